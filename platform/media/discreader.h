@@ -1,0 +1,36 @@
+#pragma once
+
+#include "media/location.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Media {
+
+// The data of one disc title or track from a given time on, as a byte stream that FFmpeg can demultiplex.
+class DiscReader
+{
+public:
+    struct Options
+    {
+        qint64 startMs = 0; // from the beginning of the title or track
+        int angle = 1;
+    };
+
+    // Reads a DVD title, a Blu-ray title or a CD track. Null, with the reason in error, when it cannot be read.
+    static std::unique_ptr<DiscReader> open(const Location &location, const Options &options, QString *error);
+    virtual ~DiscReader() = default;
+
+    // FFmpeg's name of the demultiplexer for this data.
+    virtual QString format() const = 0;
+    virtual qint64 durationMs() const = 0;
+    // Where the data really begins: the last point of entry at or before the start that was asked for.
+    virtual qint64 startMs() const = 0;
+
+    // The number of bytes read: 0 at the end, -1 on failure. Time stamps run on across cell and clip borders.
+    virtual qint64 read(char *data, qint64 maxSize) = 0;
+    virtual QString errorString() const = 0;
+};
+
+} // namespace Media
