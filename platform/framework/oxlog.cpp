@@ -1,0 +1,3 @@
+#include "framework/oxlog.h"
+
+Q_LOGGING_CATEGORY(lcOxPlatform, "oxm.platform")
