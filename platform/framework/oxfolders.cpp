@@ -55,7 +55,8 @@ public:
     QString path()
     {
         const QMutexLocker lock(&m_mutex);
-        if (m_path.isEmpty() || !isPrivateFolder(m_path))
+        // A folder removed while the program runs comes back at the same place.
+        if (m_path.isEmpty() || !(isPrivateFolder(m_path) || makePrivateFolder(m_path)))
             m_path = make();
         return m_path;
     }

@@ -31,6 +31,8 @@ public:
 
     MsgType type() const { return m_type; }
     QString text() const;
+    // A second text below the first, in the same format; hidden while empty.
+    void setInformativeText(const QString &text);
     // The button that closed the box; NoButton while it is open, or when it was closed otherwise.
     StandardButton clickedButton() const { return m_clicked; }
 
@@ -63,5 +65,6 @@ private:
     QVBoxLayout *m_layout;
     QLabel *m_icon;
     QLabel *m_text;
+    QLabel *m_informative;
     QDialogButtonBox *m_buttons;
 };

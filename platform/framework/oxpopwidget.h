@@ -21,6 +21,10 @@ public:
     QString title() const;
     QString text() const;
 
+protected:
+    // A click dismisses the notice at once.
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
     OxPopWidget(const QString &title, const QString &text, Qt::Alignment alignment);
 

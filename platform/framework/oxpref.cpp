@@ -25,6 +25,8 @@ struct Store
             const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                                  + QStringLiteral("/oxmconvert/oxmconvert.ini");
             settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+            // The lines of a group are parsed when first asked for: ask for all, so that damage shows now.
+            settings->allKeys();
             if (settings->status() == QSettings::FormatError)
                 qCWarning(lcOxPlatform, "The preferences file %s is damaged; what could be read of it is used",
                           qPrintable(file));

@@ -16,6 +16,10 @@ class OxWidgetHelper : public QObject
 public:
     explicit OxWidgetHelper(QWidget *window);
 
+    // The window that the helper serves. Its dynamic property "single_system_close_btn" set to true leaves the frame
+    // with a close button alone.
+    QWidget *window() const { return m_window; }
+
     // The size the window takes when it is first shown and nothing was stored.
     void setDefaultSize(const QSize &size);
     // Sets the title of the window and of everything that shows it.
@@ -31,6 +35,7 @@ private:
     QString settingsKey() const;
     void restoreGeometry();
     void saveGeometry() const;
+    void applySingleCloseButton();
 
     QPointer<QWidget> m_window;
     QSize m_defaultSize;

@@ -1,0 +1,190 @@
+#include "framework/oxdisc.h"
+
+#include "framework/oxlog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace Ox {
+namespace {
+
+constexpr QLatin1StringView MountInfoFile{"/proc/self/mountinfo"};
+constexpr QLatin1StringView MountsFile{"/proc/self/mounts"};
+
+// The mount table escapes blanks, tabs, line feeds and backslashes as three octal digits ("\040").
+QString unescapeMountField(const QByteArray &field)
+{
+    QByteArray plain;
+    plain.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                plain += char(code);
+                i += 3;
+                continue;
+            }
+        }
+        plain += field[i];
+    }
+    return QFile::decodeName(plain);
+}
+
+bool isOpticalDevice(const QString &device)
+{
+    return device.startsWith(QLatin1StringView("/dev/sr"));
+}
+
+bool isOpticalFileSystem(const QByteArray &type)
+{
+    return type == "iso9660" || type == "udf";
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+// One line of the mount table: "36 35 98:0 / /media/cdrom ro - iso9660 /dev/sr0 ro".
+std::optional<OpticalDisc> parseMountInfoLine(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split(' ');
+    const qsizetype separator = fields.indexOf("-");
+    if (separator < 5 || separator + 2 >= fields.size())
+        return std::nullopt;
+    const QByteArray &type = fields[separator + 1];
+    const QString device = unescapeMountField(fields[separator + 2]);
+    if (!isOpticalFileSystem(type) && !isOpticalDevice(device))
+        return std::nullopt;
+    return OpticalDisc{device, unescapeMountField(fields[4])};
+}
+
+QList<OpticalDisc> readSystemDiscs()
+{
+    QList<OpticalDisc> discs;
+    QFile table(MountInfoFile);
+    if (table.open(QIODevice::ReadOnly)) {
+        // Read whole: the kernel builds the table as it is read, and readLine() on a sequential file may stop short.
+        const QList<QByteArray> lines = table.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            if (auto disc = parseMountInfoLine(line))
+                discs.append(*disc);
+        }
+    } else {
+        qCWarning(lcOxPlatform, "Cannot read the mount table %s", qPrintable(QString(MountInfoFile)));
+    }
+
+    // Drives without a mounted disc still hold one when an audio CD is in them.
+    const QStringList drives = QDir(QStringLiteral("/sys/block")).entryList({QStringLiteral("sr*")}, QDir::Dirs);
+    for (const QString &drive : drives) {
+        const QString device = QStringLiteral("/dev/") + drive;
+        const bool known = std::any_of(discs.cbegin(), discs.cend(), [&](const auto &d) { return d.device == device; });
+        if (!known && QFileInfo::exists(device))
+            discs.append(OpticalDisc{device, {}});
+    }
+    return discs;
+}
+
+// The discs of the system, read again only when the kernel reports a change of the mount table.
+class DiscTable
+{
+public:
+    DiscTable() : m_mountsFd(::open(QFile::encodeName(MountsFile).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~DiscTable()
+    {
+        if (m_mountsFd >= 0)
+            ::close(m_mountsFd);
+    }
+    DiscTable(const DiscTable &) = delete;
+    DiscTable &operator=(const DiscTable &) = delete;
+
+    QList<OpticalDisc> discs()
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_injected)
+            return *m_injected;
+        if (!m_loaded || mountsChanged()) {
+            m_discs = readSystemDiscs();
+            m_loaded = true;
+        }
+        return m_discs;
+    }
+
+    void inject(const std::optional<QList<OpticalDisc>> &discs)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_injected = discs;
+    }
+
+private:
+    // Without the file to watch, every question reads the table again.
+    bool mountsChanged() const
+    {
+        if (m_mountsFd < 0)
+            return true;
+        pollfd watch{m_mountsFd, POLLPRI, 0};
+        return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR));
+    }
+
+    QMutex m_mutex;
+    const int m_mountsFd;
+    bool m_loaded = false;
+    QList<OpticalDisc> m_discs;
+    std::optional<QList<OpticalDisc>> m_injected;
+};
+
+DiscTable &discTable()
+{
+    static DiscTable table;
+    return table;
+}
+
+// Whether the path is the root itself or lies below it: "/media/cdrom/x", "/dev/sr0?cdda", "/media/cdrom|3".
+bool liesUnder(const QString &path, const QString &root)
+{
+    if (root.isEmpty() || !path.startsWith(root))
+        return false;
+    if (path.size() == root.size())
+        return true;
+    const QChar next = path.at(root.size());
+    return next == u'/' || next == u'?' || next == u'|';
+}
+
+} // namespace
+
+bool isInDisc(const QString &path, QString &root)
+{
+    QString best;
+    const QList<OpticalDisc> discs = discTable().discs();
+    for (const OpticalDisc &disc : discs) {
+        for (const QString &candidate : {disc.mountPoint, disc.device}) {
+            const QString clean = withoutTrailingSlash(candidate);
+            if (clean.size() > best.size() && liesUnder(path, clean))
+                best = clean;
+        }
+    }
+    if (best.isEmpty())
+        return false;
+    root = best;
+    return true;
+}
+
+QList<OpticalDisc> opticalDiscs()
+{
+    return discTable().discs();
+}
+
+void setOpticalDiscsForTesting(const std::optional<QList<OpticalDisc>> &discs)
+{
+    discTable().inject(discs);
+}
+
+} // namespace Ox

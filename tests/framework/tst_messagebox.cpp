@@ -1,0 +1,182 @@
+#include "framework/oxmessagebox.h"
+#include "framework/oxpopwidget.h"
+#include "framework/oxpref.h"
+#include "framework/oxwidget.h"
+#include "framework/oxwidgethelper.h"
+
+#include "support/sandbox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using Button = QDialogButtonBox::StandardButton;
+using Buttons = QDialogButtonBox::StandardButtons;
+
+namespace {
+
+bool holds(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || (item->layout() && holds(item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
+// Presses a key in the box that is running modally, once its event loop has started.
+void pressSoon(Qt::Key key)
+{
+    QTimer::singleShot(0, [key] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTest::keyClick(box, key);
+    });
+}
+
+} // namespace
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void hookAnswersWithoutWindow();
+    void escapeNeverAnswersYes_data();
+    void escapeNeverAnswersYes();
+    void callerWidgetGoesBetweenTextAndButtons();
+    void textFormatFollowsTheFlag();
+    void popWidgetShowsPlainText();
+    void windowGeometryComesBack();
+};
+
+void TestMessageBox::cleanup()
+{
+    OxMessageBox::setAnswerHook({});
+}
+
+void TestMessageBox::hookAnswersWithoutWindow()
+{
+    QStringList asked;
+    OxMessageBox::setAnswerHook([&](const OxMessageBox &box) {
+        asked << box.text();
+        return box.type() == OxMessageBox::Question ? Button::Yes : Button::Ok;
+    });
+    QCOMPARE(OxMessageBox::question("Apply to all?", QString(), Buttons(Button::Yes | Button::No), nullptr, Button::No,
+                                    true),
+             Button::Yes);
+    OxMessageBox::info("Target file does not exist.", QString(), nullptr, true);
+
+    OxMessageBox box(OxMessageBox::Warning, "Stop?", QString(), Buttons(Button::Yes | Button::No));
+    QCOMPARE(box.exec(), int(Button::Ok));
+    QCOMPARE(box.clickedButton(), Button::Ok);
+    QVERIFY(!box.isVisible());
+    QCOMPARE(asked, QStringList({"Apply to all?", "Target file does not exist.", "Stop?"}));
+}
+
+void TestMessageBox::escapeNeverAnswersYes_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<Button>("defaultButton");
+    QTest::addColumn<Button>("answer");
+    QTest::newRow("yes and no, default yes") << Buttons(Button::Yes | Button::No) << Button::Yes << Button::No;
+    QTest::newRow("yes and no, default no") << Buttons(Button::Yes | Button::No) << Button::No << Button::No;
+    QTest::newRow("yes, no, cancel") << Buttons(Button::Yes | Button::No | Button::Cancel) << Button::Yes
+                                     << Button::Cancel;
+    QTest::newRow("yes alone") << Buttons(Button::Yes) << Button::Yes << Button::NoButton;
+    QTest::newRow("ok alone") << Buttons(Button::Ok) << Button::Ok << Button::Ok;
+}
+
+void TestMessageBox::escapeNeverAnswersYes()
+{
+    QFETCH(Buttons, buttons);
+    QFETCH(Button, defaultButton);
+    QFETCH(Button, answer);
+
+    // Without a hook the box really runs.
+    OxMessageBox box(OxMessageBox::Question, "Cancel all the tasks?", QString(), buttons, nullptr, defaultButton);
+    pressSoon(Qt::Key_Escape);
+    QCOMPARE(box.exec(), int(answer));
+    QCOMPARE(box.clickedButton(), answer);
+}
+
+void TestMessageBox::callerWidgetGoesBetweenTextAndButtons()
+{
+    OxMessageBox box(OxMessageBox::Question, "Stop converting?", QString(), Buttons(Button::Yes | Button::No), nullptr,
+                     Button::No, true);
+    auto *layout = box.findChild<QVBoxLayout *>("verticalLayout");
+    QVERIFY(layout);
+    auto *check = new QCheckBox("Delete unfinished file(s)");
+    layout->insertWidget(1, check);
+    QCOMPARE(check->parentWidget(), &box);
+
+    const auto *text = box.findChild<QLabel *>("messageText");
+    QVERIFY(layout->itemAt(0)->layout() && holds(layout->itemAt(0)->layout(), text));
+    QCOMPARE(layout->itemAt(1)->widget(), check);
+    QVERIFY(qobject_cast<QDialogButtonBox *>(layout->itemAt(layout->count() - 1)->widget()));
+
+    // Enter takes the default button, here No; a click on Yes answers Yes.
+    pressSoon(Qt::Key_Return);
+    QCOMPARE(box.exec(), int(Button::No));
+    QTimer::singleShot(0, [&box] { box.findChild<QDialogButtonBox *>()->button(Button::Yes)->click(); });
+    QCOMPARE(box.exec(), int(Button::Yes));
+}
+
+void TestMessageBox::textFormatFollowsTheFlag()
+{
+    const QString text = "First <b>line</b>\nsecond line";
+    OxMessageBox plain(OxMessageBox::Warning, text, QString(), Button::Ok, nullptr, Button::Ok, false);
+    OxMessageBox rich(OxMessageBox::Warning, text, QString(), Button::Ok, nullptr, Button::Ok, true);
+    const auto *plainLabel = plain.findChild<QLabel *>("messageText");
+    const auto *richLabel = rich.findChild<QLabel *>("messageText");
+    QCOMPARE(plainLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(plainLabel->text(), text);
+    QCOMPARE(richLabel->textFormat(), Qt::RichText);
+    QCOMPARE(richLabel->text(), "First <b>line</b><br>second line");
+}
+
+void TestMessageBox::popWidgetShowsPlainText()
+{
+    OxPopWidget::s_delayCloseMs = 50;
+    QPointer<OxPopWidget> notice = OxPopWidget::showText("Converter", "<b>3</b> files & more", true);
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), "<b>3</b> files & more");
+    const QList<QLabel *> labels = notice->findChildren<QLabel *>();
+    QVERIFY(!labels.isEmpty());
+    for (const QLabel *label : labels)
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    QTRY_VERIFY(notice.isNull());
+}
+
+void TestMessageBox::windowGeometryComesBack()
+{
+    {
+        OxWidget window;
+        window.setObjectName("info_window");
+        window.helper()->enableRestoreFrameGeometry(true, true, true);
+        window.show();
+        window.setGeometry(40, 50, 420, 310);
+        window.hide();
+    }
+    QCOMPARE(OxPref::value("window_geometry/info_window").toRect(), QRect(40, 50, 420, 310));
+
+    OxWidget again;
+    again.setObjectName("info_window");
+    again.helper()->setDefaultSize(QSize(200, 100));
+    again.helper()->enableRestoreFrameGeometry(false, true, true);
+    again.show();
+    QCOMPARE(again.size(), QSize(420, 310));
+
+    OxWidget fresh;
+    fresh.setObjectName("never_shown");
+    fresh.helper()->setDefaultSize(QSize(200, 100));
+    fresh.helper()->enableRestoreFrameGeometry(true, true, true);
+    fresh.show();
+    QCOMPARE(fresh.size(), QSize(200, 100));
+}
+
+OXM_TEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"
