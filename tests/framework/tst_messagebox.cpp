@@ -153,29 +153,23 @@ void TestMessageBox::popWidgetShowsPlainText()
 
 void TestMessageBox::windowGeometryComesBack()
 {
-    {
-        OxWidget window;
-        window.setObjectName("info_window");
-        window.helper()->enableRestoreFrameGeometry(true, true, true);
-        window.show();
-        window.setGeometry(40, 50, 420, 310);
-        window.hide();
-    }
+    // A tool window that remembers its size, shown for the first time in this run.
+    const auto shown = [](const char *name, bool restorePosition) {
+        auto window = std::make_unique<OxWidget>();
+        window->setObjectName(name);
+        window->helper()->setDefaultSize(QSize(200, 100));
+        window->helper()->enableRestoreFrameGeometry(restorePosition, true, true);
+        window->show();
+        return window;
+    };
+
+    auto first = shown("info_window", true);
+    first->setGeometry(40, 50, 420, 310);
+    first.reset();
     QCOMPARE(OxPref::value("window_geometry/info_window").toRect(), QRect(40, 50, 420, 310));
 
-    OxWidget again;
-    again.setObjectName("info_window");
-    again.helper()->setDefaultSize(QSize(200, 100));
-    again.helper()->enableRestoreFrameGeometry(false, true, true);
-    again.show();
-    QCOMPARE(again.size(), QSize(420, 310));
-
-    OxWidget fresh;
-    fresh.setObjectName("never_shown");
-    fresh.helper()->setDefaultSize(QSize(200, 100));
-    fresh.helper()->enableRestoreFrameGeometry(true, true, true);
-    fresh.show();
-    QCOMPARE(fresh.size(), QSize(200, 100));
+    QCOMPARE(shown("info_window", false)->size(), QSize(420, 310));
+    QCOMPARE(shown("never_shown", true)->size(), QSize(200, 100));
 }
 
 OXM_TEST_MAIN(TestMessageBox)
