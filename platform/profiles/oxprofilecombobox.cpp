@@ -10,8 +10,6 @@
 
 namespace {
 
-enum ItemRole { UrlRole = Qt::UserRole + 1, GroupRole, MixedRole };
-
 // Whether a profile of this kind suits the media kinds the combo was given.
 bool offers(const QStringList &mediaKinds, int kind)
 {

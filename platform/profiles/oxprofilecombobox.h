@@ -13,6 +13,9 @@ class OxProfileComboBox : public QComboBox
     Q_OBJECT
 
 public:
+    // What each entry of the list carries.
+    enum Role { UrlRole = Qt::UserRole + 1, GroupRole, MixedRole };
+
     explicit OxProfileComboBox(QWidget *parent = nullptr);
     ~OxProfileComboBox() override;
 

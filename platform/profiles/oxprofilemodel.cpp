@@ -16,6 +16,10 @@ const QList<GroupLabel> &groupLabels()
         {MediaKind::Video, QT_TRANSLATE_NOOP("OxProfileModel", "General Video")},
         {MediaKind::Audio, QT_TRANSLATE_NOOP("OxProfileModel", "General Audio")},
         {MediaKind::Picture, QT_TRANSLATE_NOOP("OxProfileModel", "Pictures")},
+        {QLatin1StringView("PLAYSTATION"), QT_TRANSLATE_NOOP("OxProfileModel", "PlayStation")},
+        {QLatin1StringView("IPOD"), QT_TRANSLATE_NOOP("OxProfileModel", "iPod")},
+        {QLatin1StringView("IPHONE"), QT_TRANSLATE_NOOP("OxProfileModel", "iPhone")},
+        {QLatin1StringView("IPAD & APPLE TV"), QT_TRANSLATE_NOOP("OxProfileModel", "iPad & Apple TV")},
         {QLatin1StringView("Custom"), QT_TRANSLATE_NOOP("OxProfileModel", "Custom")},
     };
     return table;

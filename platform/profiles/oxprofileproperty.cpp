@@ -25,6 +25,8 @@ const QList<KeyLabel> &keyLabels()
         {Param::Zoom, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Zoom")},
         {Param::TwoPass, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Two passes")},
         {Param::X264Preset, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Encoder speed")},
+        {Param::X264Profile, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "H.264 profile")},
+        {Param::Level, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "H.264 level")},
         {Param::PictureCodec, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Picture format")},
         {Param::TimeDelay, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Picture duration (ms)")},
         {Param::AudioCodec, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Audio codec")},
@@ -98,6 +100,19 @@ void addZoomChoices(OxProperty &property)
                          OxProfilePropertyManager::tr("Crop to fill"), OxProfilePropertyManager::tr("Keep aspect")});
 }
 
+// The template's values, with words in place of the markers that leave a setting to the source.
+void addTemplateChoices(OxProperty &property, const QStringList &values)
+{
+    QStringList texts;
+    for (const QString &value : values) {
+        if (value == Param::IgnoreMe || value == Param::Auto)
+            texts << OxProfilePropertyManager::tr("Same as source");
+        else
+            texts << value;
+    }
+    property.setChoices(values, texts);
+}
+
 } // namespace
 
 // OxProperty
@@ -156,7 +171,7 @@ std::vector<std::unique_ptr<OxProperty>> OxProfilePropertyManager::properties(co
         else if (key == Param::Zoom)
             addZoomChoices(*property);
         else if (manager)
-            property->setChoices(manager->templateParamChoices(data.m_url, key));
+            addTemplateChoices(*property, manager->templateParamChoices(data.m_url, key));
         result.push_back(std::move(property));
     }
     for (int track = 0; track < data.m_extAu.extAuCounts(); ++track) {

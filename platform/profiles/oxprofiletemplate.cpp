@@ -272,10 +272,14 @@ namespace Ox {
 QString profileKindText(ProfileKind kind)
 {
     switch (kind) {
-    case ProfileKind::Video: return MediaKind::Video;
-    case ProfileKind::Audio: return MediaKind::Audio;
-    case ProfileKind::Picture: return MediaKind::Picture;
-    case ProfileKind::Unknown: break;
+    case ProfileKind::Video:
+        return MediaKind::Video;
+    case ProfileKind::Audio:
+        return MediaKind::Audio;
+    case ProfileKind::Picture:
+        return MediaKind::Picture;
+    case ProfileKind::Unknown:
+        break;
     }
     return {};
 }

@@ -92,7 +92,7 @@ void TestProfileManager::looksUpTemplates_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("multiAudio");
 
-    QTest::newRow("url") << installed("mkv.format.xml") << "mkv" << 2 - 1 << true;
+    QTest::newRow("url") << installed("mkv.format.xml") << "mkv" << 1 << true;
     QTest::newRow("bare file name") << "avi.format.xml"
                                     << "avi" << 1 << true;
     QTest::newRow("audio") << installed("mp3.format.xml") << "mp3" << 2 << false;

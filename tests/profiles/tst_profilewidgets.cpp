@@ -28,7 +28,7 @@ QSet<int> offeredKinds(const OxProfileComboBox &combo)
 {
     QSet<int> kinds;
     for (int row = 0; row < combo.count(); ++row) {
-        const QString url = combo.itemData(row, Qt::UserRole + 1).toString();
+        const QString url = combo.itemData(row, OxProfileComboBox::UrlRole).toString();
         if (!url.isEmpty())
             kinds << manager()->profileType(url);
     }
@@ -78,7 +78,7 @@ void TestProfileWidgets::comboSignalsOnlyAPersonsPick()
     QVERIFY(QTest::qWaitForWindowExposed(&combo));
 
     combo.changeProfile(installed("mp4.format.xml"), "video", true, {"video"});
-    QCOMPARE(combo.currentData(Qt::UserRole + 1).toString(), installed("mp4.format.xml"));
+    QCOMPARE(combo.currentData(OxProfileComboBox::UrlRole).toString(), installed("mp4.format.xml"));
     const int shown = combo.currentIndex();
 
     QWheelEvent wheel(QPointF(5, 5), combo.mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
@@ -89,7 +89,7 @@ void TestProfileWidgets::comboSignalsOnlyAPersonsPick()
 
     QTest::keyClick(&combo, Qt::Key_Down);
     QCOMPARE(picked.count(), 1);
-    QCOMPARE(picked.first().at(0).toString(), combo.currentData(Qt::UserRole + 1).toString());
+    QCOMPARE(picked.first().at(0).toString(), combo.currentData(OxProfileComboBox::UrlRole).toString());
     QCOMPARE(picked.first().at(1).toString(), manager()->templateCatalogName(picked.first().at(0).toString()));
     QVERIFY(picked.first().at(0).toString() != installed("mp4.format.xml"));
 }
@@ -102,13 +102,13 @@ void TestProfileWidgets::comboShowsMixedProfiles()
 
     combo.changeProfile({}, {}, true, {"video"});
     QVERIFY(combo.isMixed());
-    QVERIFY(combo.currentData(Qt::UserRole + 1).toString().isEmpty());
+    QVERIFY(combo.currentData(OxProfileComboBox::UrlRole).toString().isEmpty());
     const int rows = combo.count();
 
     combo.changeProfile(installed("mp3.format.xml"), "audio", true, {"video"});
     QVERIFY(!combo.isMixed());
     QCOMPARE(combo.count(), rows - 1);
-    QCOMPARE(combo.currentData(Qt::UserRole + 1).toString(), installed("mp3.format.xml"));
+    QCOMPARE(combo.currentData(OxProfileComboBox::UrlRole).toString(), installed("mp3.format.xml"));
 
     combo.changeProfile("none.format.xml", "video", true, {"video"});
     QCOMPARE(combo.currentIndex(), -1);
