@@ -72,11 +72,11 @@ void TestProbe::agreesWithFfprobe()
 {
     QFETCH(QString, name);
     QFETCH(int, audioTracks);
-    Test::ClipSpec spec;
-    spec.audio = audioTracks == 2 ? QStringList{"eng", "ger"} : QStringList{"fre"};
+    Test::ClipRecipe recipe;
+    recipe.audio = audioTracks == 2 ? QStringList{"eng", "ger"} : QStringList{"fre"};
     if (name.endsWith(".flac"))
-        spec.size = {};
-    const QString path = Test::makeClip(m_folder + u'/' + name, spec);
+        recipe.size = {};
+    const QString path = Test::makeClip(m_folder + u'/' + name, recipe);
 
     QString error;
     const auto record = Media::probeFile(path, &error);
@@ -151,9 +151,9 @@ void TestProbe::namesSubtitlesByFormat_data()
 void TestProbe::namesSubtitlesByFormat()
 {
     QFETCH(QString, name);
-    Test::ClipSpec spec;
-    spec.subtitles = {"spa", "ita"};
-    const auto record = Media::probeFile(Test::makeClip(m_folder + u'/' + name, spec));
+    Test::ClipRecipe recipe;
+    recipe.subtitles = {"spa", "ita"};
+    const auto record = Media::probeFile(Test::makeClip(m_folder + u'/' + name, recipe));
     QVERIFY(record);
     const auto subtitles = streamsOfType(*record, StreamType::Subtitle);
     QCOMPARE(subtitles.size(), 2);
@@ -165,11 +165,11 @@ void TestProbe::namesSubtitlesByFormat()
 
 void TestProbe::readsRotationAndDisplayAspect()
 {
-    Test::ClipSpec spec;
-    spec.size = {320, 240};
-    spec.rotation = 90;
-    spec.aspect = "16:9";
-    const auto record = Media::probeFile(Test::makeClip(m_folder + "/turned.mp4", spec));
+    Test::ClipRecipe recipe;
+    recipe.size = {320, 240};
+    recipe.rotation = 90;
+    recipe.aspect = "16:9";
+    const auto record = Media::probeFile(Test::makeClip(m_folder + "/turned.mp4", recipe));
     QVERIFY(record);
     const QVariantMap video = streamsOfType(*record, StreamType::Video).value(0);
     QCOMPARE(video.value(Key::Width).toInt(), 320);

@@ -78,60 +78,60 @@ QByteArray runTool(const QString &program, const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
-QString makeClip(const QString &path, const ClipSpec &spec)
+QString makeClip(const QString &path, const ClipRecipe &recipe)
 {
     QDir().mkpath(QFileInfo(path).path());
-    const QString seconds = QString::number(spec.seconds);
+    const QString seconds = QString::number(recipe.seconds);
     QStringList args;
     QStringList maps;
     int input = 0;
-    if (!spec.size.isEmpty()) {
+    if (!recipe.size.isEmpty()) {
         args << "-f"
              << "lavfi"
              << "-i"
              << QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
-                    .arg(spec.size.width())
-                    .arg(spec.size.height())
-                    .arg(spec.rate, seconds);
+                    .arg(recipe.size.width())
+                    .arg(recipe.size.height())
+                    .arg(recipe.rate, seconds);
         maps << "-map" << QStringLiteral("%1:v").arg(input++);
     }
-    for (qsizetype track = 0; track < spec.audio.size(); ++track) {
+    for (qsizetype track = 0; track < recipe.audio.size(); ++track) {
         args << "-f"
              << "lavfi"
              << "-i"
              << QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
                     .arg(440 * (track + 1))
-                    .arg(spec.sampleRate)
+                    .arg(recipe.sampleRate)
                     .arg(seconds);
         maps << "-map" << QStringLiteral("%1:a").arg(input++);
     }
     const QString suffix = QFileInfo(path).suffix().toLower();
-    for (qsizetype track = 0; track < spec.subtitles.size(); ++track) {
+    for (qsizetype track = 0; track < recipe.subtitles.size(); ++track) {
         const QString srt = QFileInfo(path).path() + QStringLiteral("/.subtitle-%1.srt").arg(track);
-        writeFile(srt, subtitleText(spec.seconds));
+        writeFile(srt, subtitleText(recipe.seconds));
         args << "-i" << srt;
         maps << "-map" << QStringLiteral("%1:s").arg(input++);
     }
     args << maps;
-    if (!spec.videoCodec.isEmpty())
-        args << "-c:v" << spec.videoCodec;
-    if (!spec.audioCodec.isEmpty())
-        args << "-c:a" << spec.audioCodec;
-    if (!spec.audio.isEmpty())
-        args << "-ac" << QString::number(spec.channels);
-    if (!spec.subtitles.isEmpty() && !subtitleCodecFor(suffix).isEmpty())
+    if (!recipe.videoCodec.isEmpty())
+        args << "-c:v" << recipe.videoCodec;
+    if (!recipe.audioCodec.isEmpty())
+        args << "-c:a" << recipe.audioCodec;
+    if (!recipe.audio.isEmpty())
+        args << "-ac" << QString::number(recipe.channels);
+    if (!recipe.subtitles.isEmpty() && !subtitleCodecFor(suffix).isEmpty())
         args << "-c:s" << subtitleCodecFor(suffix);
-    if (!spec.aspect.isEmpty())
-        args << "-aspect" << spec.aspect;
-    for (qsizetype track = 0; track < spec.audio.size(); ++track) {
-        if (!spec.audio[track].isEmpty())
-            args << QStringLiteral("-metadata:s:a:%1").arg(track) << "language=" + spec.audio[track];
+    if (!recipe.aspect.isEmpty())
+        args << "-aspect" << recipe.aspect;
+    for (qsizetype track = 0; track < recipe.audio.size(); ++track) {
+        if (!recipe.audio[track].isEmpty())
+            args << QStringLiteral("-metadata:s:a:%1").arg(track) << "language=" + recipe.audio[track];
     }
-    for (qsizetype track = 0; track < spec.subtitles.size(); ++track)
-        args << QStringLiteral("-metadata:s:s:%1").arg(track) << "language=" + spec.subtitles[track];
-    for (auto tag = spec.tags.cbegin(); tag != spec.tags.cend(); ++tag)
+    for (qsizetype track = 0; track < recipe.subtitles.size(); ++track)
+        args << QStringLiteral("-metadata:s:s:%1").arg(track) << "language=" + recipe.subtitles[track];
+    for (auto tag = recipe.tags.cbegin(); tag != recipe.tags.cend(); ++tag)
         args << "-metadata" << tag.key() + u'=' + tag.value();
-    if (spec.rotation == 0) {
+    if (recipe.rotation == 0) {
         ffmpeg(args << path);
         return path;
     }
@@ -140,7 +140,7 @@ QString makeClip(const QString &path, const ClipSpec &spec)
     const QString unturned = QFileInfo(path).path() + "/.unturned." + suffix;
     ffmpeg(args << unturned);
     ffmpeg(QStringList{"-i", unturned} << words("-map 0 -c copy -metadata:s:v:0")
-                                       << QStringLiteral("rotate=%1").arg((360 - spec.rotation % 360) % 360) << path);
+                                       << QStringLiteral("rotate=%1").arg((360 - recipe.rotation % 360) % 360) << path);
     QFile::remove(unturned);
     return path;
 }

@@ -12,7 +12,7 @@ namespace Test {
 // Runs a tool to its end and returns what it wrote on standard output.
 QByteArray runTool(const QString &program, const QStringList &arguments);
 
-struct ClipSpec
+struct ClipRecipe
 {
     double seconds = 2.0;
     QSize size{320, 240};     // no picture when empty
@@ -29,7 +29,7 @@ struct ClipSpec
 };
 
 // A clip with a moving test picture, tones and numbered subtitle lines, in the container that the suffix names.
-QString makeClip(const QString &path, const ClipSpec &spec = {});
+QString makeClip(const QString &path, const ClipRecipe &recipe = {});
 
 // An MP3 tone with tags and a JPEG cover of the given size.
 QString makeSongWithCover(const QString &path, QSize coverSize = {64, 64});
