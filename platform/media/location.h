@@ -18,14 +18,18 @@ struct Location
     enum class Kind { File, DvdTitle, BluRayTitle, AudioCd, CdTrack, CueTrack };
 
     Kind kind = Kind::File;
-    QString path;   // what exists in the file system
-    int number = 0; // the title or track, from 1; 0 when the text names none
+    QString path;       // what exists in the file system
+    int number = 0;     // the title or track, from 1; 0 when the text names none
+    bool image = false; // a DVD title read from a disc image rather than a folder, IFO file or drive
 
     // Also reads the forms that the tools and the player are given: "DS:\\" + path, "DVDISO://" + image,
     // path + "?pgc=N" without a scheme, and the bare path of a Blu-ray playlist. An existing file is a File, whatever
     // its name holds.
     static Location parse(const QString &text);
     QString toString() const;
+
+    // The name of a CD track's file below its disc: what follows "?cdda/".
+    static QString cdTrackFileName(int track);
 
     friend bool operator==(const Location &, const Location &) = default;
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+// The keys of the media records that the loader reports and oxminfo writes, each spelled once. A record holds only
+// what is known: a key is left out rather than stored as 0 or "".
+namespace Key {
+
+// Of a medium, a title or a disc.
+inline constexpr QLatin1StringView Url{"url"};
+inline constexpr QLatin1StringView Name{"name"};
+inline constexpr QLatin1StringView Duration{"duration"}; // "hh:mm:ss.zzz"
+inline constexpr QLatin1StringView Format{"format"};
+inline constexpr QLatin1StringView LongName{"long_name"};
+inline constexpr QLatin1StringView FileSize{"file_size"};
+inline constexpr QLatin1StringView Bitrate{"bitrate"}; // bit/s
+inline constexpr QLatin1StringView MediaType{"media_type"};
+inline constexpr QLatin1StringView DiscName{"disc_name"};
+inline constexpr QLatin1StringView ParseName{"parse_name"};
+inline constexpr QLatin1StringView OriginalName{"original_name"};
+inline constexpr QLatin1StringView TitleNumber{"titleNum"};
+inline constexpr QLatin1StringView Angles{"angles"};
+inline constexpr QLatin1StringView ChapterCount{"chapter_count"};
+inline constexpr QLatin1StringView Start{"start"}; // only of DVD chapters
+inline constexpr QLatin1StringView FileName{"filename"};
+inline constexpr QLatin1StringView Track{"track"};
+
+// Of a stream.
+inline constexpr QLatin1StringView Type{"type"};
+inline constexpr QLatin1StringView Index{"index"};
+inline constexpr QLatin1StringView CodecName{"codec_name"};
+inline constexpr QLatin1StringView Language{"language"};
+inline constexpr QLatin1StringView Width{"width"};
+inline constexpr QLatin1StringView Height{"height"};
+inline constexpr QLatin1StringView AspectRatio{"aspect_ratio"};
+inline constexpr QLatin1StringView FrameRate{"frame_rate"};
+inline constexpr QLatin1StringView Rotation{"rotation"};
+inline constexpr QLatin1StringView Channels{"channels"};
+inline constexpr QLatin1StringView SampleRate{"sample_rate"};
+inline constexpr QLatin1StringView AudioTrack{"audio_track"};
+inline constexpr QLatin1StringView AudioFormat{"audio_format"};
+inline constexpr QLatin1StringView Title{"title"};
+
+} // namespace Key
+
+// The values of Key::Type.
+namespace StreamType {
+inline constexpr QLatin1StringView Video{"video"};
+inline constexpr QLatin1StringView Audio{"audio"};
+inline constexpr QLatin1StringView Subtitle{"subtitle"};
+} // namespace StreamType

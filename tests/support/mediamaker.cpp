@@ -1,0 +1,255 @@
+#include "mediamaker.h"
+
+#include "sandbox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+
+#include <exiv2/exiv2.hpp>
+
+namespace Test {
+namespace {
+
+constexpr int ToolTimeoutMs = 120'000;
+
+QByteArray subtitleText(double seconds)
+{
+    QByteArray text;
+    for (int line = 0; line < int(seconds); ++line) {
+        text += QByteArray::number(line + 1) + "\n";
+        text += QStringLiteral("00:00:%1,000 --> 00:00:%1,900\n").arg(line, 2, 10, QLatin1Char('0')).toUtf8();
+        text += "Line " + QByteArray::number(line + 1) + "\n\n";
+    }
+    return text;
+}
+
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+void ffmpeg(const QStringList &arguments)
+{
+    runTool("ffmpeg", words("-nostdin -hide_banner -loglevel error -y") + arguments);
+}
+
+// An MPEG-2 program stream for a DVD title: a test picture and one tone of each frequency as its audio tracks.
+void makeDvdTitleVideo(const QString &path, int seconds, const QString &aspect, const QList<int> &tones)
+{
+    QStringList arguments{"-f", "lavfi", "-i", QStringLiteral("testsrc=size=720x576:rate=25:duration=%1").arg(seconds)};
+    QStringList maps{"-map", "0:v"};
+    for (qsizetype tone = 0; tone < tones.size(); ++tone) {
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(tones[tone]).arg(seconds);
+        maps << "-map" << QStringLiteral("%1:a").arg(tone + 1);
+    }
+    ffmpeg(arguments << maps << "-target"
+                     << "pal-dvd"
+                     << "-aspect" << aspect << path);
+}
+
+QString subtitleCodecFor(const QString &suffix)
+{
+    if (suffix == QLatin1StringView("mp4") || suffix == QLatin1StringView("mov") || suffix == QLatin1StringView("m4v"))
+        return QStringLiteral("mov_text");
+    if (suffix == QLatin1StringView("mkv"))
+        return QStringLiteral("srt");
+    return {};
+}
+
+} // namespace
+
+QByteArray runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        qFatal("Cannot start %s", qPrintable(program));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(ToolTimeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        qFatal("%s %s failed:\n%s", qPrintable(program), qPrintable(arguments.join(u' ')),
+               process.readAllStandardError().right(4000).constData());
+    }
+    return process.readAllStandardOutput();
+}
+
+QString makeClip(const QString &path, const ClipRecipe &recipe)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    const QString seconds = QString::number(recipe.seconds);
+    QStringList args;
+    QStringList maps;
+    int input = 0;
+    if (!recipe.size.isEmpty()) {
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
+                    .arg(recipe.size.width())
+                    .arg(recipe.size.height())
+                    .arg(recipe.rate, seconds);
+        maps << "-map" << QStringLiteral("%1:v").arg(input++);
+    }
+    for (qsizetype track = 0; track < recipe.audio.size(); ++track) {
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
+                    .arg(440 * (track + 1))
+                    .arg(recipe.sampleRate)
+                    .arg(seconds);
+        maps << "-map" << QStringLiteral("%1:a").arg(input++);
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (qsizetype track = 0; track < recipe.subtitles.size(); ++track) {
+        const QString srt = QFileInfo(path).path() + QStringLiteral("/.subtitle-%1.srt").arg(track);
+        writeFile(srt, subtitleText(recipe.seconds));
+        args << "-i" << srt;
+        maps << "-map" << QStringLiteral("%1:s").arg(input++);
+    }
+    args << maps;
+    if (!recipe.videoCodec.isEmpty())
+        args << "-c:v" << recipe.videoCodec;
+    if (!recipe.audioCodec.isEmpty())
+        args << "-c:a" << recipe.audioCodec;
+    if (!recipe.audio.isEmpty())
+        args << "-ac" << QString::number(recipe.channels);
+    if (!recipe.subtitles.isEmpty() && !subtitleCodecFor(suffix).isEmpty())
+        args << "-c:s" << subtitleCodecFor(suffix);
+    if (!recipe.aspect.isEmpty())
+        args << "-aspect" << recipe.aspect;
+    for (qsizetype track = 0; track < recipe.audio.size(); ++track) {
+        if (!recipe.audio[track].isEmpty())
+            args << QStringLiteral("-metadata:s:a:%1").arg(track) << "language=" + recipe.audio[track];
+    }
+    for (qsizetype track = 0; track < recipe.subtitles.size(); ++track)
+        args << QStringLiteral("-metadata:s:s:%1").arg(track) << "language=" + recipe.subtitles[track];
+    for (auto tag = recipe.tags.cbegin(); tag != recipe.tags.cend(); ++tag)
+        args << "-metadata" << tag.key() + u'=' + tag.value();
+    if (recipe.rotation == 0) {
+        ffmpeg(args << path);
+        return path;
+    }
+    // ffmpeg 5.1 turns the "rotate" tag into a display matrix only when it copies the stream, and then reads the tag
+    // as counter-clockwise degrees.
+    const QString unturned = QFileInfo(path).path() + "/.unturned." + suffix;
+    ffmpeg(args << unturned);
+    ffmpeg(QStringList{"-i", unturned} << words("-map 0 -c copy -metadata:s:v:0")
+                                       << QStringLiteral("rotate=%1").arg((360 - recipe.rotation % 360) % 360) << path);
+    QFile::remove(unturned);
+    return path;
+}
+
+QString makeSongWithCover(const QString &path, QSize coverSize)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    const QString cover = QFileInfo(path).path() + "/.cover.jpg";
+    QImage picture(coverSize, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(cover, "JPG");
+    ffmpeg(words("-f lavfi -i sine=frequency=440:duration=3 -i")
+           << cover << words("-map 0:a -map 1:v -c:a libmp3lame -c:v copy -id3v2_version 3 -metadata:s:v comment=Cover")
+           << "-metadata"
+           << "title=Song Title"
+           << "-metadata"
+           << "artist=Some Artist"
+           << "-metadata"
+           << "album=Some Album" << words("-metadata date=2004 -metadata track=3/12 -metadata genre=Jazz") << path);
+    return path;
+}
+
+QString makeDvdFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString first = folder + "/.title1.mpg";
+    const QString second = folder + "/.title2.mpg";
+    makeDvdTitleVideo(first, 6, "16:9", {440, 880});
+    makeDvdTitleVideo(second, 3, "4:3", {660});
+
+    // A subtitle picture track for the first title, muxed in by spumux.
+    const QString subtitles = folder + "/.title1-sub.mpg";
+    const QString spuXml = folder + "/.spu.xml";
+    const QString srt = writeFile(folder + "/.title1.srt", subtitleText(6));
+    writeFile(spuXml, QStringLiteral("<subpictures format=\"PAL\"><stream><textsub filename=\"%1\" "
+                                     "font=\"DejaVuSans.ttf\" fontsize=\"28\" horizontal-alignment=\"center\" "
+                                     "vertical-alignment=\"bottom\" movie-width=\"720\" movie-height=\"576\"/>"
+                                     "</stream></subpictures>")
+                          .arg(srt)
+                          .toUtf8());
+    {
+        // spumux finds its fonts in ~/.spumux.
+        const QString fonts = QDir::home().filePath(".spumux");
+        QDir().mkpath(fonts);
+        QFile::copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts + "/DejaVuSans.ttf");
+        QProcess spumux;
+        spumux.setStandardInputFile(first);
+        spumux.setStandardOutputFile(subtitles);
+        spumux.start("spumux", {"-s", "0", spuXml});
+        const bool ok = spumux.waitForFinished(ToolTimeoutMs) && spumux.exitCode() == 0;
+        if (!ok) // without a font for text subtitles the disc simply has none
+            QFile::copy(first, subtitles);
+    }
+    const QString xml = folder + "/.dvd.xml";
+    writeFile(xml, QStringLiteral("<dvdauthor dest=\"%1\"><vmgm/>"
+                                  "<titleset><titles>"
+                                  "<audio lang=\"en\"/><audio lang=\"fr\"/><subpicture lang=\"en\"/>"
+                                  "<pgc><vob file=\"%2\" chapters=\"0,00:00:02,00:00:04\"/></pgc>"
+                                  "</titles></titleset>"
+                                  "<titleset><titles><audio lang=\"de\"/>"
+                                  "<pgc><vob file=\"%3\"/></pgc></titles></titleset>"
+                                  "</dvdauthor>")
+                       .arg(folder, subtitles, second)
+                       .toUtf8());
+    QProcess dvdauthor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VIDEO_FORMAT", "PAL");
+    dvdauthor.setProcessEnvironment(environment);
+    dvdauthor.start("dvdauthor", {"-x", xml});
+    if (!dvdauthor.waitForFinished(ToolTimeoutMs) || dvdauthor.exitCode() != 0)
+        qFatal("dvdauthor failed:\n%s", dvdauthor.readAllStandardError().right(4000).constData());
+    for (const QString &scratch : {first, second, subtitles, spuXml, srt, xml})
+        QFile::remove(scratch);
+    return folder;
+}
+
+QString makeDvdImage(const QString &path, const QString &dvdFolder, const QString &label)
+{
+    runTool("genisoimage", {"-quiet", "-dvd-video", "-V", label, "-o", path, dvdFolder});
+    return path;
+}
+
+QString makePhoto(const QString &path, QSize size, int orientation)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    if (!picture.save(path, "JPG"))
+        qFatal("Cannot write %s", qPrintable(path));
+
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    image->readMetadata();
+    Exiv2::ExifData &exif = image->exifData();
+    exif["Exif.Image.Make"] = "TestMaker";
+    exif["Exif.Image.Model"] = "TestCam 1";
+    exif["Exif.Image.Software"] = "Maker 2.0";
+    exif["Exif.Image.Orientation"] = uint16_t(orientation);
+    Exiv2::Value::AutoPtr version = Exiv2::Value::create(Exiv2::undefined);
+    version->read("48 50 51 48"); // "0230"
+    exif.add(Exiv2::ExifKey("Exif.Photo.ExifVersion"), version.get());
+    exif["Exif.Photo.DateTimeOriginal"] = "2021:06:05 14:30:00";
+    exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 125);
+    exif["Exif.Photo.FNumber"] = Exiv2::URational(28, 10);
+    exif["Exif.Photo.ISOSpeedRatings"] = uint16_t(200);
+    exif["Exif.Photo.Flash"] = uint16_t(1);
+    exif["Exif.Photo.FocalLength"] = Exiv2::URational(35, 1);
+    exif["Exif.Photo.WhiteBalance"] = uint16_t(0);
+    image->writeMetadata();
+    return path;
+}
+
+} // namespace Test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Test media, made at test time by ffmpeg, dvdauthor and genisoimage. Each maker fails the test process with the
+// tool's own words when the tool fails, so that a broken fixture is never taken for a fault of the code under test.
+namespace Test {
+
+// Runs a tool to its end and returns what it wrote on standard output.
+QByteArray runTool(const QString &program, const QStringList &arguments);
+
+struct ClipRecipe
+{
+    double seconds = 2.0;
+    QSize size{320, 240};     // no picture when empty
+    QString rate = "25";      // frames per second, as ffmpeg reads it
+    QString aspect;           // the display aspect ("16:9"), or the stored one when empty
+    int rotation = 0;         // clockwise degrees that turn the stored picture upright
+    QStringList audio{"eng"}; // one audio track for each language ("" for none given)
+    int channels = 2;
+    int sampleRate = 44100;
+    QStringList subtitles; // one subtitle track for each language
+    QMap<QString, QString> tags;
+    QString videoCodec; // the container's default when empty
+    QString audioCodec;
+};
+
+// A clip with a moving test picture, tones and numbered subtitle lines, in the container that the suffix names.
+QString makeClip(const QString &path, const ClipRecipe &recipe = {});
+
+// An MP3 tone with tags and a JPEG cover of the given size.
+QString makeSongWithCover(const QString &path, QSize coverSize = {64, 64});
+
+// A DVD-Video folder (VIDEO_TS) with two titles: the first of three chapters with two audio tracks ("eng", "fre")
+// and a subtitle ("eng"), the second of one chapter with one audio track. Returns the folder.
+QString makeDvdFolder(const QString &folder);
+// An ISO image of such a folder, labelled with the given name.
+QString makeDvdImage(const QString &path, const QString &dvdFolder, const QString &label = "TESTDISC");
+
+// A JPEG photo with EXIF data: camera make "TestMaker", model "TestCam 1", the given orientation (1 to 8), an
+// exposure of 1/125 s, f/2.8, ISO 200, flash fired and a 35 mm focal length.
+QString makePhoto(const QString &path, QSize size = {64, 48}, int orientation = 1);
+
+} // namespace Test
