@@ -148,19 +148,47 @@ bool liesUnder(const QString &path, const QString &root)
     return RootBoundaries.contains(path.at(root.size()));
 }
 
-// The name that the path gives the drive when that name is a link to it, as "/dev/cdrom" is to "/dev/sr0".
-QString driveAlias(const QString &path, const QString &device)
+// The roots of the discs: mount points and drives.
+QStringList rootsOf(const QList<OpticalDisc> &discs)
 {
-    const QFileInfo drive(device);
-    const QString folder = drive.path() + u'/';
-    if (device.isEmpty() || !path.startsWith(folder))
-        return {};
-    qsizetype end = folder.size();
-    while (end < path.size() && !RootBoundaries.contains(path.at(end)))
-        ++end;
-    const QFileInfo alias(path.left(end));
-    const QString target = drive.canonicalFilePath();
-    return alias.isSymLink() && !target.isEmpty() && alias.canonicalFilePath() == target ? alias.filePath() : QString();
+    QStringList roots;
+    for (const OpticalDisc &disc : discs) {
+        for (const QString &root : {disc.mountPoint, disc.device}) {
+            if (!root.isEmpty())
+                roots.append(QDir::cleanPath(root));
+        }
+    }
+    return roots;
+}
+
+QString longestRootOf(const QString &path, const QStringList &roots)
+{
+    QString best;
+    for (const QString &root : roots) {
+        if (root.size() > best.size() && liesUnder(path, root))
+            best = root;
+    }
+    return best;
+}
+
+// The start of the path, up to a boundary, that is a link to a root: the system links "/dev/cdrom" to "/dev/sr0",
+// and "/media/cdrom" to the folder where the disc is mounted.
+QString linkToRoot(const QString &path, const QStringList &roots)
+{
+    QStringList targets;
+    for (const QString &root : roots)
+        targets.append(QFileInfo(root).canonicalFilePath());
+    for (qsizetype end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && !RootBoundaries.contains(path.at(end)))
+            continue;
+        const QFileInfo start(path.left(end));
+        if (start.isSymLink()) {
+            const QString target = start.canonicalFilePath();
+            if (!target.isEmpty() && targets.contains(target))
+                return start.filePath();
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -178,18 +206,13 @@ QList<OpticalDisc> mountedOpticalDiscs(const QByteArray &mountInfo)
 
 bool isInDisc(const QString &path, QString &root)
 {
-    QString best;
-    const QList<OpticalDisc> discs = discTable().discs();
-    for (const OpticalDisc &disc : discs) {
-        for (const QString &candidate : {disc.mountPoint, disc.device, driveAlias(path, disc.device)}) {
-            const QString clean = QDir::cleanPath(candidate);
-            if (clean.size() > best.size() && liesUnder(path, clean))
-                best = clean;
-        }
-    }
-    if (best.isEmpty())
+    const QStringList roots = rootsOf(discTable().discs());
+    QString found = longestRootOf(path, roots);
+    if (found.isEmpty())
+        found = linkToRoot(path, roots);
+    if (found.isEmpty())
         return false;
-    root = best;
+    root = found;
     return true;
 }
 

@@ -99,14 +99,19 @@ void TestFileNames::findsDiscRoot()
 
 void TestFileNames::findsDiscRootThroughDriveLinks()
 {
-    // A drive and the names that the system links to it, as /dev/cdrom is to /dev/sr0.
+    // Drives and mount points under the names that the system links to them, as /dev/cdrom is to /dev/sr0 and
+    // /media/cdrom to /media/cdrom0.
     const QString dev = Test::makeFolder();
     const QString drive = Test::writeFile(dev + "/sr5");
     const QString other = Test::writeFile(dev + "/sda");
     QVERIFY(QFile::link(drive, dev + "/cdrom"));
     QVERIFY(QFile::link(other, dev + "/disk"));
     QVERIFY(QFile::link(dev + "/gone", dev + "/dangling"));
-    Ox::setOpticalDiscsForTesting(QList<OpticalDisc>{{drive, ""}, {dev + "/sr6", ""}});
+    const QString media = Test::makeFolder();
+    QVERIFY(QDir().mkpath(media + "/cdrom0/VIDEO_TS"));
+    QVERIFY(QFile::link(media + "/cdrom0", media + "/cdrom"));
+    QVERIFY(QFile::link(media + "/cdrom0/VIDEO_TS", media + "/titles"));
+    Ox::setOpticalDiscsForTesting(QList<OpticalDisc>{{drive, ""}, {dev + "/sr6", media + "/cdrom0"}});
 
     const struct
     {
@@ -117,7 +122,10 @@ void TestFileNames::findsDiscRootThroughDriveLinks()
                  {dev + "/cdrom", dev + "/cdrom"},
                  {dev + "/sr5?cdda", drive},
                  {dev + "/disk?cdda", ""},
-                 {dev + "/dangling?cdda", ""}};
+                 {dev + "/dangling?cdda", ""},
+                 {media + "/cdrom/VIDEO_TS/VTS_01_1.VOB", media + "/cdrom"},
+                 {media + "/cdrom?pgc=2", media + "/cdrom"},
+                 {media + "/titles/VTS_01_1.VOB", ""}};
     for (const auto &[path, expected] : cases) {
         QString root;
         QCOMPARE(Ox::isInDisc(path, root), !expected.isEmpty());
