@@ -2,6 +2,7 @@
 
 #include "effects/effectdefaults.h"
 #include "effects/effectkeys.h"
+#include "effects/oxeffectentry_p.h"
 
 #include <algorithm>
 
@@ -12,9 +13,12 @@ namespace {
 
 using namespace EffectKey;
 
-bool isAddedFile(const OxEffectItemData &entry)
+// Values the preview and the command line keep for themselves: writing them is no edit of the user's.
+constexpr std::array bookkeepingKeys{AvsInfo, AudioSubFileCount};
+
+bool isBookkeeping(const QString &key)
 {
-    return entry.data(AudioIsFile).toBool() || entry.data(SubFromFile).toBool();
+    return std::ranges::find(bookkeepingKeys, key) != bookkeepingKeys.end();
 }
 
 // A category's head starts checked, unless its table says otherwise.
@@ -22,15 +26,6 @@ Qt::CheckState initialCheckState(const QString &category)
 {
     const QVariant checked = OxEffectModel::defaultValue(CheckState, category);
     return !checked.isValid() || checked.toBool() ? Qt::Checked : Qt::Unchecked;
-}
-
-bool anyChildChecked(const OxEffectItemData &head)
-{
-    for (int i = 0; i < head.childCount(); ++i) {
-        if (head.child(i)->isChecked())
-            return true;
-    }
-    return false;
 }
 
 bool pictureTurned(const OxEffectModel &model, const OxEffectItemData &crop)
@@ -48,7 +43,7 @@ bool colourChanged(const OxEffectModel &, const OxEffectItemData &color)
 
 bool frameEffectChosen(const OxEffectModel &, const OxEffectItemData &effect)
 {
-    return effect.isChecked() && anyChildChecked(effect);
+    return effect.isChecked() && firstChecked(&effect) >= 0;
 }
 
 bool watermarkDrawn(const OxEffectModel &, const OxEffectItemData &watermark)
@@ -198,7 +193,7 @@ void OxEffectModel::setData(const QString &key, const QVariant &value, const QSt
     if (!item)
         return;
     item->setData(key, value);
-    if (key != AvsInfo)
+    if (!isBookkeeping(key))
         m_editByUser = true;
     emit changed(categoryName);
 }
@@ -244,7 +239,7 @@ void OxEffectModel::resetAllEffect()
         head.removeChildrenIf(isAddedFile);
     }
     // Without a chosen track the next profile would drop the sound.
-    if (OxEffectItemData *audio = category(EffectCategory::Audio); audio && !anyChildChecked(*audio)) {
+    if (OxEffectItemData *audio = category(EffectCategory::Audio); audio && firstChecked(audio) < 0) {
         if (OxEffectItemData *first = audio->child(0))
             first->setCheckState(Qt::Checked);
     }
