@@ -125,7 +125,9 @@ void OxEffectModel::copyFrom(const OxEffectModel &other)
     m_editByUser = other.m_editByUser;
     m_supportMultiAudio = other.m_supportMultiAudio;
     m_forAudioEffect = other.m_forAudioEffect;
-    // The input panel's marks travel with the effects they describe.
+    // The input panel's marks travel with the effects they describe; a mark of our old effects would lie.
+    for (const QByteArray &mark : dynamicPropertyNames())
+        setProperty(mark.constData(), QVariant());
     for (const QByteArray &mark : other.dynamicPropertyNames())
         setProperty(mark.constData(), other.property(mark.constData()));
 }

@@ -324,6 +324,7 @@ void TestEffectModel::copiesDeeply()
     OxEffectItemData *oldView = nullptr;
     {
         fillSource(target);
+        target.setProperty("effect_subtitle", true);
         oldView = target.getSelectItem(Cat::Audio);
         QVERIFY(oldView);
     }
@@ -341,6 +342,7 @@ void TestEffectModel::copiesDeeply()
         QCOMPARE(copy->property("effect_audio"), QVariant(true));
     }
     QCOMPARE(oldView->childCount(), 0);
+    QVERIFY2(!target.property("effect_subtitle").isValid(), "the old effects' marks go with them");
 
     target.selectItemByKey(Cat::Audio, AudioUrl, TrackOne);
     target.setData(BcsContrast, 5, Cat::Color);
