@@ -213,10 +213,12 @@ void OxEffectModel::replaceData(const QString &categoryName, int index, const Ox
         return;
     // Copied before anything changes: the entry may be one of ours, even the head it replaces.
     OxEffectItemData content(*entry);
-    OxEffectItemData *target = index < 0 ? &ensureCategory(categoryName) : getDataItem(categoryName, index);
-    if (!target)
-        return;
-    *target = std::move(content);
+    OxEffectItemData &head = ensureCategory(categoryName);
+    // A model that lacks the entry (a task that had no such effect yet) takes it as a new last entry.
+    if (OxEffectItemData *target = index < 0 ? &head : head.child(index))
+        *target = std::move(content);
+    else
+        head.appendChild(content);
     m_editByUser = true;
     emit changed(categoryName);
 }

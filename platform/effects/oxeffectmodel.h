@@ -66,8 +66,8 @@ public:
     void setData(const QString &key, const QVariant &value, const QString &category, int index = -1);
     // Replaces the category's own values (and check state, when "_checkstate" is among them); sets the edited mark.
     void replaceItemDataProperty(const QString &category, const Values &values);
-    // Gives the head (index -1) or an existing entry the content of the given one, which may be the model's own.
-    // Sets the edited mark.
+    // Gives the head (index -1) or the entry at that index the content of the given one, which may be the model's own.
+    // A model without that entry appends it. Sets the edited mark.
     void replaceData(const QString &category, int index, const OxEffectItemData *entry);
 
     // --- Choice of tracks

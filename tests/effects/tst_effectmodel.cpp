@@ -458,8 +458,9 @@ void TestEffectModel::replacesEntriesByContent()
     QCOMPARE(first.data(BcsBrightness, Cat::Color).toInt(), 12);
     QCOMPARE(second.data(BcsBrightness, Cat::Color).toInt(), 12);
 
-    first.replaceData(Cat::Subtitle, 0, source.getDataItem(Cat::Color));
-    QVERIFY2(!first.getDataItem(Cat::Subtitle), "no entry to replace");
+    first.replaceData(Cat::Subtitle, 2, source.getDataItem(Cat::Color));
+    QCOMPARE(first.childCount(Cat::Subtitle), 1);
+    QCOMPARE(first.data(BcsBrightness, Cat::Subtitle, 0).toInt(), 40);
 }
 
 void TestEffectModel::cropsInDisplayPixels()
