@@ -1,4 +1,5 @@
 #include "effects/effectkeys.h"
+#include "effects/oxeffectentry_p.h"
 #include "effects/oxeffectmodel.h"
 
 // Which audio tracks and which subtitle a task uses: the checked entries of "Audio" and "Subtitle".
@@ -18,28 +19,19 @@ bool sameValue(const QVariant &held, const QVariant &sought)
     return !text.isEmpty() && text == sought.toString();
 }
 
-enum class Source { Embedded, AddedFile };
-
-bool comesFrom(const OxEffectItemData &entry, Source source)
+// The chosen entry of a single-choice category when it comes from that source, or null.
+const OxEffectItemData *chosenEntry(const OxEffectItemData *head, EntrySource source)
 {
-    const bool addedFile = entry.data(AudioIsFile).toBool() || entry.data(SubFromFile).toBool();
-    return addedFile == (source == Source::AddedFile);
+    const OxEffectItemData *chosen = head ? head->child(firstChecked(head)) : nullptr;
+    return chosen && comesFrom(*chosen, source) ? chosen : nullptr;
 }
 
-// Position of the first checked entry of that source, or -1.
-int firstChecked(const OxEffectItemData *head, Source source)
+// A stream number as the source reports it: plain ("3") or after a disc's program ("0.3"); -1 for none.
+int streamNumber(const QVariant &index)
 {
-    for (int i = 0; head && i < head->childCount(); ++i) {
-        if (head->child(i)->isChecked() && comesFrom(*head->child(i), source))
-            return i;
-    }
-    return -1;
-}
-
-// The first checked entry of that source, or null.
-const OxEffectItemData *firstCheckedEntry(const OxEffectItemData *head, Source source)
-{
-    return head ? head->child(firstChecked(head, source)) : nullptr;
+    bool isNumber = false;
+    const int stream = index.toString().section(u'.', -1).toInt(&isNumber);
+    return isNumber && stream >= 0 ? stream : -1;
 }
 
 } // namespace
@@ -59,13 +51,8 @@ OxEffectItemData *OxEffectModel::getSelectItem(const QString &categoryName)
     OxEffectItemData *head = category(categoryName);
     if (!head)
         return nullptr;
-    if (categoryName != EffectCategory::Audio) {
-        for (int i = 0; i < head->childCount(); ++i) {
-            if (head->child(i)->isChecked())
-                return head->child(i);
-        }
-        return nullptr;
-    }
+    if (categoryName != EffectCategory::Audio)
+        return head->child(firstChecked(head));
     std::vector<OxEffectItemData::Child> chosen;
     std::ranges::copy_if(head->sharedChildren(), std::back_inserter(chosen),
                          [](const auto &entry) { return entry->isChecked(); });
@@ -106,17 +93,17 @@ void OxEffectModel::selectItemByKeyEx(const QString &categoryName, const QString
 
 bool OxEffectModel::useEmbededAudio() const
 {
-    return firstChecked(category(EffectCategory::Audio), Source::Embedded) >= 0;
+    return firstChecked(category(EffectCategory::Audio), EntrySource::Embedded) >= 0;
 }
 
 bool OxEffectModel::useCustomAudio() const
 {
-    return firstChecked(category(EffectCategory::Audio), Source::AddedFile) >= 0;
+    return firstChecked(category(EffectCategory::Audio), EntrySource::AddedFile) >= 0;
 }
 
 int OxEffectModel::getEmbededAudioID() const
 {
-    const int position = firstChecked(category(EffectCategory::Audio), Source::Embedded);
+    const int position = firstChecked(category(EffectCategory::Audio), EntrySource::Embedded);
     return position < 0 ? -1 : position + 1;
 }
 
@@ -133,8 +120,7 @@ bool OxEffectModel::useEmbededSubtitle() const
 
 bool OxEffectModel::realUseEmbededSubtitle() const
 {
-    const OxEffectItemData *chosen = firstCheckedEntry(category(EffectCategory::Subtitle), Source::Embedded);
-    return chosen && chosen->data(SubIndex).toString() != QLatin1StringView("-1");
+    return getEmbededSutitleStreamID() >= 0;
 }
 
 bool OxEffectModel::useCustomSubtitle() const
@@ -144,20 +130,17 @@ bool OxEffectModel::useCustomSubtitle() const
 
 int OxEffectModel::getEmbededSutitleID() const
 {
-    return firstChecked(category(EffectCategory::Subtitle), Source::Embedded);
+    const OxEffectItemData *head = category(EffectCategory::Subtitle);
+    return chosenEntry(head, EntrySource::Embedded) ? firstChecked(head) : -1;
 }
 
 int OxEffectModel::getEmbededSutitleStreamID(bool) const
 {
-    const OxEffectItemData *chosen = firstCheckedEntry(category(EffectCategory::Subtitle), Source::Embedded);
-    if (!chosen)
-        return -1;
-    bool isNumber = false;
-    const int stream = chosen->data(SubIndex).toString().toInt(&isNumber);
-    return isNumber && stream >= 0 ? stream : -1;
+    const OxEffectItemData *chosen = chosenEntry(category(EffectCategory::Subtitle), EntrySource::Embedded);
+    return chosen ? streamNumber(chosen->data(SubIndex)) : -1;
 }
 
 const OxEffectItemData *OxEffectModel::getFileSutitleStreamData() const
 {
-    return firstCheckedEntry(category(EffectCategory::Subtitle), Source::AddedFile);
+    return chosenEntry(category(EffectCategory::Subtitle), EntrySource::AddedFile);
 }

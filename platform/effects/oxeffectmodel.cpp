@@ -2,6 +2,7 @@
 
 #include "effects/effectdefaults.h"
 #include "effects/effectkeys.h"
+#include "effects/oxeffectentry_p.h"
 
 #include <algorithm>
 
@@ -12,9 +13,12 @@ namespace {
 
 using namespace EffectKey;
 
-bool isAddedFile(const OxEffectItemData &entry)
+// Values the preview and the command line keep for themselves: writing them is no edit of the user's.
+constexpr std::array bookkeepingKeys{AvsInfo, AudioSubFileCount};
+
+bool isBookkeeping(const QString &key)
 {
-    return entry.data(AudioIsFile).toBool() || entry.data(SubFromFile).toBool();
+    return std::ranges::find(bookkeepingKeys, key) != bookkeepingKeys.end();
 }
 
 // A category's head starts checked, unless its table says otherwise.
@@ -22,15 +26,6 @@ Qt::CheckState initialCheckState(const QString &category)
 {
     const QVariant checked = OxEffectModel::defaultValue(CheckState, category);
     return !checked.isValid() || checked.toBool() ? Qt::Checked : Qt::Unchecked;
-}
-
-bool anyChildChecked(const OxEffectItemData &head)
-{
-    for (int i = 0; i < head.childCount(); ++i) {
-        if (head.child(i)->isChecked())
-            return true;
-    }
-    return false;
 }
 
 bool pictureTurned(const OxEffectModel &model, const OxEffectItemData &crop)
@@ -48,7 +43,7 @@ bool colourChanged(const OxEffectModel &, const OxEffectItemData &color)
 
 bool frameEffectChosen(const OxEffectModel &, const OxEffectItemData &effect)
 {
-    return effect.isChecked() && anyChildChecked(effect);
+    return effect.isChecked() && firstChecked(&effect) >= 0;
 }
 
 bool watermarkDrawn(const OxEffectModel &, const OxEffectItemData &watermark)
@@ -130,7 +125,9 @@ void OxEffectModel::copyFrom(const OxEffectModel &other)
     m_editByUser = other.m_editByUser;
     m_supportMultiAudio = other.m_supportMultiAudio;
     m_forAudioEffect = other.m_forAudioEffect;
-    // The input panel's marks travel with the effects they describe.
+    // The input panel's marks travel with the effects they describe; a mark of our old effects would lie.
+    for (const QByteArray &mark : dynamicPropertyNames())
+        setProperty(mark.constData(), QVariant());
     for (const QByteArray &mark : other.dynamicPropertyNames())
         setProperty(mark.constData(), other.property(mark.constData()));
 }
@@ -198,7 +195,7 @@ void OxEffectModel::setData(const QString &key, const QVariant &value, const QSt
     if (!item)
         return;
     item->setData(key, value);
-    if (key != AvsInfo)
+    if (!isBookkeeping(key))
         m_editByUser = true;
     emit changed(categoryName);
 }
@@ -216,10 +213,12 @@ void OxEffectModel::replaceData(const QString &categoryName, int index, const Ox
         return;
     // Copied before anything changes: the entry may be one of ours, even the head it replaces.
     OxEffectItemData content(*entry);
-    OxEffectItemData *target = index < 0 ? &ensureCategory(categoryName) : getDataItem(categoryName, index);
-    if (!target)
-        return;
-    *target = std::move(content);
+    OxEffectItemData &head = ensureCategory(categoryName);
+    // A model that lacks the entry (a task that had no such effect yet) takes it as a new last entry.
+    if (OxEffectItemData *target = index < 0 ? &head : head.child(index))
+        *target = std::move(content);
+    else
+        head.appendChild(content);
     m_editByUser = true;
     emit changed(categoryName);
 }
@@ -244,7 +243,7 @@ void OxEffectModel::resetAllEffect()
         head.removeChildrenIf(isAddedFile);
     }
     // Without a chosen track the next profile would drop the sound.
-    if (OxEffectItemData *audio = category(EffectCategory::Audio); audio && !anyChildChecked(*audio)) {
+    if (OxEffectItemData *audio = category(EffectCategory::Audio); audio && firstChecked(audio) < 0) {
         if (OxEffectItemData *first = audio->child(0))
             first->setCheckState(Qt::Checked);
     }

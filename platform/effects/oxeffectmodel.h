@@ -62,18 +62,18 @@ public:
     // One value of a category's head (index -1) or of an entry; invalid when missing.
     QVariant data(const QString &key, const QString &category, int index = -1) const;
     // Writing to the head makes the category when it has none; an entry that does not exist is left alone. Sets the
-    // edited mark, except for the preview's record.
+    // edited mark, except for the preview's record and the count of added files.
     void setData(const QString &key, const QVariant &value, const QString &category, int index = -1);
     // Replaces the category's own values (and check state, when "_checkstate" is among them); sets the edited mark.
     void replaceItemDataProperty(const QString &category, const Values &values);
-    // Gives the head (index -1) or an existing entry the content of the given one, which may be the model's own.
-    // Sets the edited mark.
+    // Gives the head (index -1) or the entry at that index the content of the given one, which may be the model's own.
+    // A model without that entry appends it. Sets the edited mark.
     void replaceData(const QString &category, int index, const OxEffectItemData *entry);
 
     // --- Choice of tracks
     // Of "Audio": a view whose children are the model's checked entries, in order, or null when none is checked.
     // Writes through the view reach the entries, and its children stay while a caller unchecks them. Of any other
-    // category: its first checked entry, or null. The model keeps ownership.
+    // category: its first checked entry, the chosen one, or null. The model keeps ownership.
     OxEffectItemData *getSelectItem(const QString &category);
     // Checks the first entry whose key holds the value and unchecks the others; a value that no entry holds
     // unchecks all.
@@ -95,15 +95,17 @@ public:
     // The "Audio" head's check state: audio editing is on.
     bool geAudioEditCheckState() const;
 
-    // The chosen subtitle is a stream of the source; realUse also asks that it selects one ("index" not -1).
+    // The chosen subtitle (the first checked entry) is a stream of the source; realUse also asks that it names a
+    // stream number.
     bool useEmbededSubtitle() const;
     bool realUseEmbededSubtitle() const;
     // The chosen subtitle is a file.
     bool useCustomSubtitle() const;
-    // Position of the chosen embedded subtitle among the "Subtitle" entries, from 0; -1 when none.
+    // Position of the chosen subtitle among the "Subtitle" entries, from 0, when it is a stream of the source; else -1.
     int getEmbededSutitleID() const;
     int getEmbededSelectedSutitleID() const { return getEmbededSutitleID(); }
-    // The source's stream number of the chosen embedded subtitle ("index"); -1 when none.
+    // The source's stream number of the chosen embedded subtitle: its "index", of which a disc's "0.3" names 3; -1
+    // when none.
     int getEmbededSutitleStreamID(bool selected = false) const;
     // The chosen subtitle file's entry, or null.
     const OxEffectItemData *getFileSutitleStreamData() const;
@@ -129,7 +131,7 @@ public:
     // The picture size in which crop, watermark and subtitle positions were placed.
     QSize baseSize() const { return m_baseSize; }
     void setBaseSize(const QSize &size) { m_baseSize = size; }
-    // Refits every placed position to a new base size.
+    // Refits every placed position to a new base size: the crop, the watermark and the subtitles the user placed.
     void adjustEffectInfo(int width, int height);
     OxCropData cropData() const;
     // Whether the crop leaves part of a picture of that size out.
@@ -146,6 +148,7 @@ private:
     OxEffectItemData *category(const QString &name);
     const OxEffectItemData *category(const QString &name) const;
     OxEffectItemData &ensureCategory(const QString &name);
+    bool hasBaseSize() const { return !m_baseSize.isEmpty(); }
     QRect cropAreaIn(const QSize &picture) const;
     void copyFrom(const OxEffectModel &other);
 

@@ -22,14 +22,33 @@ void scaleValue(OxEffectItemData &item, const QString &key, double factor)
         item.setData(key, qRound(value * factor));
 }
 
-// A crop of 0 width or height reaches to the picture's edge.
+// How much a position placed in one picture size grows in the other, per axis.
+QPointF scaleFactors(const QSize &from, const QSize &to)
+{
+    return {double(to.width()) / from.width(), double(to.height()) / from.height()};
+}
+
+// A crop of 0 width or height reaches to the picture's edge; without a picture it stays 0.
 QRect cropArea(const OxEffectItemData &crop, const QSize &picture)
 {
     const int left = crop.data(CropLeft).toInt();
     const int top = crop.data(CropTop).toInt();
     const int width = crop.data(CropWidth).toInt();
     const int height = crop.data(CropHeight).toInt();
-    return {left, top, width > 0 ? width : picture.width() - left, height > 0 ? height : picture.height() - top};
+    return {left, top, width > 0 ? width : std::max(0, picture.width() - left),
+            height > 0 ? height : std::max(0, picture.height() - top)};
+}
+
+// A subtitle's position is the picture's once the user placed it; otherwise it was worked out from the source.
+void refitPlacedSubtitles(OxEffectItemData &subtitles, const QPointF &factor)
+{
+    for (int i = 0; i < subtitles.childCount(); ++i) {
+        OxEffectItemData &entry = *subtitles.child(i);
+        if (entry.data(SubPosEditedByUser).toBool()) {
+            scaleValue(entry, SubHPosition, factor.x());
+            scaleValue(entry, SubVPosition, factor.y());
+        }
+    }
 }
 
 QVariant valueOrDefault(const OxEffectItemData &item, const QString &key, const QString &category)
@@ -54,19 +73,20 @@ QFont watermarkFont(const OxEffectItemData &watermark, double scale)
 void OxEffectModel::adjustEffectInfo(int width, int height)
 {
     const QSize size(width, height);
-    if (m_baseSize.isValid() && !m_baseSize.isEmpty() && size != m_baseSize) {
-        const double fx = double(width) / m_baseSize.width();
-        const double fy = double(height) / m_baseSize.height();
+    if (hasBaseSize() && size != m_baseSize) {
+        const QPointF factor = scaleFactors(m_baseSize, size);
         if (OxEffectItemData *crop = category(EffectCategory::Crop)) {
-            scaleValue(*crop, CropLeft, fx);
-            scaleValue(*crop, CropWidth, fx);
-            scaleValue(*crop, CropTop, fy);
-            scaleValue(*crop, CropHeight, fy);
+            scaleValue(*crop, CropLeft, factor.x());
+            scaleValue(*crop, CropWidth, factor.x());
+            scaleValue(*crop, CropTop, factor.y());
+            scaleValue(*crop, CropHeight, factor.y());
         }
         if (OxEffectItemData *watermark = category(EffectCategory::Watermark)) {
-            scaleValue(*watermark, WmHPosition, fx);
-            scaleValue(*watermark, WmVPosition, fy);
+            scaleValue(*watermark, WmHPosition, factor.x());
+            scaleValue(*watermark, WmVPosition, factor.y());
         }
+        if (OxEffectItemData *subtitles = category(EffectCategory::Subtitle))
+            refitPlacedSubtitles(*subtitles, factor);
     }
     m_baseSize = size;
     emit changed({});
@@ -77,13 +97,12 @@ QRect OxEffectModel::cropAreaIn(const QSize &picture) const
     const OxEffectItemData *crop = category(EffectCategory::Crop);
     if (!crop)
         return {};
-    const bool placed = m_baseSize.isValid() && !m_baseSize.isEmpty();
-    const QRect area = cropArea(*crop, placed ? m_baseSize : picture);
-    if (!placed || picture == m_baseSize)
+    const QRect area = cropArea(*crop, hasBaseSize() ? m_baseSize : picture);
+    if (!hasBaseSize() || picture == m_baseSize)
         return area;
-    const double fx = double(picture.width()) / m_baseSize.width();
-    const double fy = double(picture.height()) / m_baseSize.height();
-    return {qRound(area.x() * fx), qRound(area.y() * fy), qRound(area.width() * fx), qRound(area.height() * fy)};
+    const QPointF f = scaleFactors(m_baseSize, picture);
+    return {qRound(area.x() * f.x()), qRound(area.y() * f.y()), qRound(area.width() * f.x()),
+            qRound(area.height() * f.y())};
 }
 
 OxCropData OxEffectModel::cropData() const
@@ -91,7 +110,7 @@ OxCropData OxEffectModel::cropData() const
     const OxEffectItemData *crop = category(EffectCategory::Crop);
     if (!crop)
         return {};
-    if (m_baseSize.isValid() && !m_baseSize.isEmpty())
+    if (hasBaseSize())
         return {cropAreaIn(m_baseSize), isCroped(m_baseSize.width(), m_baseSize.height())};
     // Without the size it was placed in, any stored amount counts.
     const QRect area = cropArea(*crop, {});
@@ -117,9 +136,9 @@ QPixmap OxEffectModel::getWatermark(int width, int height, bool scaleToFrame) co
     if (text.isEmpty() && picture.isNull())
         return {};
 
-    const bool placed = scaleToFrame && m_baseSize.isValid() && !m_baseSize.isEmpty();
-    const double fx = placed ? double(width) / m_baseSize.width() : 1.0;
-    const double fy = placed ? double(height) / m_baseSize.height() : 1.0;
+    const QPointF factor = scaleToFrame && hasBaseSize() ? scaleFactors(m_baseSize, {width, height}) : QPointF(1, 1);
+    const double fx = factor.x();
+    const double fy = factor.y();
     const QPoint at(qRound(valueOrDefault(*watermark, WmHPosition, EffectCategory::Watermark).toInt() * fx),
                     qRound(valueOrDefault(*watermark, WmVPosition, EffectCategory::Watermark).toInt() * fy));
     const int transparency = std::clamp(watermark->data(WmTransparency).toInt(), 0, 100);

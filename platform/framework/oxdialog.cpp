@@ -3,7 +3,6 @@
 #include "framework/oxwidgethelper.h"
 
 #include <QEvent>
-#include <QLayout>
 
 OxDialog::OxDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags), m_helper(new OxWidgetHelper(this))
 {}
@@ -11,8 +10,7 @@ OxDialog::OxDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
 void OxDialog::setSizingEnabled(bool enabled)
 {
     setSizeGripEnabled(enabled);
-    if (layout())
-        layout()->setSizeConstraint(enabled ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+    m_helper->setSizingEnabled(enabled);
 }
 
 void OxDialog::changeEvent(QEvent *event)

@@ -1,4 +1,4 @@
-#include "framework/oxdisc.h"
+#include "framework/oxdisc_p.h"
 
 #include "framework/oxlog.h"
 
@@ -15,6 +15,9 @@ namespace {
 
 constexpr QLatin1StringView MountInfoFile{"/proc/self/mountinfo"};
 constexpr QLatin1StringView MountsFile{"/proc/self/mounts"};
+
+// What may follow a disc's root in a task's location: a file below it, a title or track suffix.
+constexpr QStringView RootBoundaries = u"/?|";
 
 // The mount table escapes blanks, tabs, line feeds and backslashes as three octal digits ("\040").
 QString unescapeMountField(const QByteArray &field)
@@ -46,13 +49,6 @@ bool isOpticalFileSystem(const QByteArray &type)
     return type == "iso9660" || type == "udf";
 }
 
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
 // One line of the mount table: "36 35 98:0 / /media/cdrom ro - iso9660 /dev/sr0 ro".
 std::optional<OpticalDisc> parseMountInfoLine(const QByteArray &line)
 {
@@ -71,16 +67,11 @@ QList<OpticalDisc> readSystemDiscs()
 {
     QList<OpticalDisc> discs;
     QFile table(MountInfoFile);
-    if (table.open(QIODevice::ReadOnly)) {
-        // Read whole: the kernel builds the table as it is read, and readLine() on a sequential file may stop short.
-        const QList<QByteArray> lines = table.readAll().split('\n');
-        for (const QByteArray &line : lines) {
-            if (auto disc = parseMountInfoLine(line))
-                discs.append(*disc);
-        }
-    } else {
+    // Read whole: the kernel builds the table as it is read, and readLine() on a sequential file may stop short.
+    if (table.open(QIODevice::ReadOnly))
+        discs = mountedOpticalDiscs(table.readAll());
+    else
         qCWarning(lcOxPlatform, "Cannot read the mount table %s", qPrintable(QString(MountInfoFile)));
-    }
 
     // Drives without a mounted disc still hold one when an audio CD is in them.
     const QStringList drives = QDir(QStringLiteral("/sys/block")).entryList({QStringLiteral("sr*")}, QDir::Dirs);
@@ -154,26 +145,74 @@ bool liesUnder(const QString &path, const QString &root)
         return false;
     if (path.size() == root.size())
         return true;
-    const QChar next = path.at(root.size());
-    return next == u'/' || next == u'?' || next == u'|';
+    return RootBoundaries.contains(path.at(root.size()));
+}
+
+// The roots of the discs: mount points and drives.
+QStringList rootsOf(const QList<OpticalDisc> &discs)
+{
+    QStringList roots;
+    for (const OpticalDisc &disc : discs) {
+        for (const QString &root : {disc.mountPoint, disc.device}) {
+            if (!root.isEmpty())
+                roots.append(QDir::cleanPath(root));
+        }
+    }
+    return roots;
+}
+
+QString longestRootOf(const QString &path, const QStringList &roots)
+{
+    QString best;
+    for (const QString &root : roots) {
+        if (root.size() > best.size() && liesUnder(path, root))
+            best = root;
+    }
+    return best;
+}
+
+// The start of the path, up to a boundary, that is a link to a root: the system links "/dev/cdrom" to "/dev/sr0",
+// and "/media/cdrom" to the folder where the disc is mounted.
+QString linkToRoot(const QString &path, const QStringList &roots)
+{
+    QStringList targets;
+    for (const QString &root : roots)
+        targets.append(QFileInfo(root).canonicalFilePath());
+    for (qsizetype end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && !RootBoundaries.contains(path.at(end)))
+            continue;
+        const QFileInfo start(path.left(end));
+        if (start.isSymLink()) {
+            const QString target = start.canonicalFilePath();
+            if (!target.isEmpty() && targets.contains(target))
+                return start.filePath();
+        }
+    }
+    return {};
 }
 
 } // namespace
 
+QList<OpticalDisc> mountedOpticalDiscs(const QByteArray &mountInfo)
+{
+    QList<OpticalDisc> discs;
+    const QList<QByteArray> lines = mountInfo.split('\n');
+    for (const QByteArray &line : lines) {
+        if (auto disc = parseMountInfoLine(line))
+            discs.append(*disc);
+    }
+    return discs;
+}
+
 bool isInDisc(const QString &path, QString &root)
 {
-    QString best;
-    const QList<OpticalDisc> discs = discTable().discs();
-    for (const OpticalDisc &disc : discs) {
-        for (const QString &candidate : {disc.mountPoint, disc.device}) {
-            const QString clean = withoutTrailingSlash(candidate);
-            if (clean.size() > best.size() && liesUnder(path, clean))
-                best = clean;
-        }
-    }
-    if (best.isEmpty())
+    const QStringList roots = rootsOf(discTable().discs());
+    QString found = longestRootOf(path, roots);
+    if (found.isEmpty())
+        found = linkToRoot(path, roots);
+    if (found.isEmpty())
         return false;
-    root = best;
+    root = found;
     return true;
 }
 

@@ -15,8 +15,9 @@ struct OpticalDisc
 };
 
 // True when the path lies on an optical disc, with the disc's root in root: the mount point, or the drive's device
-// for a path on the drive itself (an audio CD's "<device>?cdda/..."). The root has no trailing "/" and is a text
-// prefix of the path. Reads a cached table of the discs, which is renewed when the mounts change.
+// for a path on the drive itself (an audio CD's "<device>?cdda"), also under a name that links to either
+// ("/dev/cdrom", "/media/cdrom"). The root has no trailing "/" and is a text prefix of the path; root is left alone
+// when the answer is false. Reads a cached table of the discs, which is renewed when the mounts change.
 bool isInDisc(const QString &path, QString &root);
 
 // The optical discs known now.

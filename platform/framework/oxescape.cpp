@@ -6,7 +6,8 @@ namespace {
 bool isForbiddenInFileName(QChar c)
 {
     static constexpr QStringView forbidden = u"/\\:*?\"<>|";
-    return c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c);
+    // Control characters are those of ASCII, DEL and the second control block (U+0080 to U+009F).
+    return c.category() == QChar::Other_Control || forbidden.contains(c);
 }
 
 } // namespace

@@ -9,13 +9,18 @@
 #include <QMutex>
 #include <QStandardPaths>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Ox {
 namespace {
 
-// True when the folder is a real folder (no link) that only this user can reach.
+constexpr mode_t PrivateMode = 0700;
+
+// True when the folder is a real folder (no link) of this user's, which only this user can reach and use; a folder
+// of this user's with other rights gets these.
 bool isPrivateFolder(const QString &path)
 {
     struct stat info
@@ -24,7 +29,7 @@ bool isPrivateFolder(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
         return false;
-    return (info.st_mode & 077) == 0 || ::chmod(name.constData(), 0700) == 0;
+    return (info.st_mode & 0777) == PrivateMode || ::chmod(name.constData(), PrivateMode) == 0;
 }
 
 // Makes the folder with mode 0700 unless it exists as a private folder. False when what is there is not ours.
@@ -34,16 +39,9 @@ bool makePrivateFolder(const QString &path)
     if (!QDir().mkpath(parent))
         return false;
     const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(name.constData(), PrivateMode) != 0 && errno != EEXIST)
         return false;
     return isPrivateFolder(path);
-}
-
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
 }
 
 // A private folder at the wanted place, or at a fresh unique name beside it when someone else holds that place.
@@ -64,7 +62,7 @@ public:
 private:
     QString make() const
     {
-        const QString wanted = withoutTrailingSlash(m_wanted());
+        const QString wanted = QDir::cleanPath(m_wanted());
         if (makePrivateFolder(wanted))
             return wanted;
         QByteArray pattern = QFile::encodeName(wanted + QStringLiteral("-XXXXXX"));
@@ -112,12 +110,12 @@ QString appDataPath()
 
 QString docPath()
 {
-    return withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 QString musicPath()
 {
-    return withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
 }
 
 bool deleteDirectory(const QString &path)

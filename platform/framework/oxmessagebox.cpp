@@ -32,13 +32,18 @@ QStyle::StandardPixmap iconOf(OxMessageBox::MsgType type)
     return QStyle::SP_MessageBoxInformation;
 }
 
-// Rich text keeps the line feeds that callers put between sentences.
-QString shownText(const QString &text, bool richText)
+// Below this the text wraps into a narrow column.
+constexpr int MinimumTextWidth = 280;
+constexpr int IconSpacing = 12;
+
+QLabel *textLabel(const QString &text, bool selectable, QWidget *parent)
 {
-    if (!richText)
-        return text;
-    QString shown = text;
-    return shown.replace(u'\n', QLatin1StringView("<br>"));
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    return label;
 }
 
 // The buttons that Escape may choose, the most cautious first.
@@ -53,10 +58,10 @@ bool isYes(QDialogButtonBox::StandardButton button)
 } // namespace
 
 OxMessageBox::OxMessageBox(MsgType type, const QString &text, const QString &title, StandardButtons buttons,
-                           QWidget *parent, StandardButton defaultButton, bool richText)
+                           QWidget *parent, StandardButton defaultButton, bool selectableText)
     : OxDialog(parent), m_type(type), m_default(defaultButton), m_layout(new QVBoxLayout(this)),
-      m_icon(new QLabel(this)), m_text(new QLabel(this)), m_informative(new QLabel(this)),
-      m_buttons(new QDialogButtonBox(buttons, this))
+      m_icon(new QLabel(this)), m_text(textLabel(text, selectableText, this)),
+      m_informative(textLabel(QString(), selectableText, this)), m_buttons(new QDialogButtonBox(buttons, this))
 {
     m_layout->setObjectName(QStringLiteral("verticalLayout"));
     setWindowTitle(title);
@@ -65,14 +70,8 @@ OxMessageBox::OxMessageBox(MsgType type, const QString &text, const QString &tit
     m_icon->setPixmap(style()->standardIcon(iconOf(type), nullptr, this).pixmap(iconSize, iconSize));
     m_icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_text->setObjectName(QStringLiteral("messageText"));
-    m_text->setTextFormat(richText ? Qt::RichText : Qt::PlainText);
-    m_text->setText(shownText(text, richText));
-    m_text->setWordWrap(true);
-    m_text->setOpenExternalLinks(false);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_text->setMinimumWidth(280);
-    m_informative->setWordWrap(true);
-    m_informative->setTextFormat(m_text->textFormat());
+    m_text->setMinimumWidth(MinimumTextWidth);
+    m_informative->setObjectName(QStringLiteral("informativeText"));
     m_informative->hide();
 
     auto *texts = new QVBoxLayout;
@@ -81,7 +80,7 @@ OxMessageBox::OxMessageBox(MsgType type, const QString &text, const QString &tit
     auto *message = new QHBoxLayout;
     message->addWidget(m_icon, 0, Qt::AlignTop);
     message->addLayout(texts, 1);
-    message->setSpacing(12);
+    message->setSpacing(IconSpacing);
     m_layout->addLayout(message);
     m_layout->addWidget(m_buttons);
 
@@ -93,7 +92,7 @@ OxMessageBox::OxMessageBox(MsgType type, const QString &text, const QString &tit
         m_clicked = m_buttons->standardButton(button);
         done(m_clicked);
     });
-    setSizingEnabled(false);
+    fitToTexts();
 }
 
 OxMessageBox::~OxMessageBox() = default;
@@ -105,8 +104,19 @@ QString OxMessageBox::text() const
 
 void OxMessageBox::setInformativeText(const QString &text)
 {
-    m_informative->setText(shownText(text, m_text->textFormat() == Qt::RichText));
+    m_informative->setText(text);
     m_informative->setVisible(!text.isEmpty());
+    fitToTexts();
+}
+
+void OxMessageBox::fitToTexts()
+{
+    // A fixed size of the box's own rather than a fixed-size layout: callers read and change the size of a box
+    // before they show it, and the size they set must hold.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    adjustSize();
+    setFixedSize(size());
 }
 
 int OxMessageBox::exec()
@@ -123,17 +133,17 @@ int OxMessageBox::exec()
 
 OxMessageBox::StandardButton OxMessageBox::question(const QString &text, const QString &informativeText,
                                                     StandardButtons buttons, QWidget *parent,
-                                                    StandardButton defaultButton, bool richText)
+                                                    StandardButton defaultButton, bool selectableText)
 {
-    OxMessageBox box(Question, text, QString(), buttons, parent, defaultButton, richText);
+    OxMessageBox box(Question, text, QString(), buttons, parent, defaultButton, selectableText);
     box.setInformativeText(informativeText);
     box.exec();
     return box.clickedButton();
 }
 
-void OxMessageBox::info(const QString &text, const QString &title, QWidget *parent, bool richText)
+void OxMessageBox::info(const QString &text, const QString &title, QWidget *parent, bool selectableText)
 {
-    OxMessageBox box(Information, text, title, QDialogButtonBox::Ok, parent, QDialogButtonBox::Ok, richText);
+    OxMessageBox box(Information, text, title, QDialogButtonBox::Ok, parent, QDialogButtonBox::Ok, selectableText);
     box.exec();
 }
 

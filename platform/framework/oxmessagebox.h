@@ -23,15 +23,16 @@ public:
     using StandardButton = QDialogButtonBox::StandardButton;
     using StandardButtons = QDialogButtonBox::StandardButtons;
 
-    // richText: whether the text is rich text; otherwise it is shown as it stands.
+    // The texts are shown as they stand, line feeds included: they often carry file names. selectableText lets the
+    // person select and copy them.
     OxMessageBox(MsgType type, const QString &text, const QString &title, StandardButtons buttons,
                  QWidget *parent = nullptr, StandardButton defaultButton = QDialogButtonBox::NoButton,
-                 bool richText = false);
+                 bool selectableText = false);
     ~OxMessageBox() override;
 
     MsgType type() const { return m_type; }
     QString text() const;
-    // A second text below the first, in the same format; hidden while empty.
+    // A second text below the first; hidden while empty.
     void setInformativeText(const QString &text);
     // The button that closed the box; NoButton while it is open, or when it was closed otherwise.
     StandardButton clickedButton() const { return m_clicked; }
@@ -42,9 +43,9 @@ public:
     // A modal question; returns the pressed button.
     static StandardButton question(const QString &text, const QString &informativeText, StandardButtons buttons,
                                    QWidget *parent = nullptr, StandardButton defaultButton = QDialogButtonBox::NoButton,
-                                   bool richText = false);
+                                   bool selectableText = false);
     // A modal notice with an OK button.
-    static void info(const QString &text, const QString &title, QWidget *parent = nullptr, bool richText = false);
+    static void info(const QString &text, const QString &title, QWidget *parent = nullptr, bool selectableText = false);
 
     // While set, every box that is run is answered by the hook instead of the user: for tests.
     using AnswerHook = std::function<StandardButton(const OxMessageBox &box)>;
@@ -58,6 +59,7 @@ protected:
 
 private:
     StandardButton escapeButton() const;
+    void fitToTexts();
 
     MsgType m_type;
     StandardButton m_clicked = QDialogButtonBox::NoButton;

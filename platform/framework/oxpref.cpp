@@ -2,9 +2,9 @@
 
 #include "framework/oxfolders.h"
 #include "framework/oxlog.h"
+#include "framework/oxsettings_p.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
@@ -25,6 +25,10 @@ struct Store
             const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                                  + QStringLiteral("/oxmconvert/oxmconvert.ini");
             settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+            // The settings write themselves out from their thread's event loop: the first caller may be a worker
+            // that ends soon after.
+            if (const QCoreApplication *application = QCoreApplication::instance())
+                settings->moveToThread(application->thread());
             // The lines of a group are parsed when first asked for: ask for all, so that damage shows now.
             settings->allKeys();
             if (settings->status() == QSettings::FormatError)
@@ -104,5 +108,5 @@ QString OxPref::oemConfigDir()
 
 QString OxPref::productOEMConfig(const QString &key)
 {
-    return oemSettings().value(key).toString();
+    return Ox::settingsText(oemSettings().value(key));
 }

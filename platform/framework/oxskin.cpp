@@ -3,6 +3,7 @@
 #include "framework/oxfolders.h"
 #include "framework/oxlog.h"
 #include "framework/oxpref.h"
+#include "framework/oxsettings_p.h"
 
 #include <QDir>
 #include <QSettings>
@@ -38,12 +39,8 @@ OxSkin::OxSkin(const QString &folder) : m_folder(QDir::cleanPath(folder))
     const QStringList keys = properties.allKeys();
     if (properties.status() != QSettings::NoError)
         qCWarning(lcOxPlatform, "The skin file %s is damaged; what could be read of it is used", qPrintable(file));
-    for (const QString &key : keys) {
-        // A value with commas comes back as a list; the skin's values are plain texts.
-        const QVariant value = properties.value(key);
-        m_properties.insert(key, value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
-                                                                          : value.toString());
-    }
+    for (const QString &key : keys)
+        m_properties.insert(key, Ox::settingsText(properties.value(key)));
 }
 
 QString OxSkin::name() const

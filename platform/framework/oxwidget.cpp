@@ -3,7 +3,6 @@
 #include "framework/oxwidgethelper.h"
 
 #include <QEvent>
-#include <QLayout>
 
 namespace {
 
@@ -24,10 +23,7 @@ OxWidget::OxWidget(QWidget *parent, Qt::WindowFlags flags, bool minimizable, boo
 
 void OxWidget::setSizingEnabled(bool enabled)
 {
-    if (layout())
-        layout()->setSizeConstraint(enabled ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
-    else if (!enabled)
-        setFixedSize(size());
+    m_helper->setSizingEnabled(enabled);
 }
 
 void OxWidget::changeEvent(QEvent *event)

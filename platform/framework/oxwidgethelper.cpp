@@ -5,6 +5,7 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -47,6 +48,16 @@ void OxWidgetHelper::setDefaultSize(const QSize &size)
     m_defaultSize = size;
     if (m_window && !m_shownOnce)
         m_window->resize(size);
+}
+
+void OxWidgetHelper::setSizingEnabled(bool enabled)
+{
+    if (!m_window)
+        return;
+    if (QLayout *layout = m_window->layout())
+        layout->setSizeConstraint(enabled ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+    else if (!enabled)
+        m_window->setFixedSize(m_window->size());
 }
 
 void OxWidgetHelper::setAllWindowTitle(const QString &title)

@@ -22,6 +22,8 @@ public:
 
     // The size the window takes when it is first shown and nothing was stored.
     void setDefaultSize(const QSize &size);
+    // Whether the user may resize the window; without, it keeps the size its layout asks for (or has now).
+    void setSizingEnabled(bool enabled);
     // Sets the title of the window and of everything that shows it.
     void setAllWindowTitle(const QString &title);
     // Stores the window's geometry under its object name when it hides and restores it when it shows. The flags

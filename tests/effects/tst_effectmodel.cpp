@@ -97,12 +97,15 @@ private slots:
     void selectsByKey();
     void answersTheChosenTracks_data();
     void answersTheChosenTracks();
+    void subtitleQueriesFollowTheChosenEntry_data();
+    void subtitleQueriesFollowTheChosenEntry();
     void copiesDeeply();
     void marksEditsAndRealEffects_data();
     void marksEditsAndRealEffects();
     void resetKeepsTheSourceTracks();
     void replacesEntriesByContent();
     void cropsInDisplayPixels();
+    void refitsPlacedPositions();
     void drawsTheWatermark();
     void holdsANamedCategory();
 };
@@ -261,6 +264,51 @@ void TestEffectModel::answersTheChosenTracks()
         QCOMPARE(model.getDataItem(Cat::Subtitle, subtitleId)->data(SubUrl).toString(), subtitle);
 }
 
+void TestEffectModel::subtitleQueriesFollowTheChosenEntry_data()
+{
+    QTest::addColumn<QVariantList>("entries");
+    QTest::addColumn<int>("subtitleId");
+    QTest::addColumn<int>("subtitleStream");
+    QTest::addColumn<bool>("realEmbedded");
+    QTest::addColumn<bool>("customSubtitle");
+
+    Values unnumbered = subtitleStream(SubOne, {}, true);
+    unnumbered.remove(SubIndex);
+    QTest::newRow("a disc's stream number")
+        << QVariantList{subtitleStream(SubOne, QStringLiteral("0.3"), true)} << 0 << 3 << true << false;
+    QTest::newRow("a stream that selects none")
+        << QVariantList{subtitleStream(SubOne, QStringLiteral("-1"), true)} << 0 << -1 << false << false;
+    QTest::newRow("a stream without a number") << QVariantList{unnumbered} << 0 << -1 << false << false;
+    QTest::newRow("a file checked before a stream")
+        << QVariantList{subtitleFile(SubFile, true), subtitleStream(SubTwo, QStringLiteral("4"), true)} << -1 << -1
+        << false << true;
+    QTest::newRow("a stream checked before a file")
+        << QVariantList{subtitleStream(SubTwo, QStringLiteral("4"), true), subtitleFile(SubFile, true)} << 0 << 4
+        << true << false;
+}
+
+// Several checked subtitles can arrive from the intake; the first checked one is the choice, for every query.
+void TestEffectModel::subtitleQueriesFollowTheChosenEntry()
+{
+    QFETCH(QVariantList, entries);
+    QFETCH(int, subtitleId);
+    QFETCH(int, subtitleStream);
+    QFETCH(bool, realEmbedded);
+    QFETCH(bool, customSubtitle);
+
+    OxEffectModel model;
+    for (const QVariant &entry : entries)
+        model.addDataItem(Cat::Subtitle, entry.toMap());
+
+    QCOMPARE(model.getSelectItem(Cat::Subtitle), model.getDataItem(Cat::Subtitle, 0));
+    QCOMPARE(model.getEmbededSutitleID(), subtitleId);
+    QCOMPARE(model.useEmbededSubtitle(), subtitleId >= 0);
+    QCOMPARE(model.getEmbededSutitleStreamID(false), subtitleStream);
+    QCOMPARE(model.realUseEmbededSubtitle(), realEmbedded);
+    QCOMPARE(model.useCustomSubtitle(), customSubtitle);
+    QCOMPARE(model.getFileSutitleStreamData() == model.getDataItem(Cat::Subtitle, 0), customSubtitle);
+}
+
 void TestEffectModel::copiesDeeply()
 {
     OxEffectModel original;
@@ -276,6 +324,7 @@ void TestEffectModel::copiesDeeply()
     OxEffectItemData *oldView = nullptr;
     {
         fillSource(target);
+        target.setProperty("effect_subtitle", true);
         oldView = target.getSelectItem(Cat::Audio);
         QVERIFY(oldView);
     }
@@ -293,6 +342,7 @@ void TestEffectModel::copiesDeeply()
         QCOMPARE(copy->property("effect_audio"), QVariant(true));
     }
     QCOMPARE(oldView->childCount(), 0);
+    QVERIFY2(!target.property("effect_subtitle").isValid(), "the old effects' marks go with them");
 
     target.selectItemByKey(Cat::Audio, AudioUrl, TrackOne);
     target.setData(BcsContrast, 5, Cat::Color);
@@ -311,8 +361,7 @@ void TestEffectModel::marksEditsAndRealEffects_data()
         << Edit(+[](OxEffectModel &m) { m.setData(AvsInfo, QVariant::fromValue(QSize(1, 1)), Cat::Effect); }) << false
         << false;
     QTest::newRow("count of added files")
-        << Edit(+[](OxEffectModel &m) { m.getDataItem(Cat::Audio, 0)->setData(AudioSubFileCount, 2); }) << false
-        << false;
+        << Edit(+[](OxEffectModel &m) { m.setData(AudioSubFileCount, 2, Cat::Audio, 0); }) << false << false;
     QTest::newRow("an added song chosen")
         << Edit(+[](OxEffectModel &m) { m.selectItemByKey(Cat::Audio, AudioUrl, AddedSong); }) << false << true;
     QTest::newRow("a subtitle file chosen")
@@ -409,14 +458,18 @@ void TestEffectModel::replacesEntriesByContent()
     QCOMPARE(first.data(BcsBrightness, Cat::Color).toInt(), 12);
     QCOMPARE(second.data(BcsBrightness, Cat::Color).toInt(), 12);
 
-    first.replaceData(Cat::Subtitle, 0, source.getDataItem(Cat::Color));
-    QVERIFY2(!first.getDataItem(Cat::Subtitle), "no entry to replace");
+    first.replaceData(Cat::Subtitle, 2, source.getDataItem(Cat::Color));
+    QCOMPARE(first.childCount(Cat::Subtitle), 1);
+    QCOMPARE(first.data(BcsBrightness, Cat::Subtitle, 0).toInt(), 40);
 }
 
 void TestEffectModel::cropsInDisplayPixels()
 {
     OxEffectModel model;
     QVERIFY(!model.cropData().applied);
+    model.setData(CropLeft, 10, Cat::Crop);
+    QCOMPARE(model.cropData().area, QRect(10, 0, 0, 0));
+    QVERIFY2(model.cropData().applied, "without a base size any stored amount counts");
 
     model.setBaseSize({640, 360});
     model.replaceItemDataProperty(Cat::Crop, {{QString(CropLeft), 10},
@@ -437,6 +490,29 @@ void TestEffectModel::cropsInDisplayPixels()
     QCOMPARE(model.cropData().area, QRect(0, 0, 1280, 720));
     QVERIFY(!model.cropData().applied);
     QVERIFY(!model.isCroped(1280, 720));
+}
+
+// Positions placed by the user follow the picture when its size changes; those the intake worked out from the
+// source stay, as do values that are no number.
+void TestEffectModel::refitsPlacedPositions()
+{
+    OxEffectModel model;
+    model.setBaseSize({640, 360});
+    model.replaceItemDataProperty(Cat::Watermark, {{QString(WmHPosition), 40}, {QString(WmVPosition), 30}});
+    Values placed = subtitleStream(SubOne, QStringLiteral("3"), true);
+    placed.insert({{QString(SubPosEditedByUser), true}, {QString(SubVPosition), 300}, {QString(SubHPosition), 100}});
+    Values worked = subtitleStream(SubTwo, QStringLiteral("4"), false);
+    worked.insert({{QString(SubVPosition), 342}, {QString(SubHPosition), QStringLiteral("source_val")}});
+    model.addDataItem(Cat::Subtitle, placed);
+    model.addDataItem(Cat::Subtitle, worked);
+
+    model.adjustEffectInfo(1280, 720);
+    QCOMPARE(model.data(WmHPosition, Cat::Watermark).toInt(), 80);
+    QCOMPARE(model.data(WmVPosition, Cat::Watermark).toInt(), 60);
+    QCOMPARE(model.data(SubVPosition, Cat::Subtitle, 0).toInt(), 600);
+    QCOMPARE(model.data(SubHPosition, Cat::Subtitle, 0).toInt(), 200);
+    QCOMPARE(model.data(SubVPosition, Cat::Subtitle, 1).toInt(), 342);
+    QCOMPARE(model.data(SubHPosition, Cat::Subtitle, 1).toString(), QStringLiteral("source_val"));
 }
 
 void TestEffectModel::drawsTheWatermark()

@@ -70,6 +70,13 @@ void TestFolders::privateFoldersComeBackWhenRemoved()
     for (std::future<QString> &answer : answers)
         QCOMPARE(answer.get(), temp);
     QCOMPARE(modeOf(temp) & 0777, mode_t(0700));
+
+    // A folder of ours that lost its rights gets them back: callers write predictable names there.
+    for (const mode_t rights : {0500, 0750}) {
+        QCOMPARE(::chmod(QFile::encodeName(temp).constData(), rights), 0);
+        QCOMPARE(Ox::tempPath(), temp);
+        QCOMPARE(modeOf(temp) & 0777, mode_t(0700));
+    }
 }
 
 void TestFolders::deleteDirectoryNeverFollowsLinks()

@@ -1,3 +1,4 @@
+#include "framework/oxdialog.h"
 #include "framework/oxmessagebox.h"
 #include "framework/oxpopwidget.h"
 #include "framework/oxpref.h"
@@ -48,7 +49,9 @@ private slots:
     void escapeNeverAnswersYes_data();
     void escapeNeverAnswersYes();
     void callerWidgetGoesBetweenTextAndButtons();
-    void textFormatFollowsTheFlag();
+    void textsShowAsTheyStand();
+    void sizeIsSetBeforeShowing();
+    void retranslatesOnLanguageChangeOnly();
     void popWidgetShowsPlainText();
     void windowGeometryComesBack();
 };
@@ -109,9 +112,16 @@ void TestMessageBox::callerWidgetGoesBetweenTextAndButtons()
                      Button::No, true);
     auto *layout = box.findChild<QVBoxLayout *>("verticalLayout");
     QVERIFY(layout);
+    const int builtHeight = box.height();
     auto *check = new QCheckBox("Delete unfinished file(s)");
     layout->insertWidget(1, check);
     QCOMPARE(check->parentWidget(), &box);
+    // The caller lifts the fixed size, lets the box adjust and fixes it again, now with room for the check box.
+    QCOMPARE(box.minimumSize(), box.maximumSize());
+    box.setMaximumSize(10000, 10000);
+    box.adjustSize();
+    box.setFixedSize(box.size());
+    QVERIFY(box.height() >= builtHeight + check->sizeHint().height());
 
     const auto *text = box.findChild<QLabel *>("messageText");
     QVERIFY(layout->itemAt(0)->layout() && holds(layout->itemAt(0)->layout(), text));
@@ -125,17 +135,57 @@ void TestMessageBox::callerWidgetGoesBetweenTextAndButtons()
     QCOMPARE(box.exec(), int(Button::Yes));
 }
 
-void TestMessageBox::textFormatFollowsTheFlag()
+void TestMessageBox::textsShowAsTheyStand()
 {
-    const QString text = "First <b>line</b>\nsecond line";
-    OxMessageBox plain(OxMessageBox::Warning, text, QString(), Button::Ok, nullptr, Button::Ok, false);
-    OxMessageBox rich(OxMessageBox::Warning, text, QString(), Button::Ok, nullptr, Button::Ok, true);
-    const auto *plainLabel = plain.findChild<QLabel *>("messageText");
-    const auto *richLabel = rich.findChild<QLabel *>("messageText");
-    QCOMPARE(plainLabel->textFormat(), Qt::PlainText);
-    QCOMPARE(plainLabel->text(), text);
-    QCOMPARE(richLabel->textFormat(), Qt::RichText);
-    QCOMPARE(richLabel->text(), "First <b>line</b><br>second line");
+    // A missing source named like markup, as a caller hands it over.
+    const QString text = "Target file does not exist.\n/home/user/<b>Tom & Jerry</b>.avi";
+    for (const bool selectable : {false, true}) {
+        OxMessageBox box(OxMessageBox::Warning, text, QString(), Button::Ok, nullptr, Button::Ok, selectable);
+        box.setInformativeText("<i>2</i> & more");
+        for (const auto &[name, shown] :
+             {std::pair{"messageText", text}, std::pair{"informativeText", QString("<i>2</i> & more")}}) {
+            const auto *label = box.findChild<QLabel *>(name);
+            QVERIFY(label);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->text(), shown);
+            QCOMPARE(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse), selectable);
+        }
+    }
+}
+
+void TestMessageBox::sizeIsSetBeforeShowing()
+{
+    // Callers widen a box after building it and before showing it; the layout keeps what they set.
+    OxMessageBox box(OxMessageBox::Question, "Change the profiles?", QString(),
+                     Buttons(Button::Yes | Button::No | Button::Cancel), nullptr, Button::NoButton, true);
+    const QSize built = box.size();
+    QCOMPARE(built, box.sizeHint());
+    QCOMPARE(box.minimumSize(), box.maximumSize());
+    box.setFixedSize(built + QSize(40, 40));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.size(), built + QSize(40, 40));
+}
+
+void TestMessageBox::retranslatesOnLanguageChangeOnly()
+{
+    struct Counting : OxDialog
+    {
+        int calls = 0;
+        void retranslate() override { ++calls; }
+    } dialog;
+    struct CountingWindow : OxWidget
+    {
+        int calls = 0;
+        void retranslate() override { ++calls; }
+    } window;
+    for (QEvent::Type type : {QEvent::LocaleChange, QEvent::FontChange, QEvent::LanguageChange}) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(&dialog, &event);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    QCOMPARE(dialog.calls, 1);
+    QCOMPARE(window.calls, 1);
 }
 
 void TestMessageBox::popWidgetShowsPlainText()

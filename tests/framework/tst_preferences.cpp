@@ -16,6 +16,7 @@ private slots:
     void damagedFileIsReportedAndTheRestLoads();
     void valuesRoundTrip();
     void writeThroughReachesTheFile();
+    void otherValuesReachTheFileSoonAfter();
     void workerThreadsReadAlike();
 
 private:
@@ -33,7 +34,8 @@ void TestPreferences::initTestCase()
 void TestPreferences::damagedFileIsReportedAndTheRestLoads()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("oxmconvert.ini is damaged"));
-    QCOMPARE(OxPref::value("show_info", false).toBool(), true);
+    // The first to ask is a worker thread, which ends at once.
+    QCOMPARE(std::async(std::launch::async, [] { return OxPref::value("show_info", false); }).get().toBool(), true);
     QCOMPARE(OxPref::value("DVD/audio_lang").toString(), "de");
     QCOMPARE(OxPref::value("DVD/later").toInt(), 2);
 }
@@ -58,6 +60,12 @@ void TestPreferences::writeThroughReachesTheFile()
 {
     OxPref::setValue("convert_checkbox_state", 2, true);
     QVERIFY(Test::readFile(m_file).contains("convert_checkbox_state=2"));
+}
+
+void TestPreferences::otherValuesReachTheFileSoonAfter()
+{
+    OxPref::setValue("log_window_visible", true);
+    QTRY_VERIFY(Test::readFile(m_file).contains("log_window_visible=true"));
 }
 
 void TestPreferences::workerThreadsReadAlike()

@@ -32,6 +32,7 @@ private slots:
     void holdsEveryPicture_data();
     void holdsEveryPicture();
     void missingPictureDoesNotExist();
+    void valuesReadAsTheFileHoldsThem();
     void skinFolderAndSwitching();
     void gettingStartedPictureIsConfigured();
     void largePhotosDecode();
@@ -85,6 +86,19 @@ void TestSkin::missingPictureDoesNotExist()
     QVERIFY(!missing.exists());
     QVERIFY(QPixmap(missing.absoluteFilePath()).isNull());
     QCOMPARE(OxSkinManager::instance()->currentSkin()->property("no_such_value"), QString());
+}
+
+void TestSkin::valuesReadAsTheFileHoldsThem()
+{
+    // Button rectangles come with commas, which the INI reader would otherwise hand back as a list.
+    const QString folder = Test::makeFolder();
+    Test::writeFile(folder + "/skin.ini", "[General]\ngettingStart=10,20,100,30,130,20,100,30\n"
+                                          "gettingStart_German=1 2 3 4\ntitle=Dark\n");
+    const OxSkin skin(folder + "/");
+    QCOMPARE(skin.folder(), folder);
+    QCOMPARE(skin.property("gettingStart"), "10,20,100,30,130,20,100,30");
+    QCOMPARE(skin.property("gettingStart_German"), "1 2 3 4");
+    QCOMPARE(skin.property("title"), "Dark");
 }
 
 void TestSkin::skinFolderAndSwitching()

@@ -15,37 +15,10 @@
 
 namespace {
 
-// Glyphs are drawn in a box of 100 x 100 units.
-enum class Glyph {
-    Film,
-    Note,
-    Disc,
-    DiscTitle,
-    DiscChapter,
-    CdTrack,
-    Picture,
-    Pictures,
-    Join,
-    JoinPictures,
-    Clip,
-    Segment,
-    Sliders,
-    SlidersStack,
-    Folder,
-    Question,
-    Star,
-    StarOutline,
-    List,
-    ThreeD,
-    Check,
-    Cross,
-    Stop,
-    Info,
-    Exclamation,
-    Clock
-};
-
 enum class Shape { Tile, Badge, Card };
+
+// A glyph is drawn white in a box of 100 x 100 units; background is the colour it stands on.
+using Glyph = void (*)(QPainter &p, QColor background);
 
 struct Picture
 {
@@ -62,49 +35,6 @@ constexpr QRgb Video = 0xff2f6fd6, Audio = 0xff8a4fd8, Dvd = 0xffe0702a, Cd = 0x
 
 constexpr int IconSize = 24;
 constexpr QSize LargeSize{120, 90};
-
-constexpr Picture Pictures[] = {
-    {"task_type_header.png", Shape::Tile, Profile, Glyph::List},
-    {"task_effect_header.png", Shape::Tile, Effect, Glyph::StarOutline},
-    {"task_effect_on.png", Shape::Tile, Effect, Glyph::Star},
-    {"media_video.png", Shape::Tile, Video, Glyph::Film},
-    {"media_audio.png", Shape::Tile, Audio, Glyph::Note},
-    {"media_dvd_video.png", Shape::Tile, Dvd, Glyph::Disc},
-    {"media_dvd_video_title.png", Shape::Tile, Dvd, Glyph::DiscTitle},
-    {"media_dvd_video_chapter.png", Shape::Tile, Dvd, Glyph::DiscChapter},
-    {"media_audio_cd.png", Shape::Tile, Cd, Glyph::Disc},
-    {"media_audio_cd_track.png", Shape::Tile, Cd, Glyph::CdTrack},
-    {"media_unkown.png", Shape::Tile, Unknown, Glyph::Question},
-    {"media_segment.png", Shape::Tile, Cut, Glyph::Segment},
-    {"media_joint.png", Shape::Tile, Joined, Glyph::Join},
-    {"media_clip.png", Shape::Tile, Cut, Glyph::Clip},
-    {"media_joint_image.png", Shape::Tile, Photo, Glyph::JoinPictures},
-    {"media_image.png", Shape::Tile, Photo, Glyph::Picture},
-    {"media_profile.png", Shape::Tile, Profile, Glyph::Sliders},
-    {"media_profiles.png", Shape::Tile, Profile, Glyph::SlidersStack},
-    {"media_folder.png", Shape::Tile, FolderColour, Glyph::Folder},
-    {"media_3d.png", Shape::Tile, Effect, Glyph::ThreeD},
-
-    {"status_idle.png", Shape::Badge, Idle, Glyph::Clock},
-    {"status_done.png", Shape::Badge, Done, Glyph::Check},
-    {"status_failed.png", Shape::Badge, Failed, Glyph::Cross},
-    {"status_abort.png", Shape::Badge, Aborted, Glyph::Stop},
-    {"status_info.png", Shape::Badge, InfoColour, Glyph::Info},
-    {"status_info_done.png", Shape::Badge, Done, Glyph::Info},
-    {"status_info_failed.png", Shape::Badge, Failed, Glyph::Exclamation},
-
-    {"large_mitdvddisc.png", Shape::Card, Dvd, Glyph::Disc},
-    {"large_mitdvdifo.png", Shape::Card, Dvd, Glyph::Folder},
-    {"large_mittitle.png", Shape::Card, Dvd, Glyph::DiscTitle},
-    {"large_mitchapter.png", Shape::Card, Dvd, Glyph::DiscChapter},
-    {"large_mitaudiocd.png", Shape::Card, Cd, Glyph::Disc},
-    {"large_mitcdtrack.png", Shape::Card, Cd, Glyph::CdTrack},
-    {"large_mitaudiocue.png", Shape::Card, Cd, Glyph::List},
-    {"large_mitaudio.png", Shape::Card, Audio, Glyph::Note},
-    {"large_media_joint_video.png", Shape::Card, Joined, Glyph::Join},
-    {"large_media_joint_image.png", Shape::Card, Photo, Glyph::JoinPictures},
-    {"large_unknown.png", Shape::Card, Unknown, Glyph::Question},
-};
 
 const QColor Ink(Qt::white);
 
@@ -210,23 +140,120 @@ void drawStar(QPainter &p, QPointF centre, qreal radius, bool filled)
     p.drawPolygon(star);
 }
 
-void drawCornerMark(QPainter &p, QColor background, Glyph mark)
+// A small second sign at the lower right of a disc: a circle cut out of it, on which the sign stands.
+void drawCornerBadge(QPainter &p, QColor background)
 {
-    // A small second sign at the lower right, cut out of the main glyph.
     p.setPen(Qt::NoPen);
     p.setBrush(background);
     p.drawEllipse(QPointF(74, 74), 24, 24);
     p.setBrush(Ink);
-    if (mark == Glyph::DiscTitle) {
-        p.drawPolygon(QPolygonF{QPointF(66, 62), QPointF(66, 86), QPointF(87, 74)});
-    } else if (mark == Glyph::DiscChapter) {
-        p.drawPolygon(QPolygonF{QPointF(64, 60), QPointF(84, 60), QPointF(84, 90), QPointF(74, 81), QPointF(64, 90)});
-    } else {
-        drawNote(p, QPointF(70, 84), 0.45);
-    }
 }
 
-void drawQuestion(QPainter &p)
+// A bar with a dot, standing on the dot (info) or hanging above it (exclamation).
+void drawBarAndDot(QPainter &p, qreal barTop, qreal barBottom, qreal dotY)
+{
+    p.setPen(stroke(13));
+    p.drawLine(QPointF(50, barTop), QPointF(50, barBottom));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Ink);
+    p.drawEllipse(QPointF(50, dotY), 8, 8);
+}
+
+// The glyphs of the skin, one each.
+namespace Glyphs {
+
+void film(QPainter &p, QColor)
+{
+    drawFilm(p, QRectF(14, 18, 72, 64));
+}
+
+void note(QPainter &p, QColor)
+{
+    drawNote(p, QPointF(40, 74), 1.0);
+}
+
+void disc(QPainter &p, QColor background)
+{
+    drawDisc(p, QRectF(14, 14, 72, 72), background);
+}
+
+void discTitle(QPainter &p, QColor background)
+{
+    drawDisc(p, QRectF(8, 8, 66, 66), background);
+    drawCornerBadge(p, background);
+    p.drawPolygon(QPolygonF{QPointF(66, 62), QPointF(66, 86), QPointF(87, 74)});
+}
+
+void discChapter(QPainter &p, QColor background)
+{
+    drawDisc(p, QRectF(8, 8, 66, 66), background);
+    drawCornerBadge(p, background);
+    p.drawPolygon(QPolygonF{QPointF(64, 60), QPointF(84, 60), QPointF(84, 90), QPointF(74, 81), QPointF(64, 90)});
+}
+
+void cdTrack(QPainter &p, QColor background)
+{
+    drawDisc(p, QRectF(8, 8, 66, 66), background);
+    drawCornerBadge(p, background);
+    drawNote(p, QPointF(70, 84), 0.45);
+}
+
+void picture(QPainter &p, QColor)
+{
+    drawLandscape(p, QRectF(14, 20, 72, 60));
+}
+
+void pictures(QPainter &p, QColor)
+{
+    drawFrame(p, QRectF(30, 12, 58, 46), 6);
+    drawLandscape(p, QRectF(12, 38, 62, 50));
+}
+
+void join(QPainter &p, QColor)
+{
+    drawFilm(p, QRectF(8, 28, 40, 44));
+    drawFilm(p, QRectF(52, 28, 40, 44));
+}
+
+void clip(QPainter &p, QColor)
+{
+    p.setPen(stroke(8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(30, 72), 12, 12);
+    p.drawEllipse(QPointF(70, 72), 12, 12);
+    p.drawLine(QPointF(38, 62), QPointF(72, 16));
+    p.drawLine(QPointF(62, 62), QPointF(28, 16));
+}
+
+void segment(QPainter &p, QColor)
+{
+    p.setPen(stroke(7));
+    p.drawLine(QPointF(10, 50), QPointF(90, 50));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Ink);
+    p.drawRoundedRect(QRectF(30, 34, 40, 32), 6, 6);
+}
+
+void sliders(QPainter &p, QColor)
+{
+    drawSliders(p, QRectF(18, 18, 64, 64));
+}
+
+void slidersStack(QPainter &p, QColor)
+{
+    drawFrame(p, QRectF(10, 10, 80, 80), 6);
+    drawSliders(p, QRectF(24, 24, 52, 52));
+}
+
+void folder(QPainter &p, QColor)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Ink);
+    p.drawPolygon(QPolygonF{QPointF(12, 26), QPointF(40, 26), QPointF(48, 34), QPointF(88, 34), QPointF(88, 80),
+                            QPointF(12, 80)});
+}
+
+void question(QPainter &p, QColor)
 {
     p.setPen(stroke(13));
     p.setBrush(Qt::NoBrush);
@@ -239,130 +266,118 @@ void drawQuestion(QPainter &p)
     p.drawEllipse(QPointF(50, 84), 8, 8);
 }
 
-void drawGlyph(QPainter &p, Glyph glyph, QColor background)
+void star(QPainter &p, QColor)
 {
-    switch (glyph) {
-    case Glyph::Film:
-        drawFilm(p, QRectF(14, 18, 72, 64));
-        break;
-    case Glyph::Note:
-        drawNote(p, QPointF(40, 74), 1.0);
-        break;
-    case Glyph::Disc:
-        drawDisc(p, QRectF(14, 14, 72, 72), background);
-        break;
-    case Glyph::DiscTitle:
-    case Glyph::DiscChapter:
-    case Glyph::CdTrack:
-        drawDisc(p, QRectF(8, 8, 66, 66), background);
-        drawCornerMark(p, background, glyph);
-        break;
-    case Glyph::Picture:
-        drawLandscape(p, QRectF(14, 20, 72, 60));
-        break;
-    case Glyph::Pictures:
-    case Glyph::JoinPictures:
-        drawFrame(p, QRectF(30, 12, 58, 46), 6);
-        drawLandscape(p, QRectF(12, 38, 62, 50));
-        break;
-    case Glyph::Join:
-        drawFilm(p, QRectF(8, 28, 40, 44));
-        drawFilm(p, QRectF(52, 28, 40, 44));
-        break;
-    case Glyph::Clip: {
-        p.setPen(stroke(8));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(30, 72), 12, 12);
-        p.drawEllipse(QPointF(70, 72), 12, 12);
-        p.drawLine(QPointF(38, 62), QPointF(72, 16));
-        p.drawLine(QPointF(62, 62), QPointF(28, 16));
-        break;
-    }
-    case Glyph::Segment:
-        p.setPen(stroke(7));
-        p.drawLine(QPointF(10, 50), QPointF(90, 50));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Ink);
-        p.drawRoundedRect(QRectF(30, 34, 40, 32), 6, 6);
-        break;
-    case Glyph::Sliders:
-        drawSliders(p, QRectF(18, 18, 64, 64));
-        break;
-    case Glyph::SlidersStack:
-        drawFrame(p, QRectF(10, 10, 80, 80), 6);
-        drawSliders(p, QRectF(24, 24, 52, 52));
-        break;
-    case Glyph::Folder: {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Ink);
-        QPainterPath folder(QPointF(12, 26));
-        folder.lineTo(40, 26);
-        folder.lineTo(48, 34);
-        folder.lineTo(88, 34);
-        folder.lineTo(88, 80);
-        folder.lineTo(12, 80);
-        folder.closeSubpath();
-        p.drawPath(folder);
-        break;
-    }
-    case Glyph::Question:
-        drawQuestion(p);
-        break;
-    case Glyph::Star:
-        drawStar(p, QPointF(50, 53), 40, true);
-        break;
-    case Glyph::StarOutline:
-        drawStar(p, QPointF(50, 53), 36, false);
-        break;
-    case Glyph::List:
-        p.setPen(stroke(8));
-        for (int y : {28, 50, 72}) {
-            p.drawPoint(QPointF(22, y));
-            p.drawLine(QPointF(36, y), QPointF(80, y));
-        }
-        break;
-    case Glyph::ThreeD: {
-        // Two-coloured glasses.
-        p.setPen(stroke(6));
-        p.setBrush(QColor(0xff5a5a));
-        p.drawRoundedRect(QRectF(10, 36, 36, 28), 8, 8);
-        p.setBrush(QColor(0x4fc3f7));
-        p.drawRoundedRect(QRectF(54, 36, 36, 28), 8, 8);
-        p.drawLine(QPointF(46, 44), QPointF(54, 44));
-        break;
-    }
-    case Glyph::Check:
-        p.setPen(stroke(13));
-        p.drawPolyline(QPolygonF{QPointF(27, 52), QPointF(44, 68), QPointF(73, 35)});
-        break;
-    case Glyph::Cross:
-        p.setPen(stroke(13));
-        p.drawLine(QPointF(33, 33), QPointF(67, 67));
-        p.drawLine(QPointF(67, 33), QPointF(33, 67));
-        break;
-    case Glyph::Stop:
-        p.setPen(Qt::NoPen);
-        p.setBrush(Ink);
-        p.drawRoundedRect(QRectF(33, 33, 34, 34), 5, 5);
-        break;
-    case Glyph::Info:
-    case Glyph::Exclamation: {
-        const bool info = glyph == Glyph::Info;
-        p.setPen(stroke(13));
-        p.drawLine(QPointF(50, info ? 46 : 26), QPointF(50, info ? 74 : 56));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Ink);
-        p.drawEllipse(QPointF(50, info ? 28 : 74), 8, 8);
-        break;
-    }
-    case Glyph::Clock:
-        p.setPen(stroke(9));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(50, 50), 28, 28);
-        p.drawPolyline(QPolygonF{QPointF(50, 32), QPointF(50, 52), QPointF(64, 60)});
-        break;
+    drawStar(p, QPointF(50, 53), 40, true);
+}
+
+void starOutline(QPainter &p, QColor)
+{
+    drawStar(p, QPointF(50, 53), 36, false);
+}
+
+void list(QPainter &p, QColor)
+{
+    p.setPen(stroke(8));
+    for (int y : {28, 50, 72}) {
+        p.drawPoint(QPointF(22, y));
+        p.drawLine(QPointF(36, y), QPointF(80, y));
     }
 }
+
+// Two-coloured glasses.
+void threeD(QPainter &p, QColor)
+{
+    p.setPen(stroke(6));
+    p.setBrush(QColor(0xff5a5a));
+    p.drawRoundedRect(QRectF(10, 36, 36, 28), 8, 8);
+    p.setBrush(QColor(0x4fc3f7));
+    p.drawRoundedRect(QRectF(54, 36, 36, 28), 8, 8);
+    p.drawLine(QPointF(46, 44), QPointF(54, 44));
+}
+
+void check(QPainter &p, QColor)
+{
+    p.setPen(stroke(13));
+    p.drawPolyline(QPolygonF{QPointF(27, 52), QPointF(44, 68), QPointF(73, 35)});
+}
+
+void cross(QPainter &p, QColor)
+{
+    p.setPen(stroke(13));
+    p.drawLine(QPointF(33, 33), QPointF(67, 67));
+    p.drawLine(QPointF(67, 33), QPointF(33, 67));
+}
+
+void stop(QPainter &p, QColor)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Ink);
+    p.drawRoundedRect(QRectF(33, 33, 34, 34), 5, 5);
+}
+
+void info(QPainter &p, QColor)
+{
+    drawBarAndDot(p, 46, 74, 28);
+}
+
+void exclamation(QPainter &p, QColor)
+{
+    drawBarAndDot(p, 26, 56, 74);
+}
+
+void clock(QPainter &p, QColor)
+{
+    p.setPen(stroke(9));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(50, 50), 28, 28);
+    p.drawPolyline(QPolygonF{QPointF(50, 32), QPointF(50, 52), QPointF(64, 60)});
+}
+
+} // namespace Glyphs
+
+constexpr Picture Pictures[] = {
+    {"task_type_header.png", Shape::Tile, Profile, Glyphs::list},
+    {"task_effect_header.png", Shape::Tile, Effect, Glyphs::starOutline},
+    {"task_effect_on.png", Shape::Tile, Effect, Glyphs::star},
+    {"media_video.png", Shape::Tile, Video, Glyphs::film},
+    {"media_audio.png", Shape::Tile, Audio, Glyphs::note},
+    {"media_dvd_video.png", Shape::Tile, Dvd, Glyphs::disc},
+    {"media_dvd_video_title.png", Shape::Tile, Dvd, Glyphs::discTitle},
+    {"media_dvd_video_chapter.png", Shape::Tile, Dvd, Glyphs::discChapter},
+    {"media_audio_cd.png", Shape::Tile, Cd, Glyphs::disc},
+    {"media_audio_cd_track.png", Shape::Tile, Cd, Glyphs::cdTrack},
+    {"media_unkown.png", Shape::Tile, Unknown, Glyphs::question},
+    {"media_segment.png", Shape::Tile, Cut, Glyphs::segment},
+    {"media_joint.png", Shape::Tile, Joined, Glyphs::join},
+    {"media_clip.png", Shape::Tile, Cut, Glyphs::clip},
+    {"media_joint_image.png", Shape::Tile, Photo, Glyphs::pictures},
+    {"media_image.png", Shape::Tile, Photo, Glyphs::picture},
+    {"media_profile.png", Shape::Tile, Profile, Glyphs::sliders},
+    {"media_profiles.png", Shape::Tile, Profile, Glyphs::slidersStack},
+    {"media_folder.png", Shape::Tile, FolderColour, Glyphs::folder},
+    {"media_3d.png", Shape::Tile, Effect, Glyphs::threeD},
+
+    {"status_idle.png", Shape::Badge, Idle, Glyphs::clock},
+    {"status_done.png", Shape::Badge, Done, Glyphs::check},
+    {"status_failed.png", Shape::Badge, Failed, Glyphs::cross},
+    {"status_abort.png", Shape::Badge, Aborted, Glyphs::stop},
+    {"status_info.png", Shape::Badge, InfoColour, Glyphs::info},
+    {"status_info_done.png", Shape::Badge, Done, Glyphs::info},
+    {"status_info_failed.png", Shape::Badge, Failed, Glyphs::exclamation},
+
+    {"large_mitdvddisc.png", Shape::Card, Dvd, Glyphs::disc},
+    {"large_mitdvdifo.png", Shape::Card, Dvd, Glyphs::folder},
+    {"large_mittitle.png", Shape::Card, Dvd, Glyphs::discTitle},
+    {"large_mitchapter.png", Shape::Card, Dvd, Glyphs::discChapter},
+    {"large_mitaudiocd.png", Shape::Card, Cd, Glyphs::disc},
+    {"large_mitcdtrack.png", Shape::Card, Cd, Glyphs::cdTrack},
+    {"large_mitaudiocue.png", Shape::Card, Cd, Glyphs::list},
+    {"large_mitaudio.png", Shape::Card, Audio, Glyphs::note},
+    {"large_media_joint_video.png", Shape::Card, Joined, Glyphs::join},
+    {"large_media_joint_image.png", Shape::Card, Photo, Glyphs::pictures},
+    {"large_unknown.png", Shape::Card, Unknown, Glyphs::question},
+};
 
 QLinearGradient fill(QColor colour, QRectF r)
 {
@@ -402,7 +417,7 @@ QImage draw(const Picture &picture, QSize size)
     const qreal side = picture.shape == Shape::Card ? size.height() * 0.7 : size.width();
     p.translate((size.width() - side) / 2, (size.height() - side) / 2);
     p.scale(side / 100, side / 100);
-    drawGlyph(p, picture.glyph, colour);
+    picture.glyph(p, colour);
     return image;
 }
 
@@ -448,7 +463,7 @@ QImage cover(QSize size, QColor colour, Glyph glyph)
     const qreal side = std::min(size.width(), size.height()) * 0.6;
     p.translate((size.width() - side) / 2, (size.height() - side) / 2);
     p.scale(side / 100, side / 100);
-    drawGlyph(p, glyph, colour.darker(110));
+    glyph(p, colour.darker(110));
     return image;
 }
 
@@ -480,10 +495,10 @@ QImage gettingStarted()
     p.setPen(QPen(accent.lighter(150), 3, Qt::DashLine, Qt::RoundCap));
     p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 20));
     p.drawRoundedRect(QRectF(40, 20, 420, 190), 18, 18);
-    const Picture files[] = {{"", Shape::Tile, Video, Glyph::Film},
-                             {"", Shape::Tile, Audio, Glyph::Note},
-                             {"", Shape::Tile, Photo, Glyph::Picture},
-                             {"", Shape::Tile, Dvd, Glyph::Disc}};
+    const Picture files[] = {{"", Shape::Tile, Video, Glyphs::film},
+                             {"", Shape::Tile, Audio, Glyphs::note},
+                             {"", Shape::Tile, Photo, Glyphs::picture},
+                             {"", Shape::Tile, Dvd, Glyphs::disc}};
     for (int i = 0; i < 4; ++i) {
         const QImage tile = draw(files[i], QSize(56, 56));
         p.drawImage(QPointF(110 + i * 76, 50 + (i % 2) * 14), tile);
@@ -536,8 +551,8 @@ int main(int argc, char *argv[])
     ok = save(progressBar(QColor::fromRgba(Video)), skin + QStringLiteral("/status_progress.png")) && ok;
     ok = save(progressBar(QColor(0xd8dce2)), skin + QStringLiteral("/status_progress_bg.png")) && ok;
     ok = write(animatedGif(infoAnimation(), 100), skin + QStringLiteral("/status_info.gif")) && ok;
-    ok = save(cover(QSize(300, 300), QColor::fromRgba(Cd), Glyph::CdTrack), skin + QStringLiteral("/cover.png")) && ok;
-    ok = save(cover(QSize(270, 380), QColor::fromRgba(Dvd), Glyph::DiscTitle),
+    ok = save(cover(QSize(300, 300), QColor::fromRgba(Cd), Glyphs::cdTrack), skin + QStringLiteral("/cover.png")) && ok;
+    ok = save(cover(QSize(270, 380), QColor::fromRgba(Dvd), Glyphs::discTitle),
               skin + QStringLiteral("/com_skin/oxmconverttask/defaultdvdcover-big.png"))
          && ok;
     ok = save(gettingStarted(), vendor + u'/' + GettingStartedFile) && ok;
