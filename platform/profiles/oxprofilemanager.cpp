@@ -308,8 +308,7 @@ QString OxProfileManager::writeCustomProfile(const OxmProfileData &data, const Q
     custom.kind = source->kind;
     custom.order = source->order;
     for (auto it = data.m_params.cbegin(); it != data.m_params.cend(); ++it) {
-        // The output name belongs to a task, not to the profile.
-        if (it.key() != Param::FileName)
+        if (!Param::isTaskOwn(it.key()))
             custom.params.insert(it.key(), {it.value(), {}, {}});
     }
     const QString path = customProfileFolder() + u'/' + fileName;

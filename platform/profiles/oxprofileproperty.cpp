@@ -39,6 +39,7 @@ const QList<KeyLabel> &keyLabels()
         {Param::Start, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Start time")},
         {Param::Length, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Duration")},
         {Param::SplitSize, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Split size (MB)")},
+        {Tag::Cover, QT_TRANSLATE_NOOP("OxProfilePropertyManager", "Cover picture")},
     };
     return table;
 }
@@ -58,12 +59,13 @@ qsizetype labelRow(const QString &key)
     return row == table.cend() ? table.size() : row - table.cbegin();
 }
 
-// The profile's own settings ("/ext_name") and the switches the template fixes are not for the user to edit.
+// The profile's own settings ("/ext_name"), the switches the template fixes and what the task copied from its
+// source's tags are not for the user to edit here; the output name and the cover are.
 bool isShown(const QString &key)
 {
-    if (key == Param::FileName || key == Param::VideoQuality || key == Param::AudioQuality)
+    if (key == Param::FileName || key == Param::VideoQuality || key == Param::AudioQuality || key == Tag::Cover)
         return true;
-    return !key.contains(u'/') && !key.startsWith(u"flag_");
+    return !key.contains(u'/') && !key.startsWith(u"flag_") && !Param::isTaskOwn(key);
 }
 
 OxProperty::Editor editorFor(const QString &key)

@@ -47,7 +47,11 @@ void OxProfilePropertyPanel::getProfileData(OxmProfileData &data, bool forSave)
     Q_UNUSED(forSave)
     if (m_profile.isEmpty() || (!data.m_url.isEmpty() && data.m_url != m_profile.m_url))
         return;
-    const QVariant fileName = data.param(Param::FileName);
+    QMap<QString, QVariant> own;
+    for (auto it = data.m_params.cbegin(); it != data.m_params.cend(); ++it) {
+        if (Param::isTaskOwn(it.key()))
+            own.insert(it.key(), it.value());
+    }
     const OxmExtAuProfileData tracks = data.m_extAu;
     const QString group = data.m_group.isEmpty() ? m_profile.m_group : data.m_group;
     const QString mediaType = data.m_mediaType;
@@ -55,9 +59,9 @@ void OxProfilePropertyPanel::getProfileData(OxmProfileData &data, bool forSave)
     data.m_group = group;
     data.m_mediaType = mediaType;
     data.m_extAu = tracks;
-    data.m_params.remove(Param::FileName);
-    if (fileName.isValid())
-        data.setParam(Param::FileName, fileName);
+    for (auto it = data.m_params.begin(); it != data.m_params.end();)
+        it = Param::isTaskOwn(it.key()) ? data.m_params.erase(it) : std::next(it);
+    data.m_params.insert(own);
 }
 
 void OxProfilePropertyPanel::slotFileRenamed(const QString &name)
@@ -96,6 +100,8 @@ QWidget *OxProfilePropertyPanel::editorFor(OxProperty *property)
     case OxProperty::Editor::Number: {
         auto *spin = new QSpinBox(this);
         spin->setRange(-1, MaxNumber);
+        // Announce the number once it is typed, not each digit on the way (a rate of 4 on the way to 44100).
+        spin->setKeyboardTracking(false);
         connect(spin, &QSpinBox::valueChanged, this, [=, this](int value) { edited(property, value); });
         editor = spin;
         break;

@@ -31,7 +31,7 @@ public slots:
     // Shows the first of the profiles; an empty list empties the form.
     void putProfileData(const QList<OxmProfileData *> &profiles);
     // Writes the panel's values into a profile of the template shown (or into one without a template). The
-    // output file name stays the data's own: it belongs to a task, not to the settings.
+    // output file name, tags and cover stay the data's own: they belong to a task, not to the settings.
     void getProfileData(OxmProfileData &data, bool forSave = false);
     void slotFileRenamed(const QString &name);
 

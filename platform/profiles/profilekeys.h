@@ -1,6 +1,10 @@
 #pragma once
 
+#include "framework/tagkeys.h"
+
 #include <QString>
+
+#include <algorithm>
 
 // The names that profiles, templates and their readers share. A parameter key without "/" is an option of the
 // engine (its name without the dash); a key that holds "/" is the profile's own setting and never reaches it.
@@ -57,6 +61,14 @@ inline constexpr QLatin1StringView Default{"default"};
 // Volume that leaves the sound unchanged.
 inline constexpr int UnchangedVolume = 256;
 
+// What belongs to one task rather than to the settings: its output name and what it copied from its source (tags,
+// lyrics, cover). Such values never pass from one task's profile to another's, nor into a saved profile.
+inline bool isTaskOwn(QStringView key)
+{
+    return key == FileName || key == Tag::Lyrics || key == Tag::Cover
+           || std::any_of(Tag::All.cbegin(), Tag::All.cend(), [&](QLatin1StringView tag) { return key == tag; });
+}
+
 } // namespace Param
 
 // Tags of a template: texts that describe its output format.
@@ -67,8 +79,6 @@ inline constexpr QLatin1StringView Format{"format"};
 inline constexpr QLatin1StringView ExtFormat{"ext_format"};
 // "true" when the container carries title, artist and the other tags.
 inline constexpr QLatin1StringView Metadata{"metadata"};
-// "true" when the container carries several audio streams.
-inline constexpr QLatin1StringView MultiAudio{"multi_audio"};
 // The device words (as the host names device families) for which this template is the recommended one.
 inline constexpr QLatin1StringView RecommendFor{"recommend_for"};
 // On a template that encodes on the graphics card: the file name of the template it stands in for.

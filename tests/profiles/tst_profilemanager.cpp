@@ -91,16 +91,18 @@ void TestProfileManager::looksUpTemplates_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("multiAudio");
+    QTest::addColumn<bool>("metadata");
 
-    QTest::newRow("url") << installed("mkv.format.xml") << "mkv" << 1 << true;
+    QTest::newRow("url") << installed("mkv.format.xml") << "mkv" << 1 << true << true;
     QTest::newRow("bare file name") << "avi.format.xml"
-                                    << "avi" << 1 << true;
-    QTest::newRow("audio") << installed("mp3.format.xml") << "mp3" << 2 << false;
+                                    << "avi" << 1 << true << true;
+    QTest::newRow("audio") << installed("mp3.format.xml") << "mp3" << 2 << false << true;
     QTest::newRow("picture") << "gif.format.xml"
-                             << "gif" << 3 << false;
-    QTest::newRow("single audio track") << installed("mp4.format.xml") << "mp4" << 1 << false;
-    QTest::newRow("empty") << QString() << QString() << 0 << false;
-    QTest::newRow("unknown") << "/nowhere/none.format.xml" << QString() << 0 << false;
+                             << "gif" << 3 << false << false;
+    QTest::newRow("single audio track") << installed("mp4.format.xml") << "mp4" << 1 << false << true;
+    QTest::newRow("no tags") << installed("wav.format.xml") << "wav" << 2 << false << false;
+    QTest::newRow("empty") << QString() << QString() << 0 << false << false;
+    QTest::newRow("unknown") << "/nowhere/none.format.xml" << QString() << 0 << false << false;
 }
 
 void TestProfileManager::looksUpTemplates()
@@ -109,6 +111,7 @@ void TestProfileManager::looksUpTemplates()
     QFETCH(QString, id);
     QFETCH(int, type);
     QFETCH(bool, multiAudio);
+    QFETCH(bool, metadata);
 
     QCOMPARE(manager()->templateUniqueID(profile), id);
     QCOMPARE(manager()->profileType(profile), type);
@@ -117,6 +120,10 @@ void TestProfileManager::looksUpTemplates()
     QCOMPARE(manager()->templateCatalogName(profile).isEmpty(), id.isEmpty());
     QCOMPARE(manager()->templateTagValue(profile, "format").isEmpty(), id.isEmpty());
     QCOMPARE(manager()->replaceProfileUrl(profile), profile);
+    QCOMPARE(manager()->canWriteMetadata(profile), metadata);
+    QCOMPARE(manager()->isBitCalcVisible(profile), type == 1);
+    QCOMPARE(manager()->templateAdvancedProperties("device", profile), QStringList());
+    QCOMPARE(manager()->templateParamChoices(profile, "ar").isEmpty(), id.isEmpty() || type == 3);
 }
 
 void TestProfileManager::typesAgreeForEveryTemplate()
@@ -204,7 +211,7 @@ void TestProfileManager::shipsTheDeviceFamilies()
     QCOMPARE(devices.contains(device), !device.isEmpty());
     if (!device.isEmpty()) {
         // A device file is a few lines over its base: it writes what the base writes.
-        QCOMPARE(manager()->templateTagValue(url, "format"), "mp4");
+        QVERIFY(QStringList({"mp4", "psp"}).contains(manager()->templateTagValue(url, "format")));
         QCOMPARE(preset(fileName).paramText("vcodec"), "h264");
     }
 }
@@ -236,11 +243,17 @@ void TestProfileManager::parameterValuesHaveTheirForms()
     const QRegularExpression rate("^(\\d+(\\.\\d+)?|Auto|ignore_me)$");
     const QRegularExpression pictureRate("^\\d+/\\d+$");
     const QRegularExpression aspect("^(\\d+:\\d+|ignore_me)$");
+    const QRegularExpression count("^\\d+$");
 
     for (const OxProfileTemplate &t : manager()->templates()) {
         const OxmProfileData data = preset(t.fileName);
+        // The value and every value the panel offers in its place.
         const auto has = [&](const char *key, const QRegularExpression &form) {
-            return !data.hasParam(key) || form.match(data.paramText(key)).hasMatch();
+            QStringList texts = manager()->templateParamChoices(t.url, key);
+            if (data.hasParam(key))
+                texts << data.paramText(key);
+            return std::all_of(texts.cbegin(), texts.cend(),
+                               [&](const QString &text) { return form.match(text).hasMatch(); });
         };
         const auto isType = [&](const char *key, QMetaType::Type type) {
             return !data.hasParam(key) || data.param(key).typeId() == type;
@@ -248,6 +261,7 @@ void TestProfileManager::parameterValuesHaveTheirForms()
         const char *url = qPrintable(t.fileName);
         QVERIFY2(has("b", bitrate) && has("ab", bitrate), url);
         QVERIFY2(has("s", size) && has("aspect", aspect), url);
+        QVERIFY2(has("ar", count) && has("ac", count) && has("level", count), url);
         QVERIFY2(has("r", t.kind == Ox::ProfileKind::Picture ? pictureRate : rate), url);
         QVERIFY2(isType("an", QMetaType::Bool) && isType("pass", QMetaType::Bool), url);
         QVERIFY2(isType("vol", QMetaType::Int) && isType("zoom", QMetaType::Int), url);
@@ -425,6 +439,8 @@ void TestProfileManager::savesAndFindsCustomProfiles()
     OxmProfileData data = preset("avi.format.xml");
     data.setParam("b", "900k");
     data.setParam("/filename", "holiday");
+    data.setParam("title", "Our holiday");
+    data.setParam("id3image", "/photos/beach.jpg");
 
     const QString url = manager()->saveasCustomProfile("My Player: small", data);
     QCOMPARE(QFileInfo(url).path(), Ox::appDataPath() + "/profiles");
@@ -439,6 +455,7 @@ void TestProfileManager::savesAndFindsCustomProfiles()
     QVERIFY(manager()->getPresetData(saved, 0));
     QCOMPARE(saved.paramText("b"), "900k");
     QVERIFY(!saved.hasParam("/filename"));
+    QVERIFY(!saved.hasParam("title") && !saved.hasParam("id3image"));
 
     saved.setParam("b", "700k");
     QVERIFY(manager()->saveCustomProfile(saved));

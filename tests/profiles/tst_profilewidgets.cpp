@@ -143,6 +143,8 @@ void TestProfileWidgets::panelCopiesWhatItShows()
         OxmProfileData shown(installed("mp4.format.xml"), "video");
         manager()->getPresetData(shown, 0);
         shown.setParam("/filename", "holiday");
+        shown.setParam("title", "Task one");
+        shown.setParam("id3image", "/covers/one.jpg");
         shown.m_extAu.addExtAu("commentary.mp3");
         shown.m_extAu.setExtAuValue("ab", "64k", 0);
         panel.putProfileData({&shown});
@@ -150,13 +152,19 @@ void TestProfileWidgets::panelCopiesWhatItShows()
     QCOMPARE(panel.property("/filename")->value(), QVariant("holiday"));
     QCOMPARE(panel.property("ab_0")->value(), QVariant("64k"));
     QVERIFY(!panel.property("/ext_name"));
+    QVERIFY(!panel.property("title"));
+    QCOMPARE(panel.property("id3image")->value(), QVariant("/covers/one.jpg"));
     QVERIFY(editorOf(panel, "vcodec"));
 
     OxmProfileData filled(installed("mp4.format.xml"), "video");
     filled.setParam("/filename", "other task");
+    filled.setParam("title", "Task two");
     panel.getProfileData(filled, true);
     QCOMPARE(filled.paramText("vcodec"), "h264");
+    // What a task took from its own source stays its own.
     QCOMPARE(filled.paramText("/filename"), "other task");
+    QCOMPARE(filled.paramText("title"), "Task two");
+    QVERIFY(!filled.hasParam("id3image"));
 
     OxmProfileData otherTemplate(installed("mp3.format.xml"), "audio");
     panel.getProfileData(otherTemplate, false);
@@ -194,6 +202,16 @@ void TestProfileWidgets::panelEditsAnnounceTheirProperty()
     noAudio->click();
     QCOMPARE(OxProfilePropertyManager::propertyValue(changed.last().at(0).value<OxProperty *>()), QVariant(true));
     QCOMPARE(panel.profile().param("an"), QVariant(true));
+
+    // A number is announced once it is typed, not digit by digit.
+    QWidget *volume = editorOf(panel, "vol");
+    volume->setFocus();
+    QTest::keyClick(volume, Qt::Key_A, Qt::ControlModifier);
+    changed.clear();
+    QTest::keyClicks(volume, "512");
+    QTest::keyClick(volume, Qt::Key_Return);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(OxProfilePropertyManager::propertyValue(changed.first().at(0).value<OxProperty *>()), QVariant(512));
 }
 
 OXM_TEST_MAIN(TestProfileWidgets)
