@@ -16,8 +16,10 @@ std::unique_ptr<DiscReader> DiscReader::open(const Location &location, const Opt
     case Location::Kind::AudioCd:
         reason = QStringLiteral("%1 names no disc title or track").arg(location.toString());
         break;
-    case Location::Kind::BluRayTitle:
     case Location::Kind::CdTrack:
+        reader = openCdTrack(location, options, &reason);
+        break;
+    case Location::Kind::BluRayTitle:
     case Location::Kind::CueTrack:
         reason = QStringLiteral("%1: this kind of disc cannot be read").arg(location.toString());
         break;

@@ -8,4 +8,6 @@ namespace Media {
 
 std::unique_ptr<DiscReader> openDvdTitle(const Location &location, const DiscReader::Options &options, QString *error);
 
+std::unique_ptr<DiscReader> openCdTrack(const Location &location, const DiscReader::Options &options, QString *error);
+
 } // namespace Media

@@ -1,5 +1,6 @@
 #include "media/discreaders.h"
 
+#include "media/bufferedreader.h"
 #include "media/dvdhandles.h"
 #include "media/packtimes.h"
 
@@ -29,7 +30,7 @@ bool isNavigationPack(const unsigned char *block)
 }
 
 // Reads a DVD title's VOBs, one video object unit after another, following the chosen angle's units.
-class DvdTitleReader : public DiscReader
+class DvdTitleReader : public BufferedReader
 {
 public:
     DvdTitleReader(Dvd dvd, File vobs, TitleCells title)
@@ -42,8 +43,9 @@ public:
     QString format() const override { return QStringLiteral("mpeg"); }
     qint64 durationMs() const override { return m_title.lengthMs; }
     qint64 startMs() const override { return m_startMs; }
-    qint64 read(char *data, qint64 maxSize) override;
-    QString errorString() const override { return m_error; }
+
+protected:
+    bool fill(QByteArray &buffer) override;
 
 private:
     struct Unit
@@ -56,8 +58,6 @@ private:
         bool navigated = false; // false for a damaged unit without a navigation pack: its sector passes as it is
     };
     std::optional<Unit> readUnit(quint32 sector, const Cell &cell);
-    bool fillBuffer();
-    bool fail(const QString &reason);
 
     Dvd m_dvd;
     File m_vobs;
@@ -68,9 +68,6 @@ private:
     qint64 m_startMs = 0;
     qint64 m_offsetTicks = 0;
     std::optional<qint64> m_lastEndTicks; // where the previous unit's presentation ended, shifted
-    QByteArray m_buffer;
-    qsizetype m_bufferAt = 0;
-    QString m_error;
 };
 
 std::optional<DvdTitleReader::Unit> DvdTitleReader::readUnit(quint32 sector, const Cell &cell)
@@ -124,13 +121,7 @@ bool DvdTitleReader::seek(qint64 startMs)
     return true;
 }
 
-bool DvdTitleReader::fail(const QString &reason)
-{
-    m_error = reason;
-    return false;
-}
-
-bool DvdTitleReader::fillBuffer()
+bool DvdTitleReader::fill(QByteArray &buffer)
 {
     while (m_cell < m_title.cells.size()) {
         const Cell &cell = m_title.cells[m_cell];
@@ -153,9 +144,8 @@ bool DvdTitleReader::fillBuffer()
         }
         m_cellBegins = false;
         const int blocks = int(unit->lastSector - m_sector + 1);
-        m_buffer.resize(qsizetype(blocks) * BlockSize);
-        m_bufferAt = 0;
-        auto *bytes = reinterpret_cast<unsigned char *>(m_buffer.data());
+        buffer.resize(qsizetype(blocks) * BlockSize);
+        auto *bytes = reinterpret_cast<unsigned char *>(buffer.data());
         if (DVDReadBlocks(m_vobs.get(), int(m_sector), size_t(blocks), bytes) != blocks)
             return fail(
                 QStringLiteral("The DVD's sectors %1 to %2 cannot be read").arg(m_sector).arg(unit->lastSector));
@@ -170,29 +160,7 @@ bool DvdTitleReader::fillBuffer()
         m_sector = unit->nextSector;
         return true;
     }
-    m_buffer.clear();
-    m_bufferAt = 0;
     return true;
-}
-
-qint64 DvdTitleReader::read(char *data, qint64 maxSize)
-{
-    if (!m_error.isEmpty())
-        return -1;
-    qint64 done = 0;
-    while (done < maxSize) {
-        if (m_bufferAt == m_buffer.size()) {
-            if (!fillBuffer())
-                return done > 0 ? done : -1;
-            if (m_buffer.isEmpty())
-                break;
-        }
-        const qint64 count = std::min<qint64>(maxSize - done, m_buffer.size() - m_bufferAt);
-        memcpy(data + done, m_buffer.constData() + m_bufferAt, size_t(count));
-        m_bufferAt += count;
-        done += count;
-    }
-    return done;
 }
 
 } // namespace

@@ -6,27 +6,14 @@
 #include "support/mediamaker.h"
 #include "support/sandbox.h"
 
+#include "drain.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-
-// Everything a reader gives, in pieces of an odd size, as a file that the probe demultiplexes.
-QString drain(Media::DiscReader &reader, const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("Cannot write %s", qPrintable(path));
-    QByteArray piece(70'001, Qt::Uninitialized);
-    qint64 count = 0;
-    while ((count = reader.read(piece.data(), piece.size())) > 0)
-        file.write(piece.constData(), count);
-    if (count < 0)
-        qFatal("The reader failed: %s", qPrintable(reader.errorString()));
-    return path;
-}
 
 QJsonObject ffprobe(const QString &path)
 {
