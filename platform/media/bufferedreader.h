@@ -38,6 +38,12 @@ public:
 protected:
     // Appends the next piece of data; false, after fail(), when it cannot be read.
     virtual bool fill(QByteArray &buffer) = 0;
+    // Data that comes before the first piece, such as a header.
+    void setLeadingData(QByteArray data)
+    {
+        m_buffer = std::move(data);
+        m_at = 0;
+    }
     bool fail(const QString &reason)
     {
         m_error = reason;

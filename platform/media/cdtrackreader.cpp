@@ -16,7 +16,9 @@ public:
     CdTrackReader(Cd cd, lsn_t first, lsn_t start, lsn_t last)
         : m_cd(std::move(cd)), m_trackMs(msOfSectors(last - first + 1)), m_startMs(msOfSectors(start - first)),
           m_next(start), m_last(last)
-    {}
+    {
+        setLeadingData(wavHeader({}, qint64(last - start + 1) * SectorSize));
+    }
 
     QString format() const override { return QStringLiteral("wav"); }
     qint64 durationMs() const override { return m_trackMs; }
@@ -25,11 +27,6 @@ public:
 protected:
     bool fill(QByteArray &buffer) override
     {
-        if (!m_headerGiven) {
-            m_headerGiven = true;
-            buffer = wavHeader({}, qint64(m_last - m_next + 1) * SectorSize);
-            return true;
-        }
         const lsn_t count = std::min<lsn_t>(SectorsPerSecond, m_last - m_next + 1);
         if (count <= 0)
             return true;
@@ -46,7 +43,6 @@ private:
     qint64 m_startMs;
     lsn_t m_next;
     lsn_t m_last;
-    bool m_headerGiven = false;
 };
 
 } // namespace

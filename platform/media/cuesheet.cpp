@@ -117,9 +117,8 @@ std::optional<CueSheet> readCueSheet(const QString &path, QString *error)
     if (text.startsWith("\xef\xbb\xbf"))
         text.remove(0, 3);
     // What is no text never reaches the parser, which would only complain about it on standard error.
-    const bool plainText = std::all_of(text.begin(), text.end(), [](char c) {
-        return uchar(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n';
-    });
+    const bool plainText = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return uchar(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n'; });
     if (!plainText)
         return fail(QStringLiteral("%1 is no text").arg(path));
     const Sheet sheet(cue_parse_string(text.constData()));

@@ -19,8 +19,10 @@ std::unique_ptr<DiscReader> DiscReader::open(const Location &location, const Opt
     case Location::Kind::CdTrack:
         reader = openCdTrack(location, options, &reason);
         break;
-    case Location::Kind::BluRayTitle:
     case Location::Kind::CueTrack:
+        reader = openCueTrack(location, options, &reason);
+        break;
+    case Location::Kind::BluRayTitle:
         reason = QStringLiteral("%1: this kind of disc cannot be read").arg(location.toString());
         break;
     }

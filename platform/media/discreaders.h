@@ -10,4 +10,6 @@ std::unique_ptr<DiscReader> openDvdTitle(const Location &location, const DiscRea
 
 std::unique_ptr<DiscReader> openCdTrack(const Location &location, const DiscReader::Options &options, QString *error);
 
+std::unique_ptr<DiscReader> openCueTrack(const Location &location, const DiscReader::Options &options, QString *error);
+
 } // namespace Media

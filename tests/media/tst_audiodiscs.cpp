@@ -34,8 +34,8 @@ private slots:
     void readsACdImage();
     void readsCdTextApart();
     void readsACueSheetOverFlac();
-    void readsACdTrackFromAGivenTime_data();
-    void readsACdTrackFromAGivenTime();
+    void readsATrackFromAGivenTime_data();
+    void readsATrackFromAGivenTime();
     void rejectsDamagedSheets_data();
     void rejectsDamagedSheets();
 
@@ -114,32 +114,42 @@ void TestAudioDiscs::readsACueSheetOverFlac()
     QVERIFY(!Media::readAudioCd(sheet));
 }
 
-void TestAudioDiscs::readsACdTrackFromAGivenTime_data()
+void TestAudioDiscs::readsATrackFromAGivenTime_data()
 {
-    QTest::addColumn<int>("track");
+    const QString sheet = Test::makeCueOverFlac(m_folder + "/tracks/album.cue", {2, 3, 4});
+    QTest::addColumn<QString>("location");
     QTest::addColumn<qint64>("startMs");
     QTest::addColumn<QString>("duration");
-    QTest::newRow("first track, whole") << 1 << 0LL << "00:00:03.000";
-    QTest::newRow("second track from its second second") << 2 << 1000LL << "00:00:03.000";
+    QTest::addColumn<QString>("beyondTheLast");
+    QTest::newRow("first CD track, whole")
+        << m_cd + "?cdda/Track 01.wav" << 0LL << "00:00:03.000" << m_cd + "?cdda/Track 03.wav";
+    QTest::newRow("second CD track from its second second")
+        << m_cd + "?cdda/Track 02.wav" << 1000LL << "00:00:03.000" << m_cd + "?cdda/Track 03.wav";
+    QTest::newRow("middle track of a sheet from its second second")
+        << sheet + "|2" << 1000LL << "00:00:02.000" << sheet + "|4";
+    QTest::newRow("last track of a sheet, to the end of its file")
+        << sheet + "|3" << 0LL << "00:00:04.000" << sheet + "|0";
 }
 
-void TestAudioDiscs::readsACdTrackFromAGivenTime()
+void TestAudioDiscs::readsATrackFromAGivenTime()
 {
-    QFETCH(int, track);
+    QFETCH(QString, location);
     QFETCH(qint64, startMs);
-    const Media::Location location{Media::Location::Kind::CdTrack, m_cd, track};
+    QFETCH(QString, beyondTheLast);
     QString error;
-    const auto reader = Media::DiscReader::open(Media::Location::parse(location.toString()), {startMs, 1}, &error);
+    const auto reader = Media::DiscReader::open(Media::Location::parse(location), {startMs, 1}, &error);
     QVERIFY2(reader, qPrintable(error));
     QCOMPARE(reader->format(), "wav");
     QCOMPARE(reader->startMs(), startMs);
-    const auto record = Media::probeFile(drain(*reader, m_folder + QStringLiteral("/track%1.wav").arg(track)), &error);
+    const QString data = drain(*reader, m_folder + "/" + QTest::currentDataTag() + ".wav");
+    const auto record = Media::probeFile(data, &error);
     QVERIFY2(record, qPrintable(error));
     QTEST(record->props.value(Key::Duration).toString(), "duration");
     QCOMPARE(record->streams[0].value(Key::SampleRate).toInt(), 44100);
+    QCOMPARE(record->streams[0].value(Key::Channels).toInt(), 2);
 
-    QVERIFY(!Media::DiscReader::open({Media::Location::Kind::CdTrack, m_cd, 3}, {}, &error));
-    QVERIFY2(error.contains("no audio track 3"), qPrintable(error));
+    QVERIFY(!Media::DiscReader::open(Media::Location::parse(beyondTheLast), {}, &error));
+    QVERIFY2(error.contains("no audio track") || error.contains("no track"), qPrintable(error));
 }
 
 void TestAudioDiscs::rejectsDamagedSheets_data()
