@@ -53,13 +53,13 @@ QString sourcePath(const QString &location, QString *error)
 QString pictureFileName(const QString &path, bool keepCounter)
 {
     const qsizetype slash = path.lastIndexOf(u'/') + 1;
-    QString name = path.mid(slash);
+    const QString name = path.mid(slash);
+    const auto literal = [](QString text) { return text.replace(u'%', QLatin1String("%%")); };
     const auto counter = keepCounter ? pictureCounter().match(name) : QRegularExpressionMatch();
     if (!counter.hasMatch())
-        return path.left(slash) + name.replace(u'%', QLatin1String("%%"));
-    const QString before = name.left(counter.capturedStart()).replace(u'%', QLatin1String("%%"));
-    const QString after = name.mid(counter.capturedEnd()).replace(u'%', QLatin1String("%%"));
-    return path.left(slash) + before + counter.captured() + after;
+        return literal(path);
+    return literal(path.left(slash + counter.capturedStart())) + counter.captured()
+           + literal(name.mid(counter.capturedEnd()));
 }
 
 bool hasPictureCounter(const QString &path)

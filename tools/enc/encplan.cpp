@@ -127,7 +127,7 @@ public:
     Planner(const Job &job, const Facts &facts, QString *error) : m_job(job), m_facts(facts), m_error(error) {}
 
     std::optional<Plan> run();
-    std::optional<Step> mainStep(const QString &output, double splitStart, qint64 splitBytes);
+    std::optional<Step> mainStep(const QString &output, double splitStart, qint64 splitBytes, double partLength = 0.0);
 
 private:
     bool check();
@@ -147,7 +147,7 @@ private:
     void addSubtitle(QStringList &args);
     void addExtraAudio(QStringList &args, QStringList &inputs);
     void addTags(QStringList &args);
-    void addOutputFile(QStringList &args, const QString &output, qint64 splitBytes);
+    void addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength);
     bool fail(const QString &message);
 
     const Job &m_job;
@@ -292,7 +292,9 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
         if (part.timing.fadeOut > 0.0 && length > part.timing.fadeOut)
             sound +=
                 QStringLiteral(",afade=t=out:st=%1:d=%2").arg(length - part.timing.fadeOut).arg(part.timing.fadeOut);
-        graph << sound + (video ? QStringLiteral(",apad[a]") : QStringLiteral("[a]"));
+        // Silence fills the sound up to the picture's end; FFmpeg's "-shortest" does not stop a filter graph.
+        const QString pad = length > 0.0 ? QStringLiteral(",apad=whole_dur=%1").arg(seconds(length)) : QString();
+        graph << sound + (video ? pad : QString()) + QStringLiteral("[a]");
     }
     args << watermarkInputs << QStringLiteral("-filter_complex") << graph.join(u';');
     if (video)
@@ -302,7 +304,11 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
     if (audio)
         args << QStringLiteral("-map") << QStringLiteral("[a]") << QStringLiteral("-c:a")
              << QStringLiteral("pcm_s16le");
-    if (video && audio)
+    // Generated pictures and silence never end by themselves: the part's length ends them.
+    const double length = part.timing.length.value_or(std::max(0.0, facts.duration - part.timing.start.value_or(0.0)));
+    if (length > 0.0)
+        args << QStringLiteral("-t") << seconds(length);
+    else if (video && audio)
         args << QStringLiteral("-shortest");
     args << QStringLiteral("-map_metadata") << QStringLiteral("-1") << QStringLiteral("-f")
          << QStringLiteral("matroska") << ffmpegPath(output);
@@ -311,7 +317,7 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
     step.role = Step::Role::Part;
     step.arguments = args;
     step.output = output;
-    step.seconds = part.timing.length.value_or(std::max(0.0, facts.duration - part.timing.start.value_or(0.0)));
+    step.seconds = length;
     return step;
 }
 
@@ -557,18 +563,20 @@ void Planner::addTags(QStringList &args)
         args << QStringLiteral("-metadata") << QStringLiteral("%1=%2").arg(it.key(), it.value());
 }
 
-void Planner::addOutputFile(QStringList &args, const QString &output, qint64 splitBytes)
+void Planner::addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength)
 {
     QString path = output;
     QString format = m_job.outputFormat;
     if (isStillPicture(m_job)) {
         const bool sequence = hasPictureCounter(output) && !m_job.has(Opt::Frames);
         format = QStringLiteral("image2");
-        path = pictureFileName(output, sequence);
-        if (sequence)
+        // A single picture keeps its name as it stands; a sequence counts from 1 into its counter.
+        if (sequence) {
+            path = pictureFileName(output, true);
             args << QStringLiteral("-start_number") << QStringLiteral("1");
-        else
+        } else {
             args << QStringLiteral("-update") << QStringLiteral("1");
+        }
     } else if (format.isEmpty()) {
         const QString suffix = suffixOf(output);
         if (isUnmuxable(output))
@@ -576,13 +584,21 @@ void Planner::addOutputFile(QStringList &args, const QString &output, qint64 spl
         else if (suffix == QLatin1String("m4a") || suffix == QLatin1String("m4b"))
             format = QStringLiteral("ipod");
     }
-    if (m_job.outputTiming.start)
-        args << QStringLiteral("-ss") << seconds(*m_job.outputTiming.start);
+    if (m_job.outputTiming.start) {
+        // A seek past the end of a short source still takes a picture: its middle one.
+        double start = *m_job.outputTiming.start;
+        const double duration = joins() ? 0.0 : source().duration;
+        if (duration > 0.0 && start >= duration)
+            start = duration / 2;
+        args << QStringLiteral("-ss") << seconds(start);
+    }
     const Input &source = m_job.inputs.first();
     // With a single source its length also limits the output, looped sound included.
     std::optional<double> length = m_job.outputTiming.length;
     if (!length && !joins() && source.timing.length && (*source.timing.length > 0.0 || source.timing.start))
         length = source.timing.length;
+    if (partLength > 0.0)
+        length = std::min(length.value_or(partLength), partLength);
     if (length && *length > 0.0)
         args << QStringLiteral("-t") << seconds(*length);
     if (splitBytes > 0)
@@ -593,7 +609,7 @@ void Planner::addOutputFile(QStringList &args, const QString &output, qint64 spl
     args << ffmpegPath(path);
 }
 
-std::optional<Step> Planner::mainStep(const QString &output, double splitStart, qint64 splitBytes)
+std::optional<Step> Planner::mainStep(const QString &output, double splitStart, qint64 splitBytes, double partLength)
 {
     QStringList args;
     if (const QString target = m_job.option(Opt::Target); !target.isEmpty())
@@ -624,7 +640,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
         // The first pass only gathers statistics; the second writes the output.
         args << QStringLiteral("-an") << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     } else {
-        addOutputFile(args, output, splitBytes);
+        addOutputFile(args, output, splitBytes, partLength);
     }
 
     Step step;
@@ -700,10 +716,10 @@ std::optional<Plan> plan(const Job &job, const Facts &facts, QString *error)
     return Planner(job, facts, error).run();
 }
 
-Step splitStep(const Job &job, const Facts &facts, const Plan &plan, int index, double start)
+Step splitStep(const Job &job, const Facts &facts, const Plan &plan, int index, double start, double length)
 {
     QString error;
-    auto step = Planner(job, facts, &error).mainStep(splitPartName(job.output, index), start, plan.splitBytes);
+    auto step = Planner(job, facts, &error).mainStep(splitPartName(job.output, index), start, plan.splitBytes, length);
     return step.value_or(Step());
 }
 

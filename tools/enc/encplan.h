@@ -45,8 +45,9 @@ struct Plan
 // Null, with one line for the user in error, when the job cannot be done.
 std::optional<Plan> plan(const Job &job, const Facts &facts, QString *error);
 
-// The main step for part index of a split output, starting at start seconds of the output.
-Step splitStep(const Job &job, const Facts &facts, const Plan &plan, int index, double start);
+// The main step for part index of a split output, starting at start seconds of the output and, when length is
+// above 0, no longer than that.
+Step splitStep(const Job &job, const Facts &facts, const Plan &plan, int index, double start, double length = 0.0);
 
 // The name of part index of a split output: base-00.ext, base-01.ext ...
 QString splitPartName(const QString &output, int index);

@@ -108,7 +108,7 @@ void Runner::abort()
 void Runner::startStep()
 {
     if (m_plan.split && m_step == int(m_plan.steps.size()) - 1)
-        m_current = splitStep(m_job, m_facts, m_plan, m_splitIndex, m_splitStart);
+        m_current = splitStep(m_job, m_facts, m_plan, m_splitIndex, m_splitStart, m_partLength);
     else
         m_current = m_plan.steps.at(m_step);
     QStringList arguments = {QStringLiteral("-hide_banner"),  QStringLiteral("-nostats"),  QStringLiteral("-loglevel"),
@@ -220,6 +220,14 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
         end(1, reason);
         return;
     }
+    const bool splitting = m_plan.split && m_step == int(m_plan.steps.size()) - 1 && m_plan.splitBytes > 0;
+    const qint64 written = QFileInfo(m_current.output).size();
+    if (splitting && written > m_plan.splitBytes && m_partLength <= 0.0 && m_stepSeconds > 0.0) {
+        // FFmpeg stops a file only after its limit, by as much as the encoder held back: make the part again, shorter.
+        m_partLength = m_stepSeconds * double(m_plan.splitBytes) / double(written) * 0.95;
+        startStep();
+        return;
+    }
     m_doneShare += m_current.share;
     if (m_plan.split && m_step == int(m_plan.steps.size()) - 1 && nextSplitPart()) {
         startStep();
@@ -237,14 +245,16 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
 // After a part that reached its size, the next one starts where it ended.
 bool Runner::nextSplitPart()
 {
-    if (m_plan.splitBytes <= 0)
+    if (m_plan.splitBytes <= 0 || m_stepSeconds <= 0.0)
         return false;
     const qint64 written = QFileInfo(m_current.output).size();
     const double end = m_splitStart + m_stepSeconds;
-    if (written < m_plan.splitBytes * 9 / 10 || m_stepSeconds <= 0.0
-        || (m_plan.seconds > 0 && end >= m_plan.seconds - 0.1))
+    const bool more =
+        m_plan.seconds > 0.0 ? end < m_plan.seconds - 0.1 : written >= m_plan.splitBytes * 9 / 10 || m_partLength > 0.0;
+    if (!more)
         return false;
     m_splitStart = end;
+    m_partLength = 0.0;
     ++m_splitIndex;
     return true;
 }

@@ -52,6 +52,7 @@ private:
     int m_step = 0;
     int m_splitIndex = 0;
     double m_splitStart = 0.0;
+    double m_partLength = 0.0; // of a split part made again because it came out too big
     double m_doneShare = 0.0;
     Step m_current;
     std::unique_ptr<QProcess> m_ffmpeg;
