@@ -32,10 +32,10 @@ int main(int argc, char *argv[])
     const Test::Sandbox sandbox;
     const QCoreApplication application(argc, argv);
     const QString folder = Test::makeFolder();
-    Test::ClipSpec spec;
-    spec.seconds = 30;
-    spec.size = {1280, 720};
-    const QString source = Test::makeClip(folder + "/source.mkv", spec);
+    Test::ClipRecipe recipe;
+    recipe.seconds = 30;
+    recipe.size = {1280, 720};
+    const QString source = Test::makeClip(folder + "/source.mkv", recipe);
     const QString out = folder + "/out.mp4";
 
     const qint64 engine = fastest(QCoreApplication::applicationDirPath() + "/enc",

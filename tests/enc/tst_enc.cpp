@@ -61,7 +61,7 @@ void TestEnc::initTestCase()
     m_enc = QCoreApplication::applicationDirPath() + QStringLiteral("/enc");
     m_folder = Test::makeFolder();
     m_clip = Test::makeClip(path("clip.mp4"));
-    Test::ClipSpec halves;
+    Test::ClipRecipe halves;
     halves.picture = QStringLiteral("color=c=red:s=160x240:r=25[a];color=c=blue:s=160x240:r=25[b];[a][b]hstack");
     halves.toneHz = 0;
     halves.seconds = 2;
@@ -90,7 +90,7 @@ void TestEnc::convertsClip()
 
 void TestEnc::cropsAndPads()
 {
-    Test::ClipSpec red;
+    Test::ClipRecipe red;
     red.colour = Qt::red;
     red.seconds = 1;
     const QString source = Test::makeClip(path("red.mp4"), red);
@@ -142,13 +142,13 @@ void TestEnc::appliesHooks()
 
 void TestEnc::joinsUnlikeParts()
 {
-    Test::ClipSpec big;
+    Test::ClipRecipe big;
     big.size = {640, 480};
     big.rate = 30;
     big.toneHz = 0;
     big.seconds = 2;
     const QString silent = Test::makeClip(path("big silent.avi"), big);
-    Test::ClipSpec sound;
+    Test::ClipRecipe sound;
     sound.size = {};
     sound.toneHz = 880;
     sound.sampleRate = 22050;
@@ -184,7 +184,7 @@ void TestEnc::encodesTwoPasses()
 
 void TestEnc::addsAudioAndSubtitle()
 {
-    Test::ClipSpec high;
+    Test::ClipRecipe high;
     high.size = {};
     high.toneHz = 880;
     const QString tone = Test::makeClip(path("high.mp3"), high);
@@ -226,7 +226,7 @@ void TestEnc::splitsBySize()
 
 void TestEnc::quitsAfterPause()
 {
-    Test::ClipSpec long_;
+    Test::ClipRecipe long_;
     long_.seconds = 60;
     long_.size = {1280, 720};
     const QString source = Test::makeClip(path("long.mkv"), long_);
@@ -294,9 +294,9 @@ void TestEnc::failsOnFullDisk()
 
 void TestEnc::failsOnTruncatedSource()
 {
-    Test::ClipSpec spec;
-    spec.seconds = 10;
-    const QString whole = Test::makeClip(path("whole.mkv"), spec);
+    Test::ClipRecipe recipe;
+    recipe.seconds = 10;
+    const QString whole = Test::makeClip(path("whole.mkv"), recipe);
     const QByteArray bytes = Test::readFile(whole);
     const QString cut = Test::writeFile(path("cut.mkv"), bytes.left(bytes.size() / 2));
     const Run run = enc({"-i", cut, "-vcodec", "h264", "-y", path("from cut.mp4")});

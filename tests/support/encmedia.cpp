@@ -41,24 +41,24 @@ void ffmpeg(const QStringList &arguments)
 
 } // namespace
 
-QString makeClip(const QString &path, const ClipSpec &spec)
+QString makeClip(const QString &path, const ClipRecipe &recipe)
 {
-    const QString size = QStringLiteral("%1x%2").arg(spec.size.width()).arg(spec.size.height());
+    const QString size = QStringLiteral("%1x%2").arg(recipe.size.width()).arg(recipe.size.height());
     const QString picture =
-        !spec.picture.isEmpty() ? spec.picture
-        : spec.colour.isValid()
-            ? QStringLiteral("color=c=%1:size=%2:rate=%3").arg(spec.colour.name(), size).arg(spec.rate)
-            : QStringLiteral("testsrc2=size=%1:rate=%2").arg(size).arg(spec.rate);
+        !recipe.picture.isEmpty() ? recipe.picture
+        : recipe.colour.isValid()
+            ? QStringLiteral("color=c=%1:size=%2:rate=%3").arg(recipe.colour.name(), size).arg(recipe.rate)
+            : QStringLiteral("testsrc2=size=%1:rate=%2").arg(size).arg(recipe.rate);
     QStringList args;
-    if (spec.size.isValid())
+    if (recipe.size.isValid())
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << picture;
-    if (spec.toneHz > 0)
+    if (recipe.toneHz > 0)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-             << QStringLiteral("sine=frequency=%1:sample_rate=%2").arg(spec.toneHz).arg(spec.sampleRate);
-    args << QStringLiteral("-t") << QString::number(spec.seconds);
-    if (spec.size.isValid())
+             << QStringLiteral("sine=frequency=%1:sample_rate=%2").arg(recipe.toneHz).arg(recipe.sampleRate);
+    args << QStringLiteral("-t") << QString::number(recipe.seconds);
+    if (recipe.size.isValid())
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
-    args << spec.extraArgs.split(u' ', Qt::SkipEmptyParts) << QStringLiteral("file:") + path;
+    args << recipe.extraArgs.split(u' ', Qt::SkipEmptyParts) << QStringLiteral("file:") + path;
     ffmpeg(args);
     return path;
 }

@@ -8,7 +8,7 @@
 // Media made at test time with ffmpeg, and what ffprobe and ffmpeg find in the results.
 namespace Test {
 
-struct ClipSpec
+struct ClipRecipe
 {
     double seconds = 4.0;
     QSize size = {320, 240};
@@ -21,7 +21,7 @@ struct ClipSpec
 };
 
 // Writes a clip and returns its path.
-QString makeClip(const QString &path, const ClipSpec &spec = {});
+QString makeClip(const QString &path, const ClipRecipe &recipe = {});
 // Writes a picture of one colour, RGBA with transparency where alpha is below 255.
 QString makePicture(const QString &path, QSize size, const QColor &colour);
 // Writes an SRT subtitle with one line from 0.5 s to 2 s.

@@ -9,7 +9,7 @@ namespace {
 
 using enum Binding;
 
-constexpr OptionSpec options[] = {
+constexpr OptionRule options[] = {
     // Run control and inputs.
     {"@", false, Ignored},
     {"y", false, Ignored},
@@ -138,10 +138,10 @@ constexpr OptionSpec options[] = {
 
 } // namespace
 
-const OptionSpec *findOption(const QString &name)
+const OptionRule *findOption(const QString &name)
 {
     const auto found = std::find_if(std::begin(options), std::end(options),
-                                    [&](const OptionSpec &spec) { return name == QLatin1String(spec.name); });
+                                    [&](const OptionRule &rule) { return name == QLatin1String(rule.name); });
     return found == std::end(options) ? nullptr : found;
 }
 

@@ -17,7 +17,7 @@ enum class Binding {
     Ignored,       // accepted and without effect
 };
 
-struct OptionSpec
+struct OptionRule
 {
     const char *name; // without "-"
     bool takesValue;
@@ -25,7 +25,7 @@ struct OptionSpec
 };
 
 // The option of that name, or null when the engine knows none.
-const OptionSpec *findOption(const QString &name);
+const OptionRule *findOption(const QString &name);
 
 // Option names, each spelled once.
 namespace Opt {

@@ -20,8 +20,8 @@ public:
     std::optional<Job> run(const QStringList &arguments, QString *error);
 
 private:
-    bool take(const OptionSpec &spec, const QString &value);
-    std::optional<bool> takeExtraAudio(const OptionSpec &spec, const QString &value);
+    bool take(const OptionRule &rule, const QString &value);
+    std::optional<bool> takeExtraAudio(const OptionRule &rule, const QString &value);
     bool attachPending(Input &input);
     void pendingToOutput();
     bool setPicture(Picture &picture, const QString &name, const QString &value);
@@ -41,8 +41,8 @@ std::optional<Job> Parser::run(const QStringList &arguments, QString *error)
 {
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString &element = arguments.at(at);
-        const OptionSpec *spec = element.startsWith(u'-') ? findOption(element.mid(1)) : nullptr;
-        if (!spec) {
+        const OptionRule *rule = element.startsWith(u'-') ? findOption(element.mid(1)) : nullptr;
+        if (!rule) {
             if (m_job.output.isEmpty() && looksLikePath(element) && !element.isEmpty()) {
                 m_job.output = element;
                 m_afterOutput = true;
@@ -54,14 +54,14 @@ std::optional<Job> Parser::run(const QStringList &arguments, QString *error)
             break;
         }
         QString value;
-        if (spec->takesValue) {
+        if (rule->takesValue) {
             if (at + 1 >= arguments.size()) {
                 fail(QStringLiteral("the option %1 needs a value").arg(element));
                 break;
             }
             value = arguments.at(++at);
         }
-        if (!take(*spec, value))
+        if (!take(*rule, value))
             break;
     }
     if (m_error.isEmpty() && m_job.output.isEmpty())
@@ -77,10 +77,10 @@ std::optional<Job> Parser::run(const QStringList &arguments, QString *error)
 }
 
 // An option of the extra-audio block that is open after the output file. Null when the option is none of them.
-std::optional<bool> Parser::takeExtraAudio(const OptionSpec &spec, const QString &value)
+std::optional<bool> Parser::takeExtraAudio(const OptionRule &rule, const QString &value)
 {
-    const QString name = QLatin1String(spec.name);
-    if (spec.binding == Binding::ExtraAudioEnd) {
+    const QString name = QLatin1String(rule.name);
+    if (rule.binding == Binding::ExtraAudioEnd) {
         m_job.extraAudio.append(std::exchange(m_block, {}));
         return true;
     }
@@ -104,14 +104,14 @@ std::optional<bool> Parser::takeExtraAudio(const OptionSpec &spec, const QString
     return true;
 }
 
-bool Parser::take(const OptionSpec &spec, const QString &value)
+bool Parser::take(const OptionRule &rule, const QString &value)
 {
-    const QString name = QLatin1String(spec.name);
+    const QString name = QLatin1String(rule.name);
     if (m_afterOutput) {
-        if (const auto taken = takeExtraAudio(spec, value))
+        if (const auto taken = takeExtraAudio(rule, value))
             return *taken;
     }
-    switch (spec.binding) {
+    switch (rule.binding) {
     case Binding::Input: {
         Input input;
         input.location = value;
@@ -134,7 +134,7 @@ bool Parser::take(const OptionSpec &spec, const QString &value)
     case Binding::Threads:
         return integer(name, value, m_job.inputs.isEmpty() ? &m_job.decodeThreads : &m_job.encodeThreads);
     case Binding::Output:
-        if (!spec.takesValue) {
+        if (!rule.takesValue) {
             if (!m_job.switches.contains(name))
                 m_job.switches.append(name);
         } else {

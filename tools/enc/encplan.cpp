@@ -143,6 +143,7 @@ private:
 
     void addInputs(QStringList &args, double splitStart);
     bool addVideo(QStringList &args, QStringList &inputs);
+    bool addMaps(QStringList &args, Stream::Type type, const QString &selector);
     void addAudio(QStringList &args);
     void addSubtitle(QStringList &args);
     void addExtraAudio(QStringList &args, QStringList &inputs);
@@ -227,7 +228,8 @@ QString Planner::partFile(int index) const
 // One part of a join, played into an intermediate file of the common size, rate and sound.
 std::optional<Step> Planner::partStep(int index, const QString &output)
 {
-    const Input &part = m_job.parts().at(index);
+    const QList<Input> parts = m_job.parts();
+    const Input &part = parts.at(index);
     const SourceFacts &facts = m_facts.parts.at(index);
     const SourceFacts &first = m_facts.parts.first();
     const bool video = !m_job.hasSwitch(Opt::NoVideo) && first.hasVideo();
@@ -439,25 +441,33 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
     return true;
 }
 
-void Planner::addAudio(QStringList &args)
+// The "-map F:S" of the list that pick streams of this type: on input 0 by the container's index, on a further
+// input its first stream of the type. True when any did.
+bool Planner::addMaps(QStringList &args, Stream::Type type, const QString &selector)
 {
-    if (!audioOut())
-        return;
     bool mapped = false;
     for (const QString &map : m_job.accumulated.value(Opt::Map)) {
         const QStringList sides = map.split(u':');
         const int file = sides.value(0).toInt();
         if (file == 0 && !joins()) {
             const Stream *stream = source().stream(sides.value(1).toInt());
-            if (stream && stream->type == Stream::Type::Audio) {
+            if (stream && stream->type == type) {
                 args << QStringLiteral("-map") << QStringLiteral("0:%1").arg(stream->index);
                 mapped = true;
             }
         } else if (file > 0) {
-            args << QStringLiteral("-map") << QStringLiteral("%1:a:0?").arg(file);
+            args << QStringLiteral("-map") << QStringLiteral("%1:%2:0?").arg(file).arg(selector);
             mapped = true;
         }
     }
+    return mapped;
+}
+
+void Planner::addAudio(QStringList &args)
+{
+    if (!audioOut())
+        return;
+    const bool mapped = addMaps(args, Stream::Type::Audio, QStringLiteral("a"));
     if (!mapped && m_job.accumulated.value(Opt::Map).isEmpty())
         args << QStringLiteral("-map") << QStringLiteral("0:a:0?");
     if (const QString codec = m_job.option(Opt::AudioCodec); !codec.isEmpty())
@@ -493,21 +503,7 @@ void Planner::addSubtitle(QStringList &args)
     const QString codec = m_job.option(Opt::SubtitleCodec);
     if (codec.isEmpty())
         return;
-    bool mapped = false;
-    for (const QString &map : m_job.accumulated.value(Opt::Map)) {
-        const QStringList sides = map.split(u':');
-        const int file = sides.value(0).toInt();
-        if (file == 0 && !joins()) {
-            const Stream *stream = source().stream(sides.value(1).toInt());
-            if (stream && stream->type == Stream::Type::Subtitle) {
-                args << QStringLiteral("-map") << QStringLiteral("0:%1").arg(stream->index);
-                mapped = true;
-            }
-        } else if (file > 0) {
-            args << QStringLiteral("-map") << QStringLiteral("%1:s:0?").arg(file);
-            mapped = true;
-        }
-    }
+    const bool mapped = addMaps(args, Stream::Type::Subtitle, QStringLiteral("s"));
     // Without maps the subtitle is the last further input.
     if (!mapped && m_job.accumulated.value(Opt::Map).isEmpty() && !m_job.furtherInputs().isEmpty())
         args << QStringLiteral("-map") << QStringLiteral("%1:s:0?").arg(m_job.furtherInputs().size());
