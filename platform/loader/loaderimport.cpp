@@ -2,8 +2,12 @@
 
 #include "loader/oxmexifinfo.h"
 
+#include "media/audiocd.h"
+#include "media/cuesheet.h"
 #include "media/dvd.h"
+#include "media/location.h"
 #include "media/record.h"
+#include "media/recordkeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -168,7 +172,7 @@ void MediaLoader::Import::collect(const QString &path, const Filter &filter, QLi
         return;
     }
     if (S_ISBLK(status.st_mode)) { // an optical drive: a DVD or an audio CD
-        entries.append({Entry::Dvd, path});
+        entries.append({Entry::Drive, path});
         return;
     }
     if (!S_ISREG(status.st_mode)) { // a pipe, socket or terminal is never opened
@@ -206,7 +210,8 @@ void MediaLoader::Import::collectFile(const QString &path, const Filter &filter,
         if (filter.allows(DvdType))
             entries.append({Entry::Dvd, path});
     } else if (suffix == u"CUE") {
-        entries.append({Entry::CueSheet, path});
+        if (filter.allows(CueSheetType) || filter.allows(AudioCdType))
+            entries.append({Entry::CueSheet, path});
     } else if (filter.allowsSuffix(path) && filter.allows(MediaType)) {
         entries.append({Entry::Media, path});
     }
@@ -251,8 +256,8 @@ void MediaLoader::Import::report(const QList<Entry> &entries)
             if (!reportDvd(entry.path))
                 reportInvalid(entry.path);
             break;
-        case Entry::AudioCd:
-            if (!reportAudioCd(entry.path))
+        case Entry::Drive:
+            if (!reportDvd(entry.path) && !reportAudioCd(entry.path, true))
                 reportInvalid(entry.path);
             break;
         case Entry::CueSheet:
@@ -317,21 +322,44 @@ bool MediaLoader::Import::reportDvd(const QString &path)
     return true;
 }
 
-// Audio CDs, CUE sheets and Blu-ray discs are not read yet: they come as paths that cannot be read.
-bool MediaLoader::Import::reportAudioCd(const QString &)
+// A sheet over sound files is one medium with its tracks as chapters; a sheet over a BINARY file is an audio CD.
+bool MediaLoader::Import::reportCueSheet(const QString &path)
 {
-    return false;
+    if (std::optional<::Media::Record> record = ::Media::cueSheetRecord(path)) {
+        IMediaInfoWithChapters info = toInfo(std::move(*record));
+        report([&](MediaLoader *loader) { emit loader->addAVItem(path, &info); });
+        return true;
+    }
+    return reportAudioCd(path, true);
 }
 
-bool MediaLoader::Import::reportCueSheet(const QString &)
+bool MediaLoader::Import::reportAudioCd(const QString &path, bool withCdText)
 {
-    return false;
+    std::optional<::Media::AudioCd> disc = ::Media::readAudioCd(path);
+    if (!disc)
+        return false;
+    const QString url = disc->record.props.value(Key::Url).toString();
+    IMediaInfoWithChapters info = toInfo(std::move(disc->record));
+    int row = -1;
+    if (!report([&](MediaLoader *loader) { emit loader->CDLoaded(url, &info, &row); }))
+        return true;
+    if (withCdText && disc->cdText) {
+        IMediaInfoWithChapters text = toInfo(std::move(*disc->cdText));
+        report([&](MediaLoader *loader) { emit loader->CDDBLoaded(row, &text); });
+    }
+    return true;
 }
 
-void MediaLoader::Import::loadAudioCds(const QStringList &paths)
+void MediaLoader::Import::loadAudioCds(const QStringList &paths, bool withCdText)
 {
-    for (const QString &path : paths)
-        reportInvalid(path);
+    for (const QString &path : paths) {
+        if (m_cancelled)
+            return;
+        const ::Media::Location location = ::Media::Location::parse(path);
+        const QString disc = location.kind == ::Media::Location::Kind::AudioCd ? location.path : path;
+        if (disc.isEmpty() || !reportAudioCd(disc, withCdText))
+            reportInvalid(path);
+    }
 }
 
 void MediaLoader::Import::loadBluRay(const QString &path)
@@ -339,5 +367,18 @@ void MediaLoader::Import::loadBluRay(const QString &path)
     reportInvalid(path);
 }
 
-// Disc databases need a network service, which this system does not use.
-void MediaLoader::Import::retrieveDiscInfo(const QList<Disc> &, const QList<int> &) {}
+// Disc databases need a network service, which this system does not use: what a CD tells of itself in its CD-Text
+// comes in their place, and DVDs tell nothing.
+void MediaLoader::Import::retrieveDiscInfo(const QList<Disc> &discs, const QList<int> &rows)
+{
+    for (qsizetype i = 0; i < discs.size() && i < rows.size() && !m_cancelled; ++i) {
+        if (discs[i].kind != Disc::AudioCd)
+            continue;
+        const ::Media::Location location = ::Media::Location::parse(discs[i].url);
+        std::optional<::Media::AudioCd> disc = ::Media::readAudioCd(location.path);
+        if (!disc || !disc->cdText)
+            continue;
+        IMediaInfoWithChapters text = toInfo(std::move(*disc->cdText));
+        report([&](MediaLoader *loader) { emit loader->CDDBLoaded(rows[i], &text); });
+    }
+}

@@ -37,7 +37,7 @@ public:
     void loadMedia(const QStringList &paths);
     void loadPictures(const QStringList &paths);
     void loadDvds(const QStringList &paths);
-    void loadAudioCds(const QStringList &paths);
+    void loadAudioCds(const QStringList &paths, bool withCdText);
     void loadBluRay(const QString &path);
     void retrieveDiscInfo(const QList<Disc> &discs, const QList<int> &rows);
 
@@ -58,7 +58,7 @@ private:
     // One thing found among the paths, reported in this order.
     struct Entry
     {
-        enum Kind { Media, Picture, Dvd, AudioCd, CueSheet, Invalid } kind;
+        enum Kind { Media, Picture, Dvd, Drive, CueSheet, Invalid } kind;
         QString path;
     };
     void run();
@@ -68,7 +68,7 @@ private:
     void report(const QList<Entry> &entries);
     bool reportPicture(const QString &path);
     bool reportDvd(const QString &path);
-    bool reportAudioCd(const QString &path);
+    bool reportAudioCd(const QString &path, bool withCdText);
     bool reportCueSheet(const QString &path);
 
     MediaLoader *m_loader;

@@ -115,9 +115,10 @@ void MediaLoader::startLoadDVDIfos(const QStringList &paths)
     startLoadDVDFolders(paths);
 }
 
-void MediaLoader::startLoadCD(const QString &path, bool)
+void MediaLoader::startLoadCD(const QString &path, bool retrieveDiscInfo)
 {
-    start(std::make_unique<Import>(this, [path](Import &import) { import.loadAudioCds({path}); }));
+    start(std::make_unique<Import>(
+        this, [path, retrieveDiscInfo](Import &import) { import.loadAudioCds({path}, retrieveDiscInfo); }));
 }
 
 void MediaLoader::startLoadBD(const QString &path, bool)

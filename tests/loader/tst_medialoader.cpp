@@ -30,6 +30,8 @@ public:
         connect(loader, &MediaLoader::addPicture, this, &Receiver::onPicture, blocking);
         connect(loader, &MediaLoader::addDVDRoot, this, &Receiver::onDvdRoot, blocking);
         connect(loader, &MediaLoader::addDVDTitle, this, &Receiver::onDvdTitle, blocking);
+        connect(loader, &MediaLoader::CDLoaded, this, &Receiver::onCd, blocking);
+        connect(loader, &MediaLoader::CDDBLoaded, this, &Receiver::onCdText, blocking);
         connect(loader, &MediaLoader::importEnd, this, [this] { ended = true; });
     }
 
@@ -63,6 +65,15 @@ private:
         events << "dvd " + url;
         *row = 7;
     }
+    void onCd(const QString &url, IMediaInfoWithChapters *info, int *row)
+    {
+        events << QStringLiteral("cd %1 %2").arg(url).arg(info->chapters.size());
+        *row = 3;
+    }
+    void onCdText(int row, IMediaInfo *info)
+    {
+        events << QStringLiteral("cd text %1 %2").arg(row).arg(info->props.value("album").toString());
+    }
     void onDvdTitle(TitleInfo *title, int row)
     {
         events << QStringLiteral("title %1 %2").arg(title->props().value(Key::TitleNumber).toInt()).arg(row);
@@ -88,6 +99,7 @@ private slots:
     void picturesFormOneGroup();
     void emptyInputStillStartsAndEnds();
     void destroyingCancelsABlockedImport();
+    void readsAudioCdsAndCueSheets();
     void readsDvdTitlesAndChapters_data();
     void readsDvdTitlesAndChapters();
     void damagedDvdIsInvalid();
@@ -190,6 +202,33 @@ void TestMediaLoader::destroyingCancelsABlockedImport()
     QTRY_VERIFY(!receiver.events.isEmpty());
     delete loader; // its thread waits in an emission to this thread
     QVERIFY(receiver.events.size() < files.size());
+}
+
+void TestMediaLoader::readsAudioCdsAndCueSheets()
+{
+    const QString cd = Test::makeAudioCdImage(m_folder + "/cd/disc.cue", {2, 2, 2});
+    const QString sheet = Test::makeCueOverFlac(m_folder + "/cue/album.cue", {2, 3});
+    const QString damaged = Test::writeFile(m_folder + "/cue/damaged.cue", "FILE \"none.flac\" WAVE\n");
+    auto *loader = new MediaLoader;
+    Receiver receiver(loader);
+    loader->startLoadAnything({cd, sheet, damaged}, {"MP4"}, {}, true);
+    QVERIFY(waitForEnd(receiver));
+    QCOMPARE(receiver.events,
+             (QStringList{"cd " + cd + "?cdda 3", "cd text 3 Test Album", "media " + sheet, "invalid " + damaged}));
+    QCOMPARE(receiver.media[0].chapters.size(), 2);
+
+    // Without the disc's information, and then that information alone.
+    auto *cdLoader = new MediaLoader;
+    Receiver cdReceiver(cdLoader);
+    cdLoader->startLoadCD(cd + "?cdda", false);
+    QVERIFY(waitForEnd(cdReceiver));
+    QCOMPARE(cdReceiver.events, (QStringList{"cd " + cd + "?cdda 3"}));
+    auto *lookup = new MediaLoader;
+    Receiver lookupReceiver(lookup);
+    lookup->startRetrieveDB(
+        {{cd + "?cdda", "disc", MediaLoader::Disc::AudioCd}, {m_dvd, "dvd", MediaLoader::Disc::Dvd}}, {5, 6});
+    QVERIFY(waitForEnd(lookupReceiver));
+    QCOMPARE(lookupReceiver.events, (QStringList{"cd text 5 Test Album"}));
 }
 
 void TestMediaLoader::readsDvdTitlesAndChapters_data()

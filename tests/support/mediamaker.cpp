@@ -52,6 +52,32 @@ void makeDvdTitleVideo(const QString &path, int seconds, const QString &aspect, 
                      << "-aspect" << aspect << path);
 }
 
+// A sheet's INDEX time: minutes, seconds and frames of 1/75 s.
+QString cueTime(int seconds)
+{
+    return QStringLiteral("%1:%2:00")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The tones of the tracks in a row: 330 Hz, 440 Hz, 550 Hz ...
+QStringList toneInputs(const QList<int> &trackSeconds)
+{
+    QStringList arguments;
+    QString graph;
+    for (qsizetype track = 0; track < trackSeconds.size(); ++track) {
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=%2")
+                         .arg(330 + 110 * track)
+                         .arg(trackSeconds[track]);
+        graph += QStringLiteral("[%1:a]").arg(track);
+    }
+    graph += QStringLiteral("concat=n=%1:v=0:a=1,pan=stereo|c0=c0|c1=c0").arg(trackSeconds.size());
+    return arguments << "-filter_complex" << graph;
+}
+
 QString subtitleCodecFor(const QString &suffix)
 {
     if (suffix == QLatin1StringView("mp4") || suffix == QLatin1StringView("mov") || suffix == QLatin1StringView("m4v"))
@@ -221,6 +247,43 @@ QString makeDvdImage(const QString &path, const QString &dvdFolder, const QStrin
 {
     runTool("genisoimage", {"-quiet", "-dvd-video", "-V", label, "-o", path, dvdFolder});
     return path;
+}
+
+QString makeAudioCdImage(const QString &sheetPath, const QList<int> &trackSeconds, bool cdText)
+{
+    QDir().mkpath(QFileInfo(sheetPath).path());
+    const QString bin = QFileInfo(sheetPath).path() + u'/' + QFileInfo(sheetPath).completeBaseName() + ".bin";
+    ffmpeg(toneInputs(trackSeconds) << words("-f s16le -c:a pcm_s16le") << bin);
+    QString sheet = QStringLiteral("FILE \"%1\" BINARY\n").arg(QFileInfo(bin).fileName());
+    if (cdText)
+        sheet.prepend("TITLE \"Test Album\"\nPERFORMER \"Test Band\"\n");
+    int start = 0;
+    for (qsizetype track = 0; track < trackSeconds.size(); ++track) {
+        sheet += QStringLiteral("  TRACK %1 AUDIO\n").arg(track + 1, 2, 10, QLatin1Char('0'));
+        if (cdText)
+            sheet += QStringLiteral("    TITLE \"Song %1\"\n").arg(track + 1);
+        sheet += QStringLiteral("    INDEX 01 %1\n").arg(cueTime(start));
+        start += trackSeconds[track];
+    }
+    return writeFile(sheetPath, sheet.toUtf8());
+}
+
+QString makeCueOverFlac(const QString &sheetPath, const QList<int> &trackSeconds)
+{
+    QDir().mkpath(QFileInfo(sheetPath).path());
+    const QString flac = QFileInfo(sheetPath).path() + "/album.flac";
+    ffmpeg(toneInputs(trackSeconds) << flac);
+    QString sheet = QStringLiteral("REM GENRE Rock\nREM DATE 1999\nPERFORMER \"Cue Band\"\nTITLE \"Cue Album\"\n"
+                                   "FILE \"ALBUM.FLAC\" WAVE\n");
+    int start = 0;
+    for (qsizetype track = 0; track < trackSeconds.size(); ++track) {
+        sheet += QStringLiteral("  TRACK %1 AUDIO\n    TITLE \"Part %2\"\n    INDEX 01 %3\n")
+                     .arg(track + 1, 2, 10, QLatin1Char('0'))
+                     .arg(track + 1)
+                     .arg(cueTime(start));
+        start += trackSeconds[track];
+    }
+    return writeFile(sheetPath, sheet.toUtf8());
 }
 
 QString makePhoto(const QString &path, QSize size, int orientation)

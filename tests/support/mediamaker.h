@@ -40,6 +40,14 @@ QString makeDvdFolder(const QString &folder);
 // An ISO image of such a folder, labelled with the given name.
 QString makeDvdImage(const QString &path, const QString &dvdFolder, const QString &label = "TESTDISC");
 
+// An audio CD image: raw CD sound in a BINARY file and its sheet, a tone of its own for each track, of the given
+// lengths in seconds. With CD-Text the disc is "Test Album" by "Test Band" and track N is "Song N". Returns the sheet.
+QString makeAudioCdImage(const QString &sheetPath, const QList<int> &trackSeconds, bool cdText = true);
+
+// A FLAC file of the tracks' tones in a row and a sheet over it that names the file in other letter case, with the
+// album "Cue Album" by "Cue Band", the year 1999, the genre "Rock" and tracks titled "Part N". Returns the sheet.
+QString makeCueOverFlac(const QString &sheetPath, const QList<int> &trackSeconds);
+
 // A JPEG photo with EXIF data: camera make "TestMaker", model "TestCam 1", the given orientation (1 to 8), an
 // exposure of 1/125 s, f/2.8, ISO 200, flash fired and a 35 mm focal length.
 QString makePhoto(const QString &path, QSize size = {64, 48}, int orientation = 1);

@@ -1,0 +1,333 @@
+#include "support/encmedia.h"
+#include "support/sandbox.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <csignal>
+#include <unistd.h>
+
+// Real conversions by the engine of generated media, judged by what the outputs hold.
+class TestEnc : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void convertsClip();
+    void cropsAndPads();
+    void appliesHooks_data();
+    void appliesHooks();
+    void joinsUnlikeParts();
+    void encodesTwoPasses();
+    void addsAudioAndSubtitle();
+    void splitsBySize();
+    void quitsAfterPause();
+    void failsClearly_data();
+    void failsClearly();
+    void failsOnFullDisk();
+    void failsOnTruncatedSource();
+    void takesHostileNames();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QByteArray output;
+        QByteArray errors;
+        qint64 ms = 0;
+    };
+    Run enc(const QStringList &arguments);
+    QString path(const QString &name) const { return m_folder + u'/' + name; }
+
+    QString m_enc;
+    QString m_folder;
+    QString m_clip;   // 4 s of the test pattern with a 440 Hz tone
+    QString m_halves; // left half red, right half blue, silent
+};
+
+TestEnc::Run TestEnc::enc(const QStringList &arguments)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Run run;
+    run.exitCode = Test::runProgram(m_enc, arguments, &run.output, &run.errors);
+    run.ms = clock.elapsed();
+    return run;
+}
+
+void TestEnc::initTestCase()
+{
+    m_enc = QCoreApplication::applicationDirPath() + QStringLiteral("/enc");
+    m_folder = Test::makeFolder();
+    m_clip = Test::makeClip(path("clip.mp4"));
+    Test::ClipRecipe halves;
+    halves.picture = QStringLiteral("color=c=red:s=160x240:r=25[a];color=c=blue:s=160x240:r=25[b];[a][b]hstack");
+    halves.toneHz = 0;
+    halves.seconds = 2;
+    m_halves = Test::makeClip(path("halves.mp4"), halves);
+}
+
+void TestEnc::convertsClip()
+{
+    const QString out = path("clip-out.mp4");
+    const Run run = enc({"-@",      "-threads", "1",   "-ss", "1",  "-t",  "2.000",    "-i", m_clip, "-vcodec", "h264",
+                         "-acodec", "libfaac",  "-ab", "96k", "-f", "mp4", "-threads", "1",  "-y",   out});
+    QCOMPARE(run.exitCode, 0);
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QCOMPARE(facts.codecs, (QStringList{"h264", "aac"}));
+    QVERIFY2(qAbs(facts.seconds - 2.0) < 0.15, qPrintable(QString::number(facts.seconds)));
+    QVERIFY(qAbs(Test::pitchAt(out, 0.5) - 440) < 10);
+    // Our progress, in seconds of output, and a log without banner, tags or statistics.
+    const QList<QByteArray> progress = run.output.trimmed().split('\n');
+    QVERIFY(progress.first().startsWith("time=") && progress.last().contains(" bitrate="));
+    QVERIFY(qAbs(progress.last().mid(5, progress.last().indexOf(' ') - 5).toDouble() - 2.0) < 0.1);
+    const QString log = QString::fromUtf8(run.errors);
+    QVERIFY(log.contains("Input #0") && log.contains("Output #0") && log.contains("Stream mapping"));
+    QVERIFY(!log.contains("Metadata") && !log.contains("ffmpeg version") && !log.contains("frame I:"));
+}
+
+void TestEnc::cropsAndPads()
+{
+    Test::ClipRecipe red;
+    red.colour = Qt::red;
+    red.seconds = 1;
+    const QString source = Test::makeClip(path("red.mp4"), red);
+    const QString out = path("padded.mp4");
+    const Run run = enc({"-i", source, "-cropleft", "40", "-cropright", "40", "-s", "200x160", "-padtop", "40",
+                         "-padbottom", "40", "-aspect", "5:6", "-vcodec", "h264", "-y", out});
+    QCOMPARE(run.exitCode, 0);
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.size, QSize(200, 240));
+    QCOMPARE(facts.displayAspect, QStringLiteral("5:6"));
+    QVERIFY(Test::pixelAt(out, 0.5, {100, 10}).value() < 30);
+    QVERIFY(Test::pixelAt(out, 0.5, {100, 120}).red() > 200);
+}
+
+void TestEnc::appliesHooks_data()
+{
+    QTest::addColumn<QString>("hook");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("colour");
+    const QString effects = QStringLiteral("libvhook_mspecialeffect.dylib?-width?320?-height?240");
+    QTest::newRow("left-right mirror") << effects + "?-effectarray?13?-effectcount?1" << QPoint(20, 120)
+                                       << QColor(Qt::blue);
+    QTest::newRow("both mirrors") << effects + "?-effectarray?13,14#?-effectcount?2" << QPoint(300, 120)
+                                  << QColor(Qt::red);
+    QTest::newRow("quarter turn clockwise: left on top")
+        << "libvhook_mopencv.dylib?-degree?90?" << QPoint(160, 50) << QColor(Qt::red);
+    QTest::newRow("quarter turn fits on black")
+        << "libvhook_mopencv.dylib?-degree?90?" << QPoint(20, 120) << QColor(Qt::black);
+    QTest::newRow("darker") << effects + "?-brightness?-50" << QPoint(20, 120) << QColor(128, 0, 0);
+    const QString watermark = Test::makePicture(path("mark?#.png"), {320, 240}, QColor(0, 255, 0));
+    QTest::newRow("watermark") << "libvhook_mwatermark.dylib?-width?320?-height?240?-wmf?" + watermark
+                               << QPoint(20, 120) << QColor(Qt::green);
+}
+
+void TestEnc::appliesHooks()
+{
+    QFETCH(QString, hook);
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, colour);
+    const QString out = path("hooked.mp4");
+    const Run run = enc({"-i", m_halves, "-vhook", hook, "-vcodec", "h264", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QCOMPARE(Test::mediaFacts(out).size, QSize(320, 240));
+    const QColor found = Test::pixelAt(out, 1.0, pixel);
+    const int distance =
+        qAbs(found.red() - colour.red()) + qAbs(found.green() - colour.green()) + qAbs(found.blue() - colour.blue());
+    QVERIFY2(distance < 90, qPrintable(found.name() + " for " + colour.name()));
+}
+
+void TestEnc::joinsUnlikeParts()
+{
+    Test::ClipRecipe big;
+    big.size = {640, 480};
+    big.rate = 30;
+    big.toneHz = 0;
+    big.seconds = 2;
+    const QString silent = Test::makeClip(path("big silent.avi"), big);
+    Test::ClipRecipe sound;
+    sound.size = {};
+    sound.toneHz = 880;
+    sound.sampleRate = 22050;
+    sound.seconds = 1;
+    const QString out = path("joined.mp4");
+    const Run run =
+        enc({"-@", "-t", "2.000", "-ifo", m_clip, "-s", "320x240", "-ifo", silent, "-s", "320x240", "-vhook",
+             "libvhook_mspecialeffect.dylib?-width?640?-height?480?-effectarray?14?-effectcount?1", "-vcodec", "h264",
+             "-acodec", "libfaac", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QCOMPARE(facts.size, QSize(320, 240));
+    QVERIFY2(qAbs(facts.seconds - 4.0) < 0.25, qPrintable(QString::number(facts.seconds)));
+    QVERIFY(qAbs(Test::pitchAt(out, 0.5) - 440) < 10);
+    QVERIFY(Test::pitchAt(out, 3.0) < 5);
+    QVERIFY(run.output.contains("time=4.0"));
+}
+
+void TestEnc::encodesTwoPasses()
+{
+    const QString out = path("two passes.mp4");
+    const QString log = path("stats");
+    for (const char *pass : {"1", "2"}) {
+        const Run run =
+            enc({"-i", m_clip, "-vcodec", "h264", "-b", "300k", "-pass", pass, "-passlogfile", log, "-y", out});
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+    }
+    QCOMPARE(Test::mediaFacts(out).streams, (QStringList{"video", "audio"}));
+    QVERIFY(!QFile::exists(log + "-0.log"));
+    QVERIFY(!QFile::exists(log + "-0.log.mbtree"));
+}
+
+void TestEnc::addsAudioAndSubtitle()
+{
+    Test::ClipRecipe high;
+    high.size = {};
+    high.toneHz = 880;
+    const QString tone = Test::makeClip(path("high.mp3"), high);
+    const QString subtitle = Test::makeSubtitle(path("words.srt"));
+    const QString out = path("tracks.mkv");
+    const Run run = enc({"-i",     m_clip, "-i",  subtitle, "-scodec", "copy", "-vcodec",  "h264",    "-acodec",
+                         "vorbis", "-y",   out,   "-i",     tone,      "-map", "2:0",      "-acodec", "mp3",
+                         "-ab",    "64k",  "-ar", "44100",  "-ac",     "1",    "-newaudio"});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio", "subtitle", "audio"}));
+    QCOMPARE(facts.codecs.at(3), QStringLiteral("mp3"));
+    QVERIFY(qAbs(Test::pitchAt(out, 1.0, 0) - 440) < 10);
+    QVERIFY(qAbs(Test::pitchAt(out, 1.0, 1) - 880) < 15);
+}
+
+void TestEnc::splitsBySize()
+{
+    const QString out = path("split.mp4");
+    const Run run = enc({"-i", m_clip, "-vcodec", "h264", "-b", "2000k", "-vs", "0.3", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    double total = 0;
+    int parts = 0;
+    for (; QFile::exists(path(QStringLiteral("split-%1.mp4").arg(parts, 2, 10, QLatin1Char('0')))); ++parts) {
+        const QString part = path(QStringLiteral("split-%1.mp4").arg(parts, 2, 10, QLatin1Char('0')));
+        QVERIFY(QFileInfo(part).size() <= 0.3 * 1024 * 1024 * 1.05);
+        const auto facts = Test::mediaFacts(part);
+        QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+        total += facts.seconds;
+    }
+    QVERIFY2(parts >= 2, qPrintable(QString::number(parts)));
+    QVERIFY2(qAbs(total - 4.0) < 0.5, qPrintable(QString::number(total)));
+    QVERIFY(!QFile::exists(out));
+
+    // Any "-vs", even one without a limit, names the single part base-00.
+    QCOMPARE(enc({"-i", m_clip, "-vs", "", "-y", path("whole.mp4")}).exitCode, 0);
+    QVERIFY(QFile::exists(path("whole-00.mp4")));
+}
+
+void TestEnc::quitsAfterPause()
+{
+    Test::ClipRecipe long_;
+    long_.seconds = 60;
+    long_.size = {1280, 720};
+    const QString source = Test::makeClip(path("long.mkv"), long_);
+    const QString out = path("quit.mp4");
+    QProcess process;
+    // As the conversion component starts it: the leader of its own process group.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start(m_enc, {"-i", source, "-vcodec", "h264", "-x264_preset", "medium", "-y", out});
+    QVERIFY(process.waitForStarted());
+    QVERIFY2(process.waitForReadyRead(20000), process.readAllStandardError().constData());
+    QVERIFY(process.readAllStandardOutput().startsWith("time="));
+    const pid_t group = pid_t(process.processId());
+    QCOMPARE(::kill(-group, SIGSTOP), 0);
+    QTest::qWait(800);
+    process.readAllStandardOutput();
+    QTest::qWait(800);
+    QVERIFY(process.readAllStandardOutput().isEmpty()); // nothing moves while paused
+    QCOMPARE(::kill(-group, SIGCONT), 0);
+    process.write("q");
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(process.waitForFinished(4000));
+    QVERIFY(clock.elapsed() < 4000);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QVERIFY(facts.seconds > 0.0 && facts.seconds < 59.0);
+}
+
+void TestEnc::failsClearly_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString garbage = Test::writeFile(Test::makeFolder() + "/garbage.mp4", QByteArray(4096, 'x'));
+    QTest::newRow("unreadable source") << QStringList{"-i", garbage, "-y", "/tmp/x.mp4"}
+                                       << "enc: cannot read the source " + garbage;
+    QTest::newRow("missing source") << QStringList{"-i", "/no/such.mp4", "-y", "/tmp/x.mp4"}
+                                    << "enc: the source /no/such.mp4 does not exist";
+    QTest::newRow("unknown option") << QStringList{"-i", "/a.mp4", "-warp", "9", "/tmp/x.mp4"}
+                                    << "enc: unknown option -warp";
+    QTest::newRow("no input") << QStringList{"-@", "-y", "/tmp/x.mp4"} << "enc: no input file is given";
+    QTest::newRow("absent GPU encoder") << QStringList{"-i", "CLIP", "-vcodec", "cuh264", "-y", "/tmp/x.mp4"}
+                                        << "enc: the GPU encoder cuh264 is not available on this machine";
+}
+
+void TestEnc::failsClearly()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    arguments.replaceInStrings(QStringLiteral("CLIP"), m_clip);
+    const Run run = enc(arguments);
+    QVERIFY(run.exitCode > 0);
+    QVERIFY(run.ms < 3000);
+    const QStringList lines = QString::fromUtf8(run.errors).trimmed().split(u'\n');
+    QVERIFY2(lines.last().startsWith(reason), qPrintable(lines.last()));
+}
+
+void TestEnc::failsOnFullDisk()
+{
+    const Run run = enc({"-i", m_clip, "-vcodec", "h264", "-f", "matroska", "-y", "/dev/full"});
+    QVERIFY(run.exitCode > 0);
+    QVERIFY2(run.errors.trimmed().endsWith("could not be written whole"), run.errors.constData());
+}
+
+void TestEnc::failsOnTruncatedSource()
+{
+    Test::ClipRecipe recipe;
+    recipe.seconds = 10;
+    const QString whole = Test::makeClip(path("whole.mkv"), recipe);
+    const QByteArray bytes = Test::readFile(whole);
+    const QString cut = Test::writeFile(path("cut.mkv"), bytes.left(bytes.size() / 2));
+    const Run run = enc({"-i", cut, "-vcodec", "h264", "-y", path("from cut.mp4")});
+    QVERIFY(run.exitCode > 0);
+    QVERIFY2(run.errors.contains("enc: the source ended early"), run.errors.constData());
+}
+
+void TestEnc::takesHostileNames()
+{
+    const QString folder = Test::makeFolder() + "/-x:%d 'q\"[1]";
+    QDir().mkpath(folder);
+    const QString source = folder + "/-in%03d:\n?.mp4";
+    QVERIFY(QFile::copy(m_clip, source));
+    const QString out = folder + "/-out%d;'[0].mp4";
+    const Run run = enc({"-i", source, "-vcodec", "h264", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QCOMPARE(Test::mediaFacts(out).streams, (QStringList{"video", "audio"}));
+
+    // A still picture: "%" is literal, apart from the counter of a sequence, which counts from 1.
+    QCOMPARE(enc({"-i", source, "-y", folder + "/a%1.jpg"}).exitCode, 0);
+    QVERIFY(QFile::exists(folder + "/a%1.jpg"));
+    QCOMPARE(enc({"-t", "0.2", "-i", source, "-r", "10", "-y", folder + "/p%_%02d.png"}).exitCode, 0);
+    QVERIFY(QFile::exists(folder + "/p%_01.png"));
+    QVERIFY(QFile::exists(folder + "/p%_02.png"));
+    // The thumbnail of a source shorter than its seek writes one picture all the same.
+    QCOMPARE(enc({"-@", "-y", "-i", m_halves, "-ss", "3.00", "-f", "image2", "-vcodec", "mjpeg", "-vframes", "5", "-s",
+                  "160x120", "-an", folder + "/clip.THM"})
+                 .exitCode,
+             0);
+    QCOMPARE(Test::mediaFacts(folder + "/clip.THM").size, QSize(160, 120));
+}
+
+OXM_TEST_MAIN(TestEnc)
+#include "tst_enc.moc"

@@ -1,0 +1,311 @@
+#include "enc/encparse.h"
+#include "enc/encpaths.h"
+#include "enc/encpicture.h"
+#include "enc/encplan.h"
+#include "enc/encreport.h"
+
+#include "support/sandbox.h"
+
+using namespace Enc;
+
+class TestEncPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void arguments_data();
+    void arguments();
+    void refuses_data();
+    void refuses();
+    void joinsPartsThroughIntermediates();
+    void namesOutputs_data();
+    void namesOutputs();
+    void readsHooks_data();
+    void readsHooks();
+    void filtersReport();
+
+private:
+    QString m_source;
+};
+
+namespace {
+
+SourceFacts clipFacts()
+{
+    SourceFacts facts;
+    facts.duration = 10.0;
+    facts.width = 320;
+    facts.height = 240;
+    facts.frameRate = 25.0;
+    facts.streams = {{0, Stream::Type::Video, false},
+                     {1, Stream::Type::Audio, false},
+                     {2, Stream::Type::Audio, false},
+                     {3, Stream::Type::Subtitle, false}};
+    return facts;
+}
+
+std::optional<Plan> planned(const QStringList &arguments, QString *error = nullptr)
+{
+    QString reason;
+    const auto job = parse(arguments, &reason);
+    if (!job) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    }
+    Facts facts;
+    for (qsizetype at = 0; at < job->parts().size(); ++at)
+        facts.parts << clipFacts();
+    facts.temporaryFolder = QStringLiteral("/tmp/enc-test");
+    return plan(*job, facts, error ? error : &reason);
+}
+
+// Whether the list holds these elements one after another.
+bool holds(const QStringList &list, const QStringList &run)
+{
+    for (qsizetype at = 0; at + run.size() <= list.size(); ++at) {
+        if (list.mid(at, run.size()) == run)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestEncPlan::initTestCase()
+{
+    m_source = Test::writeFile(QDir::home().filePath("in/a clip.mp4"));
+}
+
+void TestEncPlan::arguments_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QList<QStringList>>("held");
+    QTest::addColumn<QList<QStringList>>("absent");
+    const QString in = QDir::home().filePath("in/a clip.mp4");
+    const QString out = QDir::home().filePath("out/b.mp4");
+    const QStringList head = {"-@", "-threads", "1", "-i", in};
+
+    QTest::newRow("codecs, rates and the first streams")
+        << head + QStringList{"-vcodec", "h264",       "-acodec",      "mp3",  "-b",       "800k", "-ab", "128k",
+                              "-r",      "30000/1001", "-x264_preset", "fast", "-threads", "2",    "-y",  out}
+        << QList<QStringList>{{"-c:v", "libx264"},     {"-c:a:0", "libmp3lame"},
+                              {"-b:v", "800k"},        {"-b:a:0", "128k"},
+                              {"-r", "30000/1001"},    {"-preset", "fast"},
+                              {"-map", "0:V:0"},       {"-map", "0:a:0?"},
+                              {"-map_metadata", "-1"}, {"-threads", "2", "file:" + out},
+                              {"-i", "file:" + in}}
+        << QList<QStringList>{{"-profile:v"}};
+    QTest::newRow("no B-frames is baseline")
+        << head + QStringList{"-vcodec", "h264", "-bf", "0", "-y", out}
+        << QList<QStringList>{{"-profile:v", "baseline"}, {"-bf", "0"}} << QList<QStringList>{};
+    QTest::newRow("CABAC is main") << head + QStringList{"-vcodec", "h264", "-coder", "1", "-bf", "0", "-y", out}
+                                   << QList<QStringList>{{"-profile:v", "main"}, {"-coder", "cabac"}}
+                                   << QList<QStringList>{};
+    QTest::newRow("8x8 transform is high")
+        << head + QStringList{"-vcodec", "h264", "-bf", "0", "-flags2", "+wpred", "-flags2", "dct8x8", "-y", out}
+        << QList<QStringList>{{"-profile:v", "high"}} << QList<QStringList>{};
+    QTest::newRow("audio quality overrides the bit rate")
+        << head + QStringList{"-acodec", "mp3", "-ab", "128k", "-flags", "2", "-aq", "6", "-y", out}
+        << QList<QStringList>{{"-q:a:0", "6"}} << QList<QStringList>{{"-b:a:0", "128k"}};
+    QTest::newRow("volume 256 is unchanged")
+        << head + QStringList{"-vol", "256", "-y", out} << QList<QStringList>{} << QList<QStringList>{{"-filter:a:0"}};
+    QTest::newRow("volume 512 doubles") << head + QStringList{"-vol", "512", "-y", out}
+                                        << QList<QStringList>{{"-filter:a:0", "volume=2"}} << QList<QStringList>{};
+    QTest::newRow("crop, scale, pad and aspect in this order")
+        << QStringList{"-i",      in,        "-cropleft", "8",          "-cropright", "8",       "-croptop", "4",  "-s",
+                       "300x200", "-padtop", "20",        "-padbottom", "20",         "-aspect", "4:3",      "-y", out}
+        << QList<QStringList>{{"-filter_complex",
+                               "[0:V:0]crop=iw-16:ih-4:8:4,scale=300:200,pad=iw+0:ih+40:0:20:black,setdar=4/3[v]"},
+                              {"-map", "[v]"}}
+        << QList<QStringList>{};
+    QTest::newRow("a mapped picture is the one filtered")
+        << QStringList{"-i", in, "-s", "160x120", "-map", "0:0", "-map", "0:2", "-y", out}
+        << QList<QStringList>{{"-filter_complex", "[0:0]scale=160:120[v]"}, {"-map", "0:2"}}
+        << QList<QStringList>{{"-map", "0:a:0?"}};
+    QTest::newRow("a still picture drops sound")
+        << QStringList{"-i", in, "-map", "0:0", "-map", "0:1", "-y", QDir::home().filePath("out/p.jpg")}
+        << QList<QStringList>{{"-update", "1"}, {"-f", "image2"}} << QList<QStringList>{{"-map", "0:1"}};
+    QTest::newRow("a soft subtitle from a further input, shifted by the start")
+        << QStringList{"-ss", "2", "-i", in, "-i", in, "-scodec", "Timed text", "-y", out}
+        << QList<QStringList>{{"-ss", "2.000", "-i"}, {"-map", "1:s:0?"}, {"-c:s", "mov_text"}} << QList<QStringList>{};
+    QTest::newRow("no subtitle without a codec") << QStringList{"-i", in, "-map", "0:0", "-map", "0:3", "-y", out}
+                                                 << QList<QStringList>{} << QList<QStringList>{{"-map", "0:3"}};
+    QTest::newRow("extra audio streams have options of their own")
+        << QStringList{"-i",        in,        "-acodec", "aac",  "-t",  "5",       "-y",     out,        "-map",
+                       "0:2",       "-acodec", "mp3",     "-ab",  "96k", "-ar",     "22050",  "-ac",      "1",
+                       "-newaudio", "-i",      in,        "-map", "1:0", "-acodec", "vorbis", "-newaudio"}
+        << QList<QStringList>{{"-map", "0:2", "-c:a:1", "libmp3lame", "-b:a:1", "96k", "-ar:a:1", "22050", "-ac:a:1",
+                               "1"},
+                              {"-map", "1:a:0", "-c:a:2", "libvorbis"},
+                              {"-t", "5.000", "-threads"}}
+        << QList<QStringList>{};
+    QTest::newRow("no sound drops the extra streams")
+        << QStringList{"-i", in, "-an", "-y", out, "-map", "0:2", "-acodec", "mp3", "-newaudio"} << QList<QStringList>{}
+        << QList<QStringList>{{"-map", "0:2"}, {"-map", "0:a:0?"}};
+    QTest::newRow("plays of one sound by stream copy")
+        << QStringList{"-@", "-y", "-repeat", "3", "-ifo", in, "-acodec", "copy", QDir::home().filePath("o/r.mp3")}
+        << QList<QStringList>{{"-stream_loop", "2", "-i"}, {"-map", "0:a:0", "-c:a", "copy"}} << QList<QStringList>{};
+    QTest::newRow("a sound without muxer is kept as FLAC in Matroska")
+        << QStringList{"-repeat", "2", "-ifo", in, "-acodec", "copy", QDir::home().filePath("o/r.ape")}
+        << QList<QStringList>{{"-c:a", "flac"}, {"-f", "matroska"}} << QList<QStringList>{};
+    QTest::newRow("a first pass writes only statistics")
+        << head + QStringList{"-vcodec", "h264", "-pass", "1", "-passlogfile", "/tmp/log", "-y", out}
+        << QList<QStringList>{{"-pass", "1", "-passlogfile", "/tmp/log", "-an", "-f", "null", "-"}}
+        << QList<QStringList>{{"file:" + out}};
+    QTest::newRow("a target is a preset the other options override")
+        << head + QStringList{"-b", "1000k", "-target", "pal-dvd", "-y", out}
+        << QList<QStringList>{{"-target", "pal-dvd"}} << QList<QStringList>{};
+    QTest::newRow("tags take FFmpeg's names, empty ones are left out")
+        << head + QStringList{"-metadata", "author=X", "-metadata", "year=2001", "-metadata", "title=", "-y", out}
+        << QList<QStringList>{{"-metadata", "artist=X"}, {"-metadata", "date=2001"}}
+        << QList<QStringList>{{"-metadata", "title="}};
+}
+
+void TestEncPlan::arguments()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QList<QStringList>, held);
+    QFETCH(QList<QStringList>, absent);
+    QString error;
+    const auto result = planned(list, &error);
+    QVERIFY2(result, qPrintable(error));
+    const QStringList args = result->steps.last().arguments;
+    for (const QStringList &run : held)
+        QVERIFY2(holds(args, run), qPrintable(run.join(u' ') + " not in " + args.join(u' ')));
+    for (const QStringList &run : absent)
+        QVERIFY2(!holds(args, run), qPrintable(run.join(u' ') + " in " + args.join(u' ')));
+}
+
+void TestEncPlan::refuses_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("error");
+    const QString in = QDir::home().filePath("in/a clip.mp4");
+    QTest::newRow("output is an input") << QStringList{"-i", in, "-y", in}
+                                        << "the output " + in + " is one of the inputs";
+    QTest::newRow("start beyond the end") << QStringList{"-ss", "12", "-i", in, "-y", "/o/x.mp4"}
+                                          << "the start at 12 s leaves nothing to convert of a source of 10 s";
+    QTest::newRow("unknown special effect")
+        << QStringList{"-i",     in,
+                       "-vhook", "libvhook_mspecialeffect.dylib?-width?320?-height?240?-effectarray?99?-effectcount?1",
+                       "-y",     "/o/x.mp4"}
+        << "the special effect 99 is not known to this engine";
+    QTest::newRow("VA-API without a render device")
+        << QStringList{"-i", in, "-vcodec", "atih264", "-y", "/o/x.mp4"}
+        << "the GPU encoder atih264 (h264_vaapi) is not available: this machine has no render device";
+}
+
+void TestEncPlan::refuses()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QString, error);
+    QString reason;
+    QVERIFY(!planned(list, &reason));
+    QCOMPARE(reason, error);
+}
+
+void TestEncPlan::joinsPartsThroughIntermediates()
+{
+    const auto result = planned({"-t", "3", "-ifo", m_source, "-s", "320x240", "-ss", "1", "-ifo", m_source, "-vhook",
+                                 "libvhook_mspecialeffect.dylib?-width?320?-height?240?-effectarray?13?-effectcount?1",
+                                 "-vcodec", "h264", "-y", "/o/j.mp4"});
+    QVERIFY(result);
+    QCOMPARE(result->steps.size(), 3);
+    QCOMPARE(result->steps.at(0).role, Step::Role::Part);
+    QVERIFY(holds(result->steps.at(0).arguments, {"-t", "3.000", "-i", "file:" + m_source}));
+    QVERIFY(holds(result->steps.at(1).arguments, {"-ss", "1.000", "-i", "file:" + m_source}));
+    QVERIFY(result->steps.at(1).arguments.join(u' ').contains("hflip,scale=320:240"));
+    QVERIFY(holds(result->steps.at(2).arguments, {"-f", "concat", "-safe", "0", "-i", "file:/tmp/enc-test/parts.txt"}));
+    QCOMPARE(result->files.first().second, QByteArray("file 'part-00000.mkv'\nfile 'part-00001.mkv'\n"));
+    QCOMPARE(result->seconds, 3.0 + 9.0);
+}
+
+void TestEncPlan::namesOutputs_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("counter");
+    QTest::addColumn<QString>("image2");
+    QTest::newRow("counter of a sequence") << "/o/a%b_%03d.jpg" << true << "/o/a%%b_%03d.jpg";
+    QTest::newRow("counter of no digits") << "/o/a_%00d.png" << true << "/o/a_%00d.png";
+    QTest::newRow("percent in a folder") << "/o%1/a.jpg" << false << "/o%%1/a.jpg";
+    QTest::newRow("counter below a percent folder") << "/o%d/a_%02d.png" << true << "/o%%d/a_%02d.png";
+    QTest::newRow("counter not at the end") << "/o/a_%03d_x.jpg" << false << "/o/a_%%03d_x.jpg";
+}
+
+void TestEncPlan::namesOutputs()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, counter);
+    QFETCH(QString, image2);
+    QCOMPARE(hasPictureCounter(path), counter);
+    QCOMPARE(pictureFileName(path, counter), image2);
+    QCOMPARE(splitPartName("/o/clip.mp4", 0), QStringLiteral("/o/clip-00.mp4"));
+    QCOMPARE(splitPartName("/o.d/clip", 100), QStringLiteral("/o.d/clip-100"));
+}
+
+void TestEncPlan::readsHooks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("filters");
+    QTest::newRow("colour") << "libvhook_mspecialeffect.dylib?-width?720?-height?480?-brightness?10?-saturation?-5"
+                            << "eq=brightness=0.1:contrast=1:saturation=0.9";
+    QTest::newRow("mirrors with a # ending a value")
+        << "libvhook_mspecialeffect.dylib?-width?720?-height?480?-effectarray?13,14#?-effectcount?2"
+        << "hflip,vflip";
+    QTest::newRow("quarter turn fits on black") << "libvhook_mopencv.dylib?-degree?90?"
+                                                << "scale=240:180,rotate=1.57079632679:ow=320:oh=240:c=black";
+    QTest::newRow("full turn changes nothing") << "libvhook_mopencv.dylib?-degree?360?"
+                                               << "";
+    QTest::newRow("watermark path taken verbatim")
+        << "libvhook_mwatermark.dylib?-width?320?-height?240?-wmf?/t/a?b#.png"
+        << "null[pre0];[pre0][wm0]overlay=0:0:format=auto,format=yuv420p,null";
+}
+
+void TestEncPlan::readsHooks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, filters);
+    Picture picture;
+    picture.hooks << text;
+    QString error;
+    const auto graph = pictureGraph(picture, 320, 240, &error);
+    QVERIFY2(graph, qPrintable(error));
+    QCOMPARE(graph->filters, filters);
+    if (text.contains("-wmf"))
+        QCOMPARE(graph->watermarks, QStringList{"/t/a?b#.png"});
+}
+
+void TestEncPlan::filtersReport()
+{
+    Report report;
+    QStringList shown;
+    // Two chunks that split a line; metadata, statistics and encoder chatter are left out.
+    shown +=
+        report.take("[info] Input #0, mov,mp4, from 'file:/a.mp4':\n[info]   Metadata:\n[info]     major_brand"
+                    "     : isom\n[info]   Duration: 00:00:10.00, start: 0.000000, bitrate: 801 kb/s\n[info]   Str");
+    shown +=
+        report.take("eam #0:0(und): Video: h264\n[info] Stream mapping:\n[info]   Stream #0:0 -> #0:0 (h264 -> "
+                    "h264)\n[libx264 @ 0x1] [info] frame I:1 Avg QP:20\n[info] Press [q] to stop, [?] for help\n"
+                    "[error] av_interleaved_write_frame(): No space left on device\n[info] video:328kB audio:19kB");
+    shown += report.finish();
+    QCOMPARE(shown,
+             (QStringList{"Input #0, mov,mp4, from 'file:/a.mp4':",
+                          "  Duration: 00:00:10.00, start: 0.000000, bitrate: 801 kb/s",
+                          "  Stream #0:0(und): Video: h264", "Stream mapping:", "  Stream #0:0 -> #0:0 (h264 -> h264)",
+                          "av_interleaved_write_frame(): No space left on device"}));
+    QCOMPARE(report.inputDuration(), 10.0);
+    QVERIFY(report.diskFull());
+    QCOMPARE(report.lastError(), QStringLiteral("av_interleaved_write_frame(): No space left on device"));
+
+    Report flood;
+    QStringList lines;
+    for (int at = 0; at < 100; ++at)
+        lines += flood.take(QStringLiteral("[warning] damaged frame %1\n").arg(at).toUtf8());
+    QCOMPARE(lines.size(), 41); // room is left in the task log for the reason of a failure
+    QCOMPARE(lines.last(), QStringLiteral("(further messages left out)"));
+}
+
+OXM_TEST_MAIN(TestEncPlan)
+#include "tst_encplan.moc"

@@ -1,0 +1,167 @@
+#include "enc/encpicture.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Enc {
+
+namespace {
+
+namespace Arg {
+inline constexpr char Brightness[] = "brightness";
+inline constexpr char Contrast[] = "contrast";
+inline constexpr char Saturation[] = "saturation";
+inline constexpr char Effects[] = "effectarray";
+inline constexpr char Degree[] = "degree";
+inline constexpr char WatermarkFile[] = "wmf";
+} // namespace Arg
+
+constexpr int horizontalMirror = 13;
+constexpr int verticalMirror = 14;
+
+int even(double pixels)
+{
+    return std::max(2, int(pixels) / 2 * 2);
+}
+
+// Brightness, contrast and saturation run from -50 to 50, 0 leaving the picture as it is.
+QString colourFilter(const Hook &hook)
+{
+    const int brightness = hook.args.value(QLatin1String(Arg::Brightness)).toInt();
+    const int contrast = hook.args.value(QLatin1String(Arg::Contrast)).toInt();
+    const int saturation = hook.args.value(QLatin1String(Arg::Saturation)).toInt();
+    if (brightness == 0 && contrast == 0 && saturation == 0)
+        return {};
+    return QStringLiteral("eq=brightness=%1:contrast=%2:saturation=%3")
+        .arg(brightness / 100.0)
+        .arg(1.0 + contrast / 50.0)
+        .arg(1.0 + saturation / 50.0);
+}
+
+std::optional<QStringList> effectFilters(const Hook &hook, QString *error)
+{
+    QStringList filters;
+    const QString ids = hook.args.value(QLatin1String(Arg::Effects));
+    for (const QString &id : ids.split(u',', Qt::SkipEmptyParts)) {
+        const int effect = id.trimmed().toInt();
+        if (effect == horizontalMirror)
+            filters << QStringLiteral("hflip");
+        else if (effect == verticalMirror)
+            filters << QStringLiteral("vflip");
+        else {
+            *error = QStringLiteral("the special effect %1 is not known to this engine").arg(id);
+            return std::nullopt;
+        }
+    }
+    return filters;
+}
+
+// Turns the picture clockwise and fits it, whole and undistorted, into the same frame on black.
+QString rotationFilter(double degrees, int width, int height)
+{
+    const double angle = std::fmod(degrees, 360.0) * std::numbers::pi / 180.0;
+    const double c = std::abs(std::cos(angle));
+    const double s = std::abs(std::sin(angle));
+    const double fit = std::min({1.0, width / (width * c + height * s), height / (width * s + height * c)});
+    QString filter;
+    if (fit < 0.999)
+        filter = QStringLiteral("scale=%1:%2,").arg(even(width * fit)).arg(even(height * fit));
+    return filter
+           + QStringLiteral("rotate=%1:ow=%2:oh=%3:c=black")
+                 .arg(QString::number(angle, 'g', 12))
+                 .arg(width)
+                 .arg(height);
+}
+
+} // namespace
+
+Hook readHook(const QString &text)
+{
+    Hook hook;
+    QString fields = text;
+    QString watermark;
+    static const QString watermarkMark = QStringLiteral("?-wmf?");
+    if (const qsizetype at = fields.indexOf(watermarkMark); at >= 0) {
+        watermark = fields.mid(at + watermarkMark.size());
+        fields.truncate(at);
+    }
+    QStringList pieces = fields.split(u'?');
+    if (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    hook.selector = pieces.value(0);
+    for (qsizetype at = 1; at + 1 < pieces.size(); at += 2) {
+        QString value = pieces.at(at + 1);
+        if (value.endsWith(u'#'))
+            value.chop(1);
+        hook.args.insert(pieces.at(at).mid(pieces.at(at).startsWith(u'-') ? 1 : 0), value);
+    }
+    if (!watermark.isEmpty())
+        hook.args.insert(QLatin1String(Arg::WatermarkFile), watermark);
+    return hook;
+}
+
+QString aspectRatio(const QString &aspect)
+{
+    QString ratio = aspect.trimmed();
+    return ratio.replace(u':', u'/');
+}
+
+std::optional<PictureGraph> pictureGraph(const Picture &picture, int width, int height, QString *error)
+{
+    PictureGraph graph;
+    QStringList chain;
+    // A watermark needs a second input, so it ends one chain and starts the next.
+    const auto flush = [&](const QString &next) {
+        graph.filters += chain.isEmpty() ? QStringLiteral("null") : chain.join(u',');
+        graph.filters += next;
+        chain.clear();
+    };
+    for (const QString &text : picture.hooks) {
+        const Hook hook = readHook(text);
+        if (hook.args.contains(QLatin1String(Arg::WatermarkFile))) {
+            const int label = int(graph.watermarks.size());
+            graph.watermarks << hook.args.value(QLatin1String(Arg::WatermarkFile));
+            flush(QStringLiteral("[pre%1];[pre%1][wm%1]overlay=0:0:format=auto,format=yuv420p,").arg(label));
+            continue;
+        }
+        if (hook.args.contains(QLatin1String(Arg::Degree))) {
+            if (width <= 0 || height <= 0) {
+                *error = QStringLiteral("the source's picture size is unknown, so it cannot be turned");
+                return std::nullopt;
+            }
+            if (const double degrees = hook.args.value(QLatin1String(Arg::Degree)).toDouble();
+                std::fmod(degrees, 360.0) != 0.0)
+                chain << rotationFilter(degrees, width, height);
+        }
+        if (const QString colour = colourFilter(hook); !colour.isEmpty())
+            chain << colour;
+        const auto effects = effectFilters(hook, error);
+        if (!effects)
+            return std::nullopt;
+        chain << *effects;
+    }
+    const int cropWidth = picture.cropLeft + picture.cropRight;
+    const int cropHeight = picture.cropTop + picture.cropBottom;
+    if (cropWidth > 0 || cropHeight > 0) {
+        chain << QStringLiteral("crop=iw-%1:ih-%2:%3:%4")
+                     .arg(cropWidth)
+                     .arg(cropHeight)
+                     .arg(picture.cropLeft)
+                     .arg(picture.cropTop);
+    }
+    if (picture.width > 0 && picture.height > 0)
+        chain << QStringLiteral("scale=%1:%2").arg(picture.width).arg(picture.height);
+    if (picture.padLeft + picture.padRight + picture.padTop + picture.padBottom > 0) {
+        chain << QStringLiteral("pad=iw+%1:ih+%2:%3:%4:black")
+                     .arg(picture.padLeft + picture.padRight)
+                     .arg(picture.padTop + picture.padBottom)
+                     .arg(picture.padLeft)
+                     .arg(picture.padTop);
+    }
+    if (chain.isEmpty() && graph.filters.isEmpty())
+        return graph;
+    flush({});
+    return graph;
+}
+
+} // namespace Enc

@@ -1,0 +1,722 @@
+#include "enc/encplan.h"
+
+#include "enc/encoptions.h"
+#include "enc/encpaths.h"
+#include "enc/encpicture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Enc {
+
+namespace {
+
+// Our codec names that differ from FFmpeg's encoders.
+constexpr std::pair<const char *, const char *> encoders[] = {
+    {"h264", "libx264"},        {"x264", "libx264"},      {"mp3", "libmp3lame"},
+    {"vorbis", "libvorbis"},    {"libfaac", "aac"},       {"faac", "aac"},
+    {"xvid", "libxvid"},        {"cuh264", "h264_nvenc"}, {"atih264", "h264_vaapi"},
+    {"Timed text", "mov_text"},
+};
+
+// Our tag names and FFmpeg's.
+constexpr std::pair<const char *, const char *> tags[] = {
+    {"title", "title"},          {"author", "artist"},     {"artist", "artist"},
+    {"copyright", "copyright"},  {"comment", "comment"},   {"album", "album"},
+    {"genre", "genre"},          {"composer", "composer"}, {"origaritist", "original_artist"},
+    {"encodedby", "encoded_by"}, {"year", "date"},         {"timstamp", "creation_time"},
+    {"track", "track"},          {"lyrics", "lyrics"},
+};
+
+// Video options that FFmpeg takes under the same name.
+constexpr const char *videoOptions[] = {"g",       "qmin",     "qmax",       "qscale",       "refs",  "subq",
+                                        "trellis", "me_range", "keyint_min", "sc_threshold", "qcomp", "crf"};
+
+// Containers without a muxer of their own: their sound is kept as FLAC in Matroska.
+constexpr const char *unmuxableSuffixes[] = {"ape", "mpc", "shn"};
+
+constexpr const char *stillPictureSuffixes[] = {"jpg", "jpeg", "png", "bmp", "tif", "tiff", "ppm", "webp", "thm"};
+
+constexpr double megabyte = 1024.0 * 1024.0;
+
+QString latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QString seconds(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+int threadCount(int requested)
+{
+    return std::max(0, requested);
+}
+
+QString suffixOf(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+bool isUnmuxable(const QString &path)
+{
+    const QString suffix = suffixOf(path);
+    return std::any_of(std::begin(unmuxableSuffixes), std::end(unmuxableSuffixes),
+                       [&](const char *known) { return suffix == QLatin1String(known); });
+}
+
+bool isStillPicture(const Job &job)
+{
+    const QString format = job.outputFormat;
+    if (!format.isEmpty())
+        return format == QLatin1String("image2") || format == QLatin1String("mjpeg");
+    const QString suffix = suffixOf(job.output);
+    return std::any_of(std::begin(stillPictureSuffixes), std::end(stillPictureSuffixes),
+                       [&](const char *known) { return suffix == QLatin1String(known); });
+}
+
+bool isRepeat(const Job &job)
+{
+    return job.inputs.size() == 1 && job.inputs.first().repeat > 1 && job.option(Opt::AudioCodec) == "copy";
+}
+
+// The codec named by the list, empty for FFmpeg's choice.
+QString videoEncoder(const Job &job)
+{
+    const QString codec = job.option(Opt::VideoCodec);
+    return codec.isEmpty() ? QString() : encoderName(codec);
+}
+
+// H.264's profile follows the options that only some profiles allow.
+QString h264Profile(const Job &job)
+{
+    const QStringList flags2 = job.accumulated.value(Opt::Flags2);
+    if (std::any_of(flags2.cbegin(), flags2.cend(), [](const QString &f) { return f.contains(u"dct8x8"); }))
+        return QStringLiteral("high");
+    const bool cabac = job.option(Opt::Coder) == QLatin1String("1");
+    const bool bFrames = job.option(Opt::BFrames).toInt() > 0;
+    if (cabac || bFrames)
+        return QStringLiteral("main");
+    if (!job.option(Opt::BFrames).isEmpty())
+        return QStringLiteral("baseline");
+    return {};
+}
+
+bool wantsAudioQuality(const Job &job)
+{
+    const QStringList flags = job.accumulated.value(Opt::Flags);
+    return !job.option(Opt::AudioQuality).isEmpty() && flags.contains(QStringLiteral("2"));
+}
+
+// The constant audio quality of the list on the scale of FFmpeg's encoder.
+QString audioQuality(const Job &job)
+{
+    const double quality = job.option(Opt::AudioQuality).toDouble();
+    const QString encoder = encoderName(job.option(Opt::AudioCodec));
+    if (encoder == QLatin1String("libvorbis"))
+        return QString::number(quality * 10.0, 'g', 4); // 0 to 0.99 becomes 0 to 9.9
+    if (encoder == QLatin1String("aac"))
+        return QString::number(std::clamp(quality / 250.0, 0.1, 2.0), 'g', 4); // 50 to 500 percent
+    return QString::number(std::clamp(quality, 0.0, 9.0), 'g', 4);             // LAME's 0 (best) to 9
+}
+
+class Planner
+{
+public:
+    Planner(const Job &job, const Facts &facts, QString *error) : m_job(job), m_facts(facts), m_error(error) {}
+
+    std::optional<Plan> run();
+    std::optional<Step> mainStep(const QString &output, double splitStart, qint64 splitBytes, double partLength = 0.0);
+
+private:
+    bool check();
+    bool joins() const { return m_job.parts().size() > 1; }
+    const SourceFacts &source() const { return m_facts.parts.first(); }
+    bool videoOut() const;
+    bool audioOut() const;
+    double expectedSeconds() const;
+
+    std::optional<Step> partStep(int index, const QString &output);
+    QString partListFile() const { return m_facts.temporaryFolder + QStringLiteral("/parts.txt"); }
+    QString partFile(int index) const;
+
+    void addInputs(QStringList &args, double splitStart);
+    bool addVideo(QStringList &args, QStringList &inputs);
+    bool addMaps(QStringList &args, Stream::Type type, const QString &selector);
+    void addAudio(QStringList &args);
+    void addSubtitle(QStringList &args);
+    void addExtraAudio(QStringList &args, QStringList &inputs);
+    void addTags(QStringList &args);
+    void addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength);
+    bool fail(const QString &message);
+
+    const Job &m_job;
+    const Facts &m_facts;
+    QString *m_error;
+    int m_nextInput = 0;
+    QString m_videoLabel; // the mapped picture after the filters, empty without filters
+};
+
+bool Planner::fail(const QString &message)
+{
+    if (m_error)
+        *m_error = message;
+    return false;
+}
+
+bool Planner::videoOut() const
+{
+    return !m_job.hasSwitch(Opt::NoVideo) && (joins() ? m_facts.parts.first().hasVideo() : source().hasVideo());
+}
+
+bool Planner::audioOut() const
+{
+    if (m_job.hasSwitch(Opt::NoAudio) || isStillPicture(m_job))
+        return false;
+    return std::any_of(m_facts.parts.cbegin(), m_facts.parts.cend(), [](const SourceFacts &f) { return f.hasAudio(); });
+}
+
+// The length the output should reach: what the sources give, cut by the lengths and starts asked for.
+double Planner::expectedSeconds() const
+{
+    double total = 0.0;
+    const QList<Input> parts = m_job.parts();
+    for (qsizetype at = 0; at < parts.size(); ++at) {
+        const Timing &timing = parts.at(at).timing;
+        double length = m_facts.parts.at(at).duration - timing.start.value_or(0.0);
+        if (timing.length && *timing.length > 0.0)
+            length = std::min(length > 0.0 ? length : *timing.length, *timing.length);
+        total += std::max(0.0, length) * parts.at(at).repeat;
+    }
+    if (m_job.outputTiming.start)
+        total -= *m_job.outputTiming.start;
+    if (m_job.outputTiming.length && *m_job.outputTiming.length > 0.0)
+        total = std::min(total, *m_job.outputTiming.length);
+    return std::max(0.0, total);
+}
+
+bool Planner::check()
+{
+    const QString output = QFileInfo(m_job.output).absoluteFilePath();
+    for (const Input &input : m_job.inputs) {
+        QString path = input.location;
+        if (path.startsWith(QLatin1String("DS:\\\\")))
+            path = path.mid(5);
+        if (QFileInfo(path).absoluteFilePath() == output)
+            return fail(QStringLiteral("the output %1 is one of the inputs").arg(m_job.output));
+    }
+    const QString encoder = videoEncoder(m_job);
+    if (encoder == QLatin1String("h264_vaapi") && !m_facts.renderDevice)
+        return fail(QStringLiteral("the GPU encoder %1 (h264_vaapi) is not available: this machine has no render "
+                                   "device")
+                        .arg(m_job.option(Opt::VideoCodec)));
+    const QList<Input> parts = m_job.parts();
+    if (!joins() && parts.first().timing.start && source().duration > 0.0 && !source().durationEstimated
+        && *parts.first().timing.start >= source().duration)
+        return fail(QStringLiteral("the start at %1 s leaves nothing to convert of a source of %2 s")
+                        .arg(*parts.first().timing.start)
+                        .arg(source().duration));
+    return true;
+}
+
+QString Planner::partFile(int index) const
+{
+    return m_facts.temporaryFolder + QStringLiteral("/part-%1.mkv").arg(index, 5, 10, QLatin1Char('0'));
+}
+
+// One part of a join, played into an intermediate file of the common size, rate and sound.
+std::optional<Step> Planner::partStep(int index, const QString &output)
+{
+    const QList<Input> parts = m_job.parts();
+    const Input &part = parts.at(index);
+    const SourceFacts &facts = m_facts.parts.at(index);
+    const SourceFacts &first = m_facts.parts.first();
+    const bool video = !m_job.hasSwitch(Opt::NoVideo) && first.hasVideo();
+    const bool audio = !m_job.hasSwitch(Opt::NoAudio);
+    QStringList args = {QStringLiteral("-threads"), QString::number(threadCount(m_job.decodeThreads)),
+                        QStringLiteral("-autorotate"), QStringLiteral("0")};
+    if (part.timing.start)
+        args << QStringLiteral("-ss") << seconds(*part.timing.start);
+    if (part.timing.length && *part.timing.length > 0.0)
+        args << QStringLiteral("-t") << seconds(*part.timing.length);
+    args << QStringLiteral("-i") << ffmpegPath(sourcePath(part.location, nullptr));
+
+    const QString rate = m_job.option(Opt::FrameRate).isEmpty()
+                             ? QString::number(first.frameRate > 0.0 ? first.frameRate : 25.0, 'g', 6)
+                             : m_job.option(Opt::FrameRate);
+    // Every part takes the first part's picture size after its own picture options.
+    Picture firstPicture = m_job.parts().first().picture;
+    int width = firstPicture.width > 0 ? firstPicture.width : first.width;
+    int height = firstPicture.height > 0 ? firstPicture.height : first.height;
+    width += firstPicture.padLeft + firstPicture.padRight;
+    height += firstPicture.padTop + firstPicture.padBottom;
+    const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+    int extra = 1;
+    if (video && !facts.hasVideo())
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("color=black:s=%1:r=%2").arg(size, rate);
+    const int videoInput = video && !facts.hasVideo() ? extra++ : 0;
+    if (audio && !facts.hasAudio())
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("anullsrc=r=48000:cl=stereo");
+    const int audioInput = audio && !facts.hasAudio() ? extra++ : 0;
+
+    QStringList graph;
+    QStringList watermarkInputs;
+    if (video) {
+        QString chain = QStringLiteral("null");
+        if (facts.hasVideo()) {
+            const auto picture = pictureGraph(part.picture, facts.width, facts.height, m_error);
+            if (!picture)
+                return std::nullopt;
+            if (!picture->filters.isEmpty())
+                chain = picture->filters;
+            for (qsizetype at = 0; at < picture->watermarks.size(); ++at) {
+                chain.replace(QStringLiteral("[wm%1]").arg(at), QStringLiteral("[%1:v]").arg(extra));
+                watermarkInputs << QStringLiteral("-i") << ffmpegPath(picture->watermarks.at(at));
+                ++extra;
+            }
+        }
+        graph << QStringLiteral("[%1:V:0]%2,scale=%3:%4,setsar=1,fps=%5,format=yuv420p[v]")
+                     .arg(videoInput)
+                     .arg(chain)
+                     .arg(width)
+                     .arg(height)
+                     .arg(rate);
+    }
+    if (audio) {
+        QString sound =
+            QStringLiteral("[%1:a:0]aresample=48000,aformat=sample_fmts=s16:channel_layouts=stereo").arg(audioInput);
+        const double length = part.timing.length.value_or(facts.duration - part.timing.start.value_or(0.0));
+        if (part.timing.fadeIn > 0.0)
+            sound += QStringLiteral(",afade=t=in:d=%1").arg(part.timing.fadeIn);
+        if (part.timing.fadeOut > 0.0 && length > part.timing.fadeOut)
+            sound +=
+                QStringLiteral(",afade=t=out:st=%1:d=%2").arg(length - part.timing.fadeOut).arg(part.timing.fadeOut);
+        // Silence fills the sound up to the picture's end; FFmpeg's "-shortest" does not stop a filter graph.
+        const QString pad = length > 0.0 ? QStringLiteral(",apad=whole_dur=%1").arg(seconds(length)) : QString();
+        graph << sound + (video ? pad : QString()) + QStringLiteral("[a]");
+    }
+    args << watermarkInputs << QStringLiteral("-filter_complex") << graph.join(u';');
+    if (video)
+        args << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-c:v") << QStringLiteral("libx264")
+             << QStringLiteral("-preset") << QStringLiteral("ultrafast") << QStringLiteral("-crf")
+             << QStringLiteral("12");
+    if (audio)
+        args << QStringLiteral("-map") << QStringLiteral("[a]") << QStringLiteral("-c:a")
+             << QStringLiteral("pcm_s16le");
+    // Generated pictures and silence never end by themselves: the part's length ends them.
+    const double length = part.timing.length.value_or(std::max(0.0, facts.duration - part.timing.start.value_or(0.0)));
+    if (length > 0.0)
+        args << QStringLiteral("-t") << seconds(length);
+    else if (video && audio)
+        args << QStringLiteral("-shortest");
+    args << QStringLiteral("-map_metadata") << QStringLiteral("-1") << QStringLiteral("-f")
+         << QStringLiteral("matroska") << ffmpegPath(output);
+
+    Step step;
+    step.role = Step::Role::Part;
+    step.arguments = args;
+    step.output = output;
+    step.seconds = length;
+    return step;
+}
+
+void Planner::addInputs(QStringList &args, double splitStart)
+{
+    const Input &source = m_job.inputs.first();
+    args << QStringLiteral("-threads") << QString::number(threadCount(m_job.decodeThreads));
+    if (joins()) {
+        args << QStringLiteral("-f") << QStringLiteral("concat") << QStringLiteral("-safe") << QStringLiteral("0");
+        if (splitStart > 0.0)
+            args << QStringLiteral("-ss") << seconds(splitStart);
+        args << QStringLiteral("-i") << ffmpegPath(partListFile());
+    } else {
+        args << QStringLiteral("-autorotate") << QStringLiteral("0");
+        const QString format = source.format;
+        if (!format.isEmpty() && format != QLatin1String("qt") && format != QLatin1String("asf"))
+            args << QStringLiteral("-f") << format; // "qt" and "asf" are mere hints: the content decides
+        const double start = source.timing.start.value_or(0.0) + splitStart;
+        if (start > 0.0)
+            args << QStringLiteral("-ss") << seconds(start);
+        const auto length = source.timing.length;
+        // A length of 0 without a start asks for no limit.
+        if (length && (*length > 0.0 || source.timing.start))
+            args << QStringLiteral("-t") << seconds(std::max(0.0, *length - splitStart));
+        if (source.repeat > 1)
+            args << QStringLiteral("-stream_loop") << QString::number(source.repeat - 1);
+        args << QStringLiteral("-i") << ffmpegPath(sourcePath(source.location, nullptr));
+    }
+    m_nextInput = 1;
+    // Subtitle and sound files keep step with the source's start.
+    const double start = joins() ? 0.0 : source.timing.start.value_or(0.0) + splitStart;
+    for (const Input &further : m_job.furtherInputs()) {
+        if (start > 0.0)
+            args << QStringLiteral("-ss") << seconds(start);
+        args << QStringLiteral("-i") << ffmpegPath(sourcePath(further.location, nullptr));
+        ++m_nextInput;
+    }
+}
+
+bool Planner::addVideo(QStringList &args, QStringList &inputs)
+{
+    if (!videoOut())
+        return true;
+    QString label = QStringLiteral("0:V:0");
+    const QStringList maps = m_job.accumulated.value(Opt::Map);
+    for (const QString &map : maps) {
+        const QStringList sides = map.split(u':');
+        if (sides.value(0) == QLatin1String("0") && !joins()) {
+            const Stream *stream = source().stream(sides.value(1).toInt());
+            if (stream && stream->type == Stream::Type::Video) {
+                label = QStringLiteral("0:%1").arg(stream->index);
+                break;
+            }
+        }
+    }
+    QString chain;
+    if (!joins()) {
+        const auto picture = pictureGraph(m_job.inputs.first().picture, source().width, source().height, m_error);
+        if (!picture)
+            return false;
+        chain = picture->filters;
+        for (qsizetype at = 0; at < picture->watermarks.size(); ++at) {
+            chain.replace(QStringLiteral("[wm%1]").arg(at), QStringLiteral("[%1:v]").arg(m_nextInput));
+            inputs << QStringLiteral("-i") << ffmpegPath(picture->watermarks.at(at));
+            ++m_nextInput;
+        }
+    }
+    if (const QString aspect = m_job.option(Opt::Aspect); !aspect.isEmpty())
+        chain += (chain.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("setdar=") + aspectRatio(aspect);
+    if (chain.isEmpty()) {
+        args << QStringLiteral("-map") << label;
+    } else {
+        m_videoLabel = QStringLiteral("[v]");
+        args << QStringLiteral("-filter_complex") << QStringLiteral("[%1]%2[v]").arg(label, chain)
+             << QStringLiteral("-map") << m_videoLabel;
+        if (!m_job.inputs.first().picture.hooks.isEmpty())
+            args << QStringLiteral("-metadata:s:v:0") << QStringLiteral("rotate=0");
+    }
+
+    const QString encoder = videoEncoder(m_job);
+    if (!encoder.isEmpty())
+        args << QStringLiteral("-c:v") << encoder;
+    if (encoder == QLatin1String("h264_vaapi"))
+        args << QStringLiteral("-vaapi_device") << QStringLiteral("/dev/dri/renderD128") << QStringLiteral("-filter:v")
+             << QStringLiteral("format=nv12,hwupload");
+    if (const QString rate = m_job.option(Opt::VideoBitrate); !rate.isEmpty())
+        args << QStringLiteral("-b:v") << rate;
+    for (const char *name : {Opt::MaxRate, Opt::MinRate, Opt::BufferSize}) {
+        if (const QString value = m_job.option(name); !value.isEmpty())
+            args << QStringLiteral("-") + latin(name) << value;
+    }
+    if (const QString rate = m_job.option(Opt::FrameRate); !rate.isEmpty())
+        args << QStringLiteral("-r") << rate;
+    for (const char *name : videoOptions) {
+        if (const QString value = m_job.option(name); !value.isEmpty())
+            args << QStringLiteral("-") + latin(name) << value;
+    }
+    if (encoder == QLatin1String("libx264")) {
+        if (const QString preset = m_job.option(Opt::X264Preset); !preset.isEmpty())
+            args << QStringLiteral("-preset") << preset;
+        if (const QString profile = h264Profile(m_job); !profile.isEmpty())
+            args << QStringLiteral("-profile:v") << profile;
+        if (const QString bFrames = m_job.option(Opt::BFrames); !bFrames.isEmpty())
+            args << QStringLiteral("-bf") << bFrames;
+        if (const QString coder = m_job.option(Opt::Coder); !coder.isEmpty())
+            args << QStringLiteral("-coder")
+                 << (coder == QLatin1String("1") ? QStringLiteral("cabac") : QStringLiteral("cavlc"));
+        if (const QString level = m_job.option(Opt::Level); !level.isEmpty())
+            args << QStringLiteral("-level") << level;
+    } else if (const QString bFrames = m_job.option(Opt::BFrames); !bFrames.isEmpty()) {
+        args << QStringLiteral("-bf") << bFrames;
+    }
+    if (const QString pixels = m_job.option("pix_fmt"); !pixels.isEmpty())
+        args << QStringLiteral("-pix_fmt") << pixels;
+    else if (encoder == QLatin1String("libx264") || encoder == QLatin1String("h264_nvenc"))
+        args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
+    if (const QString frames = m_job.option(Opt::Frames); !frames.isEmpty())
+        args << QStringLiteral("-frames:v") << frames;
+    return true;
+}
+
+// The "-map F:S" of the list that pick streams of this type: on input 0 by the container's index, on a further
+// input its first stream of the type. True when any did.
+bool Planner::addMaps(QStringList &args, Stream::Type type, const QString &selector)
+{
+    bool mapped = false;
+    for (const QString &map : m_job.accumulated.value(Opt::Map)) {
+        const QStringList sides = map.split(u':');
+        const int file = sides.value(0).toInt();
+        if (file == 0 && !joins()) {
+            const Stream *stream = source().stream(sides.value(1).toInt());
+            if (stream && stream->type == type) {
+                args << QStringLiteral("-map") << QStringLiteral("0:%1").arg(stream->index);
+                mapped = true;
+            }
+        } else if (file > 0) {
+            args << QStringLiteral("-map") << QStringLiteral("%1:%2:0?").arg(file).arg(selector);
+            mapped = true;
+        }
+    }
+    return mapped;
+}
+
+void Planner::addAudio(QStringList &args)
+{
+    if (!audioOut())
+        return;
+    const bool mapped = addMaps(args, Stream::Type::Audio, QStringLiteral("a"));
+    if (!mapped && m_job.accumulated.value(Opt::Map).isEmpty())
+        args << QStringLiteral("-map") << QStringLiteral("0:a:0?");
+    if (const QString codec = m_job.option(Opt::AudioCodec); !codec.isEmpty())
+        args << QStringLiteral("-c:a:0") << encoderName(codec);
+    if (wantsAudioQuality(m_job))
+        args << QStringLiteral("-q:a:0") << audioQuality(m_job);
+    else if (const QString rate = m_job.option(Opt::AudioBitrate); !rate.isEmpty())
+        args << QStringLiteral("-b:a:0") << rate;
+    if (const QString rate = m_job.option(Opt::SampleRate); !rate.isEmpty())
+        args << QStringLiteral("-ar:a:0") << rate;
+    if (const QString channels = m_job.option(Opt::Channels); !channels.isEmpty())
+        args << QStringLiteral("-ac:a:0") << channels;
+
+    QStringList filters;
+    if (const QString volume = m_job.option(Opt::Volume); !volume.isEmpty() && volume.toInt() != 256)
+        filters << QStringLiteral("volume=%1").arg(volume.toDouble() / 256.0);
+    const Input &source = m_job.inputs.first();
+    if (!joins()) {
+        const double length = source.timing.length.value_or(this->source().duration - source.timing.start.value_or(0));
+        if (source.timing.fadeIn > 0.0)
+            filters << QStringLiteral("afade=t=in:d=%1").arg(source.timing.fadeIn);
+        if (source.timing.fadeOut > 0.0 && length > source.timing.fadeOut)
+            filters << QStringLiteral("afade=t=out:st=%1:d=%2")
+                           .arg(length - source.timing.fadeOut)
+                           .arg(source.timing.fadeOut);
+    }
+    if (!filters.isEmpty())
+        args << QStringLiteral("-filter:a:0") << filters.join(u',');
+}
+
+void Planner::addSubtitle(QStringList &args)
+{
+    const QString codec = m_job.option(Opt::SubtitleCodec);
+    if (codec.isEmpty())
+        return;
+    const bool mapped = addMaps(args, Stream::Type::Subtitle, QStringLiteral("s"));
+    // Without maps the subtitle is the last further input.
+    if (!mapped && m_job.accumulated.value(Opt::Map).isEmpty() && !m_job.furtherInputs().isEmpty())
+        args << QStringLiteral("-map") << QStringLiteral("%1:s:0?").arg(m_job.furtherInputs().size());
+    args << QStringLiteral("-c:s") << encoderName(codec);
+}
+
+void Planner::addExtraAudio(QStringList &args, QStringList &inputs)
+{
+    if (m_job.hasSwitch(Opt::NoAudio) || isStillPicture(m_job))
+        return;
+    int stream = audioOut() ? 1 : 0;
+    for (const ExtraAudio &extra : m_job.extraAudio) {
+        QString map;
+        if (!extra.input.isEmpty()) {
+            if (extra.length && *extra.length > 0.0)
+                inputs << QStringLiteral("-t") << seconds(*extra.length);
+            inputs << QStringLiteral("-i") << ffmpegPath(sourcePath(extra.input, nullptr));
+            map = QStringLiteral("%1:a:0").arg(m_nextInput++);
+        }
+        if (extra.map.startsWith(QLatin1String("0:")))
+            map = extra.map;
+        if (map.isEmpty())
+            continue;
+        args << QStringLiteral("-map") << map;
+        const QString index = QString::number(stream++);
+        if (!extra.codec.isEmpty())
+            args << QStringLiteral("-c:a:") + index << encoderName(extra.codec);
+        if (!extra.bitrate.isEmpty())
+            args << QStringLiteral("-b:a:") + index << extra.bitrate;
+        if (!extra.rate.isEmpty())
+            args << QStringLiteral("-ar:a:") + index << extra.rate;
+        if (!extra.channels.isEmpty())
+            args << QStringLiteral("-ac:a:") + index << extra.channels;
+    }
+}
+
+void Planner::addTags(QStringList &args)
+{
+    args << QStringLiteral("-map_metadata") << QStringLiteral("-1");
+    QMap<QString, QString> values;
+    for (const QString &entry : m_job.accumulated.value(Opt::Metadata)) {
+        const qsizetype equals = entry.indexOf(u'=');
+        const QString key = entry.left(equals);
+        const QString value = equals < 0 ? QString() : entry.mid(equals + 1);
+        const auto tag = std::find_if(std::begin(tags), std::end(tags),
+                                      [&](const auto &pair) { return key == QLatin1String(pair.first); });
+        if (!value.isEmpty())
+            values.insert(tag == std::end(tags) ? key : latin(tag->second), value);
+    }
+    if (const QString lyrics = m_job.option(Opt::Lyrics); !lyrics.isEmpty())
+        values.insert(QStringLiteral("lyrics"), lyrics);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        args << QStringLiteral("-metadata") << QStringLiteral("%1=%2").arg(it.key(), it.value());
+}
+
+void Planner::addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength)
+{
+    QString path = output;
+    QString format = m_job.outputFormat;
+    if (isStillPicture(m_job)) {
+        const bool sequence = hasPictureCounter(output) && !m_job.has(Opt::Frames);
+        format = QStringLiteral("image2");
+        // A single picture keeps its name as it stands; a sequence counts from 1 into its counter.
+        if (sequence) {
+            path = pictureFileName(output, true);
+            args << QStringLiteral("-start_number") << QStringLiteral("1");
+        } else {
+            args << QStringLiteral("-update") << QStringLiteral("1");
+        }
+    } else if (format.isEmpty()) {
+        const QString suffix = suffixOf(output);
+        if (isUnmuxable(output))
+            format = QStringLiteral("matroska");
+        else if (suffix == QLatin1String("m4a") || suffix == QLatin1String("m4b"))
+            format = QStringLiteral("ipod");
+    }
+    if (m_job.outputTiming.start) {
+        // A seek past the end of a short source still takes a picture: its middle one.
+        double start = *m_job.outputTiming.start;
+        const double duration = joins() ? 0.0 : source().duration;
+        if (duration > 0.0 && start >= duration)
+            start = duration / 2;
+        args << QStringLiteral("-ss") << seconds(start);
+    }
+    const Input &source = m_job.inputs.first();
+    // With a single source its length also limits the output, looped sound included.
+    std::optional<double> length = m_job.outputTiming.length;
+    if (!length && !joins() && source.timing.length && (*source.timing.length > 0.0 || source.timing.start))
+        length = source.timing.length;
+    if (partLength > 0.0)
+        length = std::min(length.value_or(partLength), partLength);
+    if (length && *length > 0.0)
+        args << QStringLiteral("-t") << seconds(*length);
+    if (splitBytes > 0)
+        args << QStringLiteral("-fs") << QString::number(splitBytes);
+    args << QStringLiteral("-threads") << QString::number(threadCount(m_job.encodeThreads));
+    if (!format.isEmpty())
+        args << QStringLiteral("-f") << format;
+    args << ffmpegPath(path);
+}
+
+std::optional<Step> Planner::mainStep(const QString &output, double splitStart, qint64 splitBytes, double partLength)
+{
+    QStringList args;
+    if (const QString target = m_job.option(Opt::Target); !target.isEmpty())
+        args << QStringLiteral("-target") << target;
+    QStringList inputs;
+    addInputs(inputs, splitStart);
+    if (!addVideo(args, inputs))
+        return std::nullopt;
+    if (isRepeat(m_job) && m_job.inputs.size() == 1) {
+        // Plays of one sound by stream copy; a container without a muxer keeps it as FLAC.
+        args << QStringLiteral("-map") << QStringLiteral("0:a:0") << QStringLiteral("-c:a")
+             << (isUnmuxable(output) ? QStringLiteral("flac") : QStringLiteral("copy"));
+    } else {
+        addAudio(args);
+    }
+    addSubtitle(args);
+    addExtraAudio(args, inputs);
+    addTags(args);
+    const QString pass = m_job.option(Opt::Pass);
+    const QString passLog = m_job.option(Opt::PassLogFile);
+    const bool firstPass = pass == QLatin1String("1");
+    if (pass == QLatin1String("1") || pass == QLatin1String("2")) {
+        args << QStringLiteral("-pass") << pass;
+        if (!passLog.isEmpty())
+            args << QStringLiteral("-passlogfile") << passLog;
+    }
+    if (firstPass) {
+        // The first pass only gathers statistics; the second writes the output.
+        args << QStringLiteral("-an") << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
+    } else {
+        addOutputFile(args, output, splitBytes, partLength);
+    }
+
+    Step step;
+    step.role = firstPass ? Step::Role::Pass : Step::Role::Main;
+    step.arguments = inputs + args;
+    step.output = firstPass ? QString() : output;
+    step.seconds = std::max(0.0, expectedSeconds() - splitStart);
+    return step;
+}
+
+std::optional<Plan> Planner::run()
+{
+    if (m_facts.parts.size() != m_job.parts().size()) {
+        fail(QStringLiteral("the sources were not read"));
+        return std::nullopt;
+    }
+    if (!check())
+        return std::nullopt;
+    Plan plan;
+    plan.seconds = expectedSeconds();
+    if (joins()) {
+        QByteArray list;
+        const int count = int(m_job.parts().size());
+        for (int index = 0; index < count; ++index) {
+            auto step = partStep(index, partFile(index));
+            if (!step)
+                return std::nullopt;
+            step->share = 0.3 / count;
+            plan.steps.append(*step);
+            list += "file '" + QFileInfo(partFile(index)).fileName().toUtf8() + "'\n";
+        }
+        plan.files.append({partListFile(), list});
+    }
+    plan.split = m_job.has(Opt::SplitSize);
+    plan.splitBytes = qint64(m_job.option(Opt::SplitSize).toDouble() * megabyte);
+    const QString output = plan.split ? splitPartName(m_job.output, 0) : m_job.output;
+    auto main = mainStep(output, 0.0, plan.splitBytes);
+    if (!main)
+        return std::nullopt;
+    main->share = joins() ? 0.7 : 1.0;
+    plan.steps.append(*main);
+    const QString passLog = m_job.option(Opt::PassLogFile);
+    if (m_job.option(Opt::Pass) == QLatin1String("2")) {
+        const QString base = passLog.isEmpty() ? QStringLiteral("ffmpeg2pass") : passLog;
+        plan.removeAfterSuccess << base + QStringLiteral("-0.log") << base + QStringLiteral("-0.log.mbtree")
+                                << base + QStringLiteral("-0.log.temp") << base + QStringLiteral("-0.log.mbtree.temp");
+    }
+    return plan;
+}
+
+} // namespace
+
+QString encoderName(const QString &codec)
+{
+    const auto found = std::find_if(std::begin(encoders), std::end(encoders),
+                                    [&](const auto &pair) { return codec == QLatin1String(pair.first); });
+    return found == std::end(encoders) ? codec : latin(found->second);
+}
+
+QString splitPartName(const QString &output, int index)
+{
+    const QFileInfo file(output);
+    const QString number = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
+    const qsizetype dot = output.lastIndexOf(u'.');
+    const qsizetype slash = output.lastIndexOf(u'/');
+    if (dot <= slash)
+        return output + u'-' + number;
+    return output.left(dot) + u'-' + number + output.mid(dot);
+}
+
+std::optional<Plan> plan(const Job &job, const Facts &facts, QString *error)
+{
+    return Planner(job, facts, error).run();
+}
+
+Step splitStep(const Job &job, const Facts &facts, const Plan &plan, int index, double start, double length)
+{
+    QString error;
+    auto step = Planner(job, facts, &error).mainStep(splitPartName(job.output, index), start, plan.splitBytes, length);
+    return step.value_or(Step());
+}
+
+} // namespace Enc

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "enc/encjob.h"
+#include "enc/encsource.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Turns a job into the FFmpeg runs that carry it out.
+namespace Enc {
+
+// What the plan needs to know of the machine and the sources.
+struct Facts
+{
+    QList<SourceFacts> parts;  // of each part of input 0, in order
+    QString temporaryFolder;   // private to this run, for intermediate files
+    bool renderDevice = false; // a device for the VA-API encoder exists
+};
+
+// One run of FFmpeg.
+struct Step
+{
+    enum class Role { Part, Pass, Main };
+    Role role = Role::Main;
+    QStringList arguments; // without the program
+    QString output;        // the file it writes; empty for a first pass
+    double seconds = 0.0;  // the length it is expected to write, 0 when unknown
+    double share = 1.0;    // of the whole run's progress
+};
+
+struct Plan
+{
+    QList<Step> steps;                           // one after another
+    QList<std::pair<QString, QByteArray>> files; // written before the first step
+    QStringList removeAfterSuccess;              // a second pass's statistics
+    double seconds = 0.0;                        // the output's expected length, 0 when unknown
+    qint64 splitBytes = 0;                       // > 0: the main step runs once for each part of this size
+    bool split = false;                          // parts are named base-00.ext, base-01.ext ...
+};
+
+// Null, with one line for the user in error, when the job cannot be done.
+std::optional<Plan> plan(const Job &job, const Facts &facts, QString *error);
+
+// The main step for part index of a split output, starting at start seconds of the output and, when length is
+// above 0, no longer than that.
+Step splitStep(const Job &job, const Facts &facts, const Plan &plan, int index, double start, double length = 0.0);
+
+// The name of part index of a split output: base-00.ext, base-01.ext ...
+QString splitPartName(const QString &output, int index);
+
+// FFmpeg's encoder for one of our codec names.
+QString encoderName(const QString &codec);
+
+} // namespace Enc

@@ -1,0 +1,280 @@
+#include "enc/encrunner.h"
+
+#include "enc/encpaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace Enc {
+
+namespace {
+
+// FFmpeg has this long to close its output after "q" before it is interrupted, and as long again before it is killed.
+constexpr int quitGraceMs = 1500;
+
+// A shortfall of more than this, and of more than 5 %, means the source ended before its stated length.
+constexpr double toleratedShortfall = 1.0;
+
+void writeOut(const QByteArray &line)
+{
+    // One write a line, so that a reader never sees half of it.
+    const QByteArray whole = line + '\n';
+    (void)!::write(STDOUT_FILENO, whole.constData(), size_t(whole.size()));
+}
+
+void writeError(const QString &line)
+{
+    const QByteArray whole = line.toUtf8() + '\n';
+    (void)!::write(STDERR_FILENO, whole.constData(), size_t(whole.size()));
+}
+
+} // namespace
+
+Runner::Runner(Job job, Facts facts, Plan plan, QObject *parent)
+    : QObject(parent), m_job(std::move(job)), m_facts(std::move(facts)), m_plan(std::move(plan))
+{
+    m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(m_input, &QSocketNotifier::activated, this, &Runner::readStandardInput);
+}
+
+Runner::~Runner()
+{
+    abort();
+}
+
+void Runner::start()
+{
+    for (const auto &[path, content] : m_plan.files) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            end(1, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+            return;
+        }
+    }
+    startStep();
+}
+
+void Runner::readStandardInput()
+{
+    char bytes[64];
+    const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count <= 0) {
+        m_input->setEnabled(false); // the other end is closed: nobody will ask to quit
+        return;
+    }
+    if (QByteArray(bytes, count).contains('q'))
+        quit();
+}
+
+void Runner::quit()
+{
+    if (m_quitting || m_ended)
+        return;
+    m_quitting = true;
+    if (!m_ffmpeg || m_ffmpeg->state() == QProcess::NotRunning) {
+        end(0);
+        return;
+    }
+    const qint64 pid = m_ffmpeg->processId();
+    ::kill(pid_t(pid), SIGCONT); // a paused FFmpeg must be able to read the request
+    m_ffmpeg->write("q");
+    QTimer::singleShot(quitGraceMs, this, [this, pid] {
+        if (m_ffmpeg && m_ffmpeg->processId() == pid)
+            ::kill(pid_t(pid), SIGINT);
+    });
+    QTimer::singleShot(2 * quitGraceMs, this, [this, pid] {
+        if (m_ffmpeg && m_ffmpeg->processId() == pid)
+            m_ffmpeg->kill();
+    });
+}
+
+void Runner::abort()
+{
+    if (m_ffmpeg) {
+        m_ffmpeg->disconnect(this);
+        m_ffmpeg->kill();
+        m_ffmpeg->waitForFinished(2000);
+        m_ffmpeg.reset();
+    }
+}
+
+void Runner::startStep()
+{
+    if (m_plan.split && m_step == int(m_plan.steps.size()) - 1)
+        m_current = splitStep(m_job, m_facts, m_plan, m_splitIndex, m_splitStart, m_partLength);
+    else
+        m_current = m_plan.steps.at(m_step);
+    QStringList arguments = {QStringLiteral("-hide_banner"),  QStringLiteral("-nostats"),  QStringLiteral("-loglevel"),
+                             QStringLiteral("level+info"),    QStringLiteral("-progress"), QStringLiteral("pipe:1"),
+                             QStringLiteral("-stats_period"), QStringLiteral("0.4"),       QStringLiteral("-y")};
+    arguments += m_current.arguments;
+
+    m_report = Report();
+    m_progress.clear();
+    m_stepSeconds = 0.0;
+    m_ffmpeg = std::make_unique<QProcess>();
+    // FFmpeg stays in our process group, so that a stop or continue of the group reaches it, and dies with us.
+    m_ffmpeg->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    connect(m_ffmpeg.get(), &QProcess::readyReadStandardOutput, this, &Runner::readProgress);
+    connect(m_ffmpeg.get(), &QProcess::readyReadStandardError, this, &Runner::readReport);
+    connect(m_ffmpeg.get(), &QProcess::finished, this, &Runner::stepFinished);
+    connect(m_ffmpeg.get(), &QProcess::errorOccurred, this, &Runner::stepFailedToStart);
+    m_ffmpeg->start(ffmpegProgram(), arguments, QIODevice::ReadWrite);
+}
+
+void Runner::readProgress()
+{
+    m_progress += m_ffmpeg->readAllStandardOutput();
+    qsizetype end = 0;
+    while ((end = m_progress.indexOf('\n')) >= 0) {
+        const QByteArray line = m_progress.left(end).trimmed();
+        m_progress.remove(0, end + 1);
+        const qsizetype equals = line.indexOf('=');
+        const QByteArray key = line.left(equals);
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        if (key == "out_time_us") {
+            bool ok = false;
+            const double seconds = value.toLongLong(&ok) / 1e6;
+            if (ok && seconds >= 0.0)
+                m_stepSeconds = seconds;
+        } else if (key == "bitrate") {
+            m_bitrate = QString::fromLatin1(value);
+        } else if (key == "progress") {
+            // The whole output's position: earlier parts of a split, or the shares of a join's steps.
+            double position = m_splitStart + m_stepSeconds;
+            if (m_plan.seconds > 0.0 && m_current.seconds > 0.0 && m_current.share < 1.0)
+                position =
+                    m_plan.seconds * (m_doneShare + m_current.share * std::min(1.0, m_stepSeconds / m_current.seconds));
+            writeOut(QStringLiteral("time=%1 bitrate=%2").arg(position, 0, 'f', 2).arg(m_bitrate).toUtf8());
+        }
+    }
+}
+
+void Runner::readReport()
+{
+    for (const QString &line : m_report.take(m_ffmpeg->readAllStandardError()))
+        writeError(line);
+}
+
+void Runner::stepFailedToStart(QProcess::ProcessError error)
+{
+    if (error == QProcess::FailedToStart)
+        end(1, QStringLiteral("cannot start %1: %2").arg(ffmpegProgram(), m_ffmpeg->errorString()));
+}
+
+QString Runner::checkStep(const Step &step) const
+{
+    if (m_report.diskFull())
+        return QStringLiteral("the disk is full: %1 could not be written whole").arg(step.output);
+    if (m_report.nothingEncoded())
+        return QStringLiteral("nothing was converted: the start leaves nothing of the source");
+    if (step.output.isEmpty())
+        return {};
+    const QFileInfo output(step.output);
+    if (!output.exists() && !hasPictureCounter(step.output))
+        return QStringLiteral("FFmpeg wrote no output to %1").arg(step.output);
+    // A source that ends long before its stated length was cut short, though FFmpeg ends well.
+    const double expected = step.seconds;
+    const bool limited = m_plan.split || m_job.has(QStringLiteral("vframes"));
+    if (!limited && expected > 0.0 && m_report.inputDuration() > 0.0) {
+        const double shortfall = expected - m_stepSeconds;
+        if (shortfall > toleratedShortfall && shortfall > 0.05 * expected)
+            return QStringLiteral("the source ended early, at %1 s of %2 s")
+                .arg(m_stepSeconds, 0, 'f', 2)
+                .arg(expected, 0, 'f', 2);
+    }
+    return {};
+}
+
+void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
+{
+    readReport();
+    for (const QString &line : m_report.finish())
+        writeError(line);
+    if (m_quitting) {
+        end(0);
+        return;
+    }
+    if (status != QProcess::NormalExit || exitCode != 0) {
+        QString reason = m_report.lastError();
+        if (m_report.diskFull())
+            reason = QStringLiteral("the disk is full: %1 could not be written whole").arg(m_current.output);
+        else if (m_report.gpuMissing())
+            reason = QStringLiteral("the GPU encoder %1 is not available on this machine")
+                         .arg(m_job.option(QStringLiteral("vcodec")));
+        else if (status != QProcess::NormalExit)
+            reason = QStringLiteral("FFmpeg crashed");
+        else if (reason.isEmpty())
+            reason = QStringLiteral("FFmpeg failed with exit code %1").arg(exitCode);
+        end(1, reason);
+        return;
+    }
+    if (const QString reason = checkStep(m_current); !reason.isEmpty()) {
+        end(1, reason);
+        return;
+    }
+    const bool splitting = m_plan.split && m_step == int(m_plan.steps.size()) - 1 && m_plan.splitBytes > 0;
+    const qint64 written = QFileInfo(m_current.output).size();
+    if (splitting && written > m_plan.splitBytes && m_partLength <= 0.0 && m_stepSeconds > 0.0) {
+        // FFmpeg stops a file only after its limit, by as much as the encoder held back: make the part again, shorter.
+        m_partLength = m_stepSeconds * double(m_plan.splitBytes) / double(written) * 0.95;
+        startStep();
+        return;
+    }
+    m_doneShare += m_current.share;
+    if (m_plan.split && m_step == int(m_plan.steps.size()) - 1 && nextSplitPart()) {
+        startStep();
+        return;
+    }
+    if (++m_step < m_plan.steps.size()) {
+        startStep();
+        return;
+    }
+    for (const QString &path : m_plan.removeAfterSuccess)
+        QFile::remove(path);
+    end(0);
+}
+
+// After a part that reached its size, the next one starts where it ended.
+bool Runner::nextSplitPart()
+{
+    if (m_plan.splitBytes <= 0 || m_stepSeconds <= 0.0)
+        return false;
+    const qint64 written = QFileInfo(m_current.output).size();
+    const double end = m_splitStart + m_stepSeconds;
+    const bool more =
+        m_plan.seconds > 0.0 ? end < m_plan.seconds - 0.1 : written >= m_plan.splitBytes * 9 / 10 || m_partLength > 0.0;
+    if (!more)
+        return false;
+    m_splitStart = end;
+    m_partLength = 0.0;
+    ++m_splitIndex;
+    return true;
+}
+
+void Runner::end(int exitCode, const QString &reason)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (!reason.isEmpty())
+        writeError(QStringLiteral("enc: %1").arg(reason));
+    if (m_ffmpeg) {
+        m_ffmpeg->disconnect(this);
+        if (m_ffmpeg->state() != QProcess::NotRunning) {
+            m_ffmpeg->kill();
+            m_ffmpeg->waitForFinished(2000);
+        }
+        m_ffmpeg.release()->deleteLater(); // this may run inside its own finished signal
+    }
+    emit finished(exitCode);
+}
+
+} // namespace Enc

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "enc/encjob.h"
+#include "enc/encplan.h"
+#include "enc/encreport.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace Enc {
+
+// Carries out a plan: runs FFmpeg for each step as a child in this process group, turns its progress into ours,
+// passes on the part of its standard error worth logging and judges the result.
+class Runner : public QObject
+{
+    Q_OBJECT
+
+public:
+    Runner(Job job, Facts facts, Plan plan, QObject *parent = nullptr);
+    ~Runner() override;
+
+    void start();
+    // Ends the run with a closed output, as the byte "q" on standard input asks.
+    void quit();
+    // Ends the run at once, leaving no FFmpeg behind.
+    void abort();
+
+signals:
+    void finished(int exitCode);
+
+private:
+    void startStep();
+    void readProgress();
+    void readReport();
+    void stepFinished(int exitCode, QProcess::ExitStatus status);
+    void stepFailedToStart(QProcess::ProcessError error);
+    // The reason why a step that FFmpeg ended well did not do its job, or empty.
+    QString checkStep(const Step &step) const;
+    bool nextSplitPart();
+    void end(int exitCode, const QString &reason = {});
+    void readStandardInput();
+
+    Job m_job;
+    Facts m_facts;
+    Plan m_plan;
+    int m_step = 0;
+    int m_splitIndex = 0;
+    double m_splitStart = 0.0;
+    double m_partLength = 0.0; // of a split part made again because it came out too big
+    double m_doneShare = 0.0;
+    Step m_current;
+    std::unique_ptr<QProcess> m_ffmpeg;
+    Report m_report;
+    QByteArray m_progress;
+    double m_stepSeconds = 0.0; // of output written by the running step
+    QString m_bitrate;
+    bool m_quitting = false;
+    bool m_ended = false;
+    QSocketNotifier *m_input = nullptr;
+};
+
+} // namespace Enc
