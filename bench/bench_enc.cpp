@@ -1,7 +1,8 @@
 // The wall time of a plain conversion by enc against the same conversion by FFmpeg alone.
 
-#include "support/encmedia.h"
+#include "support/mediamaker.h"
 #include "support/sandbox.h"
+#include "support/toolrun.h"
 
 #include <QElapsedTimer>
 
@@ -18,7 +19,7 @@ qint64 fastest(const QString &program, const QStringList &arguments)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
-        if (Test::runProgram(program, arguments, nullptr, nullptr, 600'000) != 0)
+        if (Test::runProgram(program, arguments, 600'000).exitCode != 0)
             qFatal("%s failed", qPrintable(program));
         best = std::min(best, clock.elapsed());
     }
@@ -35,6 +36,11 @@ int main(int argc, char *argv[])
     Test::ClipRecipe recipe;
     recipe.seconds = 30;
     recipe.size = {1280, 720};
+    recipe.pattern = "testsrc2";
+    recipe.pixelFormat = "yuv420p";
+    recipe.audio = {{440}};
+    recipe.channels = 1;
+    recipe.sampleRate = 48000;
     const QString source = Test::makeClip(folder + "/source.mkv", recipe);
     const QString out = folder + "/out.mp4";
 

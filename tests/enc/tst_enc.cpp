@@ -1,11 +1,30 @@
-#include "support/encmedia.h"
+#include "support/mediamaker.h"
+#include "support/mediaprobe.h"
 #include "support/sandbox.h"
+#include "support/toolrun.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 
 #include <csignal>
 #include <unistd.h>
+
+namespace {
+
+// The sources these conversions start from: the second test pattern in 4:2:0 with an untagged mono tone at 48 kHz.
+Test::ClipRecipe sourceRecipe(double seconds)
+{
+    Test::ClipRecipe recipe;
+    recipe.seconds = seconds;
+    recipe.pattern = QStringLiteral("testsrc2");
+    recipe.pixelFormat = QStringLiteral("yuv420p");
+    recipe.audio = {{440}};
+    recipe.channels = 1;
+    recipe.sampleRate = 48000;
+    return recipe;
+}
+
+} // namespace
 
 // Real conversions by the engine of generated media, judged by what the outputs hold.
 class TestEnc : public QObject
@@ -50,21 +69,18 @@ TestEnc::Run TestEnc::enc(const QStringList &arguments)
 {
     QElapsedTimer clock;
     clock.start();
-    Run run;
-    run.exitCode = Test::runProgram(m_enc, arguments, &run.output, &run.errors);
-    run.ms = clock.elapsed();
-    return run;
+    Test::ToolRun tool = Test::runProgram(m_enc, arguments);
+    return {tool.exitCode, std::move(tool.output), std::move(tool.errors), clock.elapsed()};
 }
 
 void TestEnc::initTestCase()
 {
     m_enc = QCoreApplication::applicationDirPath() + QStringLiteral("/enc");
     m_folder = Test::makeFolder();
-    m_clip = Test::makeClip(path("clip.mp4"));
-    Test::ClipRecipe halves;
-    halves.picture = QStringLiteral("color=c=red:s=160x240:r=25[a];color=c=blue:s=160x240:r=25[b];[a][b]hstack");
-    halves.toneHz = 0;
-    halves.seconds = 2;
+    m_clip = Test::makeClip(path("clip.mp4"), sourceRecipe(4));
+    Test::ClipRecipe halves = sourceRecipe(2);
+    halves.graph = QStringLiteral("color=c=red:s=160x240:r=25[a];color=c=blue:s=160x240:r=25[b];[a][b]hstack");
+    halves.audio = {};
     m_halves = Test::makeClip(path("halves.mp4"), halves);
 }
 
@@ -90,9 +106,8 @@ void TestEnc::convertsClip()
 
 void TestEnc::cropsAndPads()
 {
-    Test::ClipRecipe red;
+    Test::ClipRecipe red = sourceRecipe(1);
     red.colour = Qt::red;
-    red.seconds = 1;
     const QString source = Test::makeClip(path("red.mp4"), red);
     const QString out = path("padded.mp4");
     const Run run = enc({"-i", source, "-cropleft", "40", "-cropright", "40", "-s", "200x160", "-padtop", "40",
@@ -142,17 +157,15 @@ void TestEnc::appliesHooks()
 
 void TestEnc::joinsUnlikeParts()
 {
-    Test::ClipRecipe big;
+    Test::ClipRecipe big = sourceRecipe(2);
     big.size = {640, 480};
-    big.rate = 30;
-    big.toneHz = 0;
-    big.seconds = 2;
+    big.rate = QStringLiteral("30");
+    big.audio = {};
     const QString silent = Test::makeClip(path("big silent.avi"), big);
-    Test::ClipRecipe sound;
+    Test::ClipRecipe sound = sourceRecipe(1);
     sound.size = {};
-    sound.toneHz = 880;
+    sound.audio = {{880}};
     sound.sampleRate = 22050;
-    sound.seconds = 1;
     const QString out = path("joined.mp4");
     const Run run =
         enc({"-@", "-t", "2.000", "-ifo", m_clip, "-s", "320x240", "-ifo", silent, "-s", "320x240", "-vhook",
@@ -184,9 +197,9 @@ void TestEnc::encodesTwoPasses()
 
 void TestEnc::addsAudioAndSubtitle()
 {
-    Test::ClipRecipe high;
+    Test::ClipRecipe high = sourceRecipe(4);
     high.size = {};
-    high.toneHz = 880;
+    high.audio = {{880}};
     const QString tone = Test::makeClip(path("high.mp3"), high);
     const QString subtitle = Test::makeSubtitle(path("words.srt"));
     const QString out = path("tracks.mkv");
@@ -226,8 +239,7 @@ void TestEnc::splitsBySize()
 
 void TestEnc::quitsAfterPause()
 {
-    Test::ClipRecipe long_;
-    long_.seconds = 60;
+    Test::ClipRecipe long_ = sourceRecipe(60);
     long_.size = {1280, 720};
     const QString source = Test::makeClip(path("long.mkv"), long_);
     const QString out = path("quit.mp4");
@@ -294,9 +306,7 @@ void TestEnc::failsOnFullDisk()
 
 void TestEnc::failsOnTruncatedSource()
 {
-    Test::ClipRecipe recipe;
-    recipe.seconds = 10;
-    const QString whole = Test::makeClip(path("whole.mkv"), recipe);
+    const QString whole = Test::makeClip(path("whole.mkv"), sourceRecipe(10));
     const QByteArray bytes = Test::readFile(whole);
     const QString cut = Test::writeFile(path("cut.mkv"), bytes.left(bytes.size() / 2));
     const Run run = enc({"-i", cut, "-vcodec", "h264", "-y", path("from cut.mp4")});

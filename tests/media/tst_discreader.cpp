@@ -4,27 +4,20 @@
 #include "media/recordkeys.h"
 
 #include "support/mediamaker.h"
+#include "support/mediaprobe.h"
 #include "support/sandbox.h"
 
 #include "drain.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-QJsonObject ffprobe(const QString &path)
-{
-    return QJsonDocument::fromJson(Test::runTool("ffprobe", {"-v", "error", "-print_format", "json", "-show_format",
-                                                             "-show_streams", path}))
-        .object();
-}
-
 double formatField(const QString &path, const char *field)
 {
-    return ffprobe(path)["format"].toObject()[QLatin1StringView(field)].toString().toDouble();
+    return Test::probeReport(path)["format"].toObject()[QLatin1StringView(field)].toString().toDouble();
 }
 
 struct VideoTimes
@@ -35,7 +28,7 @@ struct VideoTimes
 
 VideoTimes videoTimes(const QString &path)
 {
-    const QJsonArray streams = ffprobe(path)["streams"].toArray();
+    const QJsonArray streams = Test::probeReport(path)["streams"].toArray();
     for (const QJsonValue &stream : streams) {
         if (stream["codec_type"] == "video")
             return {stream["start_time"].toString().toDouble(), stream["duration"].toString().toDouble()};

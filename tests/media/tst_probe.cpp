@@ -4,22 +4,15 @@
 #include "framework/tagkeys.h"
 
 #include "support/mediamaker.h"
+#include "support/mediaprobe.h"
 #include "support/sandbox.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 
 namespace {
-
-QJsonObject ffprobe(const QString &path)
-{
-    return QJsonDocument::fromJson(Test::runTool("ffprobe", {"-v", "error", "-print_format", "json", "-show_format",
-                                                             "-show_streams", path}))
-        .object();
-}
 
 QList<QVariantMap> streamsOfType(const Media::Record &record, QLatin1StringView type)
 {
@@ -73,7 +66,8 @@ void TestProbe::agreesWithFfprobe()
     QFETCH(QString, name);
     QFETCH(int, audioTracks);
     Test::ClipRecipe recipe;
-    recipe.audio = audioTracks == 2 ? QStringList{"eng", "ger"} : QStringList{"fre"};
+    recipe.audio =
+        audioTracks == 2 ? QList<Test::AudioTrack>{{440, "eng"}, {880, "ger"}} : QList<Test::AudioTrack>{{440, "fre"}};
     if (name.endsWith(".flac"))
         recipe.size = {};
     const QString path = Test::makeClip(m_folder + u'/' + name, recipe);
@@ -81,7 +75,7 @@ void TestProbe::agreesWithFfprobe()
     QString error;
     const auto record = Media::probeFile(path, &error);
     QVERIFY2(record, qPrintable(error));
-    const QJsonObject reference = ffprobe(path);
+    const QJsonObject reference = Test::probeReport(path);
     const QJsonObject format = reference["format"].toObject();
 
     QCOMPARE(record->props.value(Key::Url).toString(), path);

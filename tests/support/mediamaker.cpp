@@ -1,6 +1,7 @@
 #include "mediamaker.h"
 
 #include "sandbox.h"
+#include "toolrun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +12,6 @@
 
 namespace Test {
 namespace {
-
-constexpr int ToolTimeoutMs = 120'000;
 
 QByteArray subtitleText(double seconds)
 {
@@ -87,60 +86,30 @@ QString subtitleCodecFor(const QString &suffix)
     return {};
 }
 
-} // namespace
-
-QByteArray runTool(const QString &program, const QStringList &arguments)
+// The lavfi source of the picture, or none for a clip of sound alone.
+QString pictureSource(const ClipRecipe &recipe)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        qFatal("Cannot start %s", qPrintable(program));
-    process.closeWriteChannel();
-    if (!process.waitForFinished(ToolTimeoutMs) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        qFatal("%s %s failed:\n%s", qPrintable(program), qPrintable(arguments.join(u' ')),
-               process.readAllStandardError().right(4000).constData());
-    }
-    return process.readAllStandardOutput();
+    if (!recipe.graph.isEmpty())
+        return recipe.graph;
+    if (recipe.size.isEmpty())
+        return {};
+    const QString options = QStringLiteral("size=%1x%2:rate=%3:duration=%4")
+                                .arg(recipe.size.width())
+                                .arg(recipe.size.height())
+                                .arg(recipe.rate, QString::number(recipe.seconds));
+    return recipe.colour.isValid() ? QStringLiteral("color=c=%1:%2").arg(recipe.colour.name(), options)
+                                   : recipe.pattern + u'=' + options;
 }
 
-QString makeClip(const QString &path, const ClipRecipe &recipe)
+// The codecs, formats and tags of the output streams.
+QStringList encodingArguments(const ClipRecipe &recipe, const QString &suffix)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    const QString seconds = QString::number(recipe.seconds);
     QStringList args;
-    QStringList maps;
-    int input = 0;
-    if (!recipe.size.isEmpty()) {
-        args << "-f"
-             << "lavfi"
-             << "-i"
-             << QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
-                    .arg(recipe.size.width())
-                    .arg(recipe.size.height())
-                    .arg(recipe.rate, seconds);
-        maps << "-map" << QStringLiteral("%1:v").arg(input++);
-    }
-    for (qsizetype track = 0; track < recipe.audio.size(); ++track) {
-        args << "-f"
-             << "lavfi"
-             << "-i"
-             << QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
-                    .arg(440 * (track + 1))
-                    .arg(recipe.sampleRate)
-                    .arg(seconds);
-        maps << "-map" << QStringLiteral("%1:a").arg(input++);
-    }
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    for (qsizetype track = 0; track < recipe.subtitles.size(); ++track) {
-        const QString srt = QFileInfo(path).path() + QStringLiteral("/.subtitle-%1.srt").arg(track);
-        writeFile(srt, subtitleText(recipe.seconds));
-        args << "-i" << srt;
-        maps << "-map" << QStringLiteral("%1:s").arg(input++);
-    }
-    args << maps;
+    const bool hasPicture = !pictureSource(recipe).isEmpty();
     if (!recipe.videoCodec.isEmpty())
         args << "-c:v" << recipe.videoCodec;
+    if (hasPicture && !recipe.pixelFormat.isEmpty())
+        args << "-pix_fmt" << recipe.pixelFormat;
     if (!recipe.audioCodec.isEmpty())
         args << "-c:a" << recipe.audioCodec;
     if (!recipe.audio.isEmpty())
@@ -150,25 +119,80 @@ QString makeClip(const QString &path, const ClipRecipe &recipe)
     if (!recipe.aspect.isEmpty())
         args << "-aspect" << recipe.aspect;
     for (qsizetype track = 0; track < recipe.audio.size(); ++track) {
-        if (!recipe.audio[track].isEmpty())
-            args << QStringLiteral("-metadata:s:a:%1").arg(track) << "language=" + recipe.audio[track];
+        if (!recipe.audio[track].language.isEmpty())
+            args << QStringLiteral("-metadata:s:a:%1").arg(track) << "language=" + recipe.audio[track].language;
     }
     for (qsizetype track = 0; track < recipe.subtitles.size(); ++track)
         args << QStringLiteral("-metadata:s:s:%1").arg(track) << "language=" + recipe.subtitles[track];
     for (auto tag = recipe.tags.cbegin(); tag != recipe.tags.cend(); ++tag)
         args << "-metadata" << tag.key() + u'=' + tag.value();
+    return args;
+}
+
+} // namespace
+
+QString makeClip(const QString &path, const ClipRecipe &recipe)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    const QString seconds = QString::number(recipe.seconds);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QStringList args;
+    QStringList maps;
+    int input = 0;
+    if (const QString picture = pictureSource(recipe); !picture.isEmpty()) {
+        args << "-f"
+             << "lavfi"
+             << "-i" << picture;
+        maps << "-map" << QStringLiteral("%1:v").arg(input++);
+    }
+    for (const AudioTrack &track : recipe.audio) {
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
+                    .arg(track.toneHz)
+                    .arg(recipe.sampleRate)
+                    .arg(seconds);
+        maps << "-map" << QStringLiteral("%1:a").arg(input++);
+    }
+    for (qsizetype track = 0; track < recipe.subtitles.size(); ++track) {
+        const QString srt = QFileInfo(path).path() + QStringLiteral("/.subtitle-%1.srt").arg(track);
+        writeFile(srt, subtitleText(recipe.seconds));
+        args << "-i"
+             << "file:" + srt;
+        maps << "-map" << QStringLiteral("%1:s").arg(input++);
+    }
+    args << maps << "-t" << seconds << encodingArguments(recipe, suffix) << recipe.extraArgs;
     if (recipe.rotation == 0) {
-        ffmpeg(args << path);
+        ffmpeg(args << "file:" + path);
         return path;
     }
     // ffmpeg 5.1 turns the "rotate" tag into a display matrix only when it copies the stream, and then reads the tag
     // as counter-clockwise degrees.
     const QString unturned = QFileInfo(path).path() + "/.unturned." + suffix;
-    ffmpeg(args << unturned);
-    ffmpeg(QStringList{"-i", unturned} << words("-map 0 -c copy -metadata:s:v:0")
-                                       << QStringLiteral("rotate=%1").arg((360 - recipe.rotation % 360) % 360) << path);
+    ffmpeg(args << "file:" + unturned);
+    ffmpeg(QStringList{"-i", "file:" + unturned} << words("-map 0 -c copy -metadata:s:v:0")
+                                                 << QStringLiteral("rotate=%1").arg((360 - recipe.rotation % 360) % 360)
+                                                 << "file:" + path);
     QFile::remove(unturned);
     return path;
+}
+
+QString makePicture(const QString &path, QSize size, const QColor &colour)
+{
+    ffmpeg({"-f", "lavfi", "-i",
+            QStringLiteral("color=c=%1@%2:size=%3x%4,format=rgba")
+                .arg(colour.name())
+                .arg(colour.alphaF())
+                .arg(size.width())
+                .arg(size.height()),
+            "-frames:v", "1", "file:" + path});
+    return path;
+}
+
+QString makeSubtitle(const QString &path, const QString &text)
+{
+    return writeFile(path, "1\n00:00:00,500 --> 00:00:02,000\n" + text.toUtf8() + "\n\n");
 }
 
 QString makeSongWithCover(const QString &path, QSize coverSize)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QMap>
 #include <QSize>
 #include <QString>
@@ -9,27 +11,43 @@
 // tool's own words when the tool fails, so that a broken fixture is never taken for a fault of the code under test.
 namespace Test {
 
-// Runs a tool to its end and returns what it wrote on standard output.
-QByteArray runTool(const QString &program, const QStringList &arguments);
+struct AudioTrack
+{
+    int toneHz = 440;
+    QString language = {}; // none given when empty
+};
 
 struct ClipRecipe
 {
     double seconds = 2.0;
-    QSize size{320, 240};     // no picture when empty
-    QString rate = "25";      // frames per second, as ffmpeg reads it
-    QString aspect;           // the display aspect ("16:9"), or the stored one when empty
-    int rotation = 0;         // clockwise degrees that turn the stored picture upright
-    QStringList audio{"eng"}; // one audio track for each language ("" for none given)
+
+    // The picture: a lavfi graph when given, else a plain colour when valid, else the moving test pattern.
+    QSize size{320, 240}; // no picture when empty and no graph is given
+    QString rate = "25";  // frames per second, as ffmpeg reads it
+    QColor colour;
+    QString graph;               // its one output is the picture, whatever the size
+    QString pattern = "testsrc"; // the lavfi source of the test pattern, "testsrc" or "testsrc2"
+    QString pixelFormat;         // the encoder's choice when empty
+    QString aspect;              // the display aspect ("16:9"), or the stored one when empty
+    int rotation = 0;            // clockwise degrees that turn the stored picture upright
+
+    QList<AudioTrack> audio{{440, "eng"}}; // no sound when empty
     int channels = 2;
     int sampleRate = 44100;
-    QStringList subtitles; // one subtitle track for each language
+
+    QStringList subtitles; // one track of numbered lines, one a second, for each language
     QMap<QString, QString> tags;
     QString videoCodec; // the container's default when empty
     QString audioCodec;
+    QStringList extraArgs; // output options of ffmpeg, before the path
 };
 
-// A clip with a moving test picture, tones and numbered subtitle lines, in the container that the suffix names.
+// A clip of the recipe in the container that the suffix names.
 QString makeClip(const QString &path, const ClipRecipe &recipe = {});
+// Writes a picture of one colour, RGBA with transparency where alpha is below 255.
+QString makePicture(const QString &path, QSize size, const QColor &colour);
+// Writes an SRT subtitle with one line from 0.5 s to 2 s.
+QString makeSubtitle(const QString &path, const QString &text = QStringLiteral("Hello"));
 
 // An MP3 tone with tags and a JPEG cover of the given size.
 QString makeSongWithCover(const QString &path, QSize coverSize = {64, 64});

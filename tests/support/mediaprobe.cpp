@@ -1,0 +1,83 @@
+#include "mediaprobe.h"
+
+#include "toolrun.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace Test {
+namespace {
+
+// Decodes the start of a file from the given time to raw data with ffmpeg.
+QByteArray decodeAt(const QString &path, double seconds, const QStringList &outputArguments)
+{
+    const QStringList arguments =
+        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                    QStringLiteral("-ss"),          QString::number(seconds),    QStringLiteral("-i"),
+                    QStringLiteral("file:") + path}
+        + outputArguments + QStringList{QStringLiteral("-")};
+    return runProgram(QStringLiteral("ffmpeg"), arguments).output;
+}
+
+} // namespace
+
+QJsonObject probeReport(const QString &path)
+{
+    const ToolRun run = runProgram(QStringLiteral("ffprobe"),
+                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                                    QStringLiteral("json"), QStringLiteral("-show_format"),
+                                    QStringLiteral("-show_streams"), QStringLiteral("file:") + path});
+    return QJsonDocument::fromJson(run.output).object();
+}
+
+MediaFacts mediaFacts(const QString &path)
+{
+    const QJsonObject root = probeReport(path);
+    MediaFacts facts;
+    for (const QJsonValue &value : root.value(QLatin1String("streams")).toArray()) {
+        const QJsonObject stream = value.toObject();
+        const QString type = stream.value(QLatin1String("codec_type")).toString();
+        facts.streams << type;
+        facts.codecs << stream.value(QLatin1String("codec_name")).toString();
+        if (type == QLatin1String("video") && !facts.size.isValid()) {
+            facts.size =
+                QSize(stream.value(QLatin1String("width")).toInt(), stream.value(QLatin1String("height")).toInt());
+            facts.displayAspect = stream.value(QLatin1String("display_aspect_ratio")).toString();
+        }
+    }
+    facts.seconds =
+        root.value(QLatin1String("format")).toObject().value(QLatin1String("duration")).toString().toDouble();
+    return facts;
+}
+
+QColor pixelAt(const QString &path, double seconds, QPoint pixel)
+{
+    const QByteArray frame = decodeAt(path, seconds,
+                                      {QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-vf"),
+                                       QStringLiteral("crop=1:1:%1:%2,format=rgb24").arg(pixel.x()).arg(pixel.y()),
+                                       QStringLiteral("-f"), QStringLiteral("rawvideo")});
+    if (frame.size() < 3)
+        return {};
+    return QColor(quint8(frame[0]), quint8(frame[1]), quint8(frame[2]));
+}
+
+double pitchAt(const QString &path, double seconds, int audioStream)
+{
+    constexpr int rate = 48000;
+    constexpr double window = 0.5;
+    const QByteArray samples =
+        decodeAt(path, seconds,
+                 {QStringLiteral("-map"), QStringLiteral("0:a:%1").arg(audioStream), QStringLiteral("-t"),
+                  QString::number(window), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
+                  QString::number(rate), QStringLiteral("-f"), QStringLiteral("s16le")});
+    const auto *data = reinterpret_cast<const qint16 *>(samples.constData());
+    const qsizetype count = samples.size() / 2;
+    int crossings = 0;
+    for (qsizetype at = 1; at < count; ++at) {
+        if ((data[at - 1] < 0) != (data[at] < 0))
+            ++crossings;
+    }
+    return count > 0 ? crossings / 2.0 / (double(count) / rate) : 0.0;
+}
+
+} // namespace Test

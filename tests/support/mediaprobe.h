@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QJsonObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// What ffprobe and ffmpeg find in media: the readings by which tests judge what the code under test wrote.
+namespace Test {
+
+// ffprobe's report of the format and streams of a file, or an empty object when it cannot read the file.
+QJsonObject probeReport(const QString &path);
+
+struct MediaFacts
+{
+    QStringList streams; // "video", "audio", "subtitle", in order
+    QStringList codecs;
+    QSize size;
+    double seconds = 0.0;
+    QString displayAspect;
+};
+
+MediaFacts mediaFacts(const QString &path);
+// The colour of one pixel of the frame at the given time, or invalid when none can be read.
+QColor pixelAt(const QString &path, double seconds, QPoint pixel);
+// The pitch of the sound of one audio stream around the given time, from its zero crossings.
+double pitchAt(const QString &path, double seconds, int audioStream = 0);
+
+} // namespace Test
