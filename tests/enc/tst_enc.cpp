@@ -130,6 +130,7 @@ void TestEnc::appliesHooks_data()
                                        << QColor(Qt::blue);
     QTest::newRow("both mirrors") << effects + "?-effectarray?13,14#?-effectcount?2" << QPoint(300, 120)
                                   << QColor(Qt::red);
+    QTest::newRow("negative") << effects + "?-effectarray?2?-effectcount?1" << QPoint(20, 120) << QColor(Qt::cyan);
     QTest::newRow("quarter turn clockwise: left on top")
         << "libvhook_mopencv.dylib?-degree?90?" << QPoint(160, 50) << QColor(Qt::red);
     QTest::newRow("quarter turn fits on black")

@@ -254,6 +254,9 @@ void TestEncPlan::readsHooks_data()
     QTest::newRow("mirrors with a # ending a value")
         << "libvhook_mspecialeffect.dylib?-width?720?-height?480?-effectarray?13,14#?-effectcount?2"
         << "hflip,vflip";
+    QTest::newRow("effects from the shared table in their order")
+        << "libvhook_mspecialeffect.dylib?-width?720?-height?480?-effectarray?2,1?-effectcount?2"
+        << "negate,hue=s=0";
     QTest::newRow("quarter turn fits on black") << "libvhook_mopencv.dylib?-degree?90?"
                                                 << "scale=240:180,rotate=1.57079632679:ow=320:oh=240:c=black";
     QTest::newRow("full turn changes nothing") << "libvhook_mopencv.dylib?-degree?360?"
