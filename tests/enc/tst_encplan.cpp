@@ -38,10 +38,8 @@ SourceFacts clipFacts()
     facts.width = 320;
     facts.height = 240;
     facts.frameRate = 25.0;
-    facts.streams = {{0, Stream::Type::Video, false},
-                     {1, Stream::Type::Audio, false},
-                     {2, Stream::Type::Audio, false},
-                     {3, Stream::Type::Subtitle, false}};
+    facts.streams = {
+        {0, Stream::Type::Video}, {1, Stream::Type::Audio}, {2, Stream::Type::Audio}, {3, Stream::Type::Subtitle}};
     return facts;
 }
 
@@ -93,7 +91,7 @@ void TestEncPlan::arguments_data()
         << QList<QStringList>{{"-c:v", "libx264"},     {"-c:a:0", "libmp3lame"},
                               {"-b:v", "800k"},        {"-b:a:0", "128k"},
                               {"-r", "30000/1001"},    {"-preset", "fast"},
-                              {"-map", "0:V:0"},       {"-map", "0:a:0?"},
+                              {"-map", "0:V:0"},       {"-map", "0:a:0"},
                               {"-map_metadata", "-1"}, {"-threads", "2", "file:" + out},
                               {"-i", "file:" + in}}
         << QList<QStringList>{{"-profile:v"}};
@@ -123,7 +121,7 @@ void TestEncPlan::arguments_data()
     QTest::newRow("a mapped picture is the one filtered")
         << QStringList{"-i", in, "-s", "160x120", "-map", "0:0", "-map", "0:2", "-y", out}
         << QList<QStringList>{{"-filter_complex", "[0:0]scale=160:120[v]"}, {"-map", "0:2"}}
-        << QList<QStringList>{{"-map", "0:a:0?"}};
+        << QList<QStringList>{{"-map", "0:a:0"}};
     QTest::newRow("a still picture drops sound")
         << QStringList{"-i", in, "-map", "0:0", "-map", "0:1", "-y", QDir::home().filePath("out/p.jpg")}
         << QList<QStringList>{{"-update", "1"}, {"-f", "image2"}} << QList<QStringList>{{"-map", "0:1"}};
@@ -143,7 +141,7 @@ void TestEncPlan::arguments_data()
         << QList<QStringList>{};
     QTest::newRow("no sound drops the extra streams")
         << QStringList{"-i", in, "-an", "-y", out, "-map", "0:2", "-acodec", "mp3", "-newaudio"} << QList<QStringList>{}
-        << QList<QStringList>{{"-map", "0:2"}, {"-map", "0:a:0?"}};
+        << QList<QStringList>{{"-map", "0:2"}, {"-map", "0:a:0"}};
     QTest::newRow("plays of one sound by stream copy")
         << QStringList{"-@", "-y", "-repeat", "3", "-ifo", in, "-acodec", "copy", QDir::home().filePath("o/r.mp3")}
         << QList<QStringList>{{"-stream_loop", "2", "-i"}, {"-map", "0:a:0", "-c:a", "copy"}} << QList<QStringList>{};
