@@ -24,6 +24,7 @@ private slots:
     void readsHooks_data();
     void readsHooks();
     void filtersReport();
+    void feedsDvdTitle();
 
 private:
     QString m_source;
@@ -306,6 +307,43 @@ void TestEncPlan::filtersReport()
         lines += flood.take(QStringLiteral("[warning] damaged frame %1\n").arg(at).toUtf8());
     QCOMPARE(lines.size(), 41); // room is left in the task log for the reason of a failure
     QCOMPARE(lines.last(), QStringLiteral("(further messages left out)"));
+}
+
+void TestEncPlan::feedsDvdTitle()
+{
+    QString error;
+    const auto job = parse({"-pgc",          "1",    "-audio_track", "1",       "-subtitle", "0", "-subTrans", "25",
+                            "-downsampling", "1",    "-volume",      "6.0",     "-ss",       "4", "-t",        "2",
+                            "-ifo",          "/dvd", "-y",           "/o/a.mp4"},
+                           &error);
+    QVERIFY2(job, qPrintable(error));
+    SourceFacts title;
+    title.duration = 6.0;
+    title.width = 720;
+    title.height = 576;
+    title.streams = {{0, Stream::Type::Video, "i:0x1e0"},
+                     {1, Stream::Type::Audio, "i:0x80"},
+                     {2, Stream::Type::Audio, "i:0x81"},
+                     {1, Stream::Type::Subtitle, "i:0x20"}};
+    title.disc = Media::Location{Media::Location::Kind::DvdTitle, "/dvd", 1};
+    title.feedFormat = "mpeg";
+    Facts facts;
+    facts.parts << title;
+    const auto planned = plan(*job, facts, &error);
+    QVERIFY2(planned, qPrintable(error));
+    const Step &step = planned->steps.last();
+    const QStringList &args = step.arguments;
+    QVERIFY(step.feed);
+    QCOMPARE(step.feed->start, 4.0);
+    QCOMPARE(args.at(step.feed->argument), QStringLiteral("pipe:"));
+    // The start is the feeder's and the length the output's: no input seek or cut on the pipe.
+    QVERIFY(!holds(args.mid(0, step.feed->argument), {"-ss"}) && !holds(args.mid(0, step.feed->argument), {"-t"}));
+    QVERIFY(holds(args, {"-t", "2.000"}));
+    QVERIFY(holds(args, {"-map", "0:i:0x81"}));
+    QVERIFY(holds(args, {"-ar:a:0", "44100"}));
+    QVERIFY(holds(args, {"-filter:a:0", "volume=2,alimiter=limit=1:level=false"}));
+    const QString graph = args.at(args.indexOf("-filter_complex") + 1);
+    QVERIFY2(graph.contains("[0:i:0x20]format=rgba,colorchannelmixer=aa=0.75[subtitle]"), qPrintable(graph));
 }
 
 OXM_TEST_MAIN(TestEncPlan)

@@ -218,7 +218,9 @@ QString Runner::checkStep(const Step &step) const
     // A source that ends long before its stated length was cut short, though FFmpeg ends well.
     const double expected = step.seconds;
     const bool limited = m_plan.split || m_job.has(QStringLiteral("vframes"));
-    if (!limited && expected > 0.0 && m_report.inputDuration() > 0.0) {
+    // Fed disc data has no length of its own in FFmpeg's eyes; the disc gave it.
+    const bool knownLength = m_report.inputDuration() > 0.0 || step.feed;
+    if (!limited && expected > 0.0 && knownLength) {
         const double shortfall = expected - m_stepSeconds;
         if (shortfall > toleratedShortfall && shortfall > 0.05 * expected)
             return QStringLiteral("the source ended early, at %1 s of %2 s")
