@@ -138,6 +138,16 @@ void MediaLoader::Import::loadMedia(const QStringList &paths)
     report(entries);
 }
 
+void MediaLoader::Import::loadFiles(const QList<MediaLoader::Media> &files)
+{
+    QList<Entry> entries;
+    for (const Media &file : files) {
+        const Entry::Kind kind = file.type == PictureType ? Entry::Picture : Entry::Media;
+        entries.append({file.url.isEmpty() ? Entry::Invalid : kind, file.url});
+    }
+    report(entries);
+}
+
 void MediaLoader::Import::loadPictures(const QStringList &paths)
 {
     QList<Entry> entries;

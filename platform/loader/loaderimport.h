@@ -35,6 +35,8 @@ public:
     };
     void loadAnything(const QStringList &paths, const Filter &filter);
     void loadMedia(const QStringList &paths);
+    // Media files and pictures in one run, so that the media files are probed ahead of their records.
+    void loadFiles(const QList<MediaLoader::Media> &files);
     void loadPictures(const QStringList &paths);
     void loadDvds(const QStringList &paths);
     void loadAudioCds(const QStringList &paths, bool withCdText);

@@ -80,14 +80,7 @@ void MediaLoader::startLoadAnything(const QStringList &paths, const QStringList 
 
 void MediaLoader::startLoadFiles(const QList<Media> &files)
 {
-    start(std::make_unique<Import>(this, [files](Import &import) {
-        for (const Media &file : files) {
-            if (file.type == PictureType)
-                import.loadPictures({file.url});
-            else
-                import.loadMedia({file.url});
-        }
-    }));
+    start(std::make_unique<Import>(this, [files](Import &import) { import.loadFiles(files); }));
 }
 
 void MediaLoader::startLoadPictures(const QStringList &paths)

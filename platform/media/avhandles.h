@@ -59,4 +59,10 @@ QString errorText(int code);
 // files. The format is a hint (may be null). Null with the reason in error when the file cannot be opened.
 Format openLocal(const QString &path, const AVInputFormat *format, QString *error);
 
+// A decoder for the stream, opened; null when FFmpeg has none for its codec.
+Codec openDecoder(const AVStream *stream);
+
+// Clockwise degrees that turn the stream's stored picture upright, 0 to 359.
+int clockwiseRotation(const AVStream *stream);
+
 } // namespace Media::Av

@@ -5,10 +5,6 @@
 #include "framework/oxfolders.h"
 #include "framework/tagkeys.h"
 
-extern "C" {
-#include <libavutil/display.h>
-}
-
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -141,20 +137,6 @@ QString saveCover(const QString &path, const AVStream *stream)
     return coverPath;
 }
 
-// Clockwise degrees that turn the stored picture upright, 0 to 359.
-int rotationOf(const AVStream *stream)
-{
-    size_t size = 0;
-    const uint8_t *matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!matrix || size < 9 * sizeof(int32_t))
-        return 0;
-    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t *>(matrix));
-    if (!std::isfinite(counterClockwise))
-        return 0;
-    const int clockwise = int(std::lround(-counterClockwise)) % 360;
-    return clockwise < 0 ? clockwise + 360 : clockwise;
-}
-
 void addVideo(QVariantMap &stream, AVFormatContext *context, AVStream *source)
 {
     const AVCodecParameters *codec = source->codecpar;
@@ -169,7 +151,7 @@ void addVideo(QVariantMap &stream, AVFormatContext *context, AVStream *source)
     const AVRational rate = av_guess_frame_rate(context, source, nullptr);
     if (rate.num > 0 && rate.den > 0)
         stream.insert(Key::FrameRate, shortDecimal(av_q2d(rate)));
-    stream.insert(Key::Rotation, rotationOf(source));
+    stream.insert(Key::Rotation, Av::clockwiseRotation(source));
 }
 
 void addAudio(QVariantMap &stream, const AVFormatContext *context, const AVStream *source)

@@ -3,7 +3,10 @@
 #include "support/sandbox.h"
 #include "support/toolrun.h"
 
+#include "media/location.h"
+
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QProcess>
 
 #include <csignal>
@@ -47,6 +50,10 @@ private slots:
     void failsOnFullDisk();
     void failsOnTruncatedSource();
     void takesHostileNames();
+    void convertsDvdChapter();
+    void convertsDvdImageTitle();
+    void convertsAudioTracks_data();
+    void convertsAudioTracks();
 
 private:
     struct Run
@@ -63,6 +70,7 @@ private:
     QString m_folder;
     QString m_clip;   // 4 s of the test pattern with a 440 Hz tone
     QString m_halves; // left half red, right half blue, silent
+    QString m_dvd;    // title 1: 6 s, chapters at 0, 2 and 4 s, 440 Hz "eng", 880 Hz "fre", a subtitle; title 2: 3 s
 };
 
 TestEnc::Run TestEnc::enc(const QStringList &arguments)
@@ -82,6 +90,7 @@ void TestEnc::initTestCase()
     halves.graph = QStringLiteral("color=c=red:s=160x240:r=25[a];color=c=blue:s=160x240:r=25[b];[a][b]hstack");
     halves.audio = {};
     m_halves = Test::makeClip(path("halves.mp4"), halves);
+    m_dvd = Test::makeDvdFolder(path("dvd"));
 }
 
 void TestEnc::convertsClip()
@@ -130,6 +139,7 @@ void TestEnc::appliesHooks_data()
                                        << QColor(Qt::blue);
     QTest::newRow("both mirrors") << effects + "?-effectarray?13,14#?-effectcount?2" << QPoint(300, 120)
                                   << QColor(Qt::red);
+    QTest::newRow("negative") << effects + "?-effectarray?2?-effectcount?1" << QPoint(20, 120) << QColor(Qt::cyan);
     QTest::newRow("quarter turn clockwise: left on top")
         << "libvhook_mopencv.dylib?-degree?90?" << QPoint(160, 50) << QColor(Qt::red);
     QTest::newRow("quarter turn fits on black")
@@ -337,6 +347,79 @@ void TestEnc::takesHostileNames()
                  .exitCode,
              0);
     QCOMPARE(Test::mediaFacts(folder + "/clip.THM").size, QSize(160, 120));
+}
+
+void TestEnc::convertsDvdChapter()
+{
+    // The third chapter, reached by a seek, with the second audio track and the subtitle burnt in.
+    const QString out = path("chapter.mp4");
+    const Run run = enc({"-@",      "-threads",
+                         "1",       "-pgc",
+                         "1",       "-audio_track",
+                         "1",       "-subtitle",
+                         "0",       "-subTrans",
+                         "0",       "-sub_pos",
+                         "-1",      "-deinterlace_ifo",
+                         "3",       "-volume",
+                         "3.0",     "-downsampling",
+                         "0",       "-demacro",
+                         "1",       "-dvd_idct",
+                         "0",       "-ss",
+                         "4",       "-t",
+                         "2.000",   "-ifo",
+                         m_dvd,     "-vcodec",
+                         "h264",    "-acodec",
+                         "libfaac", "-ab",
+                         "128k",    "-y",
+                         out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QCOMPARE(facts.size, QSize(720, 576));
+    QVERIFY2(qAbs(facts.seconds - 2.0) < 0.2, qPrintable(QString::number(facts.seconds)));
+    QVERIFY2(qAbs(Test::pitchAt(out, 1.0) - 880) < 15, qPrintable(QString::number(Test::pitchAt(out, 1.0))));
+    QCOMPARE(Test::probeReport(out).value("streams").toArray().at(1).toObject().value("sample_rate").toString(),
+             QStringLiteral("44100"));
+    QVERIFY2(run.errors.contains("(dvdsub) -> "), run.errors.constData());
+}
+
+void TestEnc::convertsDvdImageTitle()
+{
+    const QString image = Test::makeDvdImage(path("disc.iso"), m_dvd);
+    const QString out = path("title2.mkv");
+    const Run run = enc({"-pgc", "2", "-i", "DVDISO://" + image, "-vcodec", "h264", "-acodec", "vorbis", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QVERIFY2(qAbs(facts.seconds - 3.0) < 0.3, qPrintable(QString::number(facts.seconds)));
+    QVERIFY(qAbs(Test::pitchAt(out, 1.5) - 660) < 15);
+
+    // A title the disc lacks fails clearly.
+    const Run missing = enc({"-pgc", "9", "-i", "DVDISO://" + image, "-y", path("none.mkv")});
+    QVERIFY(missing.exitCode > 0);
+    QVERIFY2(missing.errors.contains("title 9"), missing.errors.constData());
+}
+
+void TestEnc::convertsAudioTracks_data()
+{
+    QTest::addColumn<QString>("location");
+    const QString cd = Test::makeAudioCdImage(path("cd/disc.cue"), {2, 4});
+    QTest::newRow("CD image track") << cd + "?cdda/" + Media::Location::cdTrackFileName(2);
+    QTest::newRow("CUE sheet track over FLAC") << Test::makeCueOverFlac(path("cue/album.cue"), {2, 4}) + "|2";
+}
+
+void TestEnc::convertsAudioTracks()
+{
+    // The second track, 440 Hz for 4 s, from 1 s of its own start on.
+    QFETCH(QString, location);
+    const QString out = path("track.flac");
+    const Run run = enc({"-ss", "1", "-i", location, "-acodec", "flac", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"audio"}));
+    QVERIFY2(qAbs(facts.seconds - 3.0) < 0.2, qPrintable(QString::number(facts.seconds)));
+    const double pitch = Test::pitchAt(out, 1.5);
+    QVERIFY2(qAbs(pitch - 440) < 10, qPrintable(QString::number(pitch)));
 }
 
 OXM_TEST_MAIN(TestEnc)

@@ -24,6 +24,7 @@ private slots:
     void readsHooks_data();
     void readsHooks();
     void filtersReport();
+    void feedsDvdTitle();
 
 private:
     QString m_source;
@@ -38,10 +39,8 @@ SourceFacts clipFacts()
     facts.width = 320;
     facts.height = 240;
     facts.frameRate = 25.0;
-    facts.streams = {{0, Stream::Type::Video, false},
-                     {1, Stream::Type::Audio, false},
-                     {2, Stream::Type::Audio, false},
-                     {3, Stream::Type::Subtitle, false}};
+    facts.streams = {
+        {0, Stream::Type::Video}, {1, Stream::Type::Audio}, {2, Stream::Type::Audio}, {3, Stream::Type::Subtitle}};
     return facts;
 }
 
@@ -93,7 +92,7 @@ void TestEncPlan::arguments_data()
         << QList<QStringList>{{"-c:v", "libx264"},     {"-c:a:0", "libmp3lame"},
                               {"-b:v", "800k"},        {"-b:a:0", "128k"},
                               {"-r", "30000/1001"},    {"-preset", "fast"},
-                              {"-map", "0:V:0"},       {"-map", "0:a:0?"},
+                              {"-map", "0:V:0"},       {"-map", "0:a:0"},
                               {"-map_metadata", "-1"}, {"-threads", "2", "file:" + out},
                               {"-i", "file:" + in}}
         << QList<QStringList>{{"-profile:v"}};
@@ -123,7 +122,7 @@ void TestEncPlan::arguments_data()
     QTest::newRow("a mapped picture is the one filtered")
         << QStringList{"-i", in, "-s", "160x120", "-map", "0:0", "-map", "0:2", "-y", out}
         << QList<QStringList>{{"-filter_complex", "[0:0]scale=160:120[v]"}, {"-map", "0:2"}}
-        << QList<QStringList>{{"-map", "0:a:0?"}};
+        << QList<QStringList>{{"-map", "0:a:0"}};
     QTest::newRow("a still picture drops sound")
         << QStringList{"-i", in, "-map", "0:0", "-map", "0:1", "-y", QDir::home().filePath("out/p.jpg")}
         << QList<QStringList>{{"-update", "1"}, {"-f", "image2"}} << QList<QStringList>{{"-map", "0:1"}};
@@ -143,7 +142,7 @@ void TestEncPlan::arguments_data()
         << QList<QStringList>{};
     QTest::newRow("no sound drops the extra streams")
         << QStringList{"-i", in, "-an", "-y", out, "-map", "0:2", "-acodec", "mp3", "-newaudio"} << QList<QStringList>{}
-        << QList<QStringList>{{"-map", "0:2"}, {"-map", "0:a:0?"}};
+        << QList<QStringList>{{"-map", "0:2"}, {"-map", "0:a:0"}};
     QTest::newRow("plays of one sound by stream copy")
         << QStringList{"-@", "-y", "-repeat", "3", "-ifo", in, "-acodec", "copy", QDir::home().filePath("o/r.mp3")}
         << QList<QStringList>{{"-stream_loop", "2", "-i"}, {"-map", "0:a:0", "-c:a", "copy"}} << QList<QStringList>{};
@@ -254,6 +253,9 @@ void TestEncPlan::readsHooks_data()
     QTest::newRow("mirrors with a # ending a value")
         << "libvhook_mspecialeffect.dylib?-width?720?-height?480?-effectarray?13,14#?-effectcount?2"
         << "hflip,vflip";
+    QTest::newRow("effects from the shared table in their order")
+        << "libvhook_mspecialeffect.dylib?-width?720?-height?480?-effectarray?2,1?-effectcount?2"
+        << "negate,hue=s=0";
     QTest::newRow("quarter turn fits on black") << "libvhook_mopencv.dylib?-degree?90?"
                                                 << "scale=240:180,rotate=1.57079632679:ow=320:oh=240:c=black";
     QTest::newRow("full turn changes nothing") << "libvhook_mopencv.dylib?-degree?360?"
@@ -305,6 +307,43 @@ void TestEncPlan::filtersReport()
         lines += flood.take(QStringLiteral("[warning] damaged frame %1\n").arg(at).toUtf8());
     QCOMPARE(lines.size(), 41); // room is left in the task log for the reason of a failure
     QCOMPARE(lines.last(), QStringLiteral("(further messages left out)"));
+}
+
+void TestEncPlan::feedsDvdTitle()
+{
+    QString error;
+    const auto job = parse({"-pgc",          "1",    "-audio_track", "1",       "-subtitle", "0", "-subTrans", "25",
+                            "-downsampling", "1",    "-volume",      "6.0",     "-ss",       "4", "-t",        "2",
+                            "-ifo",          "/dvd", "-y",           "/o/a.mp4"},
+                           &error);
+    QVERIFY2(job, qPrintable(error));
+    SourceFacts title;
+    title.duration = 6.0;
+    title.width = 720;
+    title.height = 576;
+    title.streams = {{0, Stream::Type::Video, "i:0x1e0"},
+                     {1, Stream::Type::Audio, "i:0x80"},
+                     {2, Stream::Type::Audio, "i:0x81"},
+                     {1, Stream::Type::Subtitle, "i:0x20"}};
+    title.disc = Media::Location{Media::Location::Kind::DvdTitle, "/dvd", 1};
+    title.feedFormat = "mpeg";
+    Facts facts;
+    facts.parts << title;
+    const auto planned = plan(*job, facts, &error);
+    QVERIFY2(planned, qPrintable(error));
+    const Step &step = planned->steps.last();
+    const QStringList &args = step.arguments;
+    QVERIFY(step.feed);
+    QCOMPARE(step.feed->start, 4.0);
+    QCOMPARE(args.at(step.feed->argument), QStringLiteral("pipe:"));
+    // The start is the feeder's and the length the output's: no input seek or cut on the pipe.
+    QVERIFY(!holds(args.mid(0, step.feed->argument), {"-ss"}) && !holds(args.mid(0, step.feed->argument), {"-t"}));
+    QVERIFY(holds(args, {"-t", "2.000"}));
+    QVERIFY(holds(args, {"-map", "0:i:0x81"}));
+    QVERIFY(holds(args, {"-ar:a:0", "44100"}));
+    QVERIFY(holds(args, {"-filter:a:0", "volume=2,alimiter=limit=1:level=false"}));
+    const QString graph = args.at(args.indexOf("-filter_complex") + 1);
+    QVERIFY2(graph.contains("[0:i:0x20]format=rgba,colorchannelmixer=aa=0.75[subtitle]"), qPrintable(graph));
 }
 
 OXM_TEST_MAIN(TestEncPlan)

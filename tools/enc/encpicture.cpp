@@ -1,5 +1,7 @@
 #include "enc/encpicture.h"
 
+#include "effects/specialeffects.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -15,9 +17,6 @@ inline constexpr char Effects[] = "effectarray";
 inline constexpr char Degree[] = "degree";
 inline constexpr char WatermarkFile[] = "wmf";
 } // namespace Arg
-
-constexpr int horizontalMirror = 13;
-constexpr int verticalMirror = 14;
 
 int even(double pixels)
 {
@@ -43,15 +42,13 @@ std::optional<QStringList> effectFilters(const Hook &hook, QString *error)
     QStringList filters;
     const QString ids = hook.args.value(QLatin1String(Arg::Effects));
     for (const QString &id : ids.split(u',', Qt::SkipEmptyParts)) {
-        const int effect = id.trimmed().toInt();
-        if (effect == horizontalMirror)
-            filters << QStringLiteral("hflip");
-        else if (effect == verticalMirror)
-            filters << QStringLiteral("vflip");
-        else {
+        bool number = false;
+        const SpecialEffect::Info *effect = SpecialEffect::find(id.trimmed().toInt(&number));
+        if (!number || !effect) {
             *error = QStringLiteral("the special effect %1 is not known to this engine").arg(id);
             return std::nullopt;
         }
+        filters << QString::fromLatin1(effect->filter);
     }
     return filters;
 }

@@ -39,6 +39,29 @@ constexpr const char *stillPictureSuffixes[] = {"jpg", "jpeg", "png", "bmp", "ti
 
 constexpr double megabyte = 1024.0 * 1024.0;
 
+// DVD reader options.
+namespace Dvd {
+inline constexpr char Angle[] = "angle";
+inline constexpr char AudioTrack[] = "audio_track";
+inline constexpr char Subtitle[] = "subtitle";
+inline constexpr char SubtitleTransparency[] = "subTrans";
+inline constexpr char Deinterlace[] = "deinterlace_ifo";
+inline constexpr char Downsampling[] = "downsampling";
+inline constexpr char Volume[] = "volume";
+constexpr double unchangedVolume = 3.0;
+} // namespace Dvd
+
+// "-deinterlace_ifo": how the interlaced picture of a DVD is made whole, keeping the frame size.
+constexpr const char *deinterlaceFilters[] = {
+    "",                                       // 0: as it is
+    "field=type=top,scale=iw:ih*2",           // 1: the odd field
+    "field=type=bottom,scale=iw:ih*2",        // 2: the even field
+    "yadif=mode=send_frame:deint=interlaced", // 3: interpolate frames marked interlaced
+};
+
+// "-downsampling" 0 and 1 convert 48 kHz sound to 44.1 kHz; the other values keep the rate.
+constexpr int downsampledRate = 44100;
+
 QString latin(const char *text)
 {
     return QString::fromLatin1(text);
@@ -142,6 +165,10 @@ private:
     QString partFile(int index) const;
 
     void addInputs(QStringList &args, double splitStart);
+    void addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start);
+    QString sourceAudio(const Input &input, const SourceFacts &facts) const;
+    const Stream *burntSubtitle() const;
+    QString dvdPicture() const;
     bool addVideo(QStringList &args, QStringList &inputs);
     bool addMaps(QStringList &args, Stream::Type type, const QString &selector);
     void addAudio(QStringList &args);
@@ -155,8 +182,68 @@ private:
     const Facts &m_facts;
     QString *m_error;
     int m_nextInput = 0;
-    QString m_videoLabel; // the mapped picture after the filters, empty without filters
+    QString m_videoLabel;       // the mapped picture after the filters, empty without filters
+    std::optional<Feed> m_feed; // of the step being planned
 };
+
+// The source's "-i": a file by its name, a disc title or track through the feeder's pipe, which the runner starts
+// at the time asked for.
+void Planner::addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start)
+{
+    if (!facts.disc) {
+        if (start > 0.0)
+            args << QStringLiteral("-ss") << seconds(start);
+        args << QStringLiteral("-i") << ffmpegPath(sourcePath(input.location, nullptr));
+        return;
+    }
+    Feed feed{*facts.disc, start,
+              std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt())};
+    args << QStringLiteral("-f") << facts.feedFormat << QStringLiteral("-i");
+    feed.argument = int(args.size());
+    args << QStringLiteral("pipe:");
+    m_feed = feed;
+}
+
+// The sound that a source plays: on a DVD the track "-audio_track" chooses (-1 none), else the first one.
+QString Planner::sourceAudio(const Input &input, const SourceFacts &facts) const
+{
+    if (!facts.hasAudio())
+        return {};
+    if (!facts.disc || !input.disc.contains(QLatin1String(Dvd::AudioTrack)))
+        return QStringLiteral("0:a:0");
+    const Stream *track =
+        facts.stream(input.disc.value(QLatin1String(Dvd::AudioTrack)).toInt() + 1, Stream::Type::Audio);
+    return track ? SourceFacts::selector(*track) : QString();
+}
+
+// The DVD subtitle that "-subtitle" burns into the picture, counted from 0; null for none.
+const Stream *Planner::burntSubtitle() const
+{
+    const Input &input = m_job.inputs.first();
+    if (joins() || !source().disc || !input.disc.contains(QLatin1String(Dvd::Subtitle)))
+        return nullptr;
+    return source().stream(input.disc.value(QLatin1String(Dvd::Subtitle)).toInt() + 1, Stream::Type::Subtitle);
+}
+
+// The filters that a DVD's own options put before the picture options: deinterlacing and the burnt-in subtitle.
+QString Planner::dvdPicture() const
+{
+    const Input &input = m_job.inputs.first();
+    QStringList filters;
+    const int deinterlace = input.disc.value(QLatin1String(Dvd::Deinterlace)).toInt();
+    if (source().disc && deinterlace > 0 && deinterlace < int(std::size(deinterlaceFilters)))
+        filters << latin(deinterlaceFilters[deinterlace]);
+    const Stream *subtitle = burntSubtitle();
+    if (!subtitle)
+        return filters.isEmpty() ? QString() : filters.join(u',') + u',';
+    // 0 is opaque, 100 invisible.
+    const int transparency = std::clamp(input.disc.value(QLatin1String(Dvd::SubtitleTransparency)).toInt(), 0, 100);
+    return (filters.isEmpty() ? QStringLiteral("null") : filters.join(u','))
+           + QStringLiteral("[base];[%1]format=rgba,colorchannelmixer=aa=%2[subtitle];"
+                            "[base][subtitle]overlay=eof_action=pass:format=auto,")
+                 .arg(SourceFacts::selector(*subtitle))
+                 .arg((100 - transparency) / 100.0);
+}
 
 bool Planner::fail(const QString &message)
 {
@@ -174,6 +261,8 @@ bool Planner::audioOut() const
 {
     if (m_job.hasSwitch(Opt::NoAudio) || isStillPicture(m_job))
         return false;
+    if (!joins() && m_job.accumulated.value(Opt::Map).isEmpty())
+        return !sourceAudio(m_job.inputs.first(), source()).isEmpty();
     return std::any_of(m_facts.parts.cbegin(), m_facts.parts.cend(), [](const SourceFacts &f) { return f.hasAudio(); });
 }
 
@@ -212,7 +301,7 @@ bool Planner::check()
                                    "device")
                         .arg(m_job.option(Opt::VideoCodec)));
     const QList<Input> parts = m_job.parts();
-    if (!joins() && parts.first().timing.start && source().duration > 0.0 && !source().durationEstimated
+    if (!joins() && parts.first().timing.start && source().duration > 0.0
         && *parts.first().timing.start >= source().duration)
         return fail(QStringLiteral("the start at %1 s leaves nothing to convert of a source of %2 s")
                         .arg(*parts.first().timing.start)
@@ -236,11 +325,12 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
     const bool audio = !m_job.hasSwitch(Opt::NoAudio);
     QStringList args = {QStringLiteral("-threads"), QString::number(threadCount(m_job.decodeThreads)),
                         QStringLiteral("-autorotate"), QStringLiteral("0")};
-    if (part.timing.start)
-        args << QStringLiteral("-ss") << seconds(*part.timing.start);
-    if (part.timing.length && *part.timing.length > 0.0)
+    // Fed data is cut by the output's length, which counts from the start asked for.
+    if (part.timing.length && *part.timing.length > 0.0 && !facts.disc)
         args << QStringLiteral("-t") << seconds(*part.timing.length);
-    args << QStringLiteral("-i") << ffmpegPath(sourcePath(part.location, nullptr));
+    m_feed.reset();
+    addSourceInput(args, part, facts, part.timing.start.value_or(0.0));
+    const QString partAudio = sourceAudio(part, facts);
 
     const QString rate = m_job.option(Opt::FrameRate).isEmpty()
                              ? QString::number(first.frameRate > 0.0 ? first.frameRate : 25.0, 'g', 6)
@@ -257,10 +347,10 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("color=black:s=%1:r=%2").arg(size, rate);
     const int videoInput = video && !facts.hasVideo() ? extra++ : 0;
-    if (audio && !facts.hasAudio())
+    if (audio && partAudio.isEmpty())
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("anullsrc=r=48000:cl=stereo");
-    const int audioInput = audio && !facts.hasAudio() ? extra++ : 0;
+    const QString audioInput = partAudio.isEmpty() ? QStringLiteral("%1:a:0").arg(extra++) : partAudio;
 
     QStringList graph;
     QStringList watermarkInputs;
@@ -287,7 +377,7 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
     }
     if (audio) {
         QString sound =
-            QStringLiteral("[%1:a:0]aresample=48000,aformat=sample_fmts=s16:channel_layouts=stereo").arg(audioInput);
+            QStringLiteral("[%1]aresample=48000,aformat=sample_fmts=s16:channel_layouts=stereo").arg(audioInput);
         const double length = part.timing.length.value_or(facts.duration - part.timing.start.value_or(0.0));
         if (part.timing.fadeIn > 0.0)
             sound += QStringLiteral(",afade=t=in:d=%1").arg(part.timing.fadeIn);
@@ -320,6 +410,7 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
     step.arguments = args;
     step.output = output;
     step.seconds = length;
+    step.feed = m_feed;
     return step;
 }
 
@@ -338,15 +429,13 @@ void Planner::addInputs(QStringList &args, double splitStart)
         if (!format.isEmpty() && format != QLatin1String("qt") && format != QLatin1String("asf"))
             args << QStringLiteral("-f") << format; // "qt" and "asf" are mere hints: the content decides
         const double start = source.timing.start.value_or(0.0) + splitStart;
-        if (start > 0.0)
-            args << QStringLiteral("-ss") << seconds(start);
         const auto length = source.timing.length;
         // A length of 0 without a start asks for no limit.
-        if (length && (*length > 0.0 || source.timing.start))
+        if (length && (*length > 0.0 || source.timing.start) && !this->source().disc)
             args << QStringLiteral("-t") << seconds(std::max(0.0, *length - splitStart));
         if (source.repeat > 1)
             args << QStringLiteral("-stream_loop") << QString::number(source.repeat - 1);
-        args << QStringLiteral("-i") << ffmpegPath(sourcePath(source.location, nullptr));
+        addSourceInput(args, source, this->source(), start);
     }
     m_nextInput = 1;
     // Subtitle and sound files keep step with the source's start.
@@ -368,9 +457,8 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
     for (const QString &map : maps) {
         const QStringList sides = map.split(u':');
         if (sides.value(0) == QLatin1String("0") && !joins()) {
-            const Stream *stream = source().stream(sides.value(1).toInt());
-            if (stream && stream->type == Stream::Type::Video) {
-                label = QStringLiteral("0:%1").arg(stream->index);
+            if (const Stream *stream = source().stream(sides.value(1).toInt(), Stream::Type::Video)) {
+                label = SourceFacts::selector(*stream);
                 break;
             }
         }
@@ -381,6 +469,8 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
         if (!picture)
             return false;
         chain = picture->filters;
+        if (const QString dvd = dvdPicture(); !dvd.isEmpty())
+            chain = dvd + (chain.isEmpty() ? QStringLiteral("null") : chain);
         for (qsizetype at = 0; at < picture->watermarks.size(); ++at) {
             chain.replace(QStringLiteral("[wm%1]").arg(at), QStringLiteral("[%1:v]").arg(m_nextInput));
             inputs << QStringLiteral("-i") << ffmpegPath(picture->watermarks.at(at));
@@ -450,9 +540,8 @@ bool Planner::addMaps(QStringList &args, Stream::Type type, const QString &selec
         const QStringList sides = map.split(u':');
         const int file = sides.value(0).toInt();
         if (file == 0 && !joins()) {
-            const Stream *stream = source().stream(sides.value(1).toInt());
-            if (stream && stream->type == type) {
-                args << QStringLiteral("-map") << QStringLiteral("0:%1").arg(stream->index);
+            if (const Stream *stream = source().stream(sides.value(1).toInt(), type)) {
+                args << QStringLiteral("-map") << SourceFacts::selector(*stream);
                 mapped = true;
             }
         } else if (file > 0) {
@@ -469,22 +558,30 @@ void Planner::addAudio(QStringList &args)
         return;
     const bool mapped = addMaps(args, Stream::Type::Audio, QStringLiteral("a"));
     if (!mapped && m_job.accumulated.value(Opt::Map).isEmpty())
-        args << QStringLiteral("-map") << QStringLiteral("0:a:0?");
+        args << QStringLiteral("-map")
+             << (joins() ? QStringLiteral("0:a:0?") : sourceAudio(m_job.inputs.first(), source()));
     if (const QString codec = m_job.option(Opt::AudioCodec); !codec.isEmpty())
         args << QStringLiteral("-c:a:0") << encoderName(codec);
     if (wantsAudioQuality(m_job))
         args << QStringLiteral("-q:a:0") << audioQuality(m_job);
     else if (const QString rate = m_job.option(Opt::AudioBitrate); !rate.isEmpty())
         args << QStringLiteral("-b:a:0") << rate;
+    const Input &source = m_job.inputs.first();
+    const bool dvd = !joins() && this->source().disc && this->source().hasVideo();
     if (const QString rate = m_job.option(Opt::SampleRate); !rate.isEmpty())
         args << QStringLiteral("-ar:a:0") << rate;
+    else if (const QString down = source.disc.value(QLatin1String(Dvd::Downsampling));
+             dvd && (down == "0" || down == "1"))
+        args << QStringLiteral("-ar:a:0") << QString::number(downsampledRate);
     if (const QString channels = m_job.option(Opt::Channels); !channels.isEmpty())
         args << QStringLiteral("-ac:a:0") << channels;
 
     QStringList filters;
     if (const QString volume = m_job.option(Opt::Volume); !volume.isEmpty() && volume.toInt() != 256)
         filters << QStringLiteral("volume=%1").arg(volume.toDouble() / 256.0);
-    const Input &source = m_job.inputs.first();
+    if (const QString gain = source.disc.value(QLatin1String(Dvd::Volume));
+        dvd && !gain.isEmpty() && gain.toDouble() != Dvd::unchangedVolume)
+        filters << QStringLiteral("volume=%1,alimiter=limit=1:level=false").arg(gain.toDouble() / Dvd::unchangedVolume);
     if (!joins()) {
         const double length = source.timing.length.value_or(this->source().duration - source.timing.start.value_or(0));
         if (source.timing.fadeIn > 0.0)
@@ -611,6 +708,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     if (const QString target = m_job.option(Opt::Target); !target.isEmpty())
         args << QStringLiteral("-target") << target;
     QStringList inputs;
+    m_feed.reset();
     addInputs(inputs, splitStart);
     if (!addVideo(args, inputs))
         return std::nullopt;
@@ -644,6 +742,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     step.arguments = inputs + args;
     step.output = firstPass ? QString() : output;
     step.seconds = std::max(0.0, expectedSeconds() - splitStart);
+    step.feed = m_feed;
     return step;
 }
 

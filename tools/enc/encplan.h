@@ -21,6 +21,15 @@ struct Facts
     bool renderDevice = false; // a device for the VA-API encoder exists
 };
 
+// A disc title or track whose data the runner reads and feeds to FFmpeg through a pipe.
+struct Feed
+{
+    Media::Location location;
+    double start = 0.0; // seconds from the start of the title or track
+    int angle = 1;
+    int argument = -1; // where the input's "pipe:" name stands in the step's arguments
+};
+
 // One run of FFmpeg.
 struct Step
 {
@@ -30,6 +39,7 @@ struct Step
     QString output;        // the file it writes; empty for a first pass
     double seconds = 0.0;  // the length it is expected to write, 0 when unknown
     double share = 1.0;    // of the whole run's progress
+    std::optional<Feed> feed;
 };
 
 struct Plan

@@ -1,5 +1,6 @@
 #include "enc/encrunner.h"
 
+#include "enc/encfeeder.h"
 #include "enc/encpaths.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -103,6 +105,26 @@ void Runner::abort()
         m_ffmpeg->waitForFinished(2000);
         m_ffmpeg.reset();
     }
+    m_feeder.reset();
+}
+
+bool Runner::startFeed(QStringList &arguments, qsizetype offset)
+{
+    QString error;
+    m_feeder = Feeder::open(*m_current.feed, &error);
+    if (!m_feeder) {
+        end(1, error);
+        return false;
+    }
+    const qsizetype input = offset + m_current.feed->argument;
+    arguments[input] = QStringLiteral("pipe:%1").arg(m_feeder->readEnd());
+    // The data starts at the last point of entry before the time asked for: FFmpeg decodes and drops what lies
+    // before it. On a pipe that works as an output option, also for a burnt-in subtitle; the output file comes last.
+    if (const double lead = m_current.feed->start - m_feeder->startSeconds(); lead > 0.0005) {
+        arguments.insert(arguments.size() - 1, QStringLiteral("-ss"));
+        arguments.insert(arguments.size() - 1, QString::number(lead, 'f', 3));
+    }
+    return true;
 }
 
 void Runner::startStep()
@@ -114,19 +136,32 @@ void Runner::startStep()
     QStringList arguments = {QStringLiteral("-hide_banner"),  QStringLiteral("-nostats"),  QStringLiteral("-loglevel"),
                              QStringLiteral("level+info"),    QStringLiteral("-progress"), QStringLiteral("pipe:1"),
                              QStringLiteral("-stats_period"), QStringLiteral("0.4"),       QStringLiteral("-y")};
+    const qsizetype offset = arguments.size();
     arguments += m_current.arguments;
+    m_feeder.reset();
+    if (m_current.feed && !startFeed(arguments, offset))
+        return;
 
     m_report = Report();
     m_progress.clear();
     m_stepSeconds = 0.0;
     m_ffmpeg = std::make_unique<QProcess>();
     // FFmpeg stays in our process group, so that a stop or continue of the group reaches it, and dies with us.
-    m_ffmpeg->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    const int feed = m_feeder ? m_feeder->readEnd() : -1;
+    m_ffmpeg->setChildProcessModifier([feed] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (feed >= 0)
+            ::fcntl(feed, F_SETFD, 0); // the one descriptor of ours that FFmpeg inherits
+    });
     connect(m_ffmpeg.get(), &QProcess::readyReadStandardOutput, this, &Runner::readProgress);
     connect(m_ffmpeg.get(), &QProcess::readyReadStandardError, this, &Runner::readReport);
     connect(m_ffmpeg.get(), &QProcess::finished, this, &Runner::stepFinished);
     connect(m_ffmpeg.get(), &QProcess::errorOccurred, this, &Runner::stepFailedToStart);
     m_ffmpeg->start(ffmpegProgram(), arguments, QIODevice::ReadWrite);
+    if (m_feeder) {
+        m_feeder->releaseReadEnd();
+        m_feeder->start();
+    }
 }
 
 void Runner::readProgress()
@@ -183,7 +218,9 @@ QString Runner::checkStep(const Step &step) const
     // A source that ends long before its stated length was cut short, though FFmpeg ends well.
     const double expected = step.seconds;
     const bool limited = m_plan.split || m_job.has(QStringLiteral("vframes"));
-    if (!limited && expected > 0.0 && m_report.inputDuration() > 0.0) {
+    // Fed disc data has no length of its own in FFmpeg's eyes; the disc gave it.
+    const bool knownLength = m_report.inputDuration() > 0.0 || step.feed;
+    if (!limited && expected > 0.0 && knownLength) {
         const double shortfall = expected - m_stepSeconds;
         if (shortfall > toleratedShortfall && shortfall > 0.05 * expected)
             return QStringLiteral("the source ended early, at %1 s of %2 s")
@@ -198,6 +235,12 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
     readReport();
     for (const QString &line : m_report.finish())
         writeError(line);
+    const QString feedError = m_feeder ? m_feeder->finish() : QString();
+    m_feeder.reset();
+    if (!feedError.isEmpty() && !m_quitting) {
+        end(1, feedError);
+        return;
+    }
     if (m_quitting) {
         end(0);
         return;
@@ -274,6 +317,7 @@ void Runner::end(int exitCode, const QString &reason)
         }
         m_ffmpeg.release()->deleteLater(); // this may run inside its own finished signal
     }
+    m_feeder.reset();
     emit finished(exitCode);
 }
 

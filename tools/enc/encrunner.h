@@ -15,6 +15,8 @@ class QSocketNotifier;
 
 namespace Enc {
 
+class Feeder;
+
 // Carries out a plan: runs FFmpeg for each step as a child in this process group, turns its progress into ours,
 // passes on the part of its standard error worth logging and judges the result.
 class Runner : public QObject
@@ -36,6 +38,8 @@ signals:
 
 private:
     void startStep();
+    // Opens the disc feed of the step and points its arguments at the pipe. False when the disc cannot be read.
+    bool startFeed(QStringList &arguments, qsizetype offset);
     void readProgress();
     void readReport();
     void stepFinished(int exitCode, QProcess::ExitStatus status);
@@ -56,6 +60,7 @@ private:
     double m_doneShare = 0.0;
     Step m_current;
     std::unique_ptr<QProcess> m_ffmpeg;
+    std::unique_ptr<Feeder> m_feeder; // of the running step, when it reads a disc
     Report m_report;
     QByteArray m_progress;
     double m_stepSeconds = 0.0; // of output written by the running step

@@ -1,11 +1,106 @@
 #include "enc/encsource.h"
 
-#include "enc/encpaths.h"
+#include "media/discreader.h"
+#include "media/dvd.h"
+#include "media/recordkeys.h"
 
-#include <QProcess>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace Enc {
+
+namespace {
+
+// The first stream identifier of each DVD audio coding in a program stream; a track adds its number from 0.
+struct DvdAudioStreamId
+{
+    QLatin1StringView codec;
+    int firstId;
+};
+constexpr DvdAudioStreamId dvdAudioStreamIds[] = {
+    {QLatin1StringView("ac3"), 0x80},  {QLatin1StringView("dts"), 0x88},    {QLatin1StringView("lpcm"), 0xa0},
+    {QLatin1StringView("pcm"), 0xa0},  {QLatin1StringView("mpeg1"), 0x1c0}, {QLatin1StringView("mpeg2"), 0x1c0},
+    {QLatin1StringView("mp2"), 0x1c0},
+};
+constexpr int dvdSubtitleFirstId = 0x20;
+constexpr int dvdVideoId = 0x1e0;
+
+Stream::Type typeOf(const QString &name)
+{
+    if (name == StreamType::Video)
+        return Stream::Type::Video;
+    if (name == StreamType::Audio)
+        return Stream::Type::Audio;
+    if (name == StreamType::Subtitle)
+        return Stream::Type::Subtitle;
+    return Stream::Type::Other;
+}
+
+// How FFmpeg finds a DVD stream in the title's program stream: by the identifier the disc gives it. The disc numbers
+// its audio streams and subtitles in the order the loader reports them.
+QString dvdSpecifier(const QVariantMap &record, Stream::Type type, int number)
+{
+    switch (type) {
+    case Stream::Type::Video:
+        return QStringLiteral("i:0x%1").arg(dvdVideoId, 0, 16);
+    case Stream::Type::Audio: {
+        const QString codec = record.value(Key::CodecName).toString().toLower();
+        int id = 0x80;
+        for (const auto &[name, first] : dvdAudioStreamIds) {
+            if (codec == name)
+                id = first;
+        }
+        return QStringLiteral("i:0x%1").arg(id + number - 1, 0, 16);
+    }
+    case Stream::Type::Subtitle:
+        return QStringLiteral("i:0x%1").arg(dvdSubtitleFirstId + number - 1, 0, 16);
+    case Stream::Type::Other:
+        break;
+    }
+    return {};
+}
+
+double recordSeconds(const QVariant &value)
+{
+    return std::max(0.0, clockSeconds(value.toString()));
+}
+
+std::optional<SourceFacts> dvdTitle(const Media::Location &location, QString *error)
+{
+    const auto disc = Media::readDvd(location.path, error);
+    if (!disc)
+        return std::nullopt;
+    const int title = std::max(1, location.number);
+    for (const Media::Record &record : disc->titles) {
+        if (record.props.value(Key::TitleNumber).toInt() == title) {
+            SourceFacts facts = sourceFacts(record, true);
+            facts.disc = location;
+            facts.disc->number = title;
+            facts.feedFormat = QStringLiteral("mpeg");
+            return facts;
+        }
+    }
+    if (error)
+        *error = QStringLiteral("the DVD has no title %1").arg(title);
+    return std::nullopt;
+}
+
+// A CD or CUE sheet track: its sound alone, as its reader gives it.
+std::optional<SourceFacts> soundTrack(const Media::Location &location, QString *error)
+{
+    const auto reader = Media::DiscReader::open(location, {}, error);
+    if (!reader)
+        return std::nullopt;
+    SourceFacts facts;
+    facts.duration = reader->durationMs() / 1000.0;
+    facts.sampleRate = 44100;
+    facts.streams = {{0, Stream::Type::Audio, QStringLiteral("a:0")}};
+    facts.disc = location;
+    facts.feedFormat = reader->format();
+    return facts;
+}
+
+} // namespace
 
 bool SourceFacts::hasVideo() const
 {
@@ -20,19 +115,96 @@ bool SourceFacts::hasAudio() const
 int SourceFacts::first(Stream::Type type) const
 {
     for (const Stream &stream : streams) {
-        if (stream.type == type && !stream.coverArt)
+        if (stream.type == type)
             return stream.index;
     }
     return -1;
 }
 
-const Stream *SourceFacts::stream(int index) const
+const Stream *SourceFacts::stream(int index, Stream::Type type) const
 {
     for (const Stream &stream : streams) {
-        if (stream.index == index)
+        if (stream.index == index && stream.type == type)
             return &stream;
     }
     return nullptr;
+}
+
+QString SourceFacts::selector(const Stream &stream)
+{
+    return QStringLiteral("0:") + (stream.specifier.isEmpty() ? QString::number(stream.index) : stream.specifier);
+}
+
+SourceFacts sourceFacts(const Media::Record &record, bool dvd)
+{
+    SourceFacts facts;
+    facts.duration = recordSeconds(record.props.value(Key::Duration));
+    for (const QVariantMap &entry : record.streams) {
+        Stream stream;
+        stream.type = typeOf(entry.value(Key::Type).toString());
+        // A file's streams are "0.N"; a DVD's carry their own number.
+        const QString index = entry.value(Key::Index).toString();
+        stream.index = index.mid(index.indexOf(u'.') + 1).toInt();
+        if (dvd)
+            stream.specifier = dvdSpecifier(entry, stream.type, stream.index);
+        if (stream.type == Stream::Type::Video && facts.width == 0) {
+            facts.width = entry.value(Key::Width).toInt();
+            facts.height = entry.value(Key::Height).toInt();
+            facts.frameRate = entry.value(Key::FrameRate).toDouble();
+        }
+        if (stream.type == Stream::Type::Audio && facts.sampleRate == 0)
+            facts.sampleRate = entry.value(Key::SampleRate).toInt();
+        facts.streams.append(stream);
+    }
+    return facts;
+}
+
+Media::Location sourceLocation(const Input &input)
+{
+    Media::Location location = Media::Location::parse(input.location);
+    const QString title = input.disc.value(QStringLiteral("pgc"));
+    const bool dvdRoot = QFileInfo(location.path).isDir() || location.path.endsWith(u".ifo", Qt::CaseInsensitive)
+                         || Media::isDvdImage(location.path);
+    if (location.kind == Media::Location::Kind::File && !title.isEmpty() && dvdRoot) {
+        location.kind = Media::Location::Kind::DvdTitle;
+        location.image = Media::isDvdImage(location.path);
+    }
+    if (location.kind == Media::Location::Kind::DvdTitle && !title.isEmpty())
+        location.number = title.toInt();
+    return location;
+}
+
+std::optional<SourceFacts> readSource(const Input &input, QString *error)
+{
+    const Media::Location location = sourceLocation(input);
+    switch (location.kind) {
+    case Media::Location::Kind::File: {
+        if (!QFileInfo(location.path).isFile()) {
+            if (error)
+                *error = QStringLiteral("the source %1 does not exist").arg(input.location);
+            return std::nullopt;
+        }
+        QString reason;
+        const auto record = Media::probeFile(location.path, &reason);
+        if (!record) {
+            if (error)
+                *error = QStringLiteral("cannot read the source %1: %2").arg(input.location, reason);
+            return std::nullopt;
+        }
+        return sourceFacts(*record);
+    }
+    case Media::Location::Kind::DvdTitle:
+        return dvdTitle(location, error);
+    case Media::Location::Kind::CdTrack:
+    case Media::Location::Kind::CueTrack:
+        return soundTrack(location, error);
+    case Media::Location::Kind::BluRayTitle:
+    case Media::Location::Kind::AudioCd:
+        break;
+    }
+    if (error)
+        *error = QStringLiteral("%1 names no title or track that this engine can read").arg(input.location);
+    return std::nullopt;
 }
 
 double clockSeconds(const QString &text)
@@ -44,80 +216,6 @@ double clockSeconds(const QString &text)
     const double seconds =
         match.captured(2).toDouble() * 3600 + match.captured(3).toDouble() * 60 + match.captured(4).toDouble();
     return match.captured(1).isEmpty() ? seconds : -seconds;
-}
-
-SourceFacts readInputReport(const QString &report)
-{
-    static const QRegularExpression duration(QStringLiteral("^\\s*Duration: ([^,]+),"));
-    static const QRegularExpression stream(
-        QStringLiteral("^\\s*Stream #\\d+:(\\d+)[^:]*: (Video|Audio|Subtitle|Data|Attachment): (.*)$"));
-    static const QRegularExpression size(QStringLiteral(", (\\d+)x(\\d+)[, ]"));
-    static const QRegularExpression rate(QStringLiteral(", ([\\d.]+)(k?) (?:fps|tbr)"));
-    static const QRegularExpression hertz(QStringLiteral(", (\\d+) Hz"));
-
-    SourceFacts facts;
-    for (const QString &line : report.split(u'\n')) {
-        if (const auto match = duration.match(line); match.hasMatch()) {
-            facts.duration = std::max(0.0, clockSeconds(match.captured(1)));
-        } else if (line.contains(QLatin1String("Estimating duration from bitrate"))) {
-            facts.durationEstimated = true;
-        } else if (const auto match = stream.match(line); match.hasMatch()) {
-            Stream found;
-            found.index = match.captured(1).toInt();
-            const QString kind = match.captured(2);
-            const QString details = match.captured(3);
-            found.type = kind == QLatin1String("Video")      ? Stream::Type::Video
-                         : kind == QLatin1String("Audio")    ? Stream::Type::Audio
-                         : kind == QLatin1String("Subtitle") ? Stream::Type::Subtitle
-                                                             : Stream::Type::Other;
-            found.coverArt = line.contains(QLatin1String("(attached pic)"));
-            if (found.type == Stream::Type::Video && !found.coverArt && facts.width == 0) {
-                if (const auto pixels = size.match(details); pixels.hasMatch()) {
-                    facts.width = pixels.captured(1).toInt();
-                    facts.height = pixels.captured(2).toInt();
-                }
-                if (const auto frames = rate.match(details); frames.hasMatch())
-                    facts.frameRate = frames.captured(1).toDouble() * (frames.captured(2).isEmpty() ? 1 : 1000);
-            }
-            if (found.type == Stream::Type::Audio && facts.sampleRate == 0) {
-                if (const auto samples = hertz.match(details); samples.hasMatch())
-                    facts.sampleRate = samples.captured(1).toInt();
-            }
-            facts.streams.append(found);
-        }
-    }
-    return facts;
-}
-
-std::optional<SourceFacts> probe(const QString &path, const QString &format, QString *error)
-{
-    QStringList arguments = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin")};
-    if (!format.isEmpty())
-        arguments << QStringLiteral("-f") << format;
-    arguments << QStringLiteral("-i") << ffmpegPath(path);
-
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(ffmpegProgram(), arguments, QIODevice::ReadOnly);
-    if (!ffmpeg.waitForFinished(30'000)) {
-        ffmpeg.kill();
-        ffmpeg.waitForFinished();
-        if (error)
-            *error = QStringLiteral("FFmpeg did not read %1 in time").arg(path);
-        return std::nullopt;
-    }
-    const QString report = QString::fromUtf8(ffmpeg.readAll());
-    // Without an output FFmpeg always fails; the source was read when it printed its input section.
-    if (!report.contains(QLatin1String("Input #0"))) {
-        if (error) {
-            const QStringList lines = report.trimmed().split(u'\n');
-            QString reason = lines.isEmpty() ? QString() : lines.last().trimmed();
-            reason.remove(QRegularExpression(QStringLiteral("^.*: (?=[^:]+$)")));
-            *error = reason.isEmpty() ? QStringLiteral("unknown reason") : reason;
-        }
-        return std::nullopt;
-    }
-    return readInputReport(report);
 }
 
 } // namespace Enc

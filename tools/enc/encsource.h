@@ -1,46 +1,61 @@
 #pragma once
 
+#include "enc/encjob.h"
+
+#include "media/location.h"
+#include "media/record.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-// What FFmpeg reports of a source before it converts it: streams, picture size, rate and length.
+// What is known of a source before it is converted: streams, picture size, rate and length, and where its data
+// comes from.
 namespace Enc {
 
 struct Stream
 {
     enum class Type { Video, Audio, Subtitle, Other };
-    int index = 0; // in the container
+    // The loader's number: a file's container index; on a DVD the picture is 0 and the audio tracks and the
+    // subtitles each count from 1, whatever order the demultiplexer finds them in.
+    int index = 0;
     Type type = Type::Other;
-    bool coverArt = false;
+    QString specifier = {}; // how FFmpeg picks it out of its input, such as "i:0x80"; empty: by the index
     friend bool operator==(const Stream &, const Stream &) = default;
 };
 
 struct SourceFacts
 {
     double duration = 0.0; // seconds; 0 when unknown
-    bool durationEstimated = false;
-    int width = 0; // of the first video stream that is no cover art
+    int width = 0;         // of the first video stream
     int height = 0;
     double frameRate = 0.0;
     int sampleRate = 0;
     QList<Stream> streams;
+    // A disc title or track, whose data enc reads and feeds to FFmpeg through a pipe.
+    std::optional<Media::Location> disc;
+    QString feedFormat; // FFmpeg's demultiplexer for the fed data
 
     bool hasVideo() const;
     bool hasAudio() const;
-    // The container index of the first stream of that type, cover art left out; -1 when there is none.
+    // The container index of the first stream of that type; -1 when there is none.
     int first(Stream::Type type) const;
-    const Stream *stream(int index) const;
+    const Stream *stream(int index, Stream::Type type) const;
+    // The stream as an FFmpeg stream specifier of input 0, such as "0:3" or "0:i:0x80".
+    static QString selector(const Stream &stream);
 };
 
-// Reads FFmpeg's report of one input, the lines of its "Input #0" section.
-SourceFacts readInputReport(const QString &report);
+// The facts of a loader's record: a file's, or a DVD title's when dvd is set.
+SourceFacts sourceFacts(const Media::Record &record, bool dvd = false);
+
+// Where an input's data lies: its location text, with the title of "-pgc" for a DVD given without one.
+Media::Location sourceLocation(const Input &input);
+
+// Reads what the plan needs of one input. Null, with the reason in error, when it cannot be read.
+std::optional<SourceFacts> readSource(const Input &input, QString *error);
 
 // The seconds of an "hh:mm:ss.ff" time, or -1 when the text is none.
 double clockSeconds(const QString &text);
-
-// Asks FFmpeg about a local file. Null, with FFmpeg's reason in error, when it cannot read it.
-std::optional<SourceFacts> probe(const QString &path, const QString &format, QString *error);
 
 } // namespace Enc

@@ -30,6 +30,7 @@ void onSignal(int number)
 void watchSignals(Enc::Runner *runner)
 {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    std::signal(SIGPIPE, SIG_IGN); // a feeder learns from its write that FFmpeg has read enough
     if (::pipe(signalPipe) != 0)
         return;
     for (const int number : {SIGTERM, SIGINT, SIGHUP})
@@ -64,14 +65,9 @@ int main(int argc, char *argv[])
 
     Enc::Facts facts;
     for (const Enc::Input &part : job->parts()) {
-        const QString path = Enc::sourcePath(part.location, &error);
-        if (path.isEmpty())
-            return failure(error);
-        const auto source = Enc::probe(
-            path, part.format == QLatin1String("qt") || part.format == QLatin1String("asf") ? QString() : part.format,
-            &error);
+        const auto source = Enc::readSource(part, &error);
         if (!source)
-            return failure(QStringLiteral("cannot read the source %1: %2").arg(part.location, error));
+            return failure(error);
         facts.parts.append(*source);
     }
     for (const Enc::Input &further : job->furtherInputs()) {
