@@ -1,4 +1,4 @@
-#include "items/writelog.h"
+#include "logpoints.h"
 
 #include "support/sandbox.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 QString firstFile()
 {
-    return *Oxm::firstLogFile(QCoreApplication::applicationFilePath(), QDir::tempPath());
+    return LogPoints::firstFile();
 }
 
 QString secondFile()
