@@ -13,11 +13,15 @@
 // A manager's copy of a column record owns its texts, so that a record that a host registers may go away.
 struct ColumnManager::Registered
 {
-    explicit Registered(const OxTaskColumn &record, int number)
-        : name(QString::fromLatin1(record.key)), key(record.key), toolTip(record.toolTip),
-          title(record.title), column{number,       key.constData(), toolTip.constData(), title.constData(),
-                                      record.fixed, record.visible,  record.alignment}
-    {}
+    Registered(const OxTaskColumn &record, int number)
+        : name(QString::fromLatin1(record.key)), key(record.key), toolTip(record.toolTip), title(record.title),
+          column(record)
+    {
+        column.index = number;
+        column.key = key.constData();
+        column.toolTip = toolTip.constData();
+        column.title = title.constData();
+    }
 
     const QString name; // the key, as the model's callers ask for it
     const QByteArray key;
@@ -75,17 +79,19 @@ private:
     std::vector<const QAbstractItemModel *> m_creationOrder;
 };
 
+/* TRANSLATOR OxmTaskItemModel */
+
 // The names of the header menu's groups, translated by the view in the item model's context.
 namespace Group {
-constexpr const char *Simplified = QT_TRANSLATE_NOOP("OxmTaskItemModel", "Simplified");
-constexpr const char *Detailed = QT_TRANSLATE_NOOP("OxmTaskItemModel", "Detailed");
-constexpr const char *Video = QT_TRANSLATE_NOOP("OxmTaskItemModel", "Video");
-constexpr const char *Audio = QT_TRANSLATE_NOOP("OxmTaskItemModel", "Audio");
-constexpr const char *Music = QT_TRANSLATE_NOOP("OxmTaskItemModel", "Music");
-constexpr const char *CD = QT_TRANSLATE_NOOP("OxmTaskItemModel", "CD");
-constexpr const char *DVDVideo = QT_TRANSLATE_NOOP("OxmTaskItemModel", "DVD-Video");
-constexpr const char *Movie = QT_TRANSLATE_NOOP("OxmTaskItemModel", "Movie");
-constexpr const char *All = QT_TRANSLATE_NOOP("OxmTaskItemModel", "All");
+constexpr const char *Simplified = QT_TR_NOOP("Simplified");
+constexpr const char *Detailed = QT_TR_NOOP("Detailed");
+constexpr const char *Video = QT_TR_NOOP("Video");
+constexpr const char *Audio = QT_TR_NOOP("Audio");
+constexpr const char *Music = QT_TR_NOOP("Music");
+constexpr const char *CD = QT_TR_NOOP("CD");
+constexpr const char *DVDVideo = QT_TR_NOOP("DVD-Video");
+constexpr const char *Movie = QT_TR_NOOP("Movie");
+constexpr const char *All = QT_TR_NOOP("All");
 } // namespace Group
 
 } // namespace

@@ -28,57 +28,55 @@ constexpr OxTaskColumn fixedColumn(QLatin1StringView key, const char *toolTip, i
     return {-1, key.data(), toolTip, "", true, Shown, alignment};
 }
 
-#define OXM_TR(text) QT_TRANSLATE_NOOP("OxmTaskItemModel", text)
-
 } // namespace
 
 using namespace ColumnKey;
 
+/* TRANSLATOR OxmTaskItemModel */
+
 // The chapter count's visibility is decided per model by its column manager.
 const std::array<OxTaskColumn, 40> g_allColumns{{
-    column(Name, OXM_TR("Name"), OXM_TR("Task name"), Shown, Left),
-    fixedColumn(Checkbox, OXM_TR("Check/Uncheck all items"), Centre),
-    column(Effect, OXM_TR("Effect"), OXM_TR("Items applied with effects or not"), Shown, Left),
-    column(Format, OXM_TR("Format"), OXM_TR("Source format"), Hidden, Left),
-    column(Duration, OXM_TR("Duration"), OXM_TR("Source Duration"), Shown, Right),
-    column(FileSize, OXM_TR("Size"), OXM_TR("Source Size"), Hidden, Right),
-    column(ChapterCount, OXM_TR("Chapters"), OXM_TR("Number of chapters or clips"), Hidden, Centre),
-    column(StreamCount, OXM_TR("Streams"), OXM_TR("Total number of audio and video streams"), Hidden, Centre),
-    column(VideoCount, OXM_TR("Video Streaming"), OXM_TR("Video Stream Number"), Hidden, Centre),
-    column(AudioCount, OXM_TR("Audio Streaming"), OXM_TR("Audio Stream Number"), Hidden, Centre),
-    column(SubtitleCount, OXM_TR("Subtitle Streaming"), OXM_TR("Subtitle Stream Number"), Hidden, Centre),
-    column(Video, OXM_TR("Video"), OXM_TR("Video Stream"), Hidden, Centre),
-    column(Audio, OXM_TR("Audio"), OXM_TR("Audio Stream"), Hidden, Centre),
-    column(Subtitle, OXM_TR("Subtitle"), OXM_TR("Subtitle Stream"), Hidden, Centre),
-    column(Bitrate, OXM_TR("Bit Rate"), OXM_TR("Source Bitrate"), Hidden, Left),
-    column(VideoBitrate, OXM_TR("Video Bitrate"), OXM_TR("Video Bitrate"), Hidden, Left),
-    column(VideoSize, OXM_TR("Resolution"), OXM_TR("Resolution"), Hidden, Centre),
-    column(AspectRatio, OXM_TR("Aspect Ratio"), OXM_TR("Aspect Ratio"), Hidden, Centre),
-    column(FrameRate, OXM_TR("Frame Rate"), OXM_TR("Frame Rate"), Hidden, Right),
-    column(AudioBitrate, OXM_TR("Audio Bitrate"), OXM_TR("Audio Bitrate"), Hidden, Right),
-    column(SampleRate, OXM_TR("Sample Rate"), OXM_TR("Sample Rate"), Hidden, Right),
-    column(Channels, OXM_TR("Channels"), OXM_TR("Channels"), Hidden, Centre),
-    column(Track, OXM_TR("Audio Track"), OXM_TR("Track Number"), Hidden, Centre),
-    column(Artist, OXM_TR("Artist"), OXM_TR("Artist"), Hidden, Left),
-    column(Album, OXM_TR("Album"), OXM_TR("Album"), Hidden, Left),
-    column(Genre, OXM_TR("Genre"), OXM_TR("Genre"), Hidden, Left),
-    column(Year, OXM_TR("Year"), OXM_TR("Year of the Song or Album"), Hidden, Centre),
-    column(Studio, OXM_TR("Studio"), OXM_TR("Film Studio"), Hidden, Left),
-    column(ReleaseDate, OXM_TR("Release Date"), OXM_TR("Release Date"), Hidden, Centre),
-    column(Director, OXM_TR("Director"), OXM_TR("Director"), Hidden, Left),
-    column(LeadPerformer, OXM_TR("Starring"), OXM_TR("Movie Starring"), Hidden, Left),
-    column(Actors, OXM_TR("Actors/Actresses"), OXM_TR("Actors/Actresses"), Hidden, Left),
-    column(MpaaRating, OXM_TR("MPAA Rating"), OXM_TR("Rate by MPAA"), Hidden, Centre),
-    column(ProviderRating, OXM_TR("Provider Rating"), OXM_TR("Rate by Provider"), Hidden, Centre),
-    column(CommunityRating, OXM_TR("Community Rating"), OXM_TR("Rate by Community"), Hidden, Centre),
-    column(Url, OXM_TR("Path"), OXM_TR("Source File Path"), Hidden, Left),
-    column(Target, OXM_TR("Profile"), OXM_TR("Target Format"), Shown, Left),
-    column(OutSize, OXM_TR("Output Size"), OXM_TR("Target File Size"), Shown, Right),
-    column(Status, OXM_TR("Status"), OXM_TR("Working Status"), Shown, Centre),
-    column(LeftTime, OXM_TR("Remaining Time"), OXM_TR("Remaining Time"), Hidden, Centre),
+    column(Name, QT_TR_NOOP("Name"), QT_TR_NOOP("Task name"), Shown, Left),
+    fixedColumn(Checkbox, QT_TR_NOOP("Check/Uncheck all items"), Centre),
+    column(Effect, QT_TR_NOOP("Effect"), QT_TR_NOOP("Items applied with effects or not"), Shown, Left),
+    column(Format, QT_TR_NOOP("Format"), QT_TR_NOOP("Source format"), Hidden, Left),
+    column(Duration, QT_TR_NOOP("Duration"), QT_TR_NOOP("Source Duration"), Shown, Right),
+    column(FileSize, QT_TR_NOOP("Size"), QT_TR_NOOP("Source Size"), Hidden, Right),
+    column(ChapterCount, QT_TR_NOOP("Chapters"), QT_TR_NOOP("Number of chapters or clips"), Hidden, Centre),
+    column(StreamCount, QT_TR_NOOP("Streams"), QT_TR_NOOP("Total number of audio and video streams"), Hidden, Centre),
+    column(VideoCount, QT_TR_NOOP("Video Streaming"), QT_TR_NOOP("Video Stream Number"), Hidden, Centre),
+    column(AudioCount, QT_TR_NOOP("Audio Streaming"), QT_TR_NOOP("Audio Stream Number"), Hidden, Centre),
+    column(SubtitleCount, QT_TR_NOOP("Subtitle Streaming"), QT_TR_NOOP("Subtitle Stream Number"), Hidden, Centre),
+    column(Video, QT_TR_NOOP("Video"), QT_TR_NOOP("Video Stream"), Hidden, Centre),
+    column(Audio, QT_TR_NOOP("Audio"), QT_TR_NOOP("Audio Stream"), Hidden, Centre),
+    column(Subtitle, QT_TR_NOOP("Subtitle"), QT_TR_NOOP("Subtitle Stream"), Hidden, Centre),
+    column(Bitrate, QT_TR_NOOP("Bit Rate"), QT_TR_NOOP("Source Bitrate"), Hidden, Left),
+    column(VideoBitrate, QT_TR_NOOP("Video Bitrate"), QT_TR_NOOP("Video Bitrate"), Hidden, Left),
+    column(VideoSize, QT_TR_NOOP("Resolution"), QT_TR_NOOP("Resolution"), Hidden, Centre),
+    column(AspectRatio, QT_TR_NOOP("Aspect Ratio"), QT_TR_NOOP("Aspect Ratio"), Hidden, Centre),
+    column(FrameRate, QT_TR_NOOP("Frame Rate"), QT_TR_NOOP("Frame Rate"), Hidden, Right),
+    column(AudioBitrate, QT_TR_NOOP("Audio Bitrate"), QT_TR_NOOP("Audio Bitrate"), Hidden, Right),
+    column(SampleRate, QT_TR_NOOP("Sample Rate"), QT_TR_NOOP("Sample Rate"), Hidden, Right),
+    column(Channels, QT_TR_NOOP("Channels"), QT_TR_NOOP("Channels"), Hidden, Centre),
+    column(Track, QT_TR_NOOP("Audio Track"), QT_TR_NOOP("Track Number"), Hidden, Centre),
+    column(Artist, QT_TR_NOOP("Artist"), QT_TR_NOOP("Artist"), Hidden, Left),
+    column(Album, QT_TR_NOOP("Album"), QT_TR_NOOP("Album"), Hidden, Left),
+    column(Genre, QT_TR_NOOP("Genre"), QT_TR_NOOP("Genre"), Hidden, Left),
+    column(Year, QT_TR_NOOP("Year"), QT_TR_NOOP("Year of the Song or Album"), Hidden, Centre),
+    column(Studio, QT_TR_NOOP("Studio"), QT_TR_NOOP("Film Studio"), Hidden, Left),
+    column(ReleaseDate, QT_TR_NOOP("Release Date"), QT_TR_NOOP("Release Date"), Hidden, Centre),
+    column(Director, QT_TR_NOOP("Director"), QT_TR_NOOP("Director"), Hidden, Left),
+    column(LeadPerformer, QT_TR_NOOP("Starring"), QT_TR_NOOP("Movie Starring"), Hidden, Left),
+    column(Actors, QT_TR_NOOP("Actors/Actresses"), QT_TR_NOOP("Actors/Actresses"), Hidden, Left),
+    column(MpaaRating, QT_TR_NOOP("MPAA Rating"), QT_TR_NOOP("Rate by MPAA"), Hidden, Centre),
+    column(ProviderRating, QT_TR_NOOP("Provider Rating"), QT_TR_NOOP("Rate by Provider"), Hidden, Centre),
+    column(CommunityRating, QT_TR_NOOP("Community Rating"), QT_TR_NOOP("Rate by Community"), Hidden, Centre),
+    column(Url, QT_TR_NOOP("Path"), QT_TR_NOOP("Source File Path"), Hidden, Left),
+    column(Target, QT_TR_NOOP("Profile"), QT_TR_NOOP("Target Format"), Shown, Left),
+    column(OutSize, QT_TR_NOOP("Output Size"), QT_TR_NOOP("Target File Size"), Shown, Right),
+    column(Status, QT_TR_NOOP("Status"), QT_TR_NOOP("Working Status"), Shown, Centre),
+    column(LeftTime, QT_TR_NOOP("Remaining Time"), QT_TR_NOOP("Remaining Time"), Hidden, Centre),
 }};
-
-#undef OXM_TR
 
 namespace {
 
