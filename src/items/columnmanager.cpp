@@ -124,6 +124,7 @@ void ColumnManager::initColumns(bool groups, const QStringList &keys)
 
 void ColumnManager::initColumns(const ColumnSetup &setup, bool groups, const QStringList &keys)
 {
+    // No key of the host's changes the set yet; each leaves a trace in the log.
     for ([[maybe_unused]] const QString &key : keys)
         OXM_LOG_POINT();
 
@@ -141,6 +142,8 @@ void ColumnManager::initColumns(const ColumnSetup &setup, bool groups, const QSt
 
 bool ColumnManager::addColumn(const OxTaskColumn *column)
 {
+    if (!column || !column->key || !*column->key)
+        return false;
     const QString key = QString::fromLatin1(column->key);
     if (m_numbers.contains(key))
         return false;

@@ -45,7 +45,7 @@ public:
     void initColumns(const ColumnSetup &setup, bool groups, const QStringList &keys);
 
     // Registers a copy of the record as the next column and makes it the last one; true when its key was new. A known
-    // key keeps its column and record.
+    // key keeps its column and record; a record without a key is refused.
     bool addColumn(const OxTaskColumn *column);
 
     int columnCount() const;

@@ -230,6 +230,9 @@ void TestColumnManager::addsColumnsOnce()
     const OxTaskColumn again{-1, "rating_stars", "", "Other", false, false, Qt::AlignLeft};
     QVERIFY(!manager->addColumn(&again));
     QVERIFY(!manager->addColumn(&g_allColumns.front()));
+    const OxTaskColumn keyless{};
+    QVERIFY(!manager->addColumn(&keyless));
+    QVERIFY(!manager->addColumn(nullptr));
     QCOMPARE(manager->columnCount(), count + 1);
     QCOMPARE(QLatin1StringView(manager->columnData("rating_stars")->title), "Stars");
     QCOMPARE(manager->keyColumn("name"), 0);
