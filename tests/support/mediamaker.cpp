@@ -309,7 +309,7 @@ private:
 
 constexpr int VideoPid = 0x1011;
 constexpr int AudioPid = 0x1100; // where ffmpeg puts the first audio stream in M2TS mode
-constexpr int HeaderSize = 40; // every file's header, padded
+constexpr int HeaderSize = 40;   // every file's header, padded
 constexpr int M2tsPacketSize = 192;
 constexpr int AlignedUnitSize = 32 * M2tsPacketSize;
 
