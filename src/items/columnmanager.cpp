@@ -124,7 +124,7 @@ void ColumnManager::initColumns(bool groups, const QStringList &keys)
 
 void ColumnManager::initColumns(const ColumnSetup &setup, bool groups, const QStringList &keys)
 {
-    // No key of the host's changes the set yet; each leaves a trace in the log.
+    // The host's keys name no change of the set; each leaves a trace in the log.
     for ([[maybe_unused]] const QString &key : keys)
         OXM_LOG_POINT();
 

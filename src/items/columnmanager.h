@@ -38,9 +38,8 @@ public:
     ~ColumnManager();
     Q_DISABLE_COPY_MOVE(ColumnManager)
 
-    // Registers the table's columns in table order, and with groups also builds the header menu's groups. The keys
-    // are the host's wishes for the set; none is acted on yet, and each is logged. Columns already registered keep
-    // their numbers.
+    // Registers the table's columns in table order, and with groups also builds the header menu's groups. The host's
+    // keys change nothing; each leaves a log point. Columns already registered keep their numbers.
     void initColumns(bool groups, const QStringList &keys);
     void initColumns(const ColumnSetup &setup, bool groups, const QStringList &keys);
 

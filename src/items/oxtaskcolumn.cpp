@@ -34,8 +34,9 @@ using namespace ColumnKey;
 
 /* TRANSLATOR OxmTaskItemModel */
 
-// The chapter count's visibility is decided per model by its column manager.
-const std::array<OxTaskColumn, 40> g_allColumns{{
+// The chapter count's visibility is decided per model by its column manager. Built at compile time, so that no
+// other object's initialisation can find it empty.
+constinit const std::array<OxTaskColumn, 40> g_allColumns{{
     column(Name, QT_TR_NOOP("Name"), QT_TR_NOOP("Task name"), Shown, Left),
     fixedColumn(Checkbox, QT_TR_NOOP("Check/Uncheck all items"), Centre),
     column(Effect, QT_TR_NOOP("Effect"), QT_TR_NOOP("Items applied with effects or not"), Shown, Left),

@@ -1,6 +1,7 @@
 #include "items/columnmanager.h"
 #include "items/oxtaskcolumn.h"
 
+#include "logpoints.h"
 #include "support/sandbox.h"
 
 #include <QStringListModel>
@@ -48,6 +49,7 @@ private slots:
     void setsDefaultVisibleColumnsOnItsOwnCopies();
     void addsColumnsOnce();
     void keepsColumnsWhenSetUpAgain();
+    void logsTheKeysItCannotUse();
     void appendsAndRebuildsGroups();
     void followsTheLastVisibleColumn();
 };
@@ -255,6 +257,29 @@ void TestColumnManager::keepsColumnsWhenSetUpAgain()
         QCOMPARE(manager->keyColumn(manager->columnKey(column)), column);
     QCOMPARE(manager->keyColumn("rating_stars"), count - 1);
     QCOMPARE(manager->columnGroupNames(), Groups);
+}
+
+// Each key given to the set-up leaves one log point, as does each key that names no column in a visibility list.
+void TestColumnManager::logsTheKeysItCannotUse()
+{
+    QStringListModel model;
+    ColumnManager *manager = ColumnManager::instance(&model);
+    {
+        const LogPoints points("columnmanager.cpp");
+        manager->initColumns(ColumnSetup(), true, {});
+        QCOMPARE(points.count(), 0);
+    }
+    {
+        const LogPoints points("columnmanager.cpp");
+        manager->initColumns(ColumnSetup(), true, {"name", "no_such_column", "name"});
+        QCOMPARE(points.count(), 3);
+    }
+    {
+        const LogPoints points("columnmanager.cpp");
+        manager->setDefaultVisibleColumns({"status", "no_such_column", "name", "Status"});
+        QCOMPARE(points.count(), 2);
+        QCOMPARE(visibleKeys(*manager), split("name status"));
+    }
 }
 
 void TestColumnManager::appendsAndRebuildsGroups()
