@@ -99,7 +99,8 @@ TitleCells titleCells(const ifo_handle_t *vts, int titleInSet, int angle)
         const int firstCell = pgc->program_map[program - 1] - 1;
         title.chapterStarts.append(title.lengthMs);
         const bool nextInChain = chapter + 1 < chapters.nr_of_ptts && chapters.ptt[chapter + 1].pgcn == pgcNumber
-                                 && chapters.ptt[chapter + 1].pgn > program;
+                                 && chapters.ptt[chapter + 1].pgn > program
+                                 && chapters.ptt[chapter + 1].pgn <= pgc->nr_of_programs;
         const int endCell = nextInChain ? pgc->program_map[chapters.ptt[chapter + 1].pgn - 1] - 1 : pgc->nr_of_cells;
         for (int cell = std::max(firstCell, 0); cell < std::min<int>(endCell, pgc->nr_of_cells); ++cell) {
             const cell_playback_t &playback = pgc->cell_playback[cell];

@@ -16,6 +16,8 @@
 namespace Media {
 namespace {
 
+constexpr QLatin1StringView UndeterminedLanguage{"und"};
+
 // FFmpeg's tag names for ours; the first one present wins.
 struct TagSource
 {
@@ -204,7 +206,9 @@ std::optional<QVariantMap> streamRecord(AVFormatContext *context, AVStream *sour
         stream.insert(Key::StreamId, source->id);
     if (codec->bit_rate > 0)
         stream.insert(Key::Bitrate, qint64(codec->bit_rate));
-    if (const QString language = dictionaryValue(source->metadata, "language"); !language.isEmpty())
+    // Containers write "und" where no language was given; it is as unknown as no tag at all.
+    if (const QString language = dictionaryValue(source->metadata, "language");
+        !language.isEmpty() && language != UndeterminedLanguage)
         stream.insert(Key::Language, language);
     return stream;
 }

@@ -113,7 +113,8 @@ private slots:
     void readsAudioCdsAndCueSheets();
     void readsDvdTitlesAndChapters_data();
     void readsDvdTitlesAndChapters();
-    void damagedDvdIsInvalid();
+    void damagedDvdGivesWhatItCanRead_data();
+    void damagedDvdGivesWhatItCanRead();
     void readsBluRayTitles();
     void readsCameraData();
 
@@ -302,19 +303,48 @@ void TestMediaLoader::readsDvdTitlesAndChapters()
     QCOMPARE(receiver.titles[1].streams().size(), 2);
 }
 
-void TestMediaLoader::damagedDvdIsInvalid()
+void TestMediaLoader::damagedDvdGivesWhatItCanRead_data()
 {
-    const QString damaged = m_folder + "/damaged";
+    QTest::addColumn<QString>("file");      // below VIDEO_TS
+    QTest::addColumn<int>("keep");          // bytes kept as they were
+    QTest::addColumn<int>("size");          // of the damaged file; -1 keeps it
+    QTest::addColumn<char>("fill");         // what replaces the rest; 0 cuts it off
+    QTest::addColumn<bool>("titleSetOnly"); // the disc's other title is still read
+    QTest::newRow("menu cut to a third") << "VIDEO_TS.IFO" << -3 << -1 << '\0' << false;
+    QTest::newRow("menu tables overwritten") << "VIDEO_TS.IFO" << 64 << -1 << '\x7f' << false;
+    QTest::newRow("title set cut off after its header") << "VTS_01_0.IFO" << 256 << -1 << '\0' << true;
+    QTest::newRow("title set tables overwritten") << "VTS_01_0.IFO" << 200 << -1 << '\xff' << true;
+    QTest::newRow("title set and its backup emptied") << "VTS_01_0.IFO" << 0 << 0 << '\0' << true;
+}
+
+void TestMediaLoader::damagedDvdGivesWhatItCanRead()
+{
+    QFETCH(QString, file);
+    QFETCH(int, keep);
+    QFETCH(int, size);
+    QFETCH(char, fill);
+    QFETCH(bool, titleSetOnly);
+    const QString damaged = m_folder + "/damaged-" + QString(QTest::currentDataTag()).replace(u' ', u'-');
     QDir().mkpath(damaged + "/VIDEO_TS");
-    QByteArray ifo = Test::readFile(m_dvd + "/VIDEO_TS/VIDEO_TS.IFO");
-    ifo.resize(ifo.size() / 3);
-    Test::writeFile(damaged + "/VIDEO_TS/VIDEO_TS.IFO", ifo);
+    for (const QString &name : QDir(m_dvd + "/VIDEO_TS").entryList(QDir::Files))
+        QFile::copy(m_dvd + "/VIDEO_TS/" + name, damaged + "/VIDEO_TS/" + name);
+    for (const QString &name : {file, QString(file).replace(".IFO", ".BUP")}) {
+        QByteArray data = Test::readFile(damaged + "/VIDEO_TS/" + name);
+        const qsizetype kept = keep < 0 ? data.size() / -keep : keep;
+        data = fill == '\0' ? data.left(kept) : data.left(kept) + QByteArray(data.size() - kept, fill);
+        if (size >= 0)
+            data.resize(size);
+        QFile::remove(damaged + "/VIDEO_TS/" + name);
+        Test::writeFile(damaged + "/VIDEO_TS/" + name, data);
+    }
     Test::writeFile(m_folder + "/random.iso", QByteArray(100'000, 'x'));
     auto *loader = new MediaLoader;
     Receiver receiver(loader);
     loader->startLoadAnything({damaged, m_folder + "/random.iso"}, {}, {}, true);
     QVERIFY(waitForEnd(receiver));
-    QCOMPARE(receiver.events, (QStringList{"invalid " + damaged, "invalid " + m_folder + "/random.iso"}));
+    const QStringList disc =
+        titleSetOnly ? QStringList{"dvd " + damaged, "title 2 7"} : QStringList{"invalid " + damaged};
+    QCOMPARE(receiver.events, disc + QStringList{"invalid " + m_folder + "/random.iso"});
 }
 
 void TestMediaLoader::readsBluRayTitles()

@@ -61,6 +61,7 @@ void TestProbe::agreesWithFfprobe_data()
     QTest::addColumn<int>("audioTracks");
     QTest::newRow("mp4 with two audio tracks") << "two.mp4" << 2;
     QTest::newRow("matroska") << "one.mkv" << 1;
+    QTest::newRow("mp4 without a language") << "unnamed.mp4" << 1;
     QTest::newRow("avi") << "one.avi" << 1;
     QTest::newRow("audio only") << "tone.flac" << 1;
 }
@@ -70,8 +71,9 @@ void TestProbe::agreesWithFfprobe()
     QFETCH(QString, name);
     QFETCH(int, audioTracks);
     Test::ClipRecipe recipe;
-    recipe.audio =
-        audioTracks == 2 ? QList<Test::AudioTrack>{{440, "eng"}, {880, "ger"}} : QList<Test::AudioTrack>{{440, "fre"}};
+    const QString language = name.startsWith("unnamed") ? QString() : QStringLiteral("fre");
+    recipe.audio = audioTracks == 2 ? QList<Test::AudioTrack>{{440, "eng"}, {880, "ger"}}
+                                    : QList<Test::AudioTrack>{{440, language}};
     if (name.endsWith(".flac"))
         recipe.size = {};
     const QString path = Test::makeClip(m_folder + u'/' + name, recipe);
@@ -103,7 +105,9 @@ void TestProbe::agreesWithFfprobe()
         if (expected["codec_type"] == "audio") {
             QCOMPARE(stream.value(Key::Channels).toInt(), expected["channels"].toInt());
             QCOMPARE(stream.value(Key::SampleRate).toInt(), expected["sample_rate"].toString().toInt());
-            QCOMPARE(stream.value(Key::Language).toString(), expected["tags"]["language"].toString());
+            // The container's "und" for a track without a language is left out.
+            const QString reference = expected["tags"]["language"].toString();
+            QCOMPARE(stream.value(Key::Language).toString(), reference == "und" ? QString() : reference);
             QVERIFY(stream.contains(Key::Duration));
             QVERIFY(!stream.contains(Key::Name));
         } else {

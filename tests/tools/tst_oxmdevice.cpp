@@ -80,13 +80,15 @@ void TestOxmDevice::importsWithoutOverwriting()
     const QString clip = Test::writeFile(m_sources + "/clip.mp4", QByteArray(3 * 1024 * 1024 + 5, 'v'));
     Test::writeFile(m_sources + "/clip.thm", "thumbnail");
     const QString song = Test::writeFile(m_sources + "/sóng.mp3", "song");
+    // Its name read as a pattern would match clip.thm, which is not its thumbnail.
+    const QString bracketed = Test::writeFile(m_sources + "/cl[i]p.mp4", "bracketed");
     const QString cover = Test::writeFile(m_sources + "/cover.bmp", "cover");
 
     const Test::ToolRun run =
-        Test::runProgram(oxmdevice(), {"-importfiles", "-devinfo", "ipod://" + player, "-src", clip, song, "-cover",
-                                       cover, "@N/A", "-dest", "", "-port", "80"});
+        Test::runProgram(oxmdevice(), {"-importfiles", "-devinfo", "ipod://" + player, "-src", clip, song, bracketed,
+                                       "-cover", cover, "@N/A", "@N/A", "-dest", "", "-port", "80"});
     QVERIFY2(run.exitCode == 0, run.errors.constData());
-    QCOMPARE(filesIn(player), (QStringList{"clip (1).THM", "clip (1).mp4", "clip.mp4", "sóng.mp3"}));
+    QCOMPARE(filesIn(player), (QStringList{"cl[i]p.mp4", "clip (1).THM", "clip (1).mp4", "clip.mp4", "sóng.mp3"}));
     QCOMPARE(Test::readFile(player + "/clip.mp4"), "kept");
     QCOMPARE(Test::readFile(player + "/clip (1).mp4"), Test::readFile(clip));
     QCOMPARE(Test::readFile(player + "/clip (1).THM"), "thumbnail");

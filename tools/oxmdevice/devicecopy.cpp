@@ -13,12 +13,17 @@ constexpr int MaximumNumber = 9999;
 constexpr qint64 ChunkSize = 1 << 20;
 constexpr QLatin1StringView ThumbnailSuffix{"THM"};
 
-// The thumbnail beside a source, whatever the case of its suffix.
+// The thumbnail beside a source, whatever the case of its suffix. Its base name is compared as text, since a name
+// such as "clip[1]" would be a pattern.
 QString thumbnailOf(const QFileInfo &source)
 {
     const QStringList found =
-        source.dir().entryList({source.completeBaseName() + u'.' + ThumbnailSuffix}, QDir::Files | QDir::Readable);
-    return found.isEmpty() ? QString() : source.dir().filePath(found.constFirst());
+        source.dir().entryList({QStringLiteral("*.") + ThumbnailSuffix}, QDir::Files | QDir::Readable);
+    for (const QString &name : found) {
+        if (QFileInfo(name).completeBaseName() == source.completeBaseName())
+            return source.dir().filePath(name);
+    }
+    return {};
 }
 
 // Writes the source's bytes to a new file of a name no one uses, flushed to the device; removed on failure.
