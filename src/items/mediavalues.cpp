@@ -25,7 +25,7 @@ std::optional<int> evenSide(double side)
 }
 
 // A text cut at its dividing sign: a single piece is read by `whole`, two pieces are a quotient. Nothing for a
-// denominator about 0 or for more pieces.
+// denominator about 0, a quotient too large to hold, or more pieces.
 template <typename Pieces, typename Whole>
 std::optional<double> quotientOf(const Pieces &pieces, Whole whole)
 {
@@ -36,7 +36,8 @@ std::optional<double> quotientOf(const Pieces &pieces, Whole whole)
     const double denominator = MediaText::numberOf(pieces[1]);
     if (!(std::abs(denominator) > SmallestDenominator))
         return std::nullopt;
-    return MediaText::numberOf(pieces[0]) / denominator;
+    const double quotient = MediaText::numberOf(pieces[0]) / denominator;
+    return std::isfinite(quotient) ? std::optional(quotient) : std::nullopt;
 }
 
 } // namespace

@@ -78,8 +78,14 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// A hard link planted at the log's name would make each record land in another of our files.
+bool isOwnPlainFile(const struct stat &status)
+{
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid();
+}
+
 // The temporary folder is shared by every user and the file name is predictable: the log is appended to only when
-// it is a plain file of ours, never through a link, a pipe or someone else's file.
+// it is a plain file of ours, never through a symbolic or hard link, a pipe or someone else's file.
 void appendRecord(const QByteArray &text)
 {
     QString executable;
@@ -92,7 +98,7 @@ void appendRecord(const QByteArray &text)
     const FileDescriptor file(::open(
         firstPath.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR));
     struct stat status = {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !isOwnPlainFile(status))
         return;
     if (!writeAll(file.get(), text + '\n') || ::fstat(file.get(), &status) != 0)
         return;

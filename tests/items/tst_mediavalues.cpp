@@ -132,6 +132,7 @@ void TestMediaValues::frameRates_data()
     QTest::newRow("zero denominator") << "25/0" << 0.0 << 1;
     QTest::newRow("tiny denominator") << "25/0.1" << 0.0 << 1;
     QTest::newRow("endless denominator") << "25/inf" << 0.0 << 1;
+    QTest::newRow("quotient too large") << "1e308/0.5" << 0.0 << 1;
     QTest::newRow("empty") << "" << 0.0 << 1;
     QTest::newRow("only the unit") << "fps" << 0.0 << 1;
     QTest::newRow("two slashes") << "1/2/3" << 0.0 << 1;
@@ -153,6 +154,7 @@ void TestMediaValues::aspects_data()
     QTest::newRow("empty") << "" << 0.0 << 1;
     QTest::newRow("three pieces") << "16:9:1" << 0.0 << 1;
     QTest::newRow("tiny denominator") << "16:0.05" << 0.0 << 1;
+    QTest::newRow("quotient too large") << "1e308:0.2" << 0.0 << 1;
 }
 
 void TestMediaValues::aspects()

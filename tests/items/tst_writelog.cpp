@@ -159,6 +159,13 @@ void TestWriteLog::writesOnlyToItsOwnPlainFile()
     QCOMPARE(QFileInfo(firstFile()).symLinkTarget(), victim);
     QVERIFY(QFile::remove(firstFile()));
 
+    // Nor is a hard link to another file of ours, such as a start-up script.
+    const QString script = Test::writeFile(QDir::tempPath() + "/profile.sh", "export A=1\n");
+    QCOMPARE(::link(QFile::encodeName(script).constData(), QFile::encodeName(firstFile()).constData()), 0);
+    OXM_LOG_POINT("touch /tmp/owned");
+    QCOMPARE(Test::readFile(script), "export A=1\n");
+    QVERIFY(QFile::remove(firstFile()));
+
     // A pipe without a reader would block the writer for ever.
     QCOMPARE(::mkfifo(QFile::encodeName(firstFile()).constData(), 0600), 0);
     OXM_LOG_POINT();
