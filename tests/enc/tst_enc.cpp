@@ -40,6 +40,7 @@ private slots:
     void cropsAndPads();
     void appliesHooks_data();
     void appliesHooks();
+    void clearsRotationAfterTurn();
     void joinsUnlikeParts();
     void encodesTwoPasses();
     void addsAudioAndSubtitle();
@@ -163,6 +164,28 @@ void TestEnc::appliesHooks()
     const int distance =
         qAbs(found.red() - colour.red()) + qAbs(found.green() - colour.green()) + qAbs(found.blue() - colour.blue());
     QVERIFY2(distance < 90, qPrintable(found.name() + " for " + colour.name()));
+}
+
+void TestEnc::clearsRotationAfterTurn()
+{
+    Test::ClipRecipe upright = sourceRecipe(1);
+    upright.rotation = 90;
+    const QString source = Test::makeClip(path("turned.mp4"), upright);
+    QVERIFY(Test::mediaFacts(source).rotationMark);
+    // The mark still describes a picture that only was cropped; after a turn or a mirror it would turn it wrong.
+    const QString cropped = path("cropped.mp4");
+    QCOMPARE(enc({"-i", source, "-croptop", "8", "-vcodec", "h264", "-y", cropped}).exitCode, 0);
+    QVERIFY(Test::mediaFacts(cropped).rotationMark);
+    for (const QString hook : {"libvhook_mopencv.dylib?-degree?90?",
+                               "libvhook_mspecialeffect.dylib?-width?320?-height?240?-effectarray?13?-effectcount?1"}) {
+        const QString out = path("unturned.mp4");
+        const Run run = enc({"-i", source, "-vhook", hook, "-vcodec", "h264", "-acodec", "libfaac", "-y", out});
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        const auto facts = Test::mediaFacts(out);
+        QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+        QVERIFY2(!facts.rotationMark, qPrintable(hook));
+        QVERIFY(!QFile::exists(path(".unturned.unturned.mp4")));
+    }
 }
 
 void TestEnc::joinsUnlikeParts()

@@ -99,6 +99,19 @@ bool isStillPicture(const Job &job)
                        [&](const char *known) { return suffix == QLatin1String(known); });
 }
 
+// The muxer that "-f" names, else the one that a suffix with no muxer of its own needs; empty: by the suffix.
+QString muxerFor(const Job &job, const QString &output)
+{
+    if (!job.outputFormat.isEmpty())
+        return job.outputFormat;
+    const QString suffix = suffixOf(output);
+    if (isUnmuxable(output))
+        return QStringLiteral("matroska");
+    if (suffix == QLatin1String("m4a") || suffix == QLatin1String("m4b"))
+        return QStringLiteral("ipod");
+    return {};
+}
+
 bool isRepeat(const Job &job)
 {
     return job.inputs.size() == 1 && job.inputs.first().repeat > 1 && job.option(Opt::AudioCodec) == "copy";
@@ -485,8 +498,6 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
         m_videoLabel = QStringLiteral("[v]");
         args << QStringLiteral("-filter_complex") << QStringLiteral("[%1]%2[v]").arg(label, chain)
              << QStringLiteral("-map") << m_videoLabel;
-        if (!m_job.inputs.first().picture.hooks.isEmpty())
-            args << QStringLiteral("-metadata:s:v:0") << QStringLiteral("rotate=0");
     }
 
     const QString encoder = videoEncoder(m_job);
@@ -670,12 +681,8 @@ void Planner::addOutputFile(QStringList &args, const QString &output, qint64 spl
         } else {
             args << QStringLiteral("-update") << QStringLiteral("1");
         }
-    } else if (format.isEmpty()) {
-        const QString suffix = suffixOf(output);
-        if (isUnmuxable(output))
-            format = QStringLiteral("matroska");
-        else if (suffix == QLatin1String("m4a") || suffix == QLatin1String("m4b"))
-            format = QStringLiteral("ipod");
+    } else {
+        format = muxerFor(m_job, output);
     }
     if (m_job.outputTiming.start) {
         // A seek past the end of a short source still takes a picture: its middle one.
@@ -769,6 +776,8 @@ std::optional<Plan> Planner::run()
         }
         plan.files.append({partListFile(), list});
     }
+    plan.clearsRotation = !joins() && source().rotation % 360 != 0 && videoOut() && !isStillPicture(m_job)
+                          && !m_job.inputs.first().picture.hooks.isEmpty() && m_job.option(Opt::Pass) != "1";
     plan.split = m_job.has(Opt::SplitSize);
     plan.splitBytes = qint64(m_job.option(Opt::SplitSize).toDouble() * megabyte);
     const QString output = plan.split ? splitPartName(m_job.output, 0) : m_job.output;
@@ -804,6 +813,33 @@ QString splitPartName(const QString &output, int index)
     if (dot <= slash)
         return output + u'-' + number;
     return output.left(dot) + u'-' + number + output.mid(dot);
+}
+
+Step unturnedStep(const Job &job, const QString &output, const QString &temporary)
+{
+    Step step;
+    step.arguments = QStringList{QStringLiteral("-i"),
+                                 ffmpegPath(output),
+                                 QStringLiteral("-map"),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("-c"),
+                                 QStringLiteral("copy"),
+                                 QStringLiteral("-map_metadata"),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("-metadata:s:v:0"),
+                                 QStringLiteral("rotate=0")};
+    if (const QString format = muxerFor(job, output); !format.isEmpty())
+        step.arguments << QStringLiteral("-f") << format;
+    step.arguments << ffmpegPath(temporary);
+    step.output = temporary;
+    step.share = 0.0;
+    return step;
+}
+
+QString unturnedName(const QString &output)
+{
+    const QFileInfo file(output);
+    return file.dir().filePath(QStringLiteral(".%1.unturned.%2").arg(file.completeBaseName(), file.suffix()));
 }
 
 std::optional<Plan> plan(const Job &job, const Facts &facts, QString *error)

@@ -8,8 +8,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -133,6 +135,11 @@ void Runner::startStep()
         m_current = splitStep(m_job, m_facts, m_plan, m_splitIndex, m_splitStart, m_partLength);
     else
         m_current = m_plan.steps.at(m_step);
+    launch();
+}
+
+void Runner::launch()
+{
     QStringList arguments = {QStringLiteral("-hide_banner"),  QStringLiteral("-nostats"),  QStringLiteral("-loglevel"),
                              QStringLiteral("level+info"),    QStringLiteral("-progress"), QStringLiteral("pipe:1"),
                              QStringLiteral("-stats_period"), QStringLiteral("0.4"),       QStringLiteral("-y")};
@@ -181,7 +188,7 @@ void Runner::readProgress()
                 m_stepSeconds = seconds;
         } else if (key == "bitrate") {
             m_bitrate = QString::fromLatin1(value);
-        } else if (key == "progress") {
+        } else if (key == "progress" && m_current.role != Step::Role::Unturn) {
             // The whole output's position: earlier parts of a split, or the shares of a join's steps.
             double position = m_splitStart + m_stepSeconds;
             if (m_plan.seconds > 0.0 && m_current.seconds > 0.0 && m_current.share < 1.0)
@@ -263,6 +270,11 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
         end(1, reason);
         return;
     }
+    if (m_current.role == Step::Role::Unturn) {
+        if (replaceUnturned())
+            finishOutputs();
+        return;
+    }
     const bool splitting = m_plan.split && m_step == int(m_plan.steps.size()) - 1 && m_plan.splitBytes > 0;
     const qint64 written = QFileInfo(m_current.output).size();
     if (splitting && written > m_plan.splitBytes && m_partLength <= 0.0 && m_stepSeconds > 0.0) {
@@ -272,6 +284,8 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
         return;
     }
     m_doneShare += m_current.share;
+    if (m_current.role == Step::Role::Main && m_plan.clearsRotation)
+        m_unturn << m_current.output;
     if (m_plan.split && m_step == int(m_plan.steps.size()) - 1 && nextSplitPart()) {
         startStep();
         return;
@@ -282,7 +296,29 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
     }
     for (const QString &path : m_plan.removeAfterSuccess)
         QFile::remove(path);
-    end(0);
+    finishOutputs();
+}
+
+void Runner::finishOutputs()
+{
+    if (m_unturn.isEmpty()) {
+        end(0);
+        return;
+    }
+    m_unturning = m_unturn.takeFirst();
+    m_current = unturnedStep(m_job, m_unturning, unturnedName(m_unturning));
+    m_current.role = Step::Role::Unturn;
+    launch();
+}
+
+bool Runner::replaceUnturned()
+{
+    if (::rename(QFile::encodeName(m_current.output).constData(), QFile::encodeName(m_unturning).constData()) == 0)
+        return true;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(m_current.output);
+    end(1, QStringLiteral("cannot replace %1: %2").arg(m_unturning, reason));
+    return false;
 }
 
 // After a part that reached its size, the next one starts where it ended.
@@ -318,6 +354,8 @@ void Runner::end(int exitCode, const QString &reason)
         m_ffmpeg.release()->deleteLater(); // this may run inside its own finished signal
     }
     m_feeder.reset();
+    if (m_current.role == Step::Role::Unturn)
+        QFile::remove(m_current.output); // a copy that was not finished; the output itself stays
     emit finished(exitCode);
 }
 

@@ -38,6 +38,10 @@ signals:
 
 private:
     void startStep();
+    void launch();
+    // Ends a run whose steps all did their job: first each output loses the rotation mark a turn made wrong.
+    void finishOutputs();
+    bool replaceUnturned();
     // Opens the disc feed of the step and points its arguments at the pipe. False when the disc cannot be read.
     bool startFeed(QStringList &arguments, qsizetype offset);
     void readProgress();
@@ -59,6 +63,8 @@ private:
     double m_partLength = 0.0; // of a split part made again because it came out too big
     double m_doneShare = 0.0;
     Step m_current;
+    QStringList m_unturn; // written outputs that still carry the source's rotation mark
+    QString m_unturning;  // the output whose copy the running step makes
     std::unique_ptr<QProcess> m_ffmpeg;
     std::unique_ptr<Feeder> m_feeder; // of the running step, when it reads a disc
     Report m_report;

@@ -151,6 +151,7 @@ SourceFacts sourceFacts(const Media::Record &record, bool dvd)
             facts.width = entry.value(Key::Width).toInt();
             facts.height = entry.value(Key::Height).toInt();
             facts.frameRate = entry.value(Key::FrameRate).toDouble();
+            facts.rotation = entry.value(Key::Rotation).toInt();
         }
         if (stream.type == Stream::Type::Audio && facts.sampleRate == 0)
             facts.sampleRate = entry.value(Key::SampleRate).toInt();

@@ -31,6 +31,7 @@ struct SourceFacts
     int width = 0;         // of the first video stream
     int height = 0;
     double frameRate = 0.0;
+    int rotation = 0; // clockwise degrees that the container's mark turns the stored picture by
     int sampleRate = 0;
     QList<Stream> streams;
     // A disc title or track, whose data enc reads and feeds to FFmpeg through a pipe.
