@@ -45,6 +45,8 @@ private slots:
     void encodesTwoPasses();
     void addsAudioAndSubtitle();
     void splitsBySize();
+    void embedsCover_data();
+    void embedsCover();
     void quitsAfterPause();
     void failsClearly_data();
     void failsClearly();
@@ -268,6 +270,35 @@ void TestEnc::splitsBySize()
     // Any "-vs", even one without a limit, names the single part base-00.
     QCOMPARE(enc({"-i", m_clip, "-vs", "", "-y", path("whole.mp4")}).exitCode, 0);
     QVERIFY(QFile::exists(path("whole-00.mp4")));
+}
+
+void TestEnc::embedsCover_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("cover");
+    QTest::addColumn<QStringList>("codecs");
+    const QString jpeg = Test::makePicture(path("cover.jpg"), {64, 64}, Qt::red);
+    const QString bitmap = Test::makePicture(path("cover.bmp"), {64, 64}, Qt::red);
+    QTest::newRow("MP3 keeps a JPEG") << "song.mp3" << jpeg << QStringList{"mp3", "mjpeg"};
+    QTest::newRow("M4A takes a bitmap as PNG") << "song.m4a" << bitmap << QStringList{"aac", "png"};
+    QTest::newRow("a missing picture is skipped") << "bare.mp3" << path("none.jpg") << QStringList{"mp3"};
+    QTest::newRow("Ogg holds no cover") << "song.ogg" << jpeg << QStringList{"vorbis"};
+}
+
+void TestEnc::embedsCover()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, cover);
+    QFETCH(QStringList, codecs);
+    const QString out = path(output);
+    const Run run = enc({"-t", "1", "-i", m_clip, "-vn", "-id3image", cover, "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QCOMPARE(Test::mediaFacts(out).codecs, codecs);
+    if (codecs.size() > 1) {
+        const QJsonObject picture = Test::probeReport(out).value("streams").toArray().at(1).toObject();
+        QCOMPARE(picture.value("disposition").toObject().value("attached_pic").toInt(), 1);
+        QCOMPARE(picture.value("width").toInt(), 64);
+    }
 }
 
 void TestEnc::quitsAfterPause()

@@ -60,7 +60,7 @@ QColor pixelAt(const QString &path, double seconds, QPoint pixel)
 {
     const QByteArray frame = decodeAt(path, seconds,
                                       {QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-vf"),
-                                       QStringLiteral("crop=1:1:%1:%2,format=rgb24").arg(pixel.x()).arg(pixel.y()),
+                                       QStringLiteral("format=rgb24,crop=1:1:%1:%2").arg(pixel.x()).arg(pixel.y()),
                                        QStringLiteral("-f"), QStringLiteral("rawvideo")});
     if (frame.size() < 3)
         return {};

@@ -35,6 +35,12 @@ constexpr const char *videoOptions[] = {"g",       "qmin",     "qmax",       "qs
 // Containers without a muxer of their own: their sound is kept as FLAC in Matroska.
 constexpr const char *unmuxableSuffixes[] = {"ape", "mpc", "shn"};
 
+// Containers that hold a cover picture beside the sound, by suffix and by muxer.
+constexpr const char *coverSuffixes[] = {"mp3", "m4a", "m4b", "mp4", "mov", "flac"};
+constexpr const char *coverMuxers[] = {"mp3", "ipod", "mp4", "mov", "flac"};
+// Covers that the containers take as they are; others are stored as PNG.
+constexpr const char *coverPictureSuffixes[] = {"jpg", "jpeg", "png"};
+
 constexpr const char *stillPictureSuffixes[] = {"jpg", "jpeg", "png", "bmp", "tif", "tiff", "ppm", "webp", "thm"};
 
 constexpr double megabyte = 1024.0 * 1024.0;
@@ -82,11 +88,15 @@ QString suffixOf(const QString &path)
     return QFileInfo(path).suffix().toLower();
 }
 
+bool isOneOf(const QString &text, const auto &names)
+{
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char *name) { return text == QLatin1String(name); });
+}
+
 bool isUnmuxable(const QString &path)
 {
-    const QString suffix = suffixOf(path);
-    return std::any_of(std::begin(unmuxableSuffixes), std::end(unmuxableSuffixes),
-                       [&](const char *known) { return suffix == QLatin1String(known); });
+    return isOneOf(suffixOf(path), unmuxableSuffixes);
 }
 
 bool isStillPicture(const Job &job)
@@ -94,9 +104,7 @@ bool isStillPicture(const Job &job)
     const QString format = job.outputFormat;
     if (!format.isEmpty())
         return format == QLatin1String("image2") || format == QLatin1String("mjpeg");
-    const QString suffix = suffixOf(job.output);
-    return std::any_of(std::begin(stillPictureSuffixes), std::end(stillPictureSuffixes),
-                       [&](const char *known) { return suffix == QLatin1String(known); });
+    return isOneOf(suffixOf(job.output), stillPictureSuffixes);
 }
 
 // The muxer that "-f" names, else the one that a suffix with no muxer of its own needs; empty: by the suffix.
@@ -188,6 +196,7 @@ private:
     void addSubtitle(QStringList &args);
     void addExtraAudio(QStringList &args, QStringList &inputs);
     void addTags(QStringList &args);
+    void addCover(QStringList &args, QStringList &inputs);
     void addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength);
     bool fail(const QString &message);
 
@@ -667,6 +676,24 @@ void Planner::addTags(QStringList &args)
         args << QStringLiteral("-metadata") << QStringLiteral("%1=%2").arg(it.key(), it.value());
 }
 
+// "-id3image": the picture as the output's cover, where the container holds one beside the sound alone. A missing
+// picture is no reason to fail the conversion.
+void Planner::addCover(QStringList &args, QStringList &inputs)
+{
+    const QString cover = m_job.option(Opt::Id3Image);
+    if (cover.isEmpty() || !QFileInfo(cover).isFile() || videoOut() || isStillPicture(m_job))
+        return;
+    const QString muxer = muxerFor(m_job, m_job.output);
+    if (muxer.isEmpty() ? !isOneOf(suffixOf(m_job.output), coverSuffixes) : !isOneOf(muxer, coverMuxers))
+        return;
+    inputs << QStringLiteral("-i") << ffmpegPath(cover);
+    args << QStringLiteral("-map") << QStringLiteral("%1:v:0").arg(m_nextInput++) << QStringLiteral("-c:v:0")
+         << (isOneOf(suffixOf(cover), coverPictureSuffixes) ? QStringLiteral("copy") : QStringLiteral("png"))
+         << QStringLiteral("-disposition:v:0") << QStringLiteral("attached_pic");
+    if (muxer == QLatin1String("mp3") || (muxer.isEmpty() && suffixOf(m_job.output) == QLatin1String("mp3")))
+        args << QStringLiteral("-id3v2_version") << QStringLiteral("3");
+}
+
 void Planner::addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength)
 {
     QString path = output;
@@ -729,6 +756,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     addSubtitle(args);
     addExtraAudio(args, inputs);
     addTags(args);
+    addCover(args, inputs);
     const QString pass = m_job.option(Opt::Pass);
     const QString passLog = m_job.option(Opt::PassLogFile);
     const bool firstPass = pass == QLatin1String("1");
