@@ -27,6 +27,29 @@ Test::ClipRecipe sourceRecipe(double seconds)
     return recipe;
 }
 
+// Long enough in HD that a conversion is still running when it is asked to quit.
+Test::ClipRecipe longRecipe(double seconds)
+{
+    Test::ClipRecipe recipe = sourceRecipe(seconds);
+    recipe.size = {1280, 720};
+    return recipe;
+}
+
+// The byte "q" ends a running conversion within 4 s with a closed output of part of the source's length.
+void quitAndCheck(QProcess &process, const QString &out, double sourceSeconds)
+{
+    process.write("q");
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(process.waitForFinished(4000));
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QVERIFY2(facts.seconds > 0.0 && facts.seconds < sourceSeconds - 1, qPrintable(QString::number(facts.seconds)));
+}
+
 } // namespace
 
 // Real conversions by the engine of generated media, judged by what the outputs hold.
@@ -48,6 +71,7 @@ private slots:
     void embedsCover_data();
     void embedsCover();
     void quitsAfterPause();
+    void quitsDuringJoin();
     void failsClearly_data();
     void failsClearly();
     void failsOnFullDisk();
@@ -303,9 +327,7 @@ void TestEnc::embedsCover()
 
 void TestEnc::quitsAfterPause()
 {
-    Test::ClipRecipe long_ = sourceRecipe(60);
-    long_.size = {1280, 720};
-    const QString source = Test::makeClip(path("long.mkv"), long_);
+    const QString source = Test::makeClip(path("long.mkv"), longRecipe(60));
     const QString out = path("quit.mp4");
     QProcess process;
     // As the conversion component starts it: the leader of its own process group.
@@ -321,16 +343,22 @@ void TestEnc::quitsAfterPause()
     QTest::qWait(800);
     QVERIFY(process.readAllStandardOutput().isEmpty()); // nothing moves while paused
     QCOMPARE(::kill(-group, SIGCONT), 0);
-    process.write("q");
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(process.waitForFinished(4000));
-    QVERIFY(clock.elapsed() < 4000);
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
-    const auto facts = Test::mediaFacts(out);
-    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
-    QVERIFY(facts.seconds > 0.0 && facts.seconds < 59.0);
+    quitAndCheck(process, out, 60);
+}
+
+void TestEnc::quitsDuringJoin()
+{
+    const QString source = Test::makeClip(path("long part.mkv"), longRecipe(30));
+    const QString out = path("quit join.mp4");
+    QProcess process;
+    process.start(m_enc, {"-ifo", source, "-ifo", source, "-vcodec", "h264", "-acodec", "libfaac", "-y", out});
+    QVERIFY2(process.waitForReadyRead(20000), process.readAllStandardError().constData());
+    const QByteArray progress = process.readAllStandardOutput();
+    // Still in the first part: the parts take the first 30 % of the progress.
+    QVERIFY2(progress.startsWith("time=") && progress.mid(5).toDouble() < 18.0, progress.constData());
+    quitAndCheck(process, out, 30);
+    if (!QTest::currentTestFailed())
+        QVERIFY(qAbs(Test::pitchAt(out, Test::mediaFacts(out).seconds / 2) - 440) < 10);
 }
 
 void TestEnc::failsClearly_data()

@@ -22,6 +22,9 @@ namespace {
 
 // FFmpeg has this long to close its output after "q" before it is interrupted, and as long again before it is killed.
 constexpr int quitGraceMs = 1500;
+// A join asked to quit during its parts joins what it has until this long after the request, at least this long.
+constexpr qint64 joinQuitBudgetMs = 2000;
+constexpr qint64 joinQuitFloorMs = 300;
 
 // A shortfall of more than this, and of more than 5 %, means the source ended before its stated length.
 constexpr double toleratedShortfall = 1.0;
@@ -82,10 +85,16 @@ void Runner::quit()
     if (m_quitting || m_ended)
         return;
     m_quitting = true;
+    m_quitClock.start();
     if (!m_ffmpeg || m_ffmpeg->state() == QProcess::NotRunning) {
         end(0);
         return;
     }
+    askToClose();
+}
+
+void Runner::askToClose()
+{
     const qint64 pid = m_ffmpeg->processId();
     ::kill(pid_t(pid), SIGCONT); // a paused FFmpeg must be able to read the request
     m_ffmpeg->write("q");
@@ -96,6 +105,35 @@ void Runner::quit()
     QTimer::singleShot(2 * quitGraceMs, this, [this, pid] {
         if (m_ffmpeg && m_ffmpeg->processId() == pid)
             m_ffmpeg->kill();
+    });
+}
+
+// A join asked to quit during its parts still ends with an output: the parts made so far are joined for as long
+// as the time to quit leaves, then that step is asked to close its file too.
+void Runner::joinPartsSoFar()
+{
+    const auto &[listPath, list] = m_plan.files.first();
+    const bool partWritten = QFileInfo(m_current.output).size() > 0;
+    const int done = m_step + (partWritten ? 1 : 0);
+    if (done == 0) {
+        end(0);
+        return;
+    }
+    QFile file(listPath);
+    const QList<QByteArray> lines = list.split('\n');
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.mid(0, done).join('\n') + '\n') < 0) {
+        end(1, QStringLiteral("cannot write %1: %2").arg(listPath, file.errorString()));
+        return;
+    }
+    file.close();
+    m_step = int(m_plan.steps.size()) - 1;
+    startStep();
+    if (m_ended)
+        return;
+    const qint64 left = std::max<qint64>(joinQuitFloorMs, joinQuitBudgetMs - m_quitClock.elapsed());
+    QTimer::singleShot(left, this, [this, step = m_step] {
+        if (!m_ended && m_step == step && m_ffmpeg)
+            askToClose();
     });
 }
 
@@ -246,6 +284,10 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
     m_feeder.reset();
     if (!feedError.isEmpty() && !m_quitting) {
         end(1, feedError);
+        return;
+    }
+    if (m_quitting && m_current.role == Step::Role::Part && status == QProcess::NormalExit) {
+        joinPartsSoFar();
         return;
     }
     if (m_quitting) {

@@ -38,6 +38,8 @@ signals:
 
 private:
     void startStep();
+    void askToClose();
+    void joinPartsSoFar();
     void launch();
     // Ends a run whose steps all did their job: first each output loses the rotation mark a turn made wrong.
     void finishOutputs();
@@ -72,6 +74,7 @@ private:
     double m_stepSeconds = 0.0; // of output written by the running step
     QString m_bitrate;
     bool m_quitting = false;
+    QElapsedTimer m_quitClock;
     bool m_ended = false;
     QSocketNotifier *m_input = nullptr;
 };
