@@ -54,7 +54,14 @@ inline constexpr char SubtitleTransparency[] = "subTrans";
 inline constexpr char Deinterlace[] = "deinterlace_ifo";
 inline constexpr char Downsampling[] = "downsampling";
 inline constexpr char Volume[] = "volume";
+inline constexpr char SubtitleFontColour[] = "sub_font_color";
+inline constexpr char SubtitleBorderColour[] = "sub_border_color";
+inline constexpr char Detect24Hz[] = "detect_24hz";
+inline constexpr char Force24Hz[] = "force_24hz";
+inline constexpr char AudioVideoSync[] = "av_synch";
+inline constexpr char Dolby[] = "dolby";
 constexpr double unchangedVolume = 3.0;
+constexpr int discColour = -1; // a subtitle colour that stays as the disc has it
 } // namespace Dvd
 
 // "-deinterlace_ifo": how the interlaced picture of a DVD is made whole, keeping the frame size.
@@ -64,6 +71,17 @@ constexpr const char *deinterlaceFilters[] = {
     "field=type=bottom,scale=iw:ih*2",        // 2: the even field
     "yadif=mode=send_frame:deint=interlaced", // 3: interpolate frames marked interlaced
 };
+
+// Film on an NTSC disc: 24 pictures a second spread over 30 by repeated fields. "-force_24hz" takes every title
+// for film and restores its 4 frames of 5; "-detect_24hz" restores them only where fields repeat.
+constexpr const char *forced24HzFilter = "fieldmatch,decimate";
+constexpr const char *detected24HzFilter = "pullup";
+constexpr double ntscFrameRate = 30000.0 / 1001.0;
+
+// "-av_synch": the sound follows the pictures' clock, stretched, squeezed or padded where the disc's stamps jump.
+constexpr const char *audioVideoSyncFilter = "aresample=async=1000";
+// "-dolby": surround sound folded into two channels that a surround decoder can unfold again.
+constexpr const char *dolbyDownmixFilter = "aresample=matrix_encoding=dolby,aformat=channel_layouts=stereo";
 
 // "-downsampling" 0 and 1 convert 48 kHz sound to 44.1 kHz; the other values keep the rate.
 constexpr int downsampledRate = 44100;
@@ -165,6 +183,25 @@ QString audioQuality(const Job &job)
     return QString::number(std::clamp(quality, 0.0, 9.0), 'g', 4);             // LAME's 0 (best) to 9
 }
 
+// "-sub_font_color" and "-sub_border_color" (0xBBGGRR, -1 as on the disc) paint the subtitle's bright pixels, its
+// letters, and its dark ones, their border; a colour left as on the disc keeps its lightness.
+QString subtitleColours(const QMap<QString, QString> &options)
+{
+    const int font = options.value(QLatin1String(Dvd::SubtitleFontColour), QString::number(Dvd::discColour)).toInt();
+    const int border =
+        options.value(QLatin1String(Dvd::SubtitleBorderColour), QString::number(Dvd::discColour)).toInt();
+    if (font == Dvd::discColour && border == Dvd::discColour)
+        return {};
+    const auto component = [](int colour, int shift) {
+        return colour == Dvd::discColour ? QStringLiteral("val") : QString::number((colour >> shift) & 0xff);
+    };
+    QStringList channels;
+    for (const auto &[name, shift] : {std::pair{"r", 0}, std::pair{"g", 8}, std::pair{"b", 16}})
+        channels << QStringLiteral("%1='if(gte(val,128),%2,%3)'")
+                        .arg(QLatin1String(name), component(font, shift), component(border, shift));
+    return QStringLiteral(",colorchannelmixer=.3:.59:.11:0:.3:.59:.11:0:.3:.59:.11:0,lutrgb=") + channels.join(u':');
+}
+
 class Planner
 {
 public:
@@ -189,6 +226,7 @@ private:
     void addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start);
     QString sourceAudio(const Input &input, const SourceFacts &facts) const;
     const Stream *burntSubtitle() const;
+    bool foldsSurround() const;
     QString dvdPicture() const;
     bool addVideo(QStringList &args, QStringList &inputs);
     bool addMaps(QStringList &args, Stream::Type type, const QString &selector);
@@ -238,6 +276,16 @@ QString Planner::sourceAudio(const Input &input, const SourceFacts &facts) const
     return track ? SourceFacts::selector(*track) : QString();
 }
 
+// Whether the output's two channels take the sound of a title's surround track.
+bool Planner::foldsSurround() const
+{
+    const QString selector = sourceAudio(m_job.inputs.first(), source());
+    const auto track = std::find_if(source().streams.cbegin(), source().streams.cend(), [&](const Stream &stream) {
+        return stream.type == Stream::Type::Audio && SourceFacts::selector(stream) == selector;
+    });
+    return track != source().streams.cend() && track->channels > 2 && m_job.option(Opt::Channels) == "2";
+}
+
 // The DVD subtitle that "-subtitle" burns into the picture, counted from 0; null for none.
 const Stream *Planner::burntSubtitle() const
 {
@@ -252,6 +300,12 @@ QString Planner::dvdPicture() const
 {
     const Input &input = m_job.inputs.first();
     QStringList filters;
+    if (source().disc && std::abs(source().frameRate - ntscFrameRate) < 0.05) {
+        if (input.disc.value(QLatin1String(Dvd::Force24Hz)) == QLatin1String("1"))
+            filters << latin(forced24HzFilter);
+        else if (input.disc.value(QLatin1String(Dvd::Detect24Hz)) == QLatin1String("1"))
+            filters << latin(detected24HzFilter);
+    }
     const int deinterlace = input.disc.value(QLatin1String(Dvd::Deinterlace)).toInt();
     if (source().disc && deinterlace > 0 && deinterlace < int(std::size(deinterlaceFilters)))
         filters << latin(deinterlaceFilters[deinterlace]);
@@ -261,9 +315,9 @@ QString Planner::dvdPicture() const
     // 0 is opaque, 100 invisible.
     const int transparency = std::clamp(input.disc.value(QLatin1String(Dvd::SubtitleTransparency)).toInt(), 0, 100);
     return (filters.isEmpty() ? QStringLiteral("null") : filters.join(u','))
-           + QStringLiteral("[base];[%1]format=rgba,colorchannelmixer=aa=%2[subtitle];"
+           + QStringLiteral("[base];[%1]format=rgba%2,colorchannelmixer=aa=%3[subtitle];"
                             "[base][subtitle]overlay=eof_action=pass:format=auto,")
-                 .arg(SourceFacts::selector(*subtitle))
+                 .arg(SourceFacts::selector(*subtitle), subtitleColours(input.disc))
                  .arg((100 - transparency) / 100.0);
 }
 
@@ -597,6 +651,10 @@ void Planner::addAudio(QStringList &args)
         args << QStringLiteral("-ac:a:0") << channels;
 
     QStringList filters;
+    if (dvd && source.disc.value(QLatin1String(Dvd::AudioVideoSync)) == QLatin1String("1"))
+        filters << latin(audioVideoSyncFilter);
+    if (dvd && source.disc.value(QLatin1String(Dvd::Dolby)) == QLatin1String("1") && foldsSurround())
+        filters << latin(dolbyDownmixFilter);
     if (const QString volume = m_job.option(Opt::Volume); !volume.isEmpty() && volume.toInt() != 256)
         filters << QStringLiteral("volume=%1").arg(volume.toDouble() / 256.0);
     if (const QString gain = source.disc.value(QLatin1String(Dvd::Volume));

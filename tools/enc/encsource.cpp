@@ -147,6 +147,7 @@ SourceFacts sourceFacts(const Media::Record &record, bool dvd)
         stream.index = index.mid(index.indexOf(u'.') + 1).toInt();
         if (dvd)
             stream.specifier = dvdSpecifier(entry, stream.type, stream.index);
+        stream.channels = entry.value(Key::Channels).toInt();
         if (stream.type == Stream::Type::Video && facts.width == 0) {
             facts.width = entry.value(Key::Width).toInt();
             facts.height = entry.value(Key::Height).toInt();

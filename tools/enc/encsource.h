@@ -22,6 +22,7 @@ struct Stream
     int index = 0;
     Type type = Type::Other;
     QString specifier = {}; // how FFmpeg picks it out of its input, such as "i:0x80"; empty: by the index
+    int channels = 0;       // of a sound stream, 0 when unknown
     friend bool operator==(const Stream &, const Stream &) = default;
 };
 
