@@ -79,6 +79,8 @@ private slots:
     void takesHostileNames();
     void convertsDvdChapter();
     void convertsDvdImageTitle();
+    void joinsDvdTitles();
+    void failsOnDamagedDisc();
     void convertsAudioTracks_data();
     void convertsAudioTracks();
 
@@ -473,18 +475,47 @@ void TestEnc::convertsDvdChapter()
 void TestEnc::convertsDvdImageTitle()
 {
     const QString image = Test::makeDvdImage(path("disc.iso"), m_dvd);
-    const QString out = path("title2.mkv");
-    const Run run = enc({"-pgc", "2", "-i", "DVDISO://" + image, "-vcodec", "h264", "-acodec", "vorbis", "-y", out});
-    QVERIFY2(run.exitCode == 0, run.errors.constData());
-    const auto facts = Test::mediaFacts(out);
-    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
-    QVERIFY2(qAbs(facts.seconds - 3.0) < 0.3, qPrintable(QString::number(facts.seconds)));
-    QVERIFY(qAbs(Test::pitchAt(out, 1.5) - 660) < 15);
+    // As the loader names it, and as the probe does.
+    const QList<QStringList> sources = {{"-pgc", "2", "-i", "DVDISO://" + image}, {"-i", image + "?pgc=2"}};
+    for (const QStringList &source : sources) {
+        const QString out = path("title2.mkv");
+        const Run run = enc(source + QStringList{"-vcodec", "h264", "-acodec", "vorbis", "-y", out});
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        const auto facts = Test::mediaFacts(out);
+        QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+        QVERIFY2(qAbs(facts.seconds - 3.0) < 0.3, qPrintable(QString::number(facts.seconds)));
+        QVERIFY(qAbs(Test::pitchAt(out, 1.5) - 660) < 15);
+    }
 
     // A title the disc lacks fails clearly.
     const Run missing = enc({"-pgc", "9", "-i", "DVDISO://" + image, "-y", path("none.mkv")});
     QVERIFY(missing.exitCode > 0);
     QVERIFY2(missing.errors.contains("title 9"), missing.errors.constData());
+}
+
+void TestEnc::joinsDvdTitles()
+{
+    const QString out = path("titles.mp4");
+    const Run run = enc(
+        {"-pgc", "1", "-ifo", m_dvd, "-pgc", "2", "-ifo", m_dvd, "-vcodec", "h264", "-acodec", "libfaac", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QVERIFY2(qAbs(facts.seconds - 9.0) < 0.4, qPrintable(QString::number(facts.seconds)));
+    QVERIFY(qAbs(Test::pitchAt(out, 1.0) - 440) < 10);
+    QVERIFY(qAbs(Test::pitchAt(out, 7.5) - 660) < 15);
+}
+
+void TestEnc::failsOnDamagedDisc()
+{
+    // The disc's tables are whole, its title data breaks off: the feeder fails while it reads.
+    const QByteArray image = Test::readFile(Test::makeDvdImage(path("whole.iso"), m_dvd));
+    const QString cut = Test::writeFile(path("cut.iso"), image.left(image.size() * 6 / 10));
+    const Run run = enc({"-pgc", "1", "-i", "DVDISO://" + cut, "-vcodec", "h264", "-y", path("from cut disc.mp4")});
+    QVERIFY(run.exitCode > 0);
+    const QString last = QString::fromUtf8(run.errors).trimmed().split(u'\n').last();
+    QVERIFY2(run.errors.contains("Input #0"), run.errors.constData()); // FFmpeg had begun to read
+    QVERIFY2(last.startsWith("enc: cannot read") && last.contains("cannot be read"), qPrintable(last));
 }
 
 void TestEnc::convertsAudioTracks_data()
