@@ -3,6 +3,7 @@
 #include "loader/oxmexifinfo.h"
 
 #include "media/audiocd.h"
+#include "media/bluray.h"
 #include "media/cuesheet.h"
 #include "media/dvd.h"
 #include "media/location.h"
@@ -374,7 +375,20 @@ void MediaLoader::Import::loadAudioCds(const QStringList &paths, bool withCdText
 
 void MediaLoader::Import::loadBluRay(const QString &path)
 {
-    reportInvalid(path);
+    std::optional<::Media::BluRayDisc> disc = path.isEmpty() ? std::nullopt : ::Media::readBluRay(path);
+    if (!disc) {
+        reportInvalid(path);
+        return;
+    }
+    int root = -1;
+    if (!report([&](MediaLoader *loader) { emit loader->addBDRoot(path, &root); }))
+        return;
+    for (::Media::Record &title : disc->titles) {
+        const QString url = title.props.value(Key::Url).toString();
+        IMediaInfoWithChapters info = toInfo(std::move(title));
+        if (!report([&](MediaLoader *loader) { emit loader->addBDTitle(url, &info, root); }))
+            return;
+    }
 }
 
 // Disc databases need a network service, which this system does not use: what a CD tells of itself in its CD-Text

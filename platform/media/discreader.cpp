@@ -23,7 +23,7 @@ std::unique_ptr<DiscReader> DiscReader::open(const Location &location, const Opt
         reader = openCueTrack(location, options, &reason);
         break;
     case Location::Kind::BluRayTitle:
-        reason = QStringLiteral("%1: this kind of disc cannot be read").arg(location.toString());
+        reader = openBluRayTitle(location, options, &reason);
         break;
     }
     if (!reader && error)

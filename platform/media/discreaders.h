@@ -8,6 +8,9 @@ namespace Media {
 
 std::unique_ptr<DiscReader> openDvdTitle(const Location &location, const DiscReader::Options &options, QString *error);
 
+std::unique_ptr<DiscReader> openBluRayTitle(const Location &location, const DiscReader::Options &options,
+                                            QString *error);
+
 std::unique_ptr<DiscReader> openCdTrack(const Location &location, const DiscReader::Options &options, QString *error);
 
 std::unique_ptr<DiscReader> openCueTrack(const Location &location, const DiscReader::Options &options, QString *error);

@@ -16,8 +16,16 @@ namespace {
 
 using namespace DvdRead;
 
-// The codecs of the audio format field of an audio attribute.
-constexpr std::array<const char *, 8> audioCodecs{"ac3", "", "mp2", "mp2", "pcm_dvd", "", "dts", ""};
+// The codecs of the audio format field of an audio attribute, and the first number of their streams in the
+// program stream: sub-streams of the private stream, and MPEG audio as FFmpeg numbers it (0x100 + its stream id).
+struct AudioCoding
+{
+    const char *codec;
+    int firstStreamId;
+};
+constexpr std::array<AudioCoding, 8> audioCodings{
+    {{"ac3", 0x80}, {"", 0}, {"mp2", 0x1c0}, {"mp2", 0x1c0}, {"pcm_dvd", 0xa0}, {"", 0}, {"dts", 0x88}, {"", 0}}};
+constexpr int firstSubtitleStreamId = 0x20;
 
 QString twoLetters(uint16_t code)
 {
@@ -51,9 +59,11 @@ QVariantMap videoStream(const video_attr_t &video)
             {Key::FrameRate, pal ? QStringLiteral("25") : QStringLiteral("29.97")}};
 }
 
-QVariantMap audioStream(const audio_attr_t &audio, int number)
+// physical is the track's number among those of its coding in the title's data, from the program chain.
+QVariantMap audioStream(const audio_attr_t &audio, int number, int physical)
 {
-    const QString codec = QString::fromLatin1(audioCodecs[audio.audio_format & 7]);
+    const AudioCoding &coding = audioCodings[audio.audio_format & 7];
+    const QString codec = QString::fromLatin1(coding.codec);
     const QString code = twoLetters(audio.lang_code);
     const int channels = audio.channels + 1;
     QString word = languageWord(code);
@@ -68,13 +78,14 @@ QVariantMap audioStream(const audio_attr_t &audio, int number)
     if (!codec.isEmpty()) {
         stream.insert(Key::CodecName, codec);
         stream.insert(Key::AudioFormat, codec);
+        stream.insert(Key::StreamId, coding.firstStreamId + physical);
     }
     if (const QString code3 = languageCode3(code); !code3.isEmpty())
         stream.insert(Key::Language, code3);
     return stream;
 }
 
-QVariantMap subtitleStream(const subp_attr_t &subtitle, int number)
+QVariantMap subtitleStream(const subp_attr_t &subtitle, int number, int physical)
 {
     const QString code = twoLetters(subtitle.lang_code);
     QString word = languageWord(code);
@@ -83,7 +94,8 @@ QVariantMap subtitleStream(const subp_attr_t &subtitle, int number)
     QVariantMap stream{{Key::Type, StreamType::Subtitle},
                        {Key::Index, QString::number(number)},
                        {Key::Name, word},
-                       {Key::CodecName, QStringLiteral("dvd_subtitle")}};
+                       {Key::CodecName, QStringLiteral("dvd_subtitle")},
+                       {Key::StreamId, firstSubtitleStreamId + physical}};
     if (const QString code3 = languageCode3(code); !code3.isEmpty())
         stream.insert(Key::Language, code3);
     return stream;
@@ -122,7 +134,8 @@ std::optional<Record> titleRecord(dvd_reader_t *dvd, const title_info_t &info, i
     for (int i = 0; i < std::min<int>(attributes.nr_of_vts_audio_streams, 8); ++i) {
         if (pgc && !(pgc->audio_control[i] & 0x8000))
             continue; // declared by the title set, absent from this title
-        record.streams.append(audioStream(attributes.vts_audio_attr[i], ++audioNumber));
+        const int physical = pgc ? (pgc->audio_control[i] >> 8) & 7 : i;
+        record.streams.append(audioStream(attributes.vts_audio_attr[i], ++audioNumber, physical));
         if (audioNumber == 1)
             record.props.insert(Key::SampleRate, record.streams.last().value(Key::SampleRate));
     }
@@ -130,7 +143,9 @@ std::optional<Record> titleRecord(dvd_reader_t *dvd, const title_info_t &info, i
     for (int i = 0; i < std::min<int>(attributes.nr_of_vts_subp_streams, 32); ++i) {
         if (pgc && !(pgc->subp_control[i] & 0x80000000))
             continue;
-        record.streams.append(subtitleStream(attributes.vts_subp_attr[i], ++subtitleNumber));
+        // The 4:3 picture's stream; a disc with wide pictures names its own for each shape, the first of them here.
+        const int physical = pgc ? (pgc->subp_control[i] >> 24) & 0x1f : i;
+        record.streams.append(subtitleStream(attributes.vts_subp_attr[i], ++subtitleNumber, physical));
     }
     for (qsizetype chapter = 0; chapter < times.chapterStarts.size(); ++chapter) {
         const qint64 end = chapter + 1 < times.chapterStarts.size() ? times.chapterStarts[chapter + 1] : times.lengthMs;

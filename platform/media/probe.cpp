@@ -200,6 +200,8 @@ std::optional<QVariantMap> streamRecord(AVFormatContext *context, AVStream *sour
     }
     stream.insert(Key::Index, QStringLiteral("0.%1").arg(source->index));
     stream.insert(Key::CodecName, QString::fromLatin1(avcodec_get_name(codec->codec_id)));
+    if (source->id > 0)
+        stream.insert(Key::StreamId, source->id);
     if (codec->bit_rate > 0)
         stream.insert(Key::Bitrate, qint64(codec->bit_rate));
     if (const QString language = dictionaryValue(source->metadata, "language"); !language.isEmpty())
@@ -231,7 +233,21 @@ QString shortDecimal(double value)
 
 std::optional<Record> probeFile(const QString &path, QString *error)
 {
-    Av::Format context = Av::openLocal(path, nullptr, error);
+    return probeFile(path, QString(), error);
+}
+
+std::optional<Record> probeFile(const QString &path, const QString &format, QString *error)
+{
+    const AVInputFormat *demuxer = nullptr;
+    if (!format.isEmpty()) {
+        demuxer = av_find_input_format(format.toLatin1().constData());
+        if (!demuxer) {
+            if (error)
+                *error = QStringLiteral("Unknown format %1").arg(format);
+            return std::nullopt;
+        }
+    }
+    Av::Format context = Av::openLocal(path, demuxer, error);
     if (!context)
         return std::nullopt;
     if (const int code = avformat_find_stream_info(context.get(), nullptr); code < 0) {
@@ -245,6 +261,8 @@ std::optional<Record> probeFile(const QString &path, QString *error)
     props.insert(Key::Url, path);
     if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
         props.insert(Key::Duration, timeText(msFrom(context->duration, AV_TIME_BASE_Q)));
+    if (props.contains(Key::Duration) && context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        props.insert(Key::DurationEstimated, true);
     props.insert(Key::Format, shortFormatName(context->iformat, path));
     if (context->iformat->long_name)
         props.insert(Key::LongName, QString::fromUtf8(context->iformat->long_name));

@@ -25,5 +25,8 @@ QString shortDecimal(double value);
 // Reads a media file's header and enough of its data to know its streams. Only local files are opened. Null with
 // the reason in error when it is no medium that FFmpeg reads.
 std::optional<Record> probeFile(const QString &path, QString *error = nullptr);
+// The same with the demultiplexer named by FFmpeg's short name ("mpegts", "h264"), for data that its name and
+// content do not tell; an empty name guesses as above.
+std::optional<Record> probeFile(const QString &path, const QString &format, QString *error = nullptr);
 
 } // namespace Media

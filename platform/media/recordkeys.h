@@ -24,6 +24,8 @@ inline constexpr QLatin1StringView ChapterCount{"chapter_count"};
 inline constexpr QLatin1StringView Start{"start"}; // only of DVD chapters
 inline constexpr QLatin1StringView FileName{"filename"};
 inline constexpr QLatin1StringView Track{"track"};
+// true when the file's length is only guessed from its bit rate, so that a start near that end may still hold data
+inline constexpr QLatin1StringView DurationEstimated{"duration_estimated"};
 
 // Of a stream.
 inline constexpr QLatin1StringView Type{"type"};
@@ -40,6 +42,10 @@ inline constexpr QLatin1StringView SampleRate{"sample_rate"};
 inline constexpr QLatin1StringView AudioTrack{"audio_track"};
 inline constexpr QLatin1StringView AudioFormat{"audio_format"};
 inline constexpr QLatin1StringView Title{"title"};
+// The stream's own number in its container, as FFmpeg's "-map 0:i:N" takes it: the sub-stream number of a DVD's
+// private streams (0x80 the first AC-3 track, 0x21 the second subtitle), 0x100 plus the stream id of other program
+// stream packets (0x1c0 the first MPEG audio track), the PID in a transport stream.
+inline constexpr QLatin1StringView StreamId{"stream_id"};
 
 } // namespace Key
 

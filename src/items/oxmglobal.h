@@ -1,6 +1,11 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
+#include <QVariant>
+
+class QIcon;
+class QMovie;
+class QPixmap;
 
 // The kinds, flags, statuses, results and roles of conversion tasks. Their numbers are fixed: they are stored in
 // preferences and task lists, travel through the item model and are compared by every subsystem.
@@ -78,6 +83,59 @@ enum TaskItemRole : int {
     StatusTextRole = 37,
     StatusIconRole = 38,
     LastVisibleColumnRole = 41, // the cell lies in the last visible column
+};
+
+// The state of one task as the task list shows it. Only status, result and progress cross the model, as a variant
+// list of three; the free text stays with its holder and, when set, is the whole tool tip.
+class TaskItemStatus
+{
+public:
+    TaskItemStatus() = default;
+    // From the variant form; any other variant gives the default numbers.
+    explicit TaskItemStatus(const QVariant &value);
+    operator QVariant() const;
+
+    // The short text of the status column.
+    QString text() const;
+    // The current status and the last result, as HTML, unless the free text is set.
+    QString toolTip() const;
+
+    // The status pictures of the current skin, shared by every value and loaded on first use.
+    const QIcon &icon() const;
+    const QPixmap &progressPixmap() const;
+    const QPixmap &progressBgPixmap() const;
+    // The status column plays an animation only when it names a file; this one never does.
+    QMovie *movie() const;
+
+    static QMovie *infoMovie();
+    // Fills every picture from the current skin; a file the skin lacks leaves its picture as it was.
+    static void loadResource();
+    // Reloads after a skin change, if the pictures were ever loaded.
+    static void updateResource();
+
+    int m_status = Idle;
+    int m_result = NoResult;
+    double m_progress = -1.0;
+    QString m_text;
+
+private:
+    static QPixmap *m_progressPixmap;
+    static QPixmap *m_progressBgPixmap;
+    static QIcon *m_invalidIcon;
+    static QMovie *m_infoMovie;
+    static QIcon *m_infoIcon;
+    static QIcon *m_infoFailedIcon;
+    static QIcon *m_infoDoneIcon;
+    static QIcon *m_idleIcon;
+    static QIcon *m_waitingIcon;
+    static QIcon *m_workingIcon;
+    static QIcon *m_pendingIcon;
+    static QIcon *m_pausedIcon;
+    static QIcon *m_abortIcon;
+    static QIcon *m_failedIcon;
+    static QIcon *m_unknownIcon;
+    static QIcon *m_doneIcon;
+    static QIcon *m_nullIcon;
 };
 
 } // namespace Oxm

@@ -32,6 +32,8 @@ public:
         connect(loader, &MediaLoader::addDVDTitle, this, &Receiver::onDvdTitle, blocking);
         connect(loader, &MediaLoader::CDLoaded, this, &Receiver::onCd, blocking);
         connect(loader, &MediaLoader::CDDBLoaded, this, &Receiver::onCdText, blocking);
+        connect(loader, &MediaLoader::addBDRoot, this, &Receiver::onBluRayRoot, blocking);
+        connect(loader, &MediaLoader::addBDTitle, this, &Receiver::onBluRayTitle, blocking);
         connect(loader, &MediaLoader::importEnd, this, [this] { ended = true; });
     }
 
@@ -74,6 +76,15 @@ private:
     {
         events << QStringLiteral("cd text %1 %2").arg(row).arg(info->props.value("album").toString());
     }
+    void onBluRayRoot(const QString &url, int *row)
+    {
+        events << "bd " + url;
+        *row = 9;
+    }
+    void onBluRayTitle(const QString &url, IMediaInfo *info, int row)
+    {
+        events << QStringLiteral("bd title %1 %2 %3").arg(url, info->props.value(Key::Duration).toString()).arg(row);
+    }
     void onDvdTitle(TitleInfo *title, int row)
     {
         events << QStringLiteral("title %1 %2").arg(title->props().value(Key::TitleNumber).toInt()).arg(row);
@@ -103,6 +114,7 @@ private slots:
     void readsDvdTitlesAndChapters_data();
     void readsDvdTitlesAndChapters();
     void damagedDvdIsInvalid();
+    void readsBluRayTitles();
     void readsCameraData();
 
 private:
@@ -303,6 +315,22 @@ void TestMediaLoader::damagedDvdIsInvalid()
     loader->startLoadAnything({damaged, m_folder + "/random.iso"}, {}, {}, true);
     QVERIFY(waitForEnd(receiver));
     QCOMPARE(receiver.events, (QStringList{"invalid " + damaged, "invalid " + m_folder + "/random.iso"}));
+}
+
+void TestMediaLoader::readsBluRayTitles()
+{
+    const QString disc = Test::makeBluRayFolder(m_folder + "/bluray", 2);
+    for (const QString &path : {disc, m_folder + "/no-disc"}) {
+        auto *loader = new MediaLoader;
+        Receiver receiver(loader);
+        loader->startLoadBD(path, false);
+        QVERIFY(waitForEnd(receiver));
+        const QStringList expected = path == disc
+                                         ? QStringList{"bd " + disc, "bd title file://bdfile://" + disc
+                                                                         + "/BDMV/PLAYLIST/00000.mpls 00:00:02.000 9"}
+                                         : QStringList{"invalid " + path};
+        QCOMPARE(receiver.events, expected);
+    }
 }
 
 void TestMediaLoader::readsCameraData()

@@ -1,4 +1,5 @@
 #include "media/discreader.h"
+#include "media/dvd.h"
 #include "media/packtimes.h"
 #include "media/record.h"
 #include "media/recordkeys.h"
@@ -40,6 +41,17 @@ int countOf(const Media::Record &record, QLatin1StringView type)
 {
     return int(std::count_if(record.streams.begin(), record.streams.end(),
                              [&](const QVariantMap &stream) { return stream.value(Key::Type).toString() == type; }));
+}
+
+QList<int> soundAndSubtitleIds(const Media::Record &record)
+{
+    QList<int> ids;
+    for (const QVariantMap &stream : record.streams) {
+        if (stream.value(Key::Type).toString() != StreamType::Video)
+            ids << stream.value(Key::StreamId, -1).toInt();
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 } // namespace
@@ -108,6 +120,11 @@ void TestDiscReader::readsDvdTitlesFromAGivenTime()
     QVERIFY2(record, qPrintable(error));
     QCOMPARE(countOf(*record, StreamType::Video), 1);
     QCOMPARE(countOf(*record, StreamType::Audio), audioTracks);
+    // The title's record names its tracks by the numbers that its data carries.
+    const Media::Location title = Media::Location::parse(location);
+    const auto disc = Media::readDvd(title.path);
+    QVERIFY(disc);
+    QCOMPARE(soundAndSubtitleIds(disc->titles.at(title.number - 1)), soundAndSubtitleIds(*record));
     // Sound may be multiplexed ahead of the picture; the picture shows where the data lies in the title.
     const VideoTimes whole = videoTimes(m_dvd + (titleMs > 3000 ? "/VIDEO_TS/VTS_01_1.VOB" : "/VIDEO_TS/VTS_02_1.VOB"));
     const VideoTimes part = videoTimes(data);

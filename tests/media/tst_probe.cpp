@@ -41,6 +41,10 @@ private slots:
     void rejectsWhatIsNoMedium_data();
     void rejectsWhatIsNoMedium();
     void writesTimesAndRates();
+    void marksAnEstimatedLength_data();
+    void marksAnEstimatedLength();
+    void readsWithTheDemultiplexerAsked_data();
+    void readsWithTheDemultiplexerAsked();
 
 private:
     QString m_folder;
@@ -208,6 +212,58 @@ void TestProbe::writesTimesAndRates()
     QCOMPARE(Media::shortDecimal(24000.0 / 1001.0), "23.976");
     QCOMPARE(Media::shortDecimal(25.0), "25");
     QCOMPARE(Media::shortDecimal(1e6), "1000000");
+}
+
+void TestProbe::marksAnEstimatedLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("estimated");
+    QTest::newRow("bare AAC, known by its bit rate only") << "bare.aac" << true;
+    QTest::newRow("matroska, with its length stored") << "stored.mkv" << false;
+    QTest::newRow("transport stream, by its time stamps") << "stamped.ts" << false;
+}
+
+void TestProbe::marksAnEstimatedLength()
+{
+    QFETCH(QString, name);
+    Test::ClipRecipe recipe;
+    if (name.endsWith(".aac"))
+        recipe.size = {};
+    const auto record = Media::probeFile(Test::makeClip(m_folder + u'/' + name, recipe));
+    QVERIFY(record);
+    QVERIFY(record->props.contains(Key::Duration));
+    QTEST(record->props.value(Key::DurationEstimated, false).toBool(), "estimated");
+}
+
+void TestProbe::readsWithTheDemultiplexerAsked_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("reads"); // the record's format, or empty when the file is refused
+    QTest::newRow("guessed from the content") << ""
+                                              << "matroska";
+    QTest::newRow("the one that reads it") << "matroska"
+                                           << "matroska";
+    QTest::newRow("one that does not") << "mpegts"
+                                       << "";
+    QTest::newRow("no such demultiplexer") << "no-such-format"
+                                           << "";
+}
+
+void TestProbe::readsWithTheDemultiplexerAsked()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, reads);
+    // A name that tells nothing, as a source that comes with "-f".
+    const QString path = m_folder + "/unnamed.data";
+    if (!QFileInfo::exists(path))
+        QFile::rename(Test::makeClip(m_folder + "/unnamed.mkv"), path);
+    QString error;
+    const auto record = Media::probeFile(path, format, &error);
+    QCOMPARE(record.has_value(), !reads.isEmpty());
+    if (record)
+        QCOMPARE(record->props.value(Key::Format).toString(), reads);
+    else
+        QVERIFY(!error.isEmpty());
 }
 
 OXM_TEST_MAIN(TestProbe)

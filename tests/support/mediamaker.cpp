@@ -1,5 +1,6 @@
 #include "mediamaker.h"
 
+#include "mediaprobe.h"
 #include "sandbox.h"
 #include "toolrun.h"
 
@@ -264,6 +265,195 @@ QString makeDvdFolder(const QString &folder)
         qFatal("dvdauthor failed:\n%s", dvdauthor.readAllStandardError().right(4000).constData());
     for (const QString &scratch : {first, second, subtitles, spuXml, srt, xml})
         QFile::remove(scratch);
+    return folder;
+}
+
+namespace {
+
+// The Blu-ray files are big-endian tables of fixed fields.
+class DiscTable
+{
+public:
+    DiscTable &u8(int value) { return put(quint32(value), 1); }
+    DiscTable &u16(int value) { return put(quint32(value), 2); }
+    DiscTable &u32(quint32 value) { return put(value, 4); }
+    DiscTable &text(const char *value)
+    {
+        m_bytes += value;
+        return *this;
+    }
+    DiscTable &zeros(int count)
+    {
+        m_bytes += QByteArray(count, '\0');
+        return *this;
+    }
+    // A block with its length in front, in a field of lengthBytes bytes (none for 0).
+    DiscTable &block(const DiscTable &inner, int lengthBytes = 4)
+    {
+        put(quint32(inner.size()), lengthBytes);
+        m_bytes += inner.m_bytes;
+        return *this;
+    }
+    int size() const { return int(m_bytes.size()); }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    DiscTable &put(quint32 value, int bytes)
+    {
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+            m_bytes += char((value >> shift) & 0xff);
+        return *this;
+    }
+    QByteArray m_bytes;
+};
+
+constexpr int VideoPid = 0x1011;
+constexpr int AudioPid = 0x1100; // where ffmpeg puts the first audio stream in M2TS mode
+constexpr int HeaderSize = 40;   // every file's header, padded
+constexpr int M2tsPacketSize = 192;
+constexpr int AlignedUnitSize = 32 * M2tsPacketSize;
+
+// An HDMV movie object reference of index.bdmv: its kind, then the object's number.
+DiscTable movieObjectReference()
+{
+    return DiscTable().u8(0x40).zeros(3).u16(0).u16(0).u32(0);
+}
+
+QByteArray indexFile()
+{
+    const DiscTable appInfo = DiscTable().zeros(34);
+    const int indexStart = HeaderSize + 4 + appInfo.size();
+    const DiscTable index = DiscTable()
+                                .block(movieObjectReference(), 0) // first play
+                                .block(movieObjectReference(), 0) // top menu
+                                .u16(1)
+                                .block(movieObjectReference(), 0); // title 1
+    DiscTable file;
+    file.text("INDX0200").u32(indexStart).u32(0).zeros(HeaderSize - 16).block(appInfo).block(index);
+    return file.bytes();
+}
+
+QByteArray movieObjectFile()
+{
+    const DiscTable objects = DiscTable().u32(0).u16(1).u16(0).u16(0); // one object without commands
+    DiscTable file;
+    file.text("MOBJ0200").u32(0).zeros(HeaderSize - 12).block(objects);
+    return file.bytes();
+}
+
+// The stream table of a play item, and of the clip's program: video, then the English AC-3 track.
+DiscTable streamEntry(int pid)
+{
+    return DiscTable().u8(1).u16(pid).zeros(6);
+}
+DiscTable videoAttributes()
+{
+    return DiscTable().u8(0x02).u8(0x33).u8(0x30).zeros(2);
+}
+DiscTable audioAttributes()
+{
+    return DiscTable().u8(0x81).u8(0x31).text("eng");
+}
+
+QByteArray playlistFile(quint32 inTime, quint32 outTime, int seconds)
+{
+    const DiscTable appInfo = DiscTable().u8(0).u8(1).u16(0).zeros(8).u16(0);
+    DiscTable streams;
+    streams.u16(0).u8(1).u8(1).zeros(6).zeros(4);
+    streams.block(streamEntry(VideoPid), 1).block(videoAttributes(), 1);
+    streams.block(streamEntry(AudioPid), 1).block(audioAttributes(), 1);
+    DiscTable item;
+    item.text("00000M2TS").u16(0x0001).u8(0).u32(inTime).u32(outTime).zeros(8).u8(0).u8(0).u16(0);
+    item.block(streams, 2);
+    const DiscTable list = DiscTable().u16(0).u16(1).u16(0).block(item, 2);
+
+    DiscTable marks;
+    const int chapters = (seconds + 1) / 2;
+    marks.u16(chapters);
+    for (int chapter = 0; chapter < chapters; ++chapter)
+        marks.u8(0).u8(1).u16(0).u32(inTime + quint32(chapter) * 2 * 45'000).u16(0xffff).u32(0);
+
+    const int listStart = HeaderSize + 4 + appInfo.size();
+    const int markStart = listStart + 4 + list.size();
+    DiscTable file;
+    file.text("MPLS0200").u32(listStart).u32(markStart).u32(0).zeros(HeaderSize - 20);
+    file.block(appInfo).block(list).block(marks);
+    return file.bytes();
+}
+
+QByteArray clipInfoFile(quint32 inTime, quint32 outTime, quint32 packets)
+{
+    const DiscTable clip = DiscTable().u16(0).u8(1).u8(1).u32(0).u32(6'000'000).u32(packets).zeros(128).u16(0);
+    const DiscTable sequence = DiscTable().u8(0).u8(1).u32(0).u8(1).u8(0).u16(VideoPid).u32(0).u32(inTime).u32(outTime);
+    DiscTable program;
+    program.u8(0).u8(1).u32(0).u16(0x1000).u8(2).u8(0);
+    program.u16(VideoPid).block(videoAttributes(), 1).u16(AudioPid).block(audioAttributes(), 1);
+
+    const int sequenceStart = HeaderSize + 4 + clip.size();
+    const int programStart = sequenceStart + 4 + sequence.size();
+    const int cpiStart = programStart + 4 + program.size();
+    DiscTable file;
+    file.text("HDMV0200").u32(sequenceStart).u32(programStart).u32(cpiStart).u32(cpiStart + 4).u32(0);
+    file.zeros(HeaderSize - 28).block(clip).block(sequence).block(program).u32(0).u32(0); // no entry points or marks
+    return file.bytes();
+}
+
+} // namespace
+
+QString makeBluRayFolder(const QString &folder, int seconds)
+{
+    const QString bdmv = folder + "/BDMV";
+    for (const char *sub : {"PLAYLIST", "CLIPINF", "STREAM", "BACKUP"})
+        QDir().mkpath(bdmv + u'/' + QLatin1StringView(sub));
+    const QString stream = bdmv + "/STREAM/00000.m2ts";
+    ffmpeg({"-f",
+            "lavfi",
+            "-i",
+            QStringLiteral("testsrc=size=320x240:rate=25:duration=%1").arg(seconds),
+            "-f",
+            "lavfi",
+            "-i",
+            QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
+            "-c:v",
+            "mpeg2video",
+            "-g",
+            "12",
+            "-c:a",
+            "ac3",
+            "-metadata:s:a:0",
+            "language=eng",
+            "-f",
+            "mpegts",
+            "-mpegts_m2ts_mode",
+            "1",
+            "-mpegts_start_pid",
+            QString::number(VideoPid),
+            stream});
+
+    // A disc is read in units of 32 packets: fill the last one with null packets.
+    QByteArray data = readFile(stream);
+    QByteArray nullPacket(M2tsPacketSize, '\xff');
+    nullPacket.replace(0, 8, QByteArray("\0\0\0\0\x47\x1f\xff\x10", 8));
+    while (data.size() % AlignedUnitSize != 0)
+        data += nullPacket;
+    writeFile(stream, data);
+
+    // Times of a playlist count at 45 kHz, from the stream's first time stamp.
+    const QJsonObject format = probeReport(stream)["format"].toObject();
+    const double start = format["start_time"].toString().toDouble();
+    const auto inTime = quint32(std::llround(start * 45'000));
+    const auto outTime = quint32(std::llround((start + seconds) * 45'000));
+
+    const QList<std::pair<QString, QByteArray>> files{
+        {"index.bdmv", indexFile()},
+        {"MovieObject.bdmv", movieObjectFile()},
+        {"PLAYLIST/00000.mpls", playlistFile(inTime, outTime, seconds)},
+        {"CLIPINF/00000.clpi", clipInfoFile(inTime, outTime, quint32(data.size() / M2tsPacketSize))},
+    };
+    for (const auto &[name, bytes] : files) {
+        writeFile(bdmv + u'/' + name, bytes);
+        writeFile(bdmv + "/BACKUP/" + name, bytes);
+    }
     return folder;
 }
 
