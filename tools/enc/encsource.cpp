@@ -11,18 +11,7 @@ namespace Enc {
 
 namespace {
 
-// The first stream identifier of each DVD audio coding in a program stream; a track adds its number from 0.
-struct DvdAudioStreamId
-{
-    QLatin1StringView codec;
-    int firstId;
-};
-constexpr DvdAudioStreamId dvdAudioStreamIds[] = {
-    {QLatin1StringView("ac3"), 0x80},  {QLatin1StringView("dts"), 0x88},    {QLatin1StringView("lpcm"), 0xa0},
-    {QLatin1StringView("pcm"), 0xa0},  {QLatin1StringView("mpeg1"), 0x1c0}, {QLatin1StringView("mpeg2"), 0x1c0},
-    {QLatin1StringView("mp2"), 0x1c0},
-};
-constexpr int dvdSubtitleFirstId = 0x20;
+// A DVD's picture is always the program stream's first video stream.
 constexpr int dvdVideoId = 0x1e0;
 
 Stream::Type typeOf(const QString &name)
@@ -36,28 +25,15 @@ Stream::Type typeOf(const QString &name)
     return Stream::Type::Other;
 }
 
-// How FFmpeg finds a DVD stream in the title's program stream: by the identifier the disc gives it. The disc numbers
-// its audio streams and subtitles in the order the loader reports them.
-QString dvdSpecifier(const QVariantMap &record, Stream::Type type, int number)
+// How FFmpeg finds a DVD stream in the title's program stream: by the number the disc gives it, whatever order the
+// demultiplexer meets the streams in.
+QString dvdSpecifier(const QVariantMap &record, Stream::Type type)
 {
-    switch (type) {
-    case Stream::Type::Video:
+    if (type == Stream::Type::Video)
         return QStringLiteral("i:0x%1").arg(dvdVideoId, 0, 16);
-    case Stream::Type::Audio: {
-        const QString codec = record.value(Key::CodecName).toString().toLower();
-        int id = 0x80;
-        for (const auto &[name, first] : dvdAudioStreamIds) {
-            if (codec == name)
-                id = first;
-        }
-        return QStringLiteral("i:0x%1").arg(id + number - 1, 0, 16);
-    }
-    case Stream::Type::Subtitle:
-        return QStringLiteral("i:0x%1").arg(dvdSubtitleFirstId + number - 1, 0, 16);
-    case Stream::Type::Other:
-        break;
-    }
-    return {};
+    if (!record.contains(Key::StreamId))
+        return {};
+    return QStringLiteral("i:0x%1").arg(record.value(Key::StreamId).toInt(), 0, 16);
 }
 
 double recordSeconds(const QVariant &value)
@@ -146,7 +122,7 @@ SourceFacts sourceFacts(const Media::Record &record, bool dvd)
         const QString index = entry.value(Key::Index).toString();
         stream.index = index.mid(index.indexOf(u'.') + 1).toInt();
         if (dvd)
-            stream.specifier = dvdSpecifier(entry, stream.type, stream.index);
+            stream.specifier = dvdSpecifier(entry, stream.type);
         stream.channels = entry.value(Key::Channels).toInt();
         if (stream.type == Stream::Type::Video && facts.width == 0) {
             facts.width = entry.value(Key::Width).toInt();
