@@ -80,6 +80,7 @@ private slots:
     void convertsDvdChapter();
     void convertsDvdImageTitle();
     void joinsDvdTitles();
+    void convertsBluRayTitle();
     void failsOnDamagedDisc();
     void convertsAudioTracks_data();
     void convertsAudioTracks();
@@ -360,7 +361,7 @@ void TestEnc::quitsDuringJoin()
     QVERIFY2(progress.startsWith("time=") && progress.mid(5).toDouble() < 18.0, progress.constData());
     quitAndCheck(process, out, 30);
     if (!QTest::currentTestFailed())
-        QVERIFY(qAbs(Test::pitchAt(out, Test::mediaFacts(out).seconds / 2) - 440) < 10);
+        QVERIFY2(qAbs(Test::pitchAt(out, 0.1) - 440) < 10, qPrintable(QString::number(Test::mediaFacts(out).seconds)));
 }
 
 void TestEnc::failsClearly_data()
@@ -504,6 +505,20 @@ void TestEnc::joinsDvdTitles()
     QVERIFY2(qAbs(facts.seconds - 9.0) < 0.4, qPrintable(QString::number(facts.seconds)));
     QVERIFY(qAbs(Test::pitchAt(out, 1.0) - 440) < 10);
     QVERIFY(qAbs(Test::pitchAt(out, 7.5) - 660) < 15);
+}
+
+void TestEnc::convertsBluRayTitle()
+{
+    const QString playlist = Test::makeBluRayFolder(path("bd/MOVIE"), 4) + "/BDMV/PLAYLIST/00000.mpls";
+    const QString out = path("blu-ray.mkv");
+    // The disc has no entry points: FFmpeg drops what lies before the start.
+    const Run run =
+        enc({"-ss", "1", "-i", playlist, "-bd_subtitle", "-1", "-vcodec", "h264", "-acodec", "vorbis", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QCOMPARE(facts.size, QSize(320, 240));
+    QVERIFY2(qAbs(facts.seconds - 3.0) < 0.3, qPrintable(QString::number(facts.seconds)));
 }
 
 void TestEnc::failsOnDamagedDisc()

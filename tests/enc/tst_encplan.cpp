@@ -27,6 +27,8 @@ private slots:
     void feedsDvdTitle();
     void appliesDvdOptions_data();
     void appliesDvdOptions();
+    void burnsBluRaySubtitle_data();
+    void burnsBluRaySubtitle();
 
 private:
     QString m_source;
@@ -406,6 +408,44 @@ void TestEncPlan::appliesDvdOptions()
     if (!picture.contains("pullup") && !picture.contains("decimate"))
         QVERIFY2(!graph.contains("pullup") && !graph.contains("decimate"), qPrintable(graph));
     QCOMPARE(args.contains("-filter:a:0") ? args.at(args.indexOf("-filter:a:0") + 1) : QString(), sound);
+}
+
+void TestEncPlan::burnsBluRaySubtitle_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("bluRay");
+    QTest::addColumn<QString>("overlaid"); // the subtitle laid over the picture, empty for none
+    QTest::newRow("by the loader's index") << "3" << true << "[0:i:0x1201]format=rgba";
+    QTest::newRow("none") << "-1" << true << "";
+    QTest::newRow("empty") << "" << true << "";
+    QTest::newRow("an index the title lacks") << "7" << true << "";
+    QTest::newRow("a DVD title") << "1" << false << "";
+}
+
+void TestEncPlan::burnsBluRaySubtitle()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, bluRay);
+    QFETCH(QString, overlaid);
+    QString error;
+    const auto job = parse({"-i", "/bd/BDMV/PLAYLIST/00001.mpls", "-bd_subtitle", value, "-y", "/o/a.mp4"}, &error);
+    QVERIFY2(job, qPrintable(error));
+    SourceFacts title = dvdTitleFacts();
+    if (bluRay) {
+        title.disc = Media::Location{Media::Location::Kind::BluRayTitle, "/bd/BDMV/PLAYLIST/00001.mpls"};
+        title.streams = {{0, Stream::Type::Video, "i:0x1011"},
+                         {1, Stream::Type::Audio, "i:0x1100", 6},
+                         {2, Stream::Type::Subtitle, "i:0x1200"},
+                         {3, Stream::Type::Subtitle, "i:0x1201"}};
+    }
+    Facts facts;
+    facts.parts << title;
+    const auto planned = plan(*job, facts, &error);
+    QVERIFY2(planned, qPrintable(error));
+    const QStringList &args = planned->steps.last().arguments;
+    const QString graph = args.value(args.indexOf("-filter_complex") + 1);
+    QCOMPARE(graph.contains("overlay"), !overlaid.isEmpty());
+    QVERIFY2(graph.contains(overlaid), qPrintable(graph));
 }
 
 OXM_TEST_MAIN(TestEncPlan)

@@ -286,11 +286,19 @@ bool Planner::foldsSurround() const
     return track != source().streams.cend() && track->channels > 2 && m_job.option(Opt::Channels) == "2";
 }
 
-// The DVD subtitle that "-subtitle" burns into the picture, counted from 0; null for none.
+// The subtitle burnt into the picture: on a DVD the one of "-subtitle", counted from 0, on a Blu-ray title the one
+// of "-bd_subtitle", by the loader's index. Null for none.
 const Stream *Planner::burntSubtitle() const
 {
     const Input &input = m_job.inputs.first();
-    if (joins() || !source().disc || !input.disc.contains(QLatin1String(Dvd::Subtitle)))
+    if (joins() || !source().disc)
+        return nullptr;
+    if (source().disc->kind == Media::Location::Kind::BluRayTitle) {
+        bool given = false;
+        const int index = m_job.bdSubtitle.toInt(&given);
+        return given && index >= 0 ? source().stream(index, Stream::Type::Subtitle) : nullptr;
+    }
+    if (!input.disc.contains(QLatin1String(Dvd::Subtitle)))
         return nullptr;
     return source().stream(input.disc.value(QLatin1String(Dvd::Subtitle)).toInt() + 1, Stream::Type::Subtitle);
 }

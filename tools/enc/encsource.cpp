@@ -1,5 +1,6 @@
 #include "enc/encsource.h"
 
+#include "media/bluray.h"
 #include "media/discreader.h"
 #include "media/dvd.h"
 #include "media/recordkeys.h"
@@ -25,15 +26,15 @@ Stream::Type typeOf(const QString &name)
     return Stream::Type::Other;
 }
 
-// How FFmpeg finds a DVD stream in the title's program stream: by the number the disc gives it, whatever order the
-// demultiplexer meets the streams in.
-QString dvdSpecifier(const QVariantMap &record, Stream::Type type)
+// How FFmpeg finds a disc title's stream in the data fed to it: by the number the disc gives it, whatever order the
+// demultiplexer meets the streams in. A DVD's picture is always its program stream's first video stream.
+QString discSpecifier(const QVariantMap &record, Stream::Type type)
 {
+    if (record.contains(Key::StreamId))
+        return QStringLiteral("i:0x%1").arg(record.value(Key::StreamId).toInt(), 0, 16);
     if (type == Stream::Type::Video)
         return QStringLiteral("i:0x%1").arg(dvdVideoId, 0, 16);
-    if (!record.contains(Key::StreamId))
-        return {};
-    return QStringLiteral("i:0x%1").arg(record.value(Key::StreamId).toInt(), 0, 16);
+    return {};
 }
 
 double recordSeconds(const QVariant &value)
@@ -58,6 +59,26 @@ std::optional<SourceFacts> dvdTitle(const Media::Location &location, QString *er
     }
     if (error)
         *error = QStringLiteral("the DVD has no title %1").arg(title);
+    return std::nullopt;
+}
+
+// A Blu-ray title, named by its playlist below the disc's BDMV folder.
+std::optional<SourceFacts> bluRayTitle(const Media::Location &location, QString *error)
+{
+    const qsizetype bdmv = location.path.lastIndexOf(QLatin1String("/BDMV/"));
+    const auto disc = Media::readBluRay(location.path.left(bdmv), error);
+    if (!disc)
+        return std::nullopt;
+    for (const Media::Record &record : disc->titles) {
+        if (Media::Location::parse(record.props.value(Key::Url).toString()) == location) {
+            SourceFacts facts = sourceFacts(record, true);
+            facts.disc = location;
+            facts.feedFormat = QStringLiteral("mpegts");
+            return facts;
+        }
+    }
+    if (error)
+        *error = QStringLiteral("the Blu-ray disc has no title %1").arg(location.path);
     return std::nullopt;
 }
 
@@ -111,7 +132,7 @@ QString SourceFacts::selector(const Stream &stream)
     return QStringLiteral("0:") + (stream.specifier.isEmpty() ? QString::number(stream.index) : stream.specifier);
 }
 
-SourceFacts sourceFacts(const Media::Record &record, bool dvd)
+SourceFacts sourceFacts(const Media::Record &record, bool disc)
 {
     SourceFacts facts;
     facts.duration = recordSeconds(record.props.value(Key::Duration));
@@ -121,8 +142,8 @@ SourceFacts sourceFacts(const Media::Record &record, bool dvd)
         // A file's streams are "0.N"; a DVD's carry their own number.
         const QString index = entry.value(Key::Index).toString();
         stream.index = index.mid(index.indexOf(u'.') + 1).toInt();
-        if (dvd)
-            stream.specifier = dvdSpecifier(entry, stream.type);
+        if (disc)
+            stream.specifier = discSpecifier(entry, stream.type);
         stream.channels = entry.value(Key::Channels).toInt();
         if (stream.type == Stream::Type::Video && facts.width == 0) {
             facts.width = entry.value(Key::Width).toInt();
@@ -177,6 +198,7 @@ std::optional<SourceFacts> readSource(const Input &input, QString *error)
     case Media::Location::Kind::CueTrack:
         return soundTrack(location, error);
     case Media::Location::Kind::BluRayTitle:
+        return bluRayTitle(location, error);
     case Media::Location::Kind::AudioCd:
         break;
     }

@@ -48,8 +48,9 @@ struct SourceFacts
     static QString selector(const Stream &stream);
 };
 
-// The facts of a loader's record: a file's, or a DVD title's when dvd is set.
-SourceFacts sourceFacts(const Media::Record &record, bool dvd = false);
+// The facts of a loader's record: a file's, or a disc title's when disc is set, whose streams are found by the
+// numbers the disc gives them.
+SourceFacts sourceFacts(const Media::Record &record, bool disc = false);
 
 // Where an input's data lies: its location text, with the title of "-pgc" for a DVD given without one.
 Media::Location sourceLocation(const Input &input);
