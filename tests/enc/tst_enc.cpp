@@ -76,6 +76,7 @@ private slots:
     void failsClearly();
     void failsOnFullDisk();
     void failsOnTruncatedSource();
+    void convertsSourceOfGuessedLength();
     void takesHostileNames();
     void convertsDvdChapter();
     void convertsDvdImageTitle();
@@ -407,6 +408,16 @@ void TestEnc::failsOnTruncatedSource()
     const Run run = enc({"-i", cut, "-vcodec", "h264", "-y", path("from cut.mp4")});
     QVERIFY(run.exitCode > 0);
     QVERIFY2(run.errors.contains("enc: the source ended early"), run.errors.constData());
+}
+
+void TestEnc::convertsSourceOfGuessedLength()
+{
+    // Ending long before the length guessed for it is no sign of a cut.
+    const QString out = path("guessed.flac");
+    const Run run = enc({"-i", Test::makeSongWithGuessedLength(path("guessed.mp3")), "-acodec", "flac", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QVERIFY2(qAbs(Test::mediaFacts(out).seconds - 8.0) < 0.3,
+             qPrintable(QString::number(Test::mediaFacts(out).seconds)));
 }
 
 void TestEnc::takesHostileNames()

@@ -509,9 +509,8 @@ void Planner::addInputs(QStringList &args, double splitStart)
         args << QStringLiteral("-i") << ffmpegPath(partListFile());
     } else {
         args << QStringLiteral("-autorotate") << QStringLiteral("0");
-        const QString format = source.format;
-        if (!format.isEmpty() && format != QLatin1String("qt") && format != QLatin1String("asf"))
-            args << QStringLiteral("-f") << format; // "qt" and "asf" are mere hints: the content decides
+        if (const QString demuxer = source.demuxer(); !demuxer.isEmpty())
+            args << QStringLiteral("-f") << demuxer;
         const double start = source.timing.start.value_or(0.0) + splitStart;
         const auto length = source.timing.length;
         // A length of 0 without a start asks for no limit.

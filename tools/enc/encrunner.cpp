@@ -262,7 +262,9 @@ QString Runner::checkStep(const Step &step) const
         return QStringLiteral("FFmpeg wrote no output to %1").arg(step.output);
     // A source that ends long before its stated length was cut short, though FFmpeg ends well.
     const double expected = step.seconds;
-    const bool limited = m_plan.split || m_job.has(QStringLiteral("vframes"));
+    const bool estimated = std::any_of(m_facts.parts.cbegin(), m_facts.parts.cend(),
+                                       [](const SourceFacts &part) { return part.durationEstimated; });
+    const bool limited = m_plan.split || m_job.has(QStringLiteral("vframes")) || estimated;
     // Fed disc data has no length of its own in FFmpeg's eyes; the disc gave it.
     const bool knownLength = m_report.inputDuration() > 0.0 || step.feed;
     if (!limited && expected > 0.0 && knownLength) {

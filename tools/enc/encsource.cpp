@@ -136,6 +136,7 @@ SourceFacts sourceFacts(const Media::Record &record, bool disc)
 {
     SourceFacts facts;
     facts.duration = recordSeconds(record.props.value(Key::Duration));
+    facts.durationEstimated = record.props.value(Key::DurationEstimated).toBool();
     for (const QVariantMap &entry : record.streams) {
         Stream stream;
         stream.type = typeOf(entry.value(Key::Type).toString());
@@ -184,7 +185,7 @@ std::optional<SourceFacts> readSource(const Input &input, QString *error)
             return std::nullopt;
         }
         QString reason;
-        const auto record = Media::probeFile(location.path, &reason);
+        const auto record = Media::probeFile(location.path, input.demuxer(), &reason);
         if (!record) {
             if (error)
                 *error = QStringLiteral("cannot read the source %1: %2").arg(input.location, reason);

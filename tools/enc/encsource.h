@@ -28,8 +28,9 @@ struct Stream
 
 struct SourceFacts
 {
-    double duration = 0.0; // seconds; 0 when unknown
-    int width = 0;         // of the first video stream
+    double duration = 0.0;          // seconds; 0 when unknown
+    bool durationEstimated = false; // guessed from the bit rate, so a source may end well before it
+    int width = 0;                  // of the first video stream
     int height = 0;
     double frameRate = 0.0;
     int rotation = 0; // clockwise degrees that the container's mark turns the stored picture by
