@@ -249,6 +249,20 @@ void Runner::stepFailedToStart(QProcess::ProcessError error)
         end(1, QStringLiteral("cannot start %1: %2").arg(ffmpegProgram(), m_ffmpeg->errorString()));
 }
 
+QString Runner::failureReason(int exitCode, QProcess::ExitStatus status) const
+{
+    if (m_report.diskFull())
+        return QStringLiteral("the disk is full: %1 could not be written whole").arg(m_current.output);
+    if (m_report.gpuMissing())
+        return QStringLiteral("the GPU encoder %1 is not available on this machine")
+            .arg(m_job.option(QStringLiteral("vcodec")));
+    if (status != QProcess::NormalExit)
+        return QStringLiteral("FFmpeg crashed");
+    if (const QString reason = m_report.lastError(); !reason.isEmpty())
+        return reason;
+    return QStringLiteral("FFmpeg failed with exit code %1").arg(exitCode);
+}
+
 QString Runner::checkStep(const Step &step) const
 {
     if (m_report.diskFull())
@@ -297,17 +311,7 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
         return;
     }
     if (status != QProcess::NormalExit || exitCode != 0) {
-        QString reason = m_report.lastError();
-        if (m_report.diskFull())
-            reason = QStringLiteral("the disk is full: %1 could not be written whole").arg(m_current.output);
-        else if (m_report.gpuMissing())
-            reason = QStringLiteral("the GPU encoder %1 is not available on this machine")
-                         .arg(m_job.option(QStringLiteral("vcodec")));
-        else if (status != QProcess::NormalExit)
-            reason = QStringLiteral("FFmpeg crashed");
-        else if (reason.isEmpty())
-            reason = QStringLiteral("FFmpeg failed with exit code %1").arg(exitCode);
-        end(1, reason);
+        end(1, failureReason(exitCode, status));
         return;
     }
     if (const QString reason = checkStep(m_current); !reason.isEmpty()) {
@@ -319,6 +323,13 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
             finishOutputs();
         return;
     }
+    advance();
+}
+
+// After a step that did its job: the same part of a split again if it came out too big, the next part or step, or
+// the end of the run.
+void Runner::advance()
+{
     const bool splitting = m_plan.split && m_step == int(m_plan.steps.size()) - 1 && m_plan.splitBytes > 0;
     const qint64 written = QFileInfo(m_current.output).size();
     if (splitting && written > m_plan.splitBytes && m_partLength <= 0.0 && m_stepSeconds > 0.0) {

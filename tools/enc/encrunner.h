@@ -52,6 +52,9 @@ private:
     void stepFailedToStart(QProcess::ProcessError error);
     // The reason why a step that FFmpeg ended well did not do its job, or empty.
     QString checkStep(const Step &step) const;
+    // Why FFmpeg failed, in the words that help the user most.
+    QString failureReason(int exitCode, QProcess::ExitStatus status) const;
+    void advance();
     bool nextSplitPart();
     void end(int exitCode, const QString &reason = {});
     void readStandardInput();
