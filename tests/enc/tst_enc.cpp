@@ -27,6 +27,29 @@ Test::ClipRecipe sourceRecipe(double seconds)
     return recipe;
 }
 
+// Long enough in HD that a conversion is still running when it is asked to quit.
+Test::ClipRecipe longRecipe(double seconds)
+{
+    Test::ClipRecipe recipe = sourceRecipe(seconds);
+    recipe.size = {1280, 720};
+    return recipe;
+}
+
+// The byte "q" ends a running conversion within 4 s with a closed output of part of the source's length.
+void quitAndCheck(QProcess &process, const QString &out, double sourceSeconds)
+{
+    process.write("q");
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(process.waitForFinished(4000));
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QVERIFY2(facts.seconds > 0.0 && facts.seconds < sourceSeconds - 1, qPrintable(QString::number(facts.seconds)));
+}
+
 } // namespace
 
 // Real conversions by the engine of generated media, judged by what the outputs hold.
@@ -40,18 +63,26 @@ private slots:
     void cropsAndPads();
     void appliesHooks_data();
     void appliesHooks();
+    void clearsRotationAfterTurn();
     void joinsUnlikeParts();
     void encodesTwoPasses();
     void addsAudioAndSubtitle();
     void splitsBySize();
+    void embedsCover_data();
+    void embedsCover();
     void quitsAfterPause();
+    void quitsDuringJoin();
     void failsClearly_data();
     void failsClearly();
     void failsOnFullDisk();
     void failsOnTruncatedSource();
+    void convertsSourceOfGuessedLength();
     void takesHostileNames();
     void convertsDvdChapter();
     void convertsDvdImageTitle();
+    void joinsDvdTitles();
+    void convertsBluRayTitle();
+    void failsOnDamagedDisc();
     void convertsAudioTracks_data();
     void convertsAudioTracks();
 
@@ -165,6 +196,28 @@ void TestEnc::appliesHooks()
     QVERIFY2(distance < 90, qPrintable(found.name() + " for " + colour.name()));
 }
 
+void TestEnc::clearsRotationAfterTurn()
+{
+    Test::ClipRecipe upright = sourceRecipe(1);
+    upright.rotation = 90;
+    const QString source = Test::makeClip(path("turned.mp4"), upright);
+    QVERIFY(Test::mediaFacts(source).rotationMark);
+    // The mark still describes a picture that only was cropped; after a turn or a mirror it would turn it wrong.
+    const QString cropped = path("cropped.mp4");
+    QCOMPARE(enc({"-i", source, "-croptop", "8", "-vcodec", "h264", "-y", cropped}).exitCode, 0);
+    QVERIFY(Test::mediaFacts(cropped).rotationMark);
+    for (const QString hook : {"libvhook_mopencv.dylib?-degree?90?",
+                               "libvhook_mspecialeffect.dylib?-width?320?-height?240?-effectarray?13?-effectcount?1"}) {
+        const QString out = path("unturned.mp4");
+        const Run run = enc({"-i", source, "-vhook", hook, "-vcodec", "h264", "-acodec", "libfaac", "-y", out});
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        const auto facts = Test::mediaFacts(out);
+        QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+        QVERIFY2(!facts.rotationMark, qPrintable(hook));
+        QVERIFY(!QFile::exists(path(".unturned.unturned.mp4")));
+    }
+}
+
 void TestEnc::joinsUnlikeParts()
 {
     Test::ClipRecipe big = sourceRecipe(2);
@@ -247,11 +300,38 @@ void TestEnc::splitsBySize()
     QVERIFY(QFile::exists(path("whole-00.mp4")));
 }
 
+void TestEnc::embedsCover_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("cover");
+    QTest::addColumn<QStringList>("codecs");
+    const QString jpeg = Test::makePicture(path("cover.jpg"), {64, 64}, Qt::red);
+    const QString bitmap = Test::makePicture(path("cover.bmp"), {64, 64}, Qt::red);
+    QTest::newRow("MP3 keeps a JPEG") << "song.mp3" << jpeg << QStringList{"mp3", "mjpeg"};
+    QTest::newRow("M4A takes a bitmap as PNG") << "song.m4a" << bitmap << QStringList{"aac", "png"};
+    QTest::newRow("a missing picture is skipped") << "bare.mp3" << path("none.jpg") << QStringList{"mp3"};
+    QTest::newRow("Ogg holds no cover") << "song.ogg" << jpeg << QStringList{"vorbis"};
+}
+
+void TestEnc::embedsCover()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, cover);
+    QFETCH(QStringList, codecs);
+    const QString out = path(output);
+    const Run run = enc({"-t", "1", "-i", m_clip, "-vn", "-id3image", cover, "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QCOMPARE(Test::mediaFacts(out).codecs, codecs);
+    if (codecs.size() > 1) {
+        const QJsonObject picture = Test::probeReport(out).value("streams").toArray().at(1).toObject();
+        QCOMPARE(picture.value("disposition").toObject().value("attached_pic").toInt(), 1);
+        QCOMPARE(picture.value("width").toInt(), 64);
+    }
+}
+
 void TestEnc::quitsAfterPause()
 {
-    Test::ClipRecipe long_ = sourceRecipe(60);
-    long_.size = {1280, 720};
-    const QString source = Test::makeClip(path("long.mkv"), long_);
+    const QString source = Test::makeClip(path("long.mkv"), longRecipe(60));
     const QString out = path("quit.mp4");
     QProcess process;
     // As the conversion component starts it: the leader of its own process group.
@@ -267,16 +347,22 @@ void TestEnc::quitsAfterPause()
     QTest::qWait(800);
     QVERIFY(process.readAllStandardOutput().isEmpty()); // nothing moves while paused
     QCOMPARE(::kill(-group, SIGCONT), 0);
-    process.write("q");
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(process.waitForFinished(4000));
-    QVERIFY(clock.elapsed() < 4000);
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
-    const auto facts = Test::mediaFacts(out);
-    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
-    QVERIFY(facts.seconds > 0.0 && facts.seconds < 59.0);
+    quitAndCheck(process, out, 60);
+}
+
+void TestEnc::quitsDuringJoin()
+{
+    const QString source = Test::makeClip(path("long part.mkv"), longRecipe(30));
+    const QString out = path("quit join.mp4");
+    QProcess process;
+    process.start(m_enc, {"-ifo", source, "-ifo", source, "-vcodec", "h264", "-acodec", "libfaac", "-y", out});
+    QVERIFY2(process.waitForReadyRead(20000), process.readAllStandardError().constData());
+    const QByteArray progress = process.readAllStandardOutput();
+    // Still in the first part: the parts take the first 30 % of the progress.
+    QVERIFY2(progress.startsWith("time=") && progress.mid(5).toDouble() < 18.0, progress.constData());
+    quitAndCheck(process, out, 30);
+    if (!QTest::currentTestFailed())
+        QVERIFY2(qAbs(Test::pitchAt(out, 0.1) - 440) < 10, qPrintable(QString::number(Test::mediaFacts(out).seconds)));
 }
 
 void TestEnc::failsClearly_data()
@@ -324,6 +410,16 @@ void TestEnc::failsOnTruncatedSource()
     QVERIFY2(run.errors.contains("enc: the source ended early"), run.errors.constData());
 }
 
+void TestEnc::convertsSourceOfGuessedLength()
+{
+    // Ending long before the length guessed for it is no sign of a cut.
+    const QString out = path("guessed.flac");
+    const Run run = enc({"-i", Test::makeSongWithGuessedLength(path("guessed.mp3")), "-acodec", "flac", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QVERIFY2(qAbs(Test::mediaFacts(out).seconds - 8.0) < 0.3,
+             qPrintable(QString::number(Test::mediaFacts(out).seconds)));
+}
+
 void TestEnc::takesHostileNames()
 {
     const QString folder = Test::makeFolder() + "/-x:%d 'q\"[1]";
@@ -359,7 +455,12 @@ void TestEnc::convertsDvdChapter()
                          "1",       "-subtitle",
                          "0",       "-subTrans",
                          "0",       "-sub_pos",
-                         "-1",      "-deinterlace_ifo",
+                         "-1",      "-sub_font_color",
+                         "255",     "-sub_border_color",
+                         "-1",      "-av_synch",
+                         "1",       "-dolby",
+                         "1",       "-detect_24hz",
+                         "1",       "-deinterlace_ifo",
                          "3",       "-volume",
                          "3.0",     "-downsampling",
                          "0",       "-demacro",
@@ -386,18 +487,61 @@ void TestEnc::convertsDvdChapter()
 void TestEnc::convertsDvdImageTitle()
 {
     const QString image = Test::makeDvdImage(path("disc.iso"), m_dvd);
-    const QString out = path("title2.mkv");
-    const Run run = enc({"-pgc", "2", "-i", "DVDISO://" + image, "-vcodec", "h264", "-acodec", "vorbis", "-y", out});
-    QVERIFY2(run.exitCode == 0, run.errors.constData());
-    const auto facts = Test::mediaFacts(out);
-    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
-    QVERIFY2(qAbs(facts.seconds - 3.0) < 0.3, qPrintable(QString::number(facts.seconds)));
-    QVERIFY(qAbs(Test::pitchAt(out, 1.5) - 660) < 15);
+    // As the loader names it, and as the probe does.
+    const QList<QStringList> sources = {{"-pgc", "2", "-i", "DVDISO://" + image}, {"-i", image + "?pgc=2"}};
+    for (const QStringList &source : sources) {
+        const QString out = path("title2.mkv");
+        const Run run = enc(source + QStringList{"-vcodec", "h264", "-acodec", "vorbis", "-y", out});
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        const auto facts = Test::mediaFacts(out);
+        QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+        QVERIFY2(qAbs(facts.seconds - 3.0) < 0.3, qPrintable(QString::number(facts.seconds)));
+        QVERIFY(qAbs(Test::pitchAt(out, 1.5) - 660) < 15);
+    }
 
     // A title the disc lacks fails clearly.
     const Run missing = enc({"-pgc", "9", "-i", "DVDISO://" + image, "-y", path("none.mkv")});
     QVERIFY(missing.exitCode > 0);
     QVERIFY2(missing.errors.contains("title 9"), missing.errors.constData());
+}
+
+void TestEnc::joinsDvdTitles()
+{
+    const QString out = path("titles.mp4");
+    const Run run = enc(
+        {"-pgc", "1", "-ifo", m_dvd, "-pgc", "2", "-ifo", m_dvd, "-vcodec", "h264", "-acodec", "libfaac", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QVERIFY2(qAbs(facts.seconds - 9.0) < 0.4, qPrintable(QString::number(facts.seconds)));
+    QVERIFY(qAbs(Test::pitchAt(out, 1.0) - 440) < 10);
+    QVERIFY(qAbs(Test::pitchAt(out, 7.5) - 660) < 15);
+}
+
+void TestEnc::convertsBluRayTitle()
+{
+    const QString playlist = Test::makeBluRayFolder(path("bd/MOVIE"), 4) + "/BDMV/PLAYLIST/00000.mpls";
+    const QString out = path("blu-ray.mkv");
+    // The disc has no entry points: FFmpeg drops what lies before the start.
+    const Run run =
+        enc({"-ss", "1", "-i", playlist, "-bd_subtitle", "-1", "-vcodec", "h264", "-acodec", "vorbis", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const auto facts = Test::mediaFacts(out);
+    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+    QCOMPARE(facts.size, QSize(320, 240));
+    QVERIFY2(qAbs(facts.seconds - 3.0) < 0.3, qPrintable(QString::number(facts.seconds)));
+}
+
+void TestEnc::failsOnDamagedDisc()
+{
+    // The disc's tables are whole, its title data breaks off: the feeder fails while it reads.
+    const QByteArray image = Test::readFile(Test::makeDvdImage(path("whole.iso"), m_dvd));
+    const QString cut = Test::writeFile(path("cut.iso"), image.left(image.size() * 6 / 10));
+    const Run run = enc({"-pgc", "1", "-i", "DVDISO://" + cut, "-vcodec", "h264", "-y", path("from cut disc.mp4")});
+    QVERIFY(run.exitCode > 0);
+    const QString last = QString::fromUtf8(run.errors).trimmed().split(u'\n').last();
+    QVERIFY2(run.errors.contains("Input #0"), run.errors.constData()); // FFmpeg had begun to read
+    QVERIFY2(last.startsWith("enc: cannot read") && last.contains("cannot be read"), qPrintable(last));
 }
 
 void TestEnc::convertsAudioTracks_data()

@@ -25,6 +25,10 @@ private slots:
     void readsHooks();
     void filtersReport();
     void feedsDvdTitle();
+    void appliesDvdOptions_data();
+    void appliesDvdOptions();
+    void burnsBluRaySubtitle_data();
+    void burnsBluRaySubtitle();
 
 private:
     QString m_source;
@@ -68,6 +72,21 @@ bool holds(const QStringList &list, const QStringList &run)
             return true;
     }
     return false;
+}
+
+// A PAL title of 6 s with a stereo and a surround track and one subtitle.
+SourceFacts dvdTitleFacts()
+{
+    SourceFacts title = clipFacts();
+    title.duration = 6.0;
+    std::tie(title.width, title.height) = std::pair{720, 576};
+    title.streams = {{0, Stream::Type::Video, "i:0x1e0"},
+                     {1, Stream::Type::Audio, "i:0x80", 2},
+                     {2, Stream::Type::Audio, "i:0x81", 6},
+                     {1, Stream::Type::Subtitle, "i:0x20"}};
+    title.disc = Media::Location{Media::Location::Kind::DvdTitle, "/dvd", 1};
+    title.feedFormat = "mpeg";
+    return title;
 }
 
 } // namespace
@@ -317,18 +336,8 @@ void TestEncPlan::feedsDvdTitle()
                             "-ifo",          "/dvd", "-y",           "/o/a.mp4"},
                            &error);
     QVERIFY2(job, qPrintable(error));
-    SourceFacts title;
-    title.duration = 6.0;
-    title.width = 720;
-    title.height = 576;
-    title.streams = {{0, Stream::Type::Video, "i:0x1e0"},
-                     {1, Stream::Type::Audio, "i:0x80"},
-                     {2, Stream::Type::Audio, "i:0x81"},
-                     {1, Stream::Type::Subtitle, "i:0x20"}};
-    title.disc = Media::Location{Media::Location::Kind::DvdTitle, "/dvd", 1};
-    title.feedFormat = "mpeg";
     Facts facts;
-    facts.parts << title;
+    facts.parts << dvdTitleFacts();
     const auto planned = plan(*job, facts, &error);
     QVERIFY2(planned, qPrintable(error));
     const Step &step = planned->steps.last();
@@ -344,6 +353,99 @@ void TestEncPlan::feedsDvdTitle()
     QVERIFY(holds(args, {"-filter:a:0", "volume=2,alimiter=limit=1:level=false"}));
     const QString graph = args.at(args.indexOf("-filter_complex") + 1);
     QVERIFY2(graph.contains("[0:i:0x20]format=rgba,colorchannelmixer=aa=0.75[subtitle]"), qPrintable(graph));
+}
+
+void TestEncPlan::appliesDvdOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("frameRate");
+    QTest::addColumn<QString>("picture"); // in the filter graph
+    QTest::addColumn<QString>("sound");   // the whole sound filter, empty for none
+    const QStringList subtitle = {"-subtitle", "0", "-subTrans", "0"};
+    QTest::newRow("film detected on NTSC") << QStringList{"-detect_24hz", "1", "-deinterlace_ifo", "3"} << 29.97
+                                           << "[0:V:0]pullup,yadif=mode=send_frame:deint=interlaced"
+                                           << "";
+    QTest::newRow("film forced on NTSC") << QStringList{"-detect_24hz", "1", "-force_24hz", "1"} << 29.97
+                                         << "[0:V:0]fieldmatch,decimate"
+                                         << "";
+    QTest::newRow("no film on PAL") << QStringList{"-force_24hz", "1", "-deinterlace_ifo", "2"} << 25.0
+                                    << "[0:V:0]field=type=bottom"
+                                    << "";
+    QTest::newRow("red letters, blue border")
+        << subtitle + QStringList{"-sub_font_color", "255", "-sub_border_color", "16711680"} << 25.0
+        << "lutrgb=r='if(gte(val,128),255,0)':g='if(gte(val,128),0,0)':b='if(gte(val,128),0,255)',"
+           "colorchannelmixer=aa=1[subtitle]"
+        << "";
+    QTest::newRow("border as on the disc")
+        << subtitle + QStringList{"-sub_font_color", "65280", "-sub_border_color", "-1"} << 25.0
+        << "g='if(gte(val,128),255,val)'"
+        << "";
+    QTest::newRow("surround folded for a stereo output")
+        << QStringList{"-audio_track", "1", "-dolby", "1", "-av_synch", "1"} << 25.0 << ""
+        << "aresample=async=1000,aresample=matrix_encoding=dolby,aformat=channel_layouts=stereo";
+    QTest::newRow("stereo track needs no folding")
+        << QStringList{"-audio_track", "0", "-dolby", "1", "-av_synch", "0"} << 25.0 << ""
+        << "";
+}
+
+void TestEncPlan::appliesDvdOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(double, frameRate);
+    QFETCH(QString, picture);
+    QFETCH(QString, sound);
+    QString error;
+    const auto job = parse(options + QStringList{"-pgc", "1", "-ifo", "/dvd", "-ac", "2", "-y", "/o/a.mp4"}, &error);
+    QVERIFY2(job, qPrintable(error));
+    Facts facts;
+    facts.parts << dvdTitleFacts();
+    facts.parts.first().frameRate = frameRate;
+    const auto planned = plan(*job, facts, &error);
+    QVERIFY2(planned, qPrintable(error));
+    const QStringList &args = planned->steps.last().arguments;
+    const QString graph = args.value(args.indexOf("-filter_complex") + 1);
+    QVERIFY2(graph.contains(picture), qPrintable(graph));
+    if (!picture.contains("pullup") && !picture.contains("decimate"))
+        QVERIFY2(!graph.contains("pullup") && !graph.contains("decimate"), qPrintable(graph));
+    QCOMPARE(args.contains("-filter:a:0") ? args.at(args.indexOf("-filter:a:0") + 1) : QString(), sound);
+}
+
+void TestEncPlan::burnsBluRaySubtitle_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("bluRay");
+    QTest::addColumn<QString>("overlaid"); // the subtitle laid over the picture, empty for none
+    QTest::newRow("by the loader's index") << "3" << true << "[0:i:0x1201]format=rgba";
+    QTest::newRow("none") << "-1" << true << "";
+    QTest::newRow("empty") << "" << true << "";
+    QTest::newRow("an index the title lacks") << "7" << true << "";
+    QTest::newRow("a DVD title") << "1" << false << "";
+}
+
+void TestEncPlan::burnsBluRaySubtitle()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, bluRay);
+    QFETCH(QString, overlaid);
+    QString error;
+    const auto job = parse({"-i", "/bd/BDMV/PLAYLIST/00001.mpls", "-bd_subtitle", value, "-y", "/o/a.mp4"}, &error);
+    QVERIFY2(job, qPrintable(error));
+    SourceFacts title = dvdTitleFacts();
+    if (bluRay) {
+        title.disc = Media::Location{Media::Location::Kind::BluRayTitle, "/bd/BDMV/PLAYLIST/00001.mpls"};
+        title.streams = {{0, Stream::Type::Video, "i:0x1011"},
+                         {1, Stream::Type::Audio, "i:0x1100", 6},
+                         {2, Stream::Type::Subtitle, "i:0x1200"},
+                         {3, Stream::Type::Subtitle, "i:0x1201"}};
+    }
+    Facts facts;
+    facts.parts << title;
+    const auto planned = plan(*job, facts, &error);
+    QVERIFY2(planned, qPrintable(error));
+    const QStringList &args = planned->steps.last().arguments;
+    const QString graph = args.value(args.indexOf("-filter_complex") + 1);
+    QCOMPARE(graph.contains("overlay"), !overlaid.isEmpty());
+    QVERIFY2(graph.contains(overlaid), qPrintable(graph));
 }
 
 OXM_TEST_MAIN(TestEncPlan)

@@ -214,6 +214,14 @@ QString makeSongWithCover(const QString &path, QSize coverSize)
     return path;
 }
 
+QString makeSongWithGuessedLength(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    ffmpeg(words("-f lavfi -i anullsrc=r=44100:cl=stereo:d=3 -f lavfi -i anoisesrc=d=5:a=0.5 -filter_complex")
+           << "[0][1]concat=n=2:v=0:a=1" << words("-c:a libmp3lame -q:a 0 -write_xing 0") << "file:" + path);
+    return path;
+}
+
 QString makeDvdFolder(const QString &folder)
 {
     QDir().mkpath(folder);

@@ -52,6 +52,10 @@ QString makeSubtitle(const QString &path, const QString &text = QStringLiteral("
 // An MP3 tone with tags and a JPEG cover of the given size.
 QString makeSongWithCover(const QString &path, QSize coverSize = {64, 64});
 
+// An MP3 without a length header: 3 s of silence, then 5 s of noise, so that FFmpeg's guess of its length from the
+// first frames' bit rate is several times too long.
+QString makeSongWithGuessedLength(const QString &path);
+
 // A DVD-Video folder (VIDEO_TS) with two titles: the first of three chapters with two audio tracks ("eng", "fre")
 // and a subtitle ("eng"), the second of one chapter with one audio track. Returns the folder.
 QString makeDvdFolder(const QString &folder);

@@ -43,6 +43,12 @@ MediaFacts mediaFacts(const QString &path)
             facts.size =
                 QSize(stream.value(QLatin1String("width")).toInt(), stream.value(QLatin1String("height")).toInt());
             facts.displayAspect = stream.value(QLatin1String("display_aspect_ratio")).toString();
+            const QJsonArray sideData = stream.value(QLatin1String("side_data_list")).toArray();
+            facts.rotationMark = stream.value(QLatin1String("tags")).toObject().contains(QLatin1String("rotate"))
+                                 || std::any_of(sideData.begin(), sideData.end(), [](const QJsonValue &entry) {
+                                        return entry.toObject().value(QLatin1String("side_data_type"))
+                                               == QLatin1String("Display Matrix");
+                                    });
         }
     }
     facts.seconds =
@@ -54,7 +60,7 @@ QColor pixelAt(const QString &path, double seconds, QPoint pixel)
 {
     const QByteArray frame = decodeAt(path, seconds,
                                       {QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-vf"),
-                                       QStringLiteral("crop=1:1:%1:%2,format=rgb24").arg(pixel.x()).arg(pixel.y()),
+                                       QStringLiteral("format=rgb24,crop=1:1:%1:%2").arg(pixel.x()).arg(pixel.y()),
                                        QStringLiteral("-f"), QStringLiteral("rawvideo")});
     if (frame.size() < 3)
         return {};

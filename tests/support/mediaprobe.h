@@ -19,6 +19,7 @@ struct MediaFacts
     QSize size;
     double seconds = 0.0;
     QString displayAspect;
+    bool rotationMark = false; // the first video stream carries a display matrix or a "rotate" tag
 };
 
 MediaFacts mediaFacts(const QString &path);

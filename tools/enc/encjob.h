@@ -48,6 +48,8 @@ struct Input
     Timing timing;
     Picture picture;
     QMap<QString, QString> disc; // DVD reader options by name without "-"
+    // The demultiplexer that "-f" names; empty for the hints "qt" and "asf", which leave it to the content.
+    QString demuxer() const;
     friend bool operator==(const Input &, const Input &) = default;
 };
 

@@ -269,6 +269,11 @@ bool Picture::isEmpty() const
     return *this == Picture();
 }
 
+QString Input::demuxer() const
+{
+    return format == QLatin1String("qt") || format == QLatin1String("asf") ? QString() : format;
+}
+
 QList<Input> Job::parts() const
 {
     QList<Input> result;

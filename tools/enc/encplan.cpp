@@ -35,6 +35,12 @@ constexpr const char *videoOptions[] = {"g",       "qmin",     "qmax",       "qs
 // Containers without a muxer of their own: their sound is kept as FLAC in Matroska.
 constexpr const char *unmuxableSuffixes[] = {"ape", "mpc", "shn"};
 
+// Containers that hold a cover picture beside the sound, by suffix and by muxer.
+constexpr const char *coverSuffixes[] = {"mp3", "m4a", "m4b", "mp4", "mov", "flac"};
+constexpr const char *coverMuxers[] = {"mp3", "ipod", "mp4", "mov", "flac"};
+// Covers that the containers take as they are; others are stored as PNG.
+constexpr const char *coverPictureSuffixes[] = {"jpg", "jpeg", "png"};
+
 constexpr const char *stillPictureSuffixes[] = {"jpg", "jpeg", "png", "bmp", "tif", "tiff", "ppm", "webp", "thm"};
 
 constexpr double megabyte = 1024.0 * 1024.0;
@@ -48,7 +54,14 @@ inline constexpr char SubtitleTransparency[] = "subTrans";
 inline constexpr char Deinterlace[] = "deinterlace_ifo";
 inline constexpr char Downsampling[] = "downsampling";
 inline constexpr char Volume[] = "volume";
+inline constexpr char SubtitleFontColour[] = "sub_font_color";
+inline constexpr char SubtitleBorderColour[] = "sub_border_color";
+inline constexpr char Detect24Hz[] = "detect_24hz";
+inline constexpr char Force24Hz[] = "force_24hz";
+inline constexpr char AudioVideoSync[] = "av_synch";
+inline constexpr char Dolby[] = "dolby";
 constexpr double unchangedVolume = 3.0;
+constexpr int discColour = -1; // a subtitle colour that stays as the disc has it
 } // namespace Dvd
 
 // "-deinterlace_ifo": how the interlaced picture of a DVD is made whole, keeping the frame size.
@@ -58,6 +71,17 @@ constexpr const char *deinterlaceFilters[] = {
     "field=type=bottom,scale=iw:ih*2",        // 2: the even field
     "yadif=mode=send_frame:deint=interlaced", // 3: interpolate frames marked interlaced
 };
+
+// Film on an NTSC disc: 24 pictures a second spread over 30 by repeated fields. "-force_24hz" takes every title
+// for film and restores its 4 frames of 5; "-detect_24hz" restores them only where fields repeat.
+constexpr const char *forced24HzFilter = "fieldmatch,decimate";
+constexpr const char *detected24HzFilter = "pullup";
+constexpr double ntscFrameRate = 30000.0 / 1001.0;
+
+// "-av_synch": the sound follows the pictures' clock, stretched, squeezed or padded where the disc's stamps jump.
+constexpr const char *audioVideoSyncFilter = "aresample=async=1000";
+// "-dolby": surround sound folded into two channels that a surround decoder can unfold again.
+constexpr const char *dolbyDownmixFilter = "aresample=matrix_encoding=dolby,aformat=channel_layouts=stereo";
 
 // "-downsampling" 0 and 1 convert 48 kHz sound to 44.1 kHz; the other values keep the rate.
 constexpr int downsampledRate = 44100;
@@ -82,11 +106,15 @@ QString suffixOf(const QString &path)
     return QFileInfo(path).suffix().toLower();
 }
 
+bool isOneOf(const QString &text, const auto &names)
+{
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char *name) { return text == QLatin1String(name); });
+}
+
 bool isUnmuxable(const QString &path)
 {
-    const QString suffix = suffixOf(path);
-    return std::any_of(std::begin(unmuxableSuffixes), std::end(unmuxableSuffixes),
-                       [&](const char *known) { return suffix == QLatin1String(known); });
+    return isOneOf(suffixOf(path), unmuxableSuffixes);
 }
 
 bool isStillPicture(const Job &job)
@@ -94,9 +122,20 @@ bool isStillPicture(const Job &job)
     const QString format = job.outputFormat;
     if (!format.isEmpty())
         return format == QLatin1String("image2") || format == QLatin1String("mjpeg");
-    const QString suffix = suffixOf(job.output);
-    return std::any_of(std::begin(stillPictureSuffixes), std::end(stillPictureSuffixes),
-                       [&](const char *known) { return suffix == QLatin1String(known); });
+    return isOneOf(suffixOf(job.output), stillPictureSuffixes);
+}
+
+// The muxer that "-f" names, else the one that a suffix with no muxer of its own needs; empty: by the suffix.
+QString muxerFor(const Job &job, const QString &output)
+{
+    if (!job.outputFormat.isEmpty())
+        return job.outputFormat;
+    const QString suffix = suffixOf(output);
+    if (isUnmuxable(output))
+        return QStringLiteral("matroska");
+    if (suffix == QLatin1String("m4a") || suffix == QLatin1String("m4b"))
+        return QStringLiteral("ipod");
+    return {};
 }
 
 bool isRepeat(const Job &job)
@@ -144,6 +183,25 @@ QString audioQuality(const Job &job)
     return QString::number(std::clamp(quality, 0.0, 9.0), 'g', 4);             // LAME's 0 (best) to 9
 }
 
+// "-sub_font_color" and "-sub_border_color" (0xBBGGRR, -1 as on the disc) paint the subtitle's bright pixels, its
+// letters, and its dark ones, their border; a colour left as on the disc keeps its lightness.
+QString subtitleColours(const QMap<QString, QString> &options)
+{
+    const int font = options.value(QLatin1String(Dvd::SubtitleFontColour), QString::number(Dvd::discColour)).toInt();
+    const int border =
+        options.value(QLatin1String(Dvd::SubtitleBorderColour), QString::number(Dvd::discColour)).toInt();
+    if (font == Dvd::discColour && border == Dvd::discColour)
+        return {};
+    const auto component = [](int colour, int shift) {
+        return colour == Dvd::discColour ? QStringLiteral("val") : QString::number((colour >> shift) & 0xff);
+    };
+    QStringList channels;
+    for (const auto &[name, shift] : {std::pair{"r", 0}, std::pair{"g", 8}, std::pair{"b", 16}})
+        channels << QStringLiteral("%1='if(gte(val,128),%2,%3)'")
+                        .arg(QLatin1String(name), component(font, shift), component(border, shift));
+    return QStringLiteral(",colorchannelmixer=.3:.59:.11:0:.3:.59:.11:0:.3:.59:.11:0,lutrgb=") + channels.join(u':');
+}
+
 class Planner
 {
 public:
@@ -168,6 +226,7 @@ private:
     void addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start);
     QString sourceAudio(const Input &input, const SourceFacts &facts) const;
     const Stream *burntSubtitle() const;
+    bool foldsSurround() const;
     QString dvdPicture() const;
     bool addVideo(QStringList &args, QStringList &inputs);
     bool addMaps(QStringList &args, Stream::Type type, const QString &selector);
@@ -175,6 +234,7 @@ private:
     void addSubtitle(QStringList &args);
     void addExtraAudio(QStringList &args, QStringList &inputs);
     void addTags(QStringList &args);
+    void addCover(QStringList &args, QStringList &inputs);
     void addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength);
     bool fail(const QString &message);
 
@@ -216,11 +276,29 @@ QString Planner::sourceAudio(const Input &input, const SourceFacts &facts) const
     return track ? SourceFacts::selector(*track) : QString();
 }
 
-// The DVD subtitle that "-subtitle" burns into the picture, counted from 0; null for none.
+// Whether the output's two channels take the sound of a title's surround track.
+bool Planner::foldsSurround() const
+{
+    const QString selector = sourceAudio(m_job.inputs.first(), source());
+    const auto track = std::find_if(source().streams.cbegin(), source().streams.cend(), [&](const Stream &stream) {
+        return stream.type == Stream::Type::Audio && SourceFacts::selector(stream) == selector;
+    });
+    return track != source().streams.cend() && track->channels > 2 && m_job.option(Opt::Channels) == "2";
+}
+
+// The subtitle burnt into the picture: on a DVD the one of "-subtitle", counted from 0, on a Blu-ray title the one
+// of "-bd_subtitle", by the loader's index. Null for none.
 const Stream *Planner::burntSubtitle() const
 {
     const Input &input = m_job.inputs.first();
-    if (joins() || !source().disc || !input.disc.contains(QLatin1String(Dvd::Subtitle)))
+    if (joins() || !source().disc)
+        return nullptr;
+    if (source().disc->kind == Media::Location::Kind::BluRayTitle) {
+        bool given = false;
+        const int index = m_job.bdSubtitle.toInt(&given);
+        return given && index >= 0 ? source().stream(index, Stream::Type::Subtitle) : nullptr;
+    }
+    if (!input.disc.contains(QLatin1String(Dvd::Subtitle)))
         return nullptr;
     return source().stream(input.disc.value(QLatin1String(Dvd::Subtitle)).toInt() + 1, Stream::Type::Subtitle);
 }
@@ -230,6 +308,12 @@ QString Planner::dvdPicture() const
 {
     const Input &input = m_job.inputs.first();
     QStringList filters;
+    if (source().disc && std::abs(source().frameRate - ntscFrameRate) < 0.05) {
+        if (input.disc.value(QLatin1String(Dvd::Force24Hz)) == QLatin1String("1"))
+            filters << latin(forced24HzFilter);
+        else if (input.disc.value(QLatin1String(Dvd::Detect24Hz)) == QLatin1String("1"))
+            filters << latin(detected24HzFilter);
+    }
     const int deinterlace = input.disc.value(QLatin1String(Dvd::Deinterlace)).toInt();
     if (source().disc && deinterlace > 0 && deinterlace < int(std::size(deinterlaceFilters)))
         filters << latin(deinterlaceFilters[deinterlace]);
@@ -239,9 +323,9 @@ QString Planner::dvdPicture() const
     // 0 is opaque, 100 invisible.
     const int transparency = std::clamp(input.disc.value(QLatin1String(Dvd::SubtitleTransparency)).toInt(), 0, 100);
     return (filters.isEmpty() ? QStringLiteral("null") : filters.join(u','))
-           + QStringLiteral("[base];[%1]format=rgba,colorchannelmixer=aa=%2[subtitle];"
+           + QStringLiteral("[base];[%1]format=rgba%2,colorchannelmixer=aa=%3[subtitle];"
                             "[base][subtitle]overlay=eof_action=pass:format=auto,")
-                 .arg(SourceFacts::selector(*subtitle))
+                 .arg(SourceFacts::selector(*subtitle), subtitleColours(input.disc))
                  .arg((100 - transparency) / 100.0);
 }
 
@@ -425,9 +509,8 @@ void Planner::addInputs(QStringList &args, double splitStart)
         args << QStringLiteral("-i") << ffmpegPath(partListFile());
     } else {
         args << QStringLiteral("-autorotate") << QStringLiteral("0");
-        const QString format = source.format;
-        if (!format.isEmpty() && format != QLatin1String("qt") && format != QLatin1String("asf"))
-            args << QStringLiteral("-f") << format; // "qt" and "asf" are mere hints: the content decides
+        if (const QString demuxer = source.demuxer(); !demuxer.isEmpty())
+            args << QStringLiteral("-f") << demuxer;
         const double start = source.timing.start.value_or(0.0) + splitStart;
         const auto length = source.timing.length;
         // A length of 0 without a start asks for no limit.
@@ -485,8 +568,6 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
         m_videoLabel = QStringLiteral("[v]");
         args << QStringLiteral("-filter_complex") << QStringLiteral("[%1]%2[v]").arg(label, chain)
              << QStringLiteral("-map") << m_videoLabel;
-        if (!m_job.inputs.first().picture.hooks.isEmpty())
-            args << QStringLiteral("-metadata:s:v:0") << QStringLiteral("rotate=0");
     }
 
     const QString encoder = videoEncoder(m_job);
@@ -577,6 +658,10 @@ void Planner::addAudio(QStringList &args)
         args << QStringLiteral("-ac:a:0") << channels;
 
     QStringList filters;
+    if (dvd && source.disc.value(QLatin1String(Dvd::AudioVideoSync)) == QLatin1String("1"))
+        filters << latin(audioVideoSyncFilter);
+    if (dvd && source.disc.value(QLatin1String(Dvd::Dolby)) == QLatin1String("1") && foldsSurround())
+        filters << latin(dolbyDownmixFilter);
     if (const QString volume = m_job.option(Opt::Volume); !volume.isEmpty() && volume.toInt() != 256)
         filters << QStringLiteral("volume=%1").arg(volume.toDouble() / 256.0);
     if (const QString gain = source.disc.value(QLatin1String(Dvd::Volume));
@@ -656,6 +741,24 @@ void Planner::addTags(QStringList &args)
         args << QStringLiteral("-metadata") << QStringLiteral("%1=%2").arg(it.key(), it.value());
 }
 
+// "-id3image": the picture as the output's cover, where the container holds one beside the sound alone. A missing
+// picture is no reason to fail the conversion.
+void Planner::addCover(QStringList &args, QStringList &inputs)
+{
+    const QString cover = m_job.option(Opt::Id3Image);
+    if (cover.isEmpty() || !QFileInfo(cover).isFile() || videoOut() || isStillPicture(m_job))
+        return;
+    const QString muxer = muxerFor(m_job, m_job.output);
+    if (muxer.isEmpty() ? !isOneOf(suffixOf(m_job.output), coverSuffixes) : !isOneOf(muxer, coverMuxers))
+        return;
+    inputs << QStringLiteral("-i") << ffmpegPath(cover);
+    args << QStringLiteral("-map") << QStringLiteral("%1:v:0").arg(m_nextInput++) << QStringLiteral("-c:v:0")
+         << (isOneOf(suffixOf(cover), coverPictureSuffixes) ? QStringLiteral("copy") : QStringLiteral("png"))
+         << QStringLiteral("-disposition:v:0") << QStringLiteral("attached_pic");
+    if (muxer == QLatin1String("mp3") || (muxer.isEmpty() && suffixOf(m_job.output) == QLatin1String("mp3")))
+        args << QStringLiteral("-id3v2_version") << QStringLiteral("3");
+}
+
 void Planner::addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength)
 {
     QString path = output;
@@ -670,12 +773,8 @@ void Planner::addOutputFile(QStringList &args, const QString &output, qint64 spl
         } else {
             args << QStringLiteral("-update") << QStringLiteral("1");
         }
-    } else if (format.isEmpty()) {
-        const QString suffix = suffixOf(output);
-        if (isUnmuxable(output))
-            format = QStringLiteral("matroska");
-        else if (suffix == QLatin1String("m4a") || suffix == QLatin1String("m4b"))
-            format = QStringLiteral("ipod");
+    } else {
+        format = muxerFor(m_job, output);
     }
     if (m_job.outputTiming.start) {
         // A seek past the end of a short source still takes a picture: its middle one.
@@ -722,6 +821,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     addSubtitle(args);
     addExtraAudio(args, inputs);
     addTags(args);
+    addCover(args, inputs);
     const QString pass = m_job.option(Opt::Pass);
     const QString passLog = m_job.option(Opt::PassLogFile);
     const bool firstPass = pass == QLatin1String("1");
@@ -769,6 +869,8 @@ std::optional<Plan> Planner::run()
         }
         plan.files.append({partListFile(), list});
     }
+    plan.clearsRotation = !joins() && source().rotation % 360 != 0 && videoOut() && !isStillPicture(m_job)
+                          && !m_job.inputs.first().picture.hooks.isEmpty() && m_job.option(Opt::Pass) != "1";
     plan.split = m_job.has(Opt::SplitSize);
     plan.splitBytes = qint64(m_job.option(Opt::SplitSize).toDouble() * megabyte);
     const QString output = plan.split ? splitPartName(m_job.output, 0) : m_job.output;
@@ -804,6 +906,33 @@ QString splitPartName(const QString &output, int index)
     if (dot <= slash)
         return output + u'-' + number;
     return output.left(dot) + u'-' + number + output.mid(dot);
+}
+
+Step unturnedStep(const Job &job, const QString &output, const QString &temporary)
+{
+    Step step;
+    step.arguments = QStringList{QStringLiteral("-i"),
+                                 ffmpegPath(output),
+                                 QStringLiteral("-map"),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("-c"),
+                                 QStringLiteral("copy"),
+                                 QStringLiteral("-map_metadata"),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("-metadata:s:v:0"),
+                                 QStringLiteral("rotate=0")};
+    if (const QString format = muxerFor(job, output); !format.isEmpty())
+        step.arguments << QStringLiteral("-f") << format;
+    step.arguments << ffmpegPath(temporary);
+    step.output = temporary;
+    step.share = 0.0;
+    return step;
+}
+
+QString unturnedName(const QString &output)
+{
+    const QFileInfo file(output);
+    return file.dir().filePath(QStringLiteral(".%1.unturned.%2").arg(file.completeBaseName(), file.suffix()));
 }
 
 std::optional<Plan> plan(const Job &job, const Facts &facts, QString *error)

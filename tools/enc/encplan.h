@@ -33,7 +33,7 @@ struct Feed
 // One run of FFmpeg.
 struct Step
 {
-    enum class Role { Part, Pass, Main };
+    enum class Role { Part, Pass, Main, Unturn };
     Role role = Role::Main;
     QStringList arguments; // without the program
     QString output;        // the file it writes; empty for a first pass
@@ -50,6 +50,9 @@ struct Plan
     double seconds = 0.0;                        // the output's expected length, 0 when unknown
     qint64 splitBytes = 0;                       // > 0: the main step runs once for each part of this size
     bool split = false;                          // parts are named base-00.ext, base-01.ext ...
+    // A hook turned the picture of a source with a rotation mark, which FFmpeg copies into every output it
+    // writes: each output is copied once more without it.
+    bool clearsRotation = false;
 };
 
 // Null, with one line for the user in error, when the job cannot be done.
@@ -58,6 +61,11 @@ std::optional<Plan> plan(const Job &job, const Facts &facts, QString *error);
 // The main step for part index of a split output, starting at start seconds of the output and, when length is
 // above 0, no longer than that.
 Step splitStep(const Job &job, const Facts &facts, const Plan &plan, int index, double start, double length = 0.0);
+
+// The copy of a written output without its rotation mark, into temporary, which then replaces it.
+Step unturnedStep(const Job &job, const QString &output, const QString &temporary);
+// Where that copy is made: beside the output, so that it replaces it in one rename.
+QString unturnedName(const QString &output);
 
 // The name of part index of a split output: base-00.ext, base-01.ext ...
 QString splitPartName(const QString &output, int index);

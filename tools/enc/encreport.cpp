@@ -80,14 +80,8 @@ QStringList Report::takeLine(const QString &line)
         m_section.clear();
     }
     if (m_section.startsWith(QLatin1String("Input #0"))) {
-        if (text.contains(QLatin1String("Estimating duration from bitrate")))
-            m_estimated = true;
-        if (const auto match = duration.match(text); match.hasMatch() && !m_estimated)
+        if (const auto match = duration.match(text); match.hasMatch())
             m_inputDuration = std::max(0.0, clockSeconds(match.captured(1)));
-    }
-    if (text.contains(QLatin1String("Estimating duration from bitrate"))) {
-        m_estimated = true;
-        m_inputDuration = 0.0;
     }
 
     const bool wanted = problem || isHeading(text) || (!m_section.isEmpty() && isSectionLine(text));

@@ -15,7 +15,7 @@ public:
     // The rest of an unfinished last line, at the end of the run.
     QStringList finish();
 
-    double inputDuration() const { return m_inputDuration; } // of "Input #0"; 0 when unknown or estimated
+    double inputDuration() const { return m_inputDuration; } // of "Input #0"; 0 when unknown
     bool diskFull() const { return m_diskFull; }
     bool nothingEncoded() const { return m_nothingEncoded; }
     bool gpuMissing() const { return m_gpuMissing; }
@@ -30,7 +30,6 @@ private:
     int m_shown = 0;   // lines passed on
     bool m_cutNoted = false;
     double m_inputDuration = 0.0;
-    bool m_estimated = false;
     bool m_diskFull = false;
     bool m_nothingEncoded = false;
     bool m_gpuMissing = false;

@@ -8,8 +8,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -20,6 +22,9 @@ namespace {
 
 // FFmpeg has this long to close its output after "q" before it is interrupted, and as long again before it is killed.
 constexpr int quitGraceMs = 1500;
+// A join asked to quit during its parts joins what it has until this long after the request, at least this long.
+constexpr qint64 joinQuitBudgetMs = 2000;
+constexpr qint64 joinQuitFloorMs = 300;
 
 // A shortfall of more than this, and of more than 5 %, means the source ended before its stated length.
 constexpr double toleratedShortfall = 1.0;
@@ -80,10 +85,16 @@ void Runner::quit()
     if (m_quitting || m_ended)
         return;
     m_quitting = true;
+    m_quitClock.start();
     if (!m_ffmpeg || m_ffmpeg->state() == QProcess::NotRunning) {
         end(0);
         return;
     }
+    askToClose();
+}
+
+void Runner::askToClose()
+{
     const qint64 pid = m_ffmpeg->processId();
     ::kill(pid_t(pid), SIGCONT); // a paused FFmpeg must be able to read the request
     m_ffmpeg->write("q");
@@ -94,6 +105,35 @@ void Runner::quit()
     QTimer::singleShot(2 * quitGraceMs, this, [this, pid] {
         if (m_ffmpeg && m_ffmpeg->processId() == pid)
             m_ffmpeg->kill();
+    });
+}
+
+// A join asked to quit during its parts still ends with an output: the parts made so far are joined for as long
+// as the time to quit leaves, then that step is asked to close its file too.
+void Runner::joinPartsSoFar()
+{
+    const auto &[listPath, list] = m_plan.files.first();
+    const bool partWritten = QFileInfo(m_current.output).size() > 0;
+    const int done = m_step + (partWritten ? 1 : 0);
+    if (done == 0) {
+        end(0);
+        return;
+    }
+    QFile file(listPath);
+    const QList<QByteArray> lines = list.split('\n');
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.mid(0, done).join('\n') + '\n') < 0) {
+        end(1, QStringLiteral("cannot write %1: %2").arg(listPath, file.errorString()));
+        return;
+    }
+    file.close();
+    m_step = int(m_plan.steps.size()) - 1;
+    startStep();
+    if (m_ended)
+        return;
+    const qint64 left = std::max<qint64>(joinQuitFloorMs, joinQuitBudgetMs - m_quitClock.elapsed());
+    QTimer::singleShot(left, this, [this, step = m_step] {
+        if (!m_ended && m_step == step && m_ffmpeg)
+            askToClose();
     });
 }
 
@@ -133,6 +173,11 @@ void Runner::startStep()
         m_current = splitStep(m_job, m_facts, m_plan, m_splitIndex, m_splitStart, m_partLength);
     else
         m_current = m_plan.steps.at(m_step);
+    launch();
+}
+
+void Runner::launch()
+{
     QStringList arguments = {QStringLiteral("-hide_banner"),  QStringLiteral("-nostats"),  QStringLiteral("-loglevel"),
                              QStringLiteral("level+info"),    QStringLiteral("-progress"), QStringLiteral("pipe:1"),
                              QStringLiteral("-stats_period"), QStringLiteral("0.4"),       QStringLiteral("-y")};
@@ -181,7 +226,7 @@ void Runner::readProgress()
                 m_stepSeconds = seconds;
         } else if (key == "bitrate") {
             m_bitrate = QString::fromLatin1(value);
-        } else if (key == "progress") {
+        } else if (key == "progress" && m_current.role != Step::Role::Unturn) {
             // The whole output's position: earlier parts of a split, or the shares of a join's steps.
             double position = m_splitStart + m_stepSeconds;
             if (m_plan.seconds > 0.0 && m_current.seconds > 0.0 && m_current.share < 1.0)
@@ -204,6 +249,20 @@ void Runner::stepFailedToStart(QProcess::ProcessError error)
         end(1, QStringLiteral("cannot start %1: %2").arg(ffmpegProgram(), m_ffmpeg->errorString()));
 }
 
+QString Runner::failureReason(int exitCode, QProcess::ExitStatus status) const
+{
+    if (m_report.diskFull())
+        return QStringLiteral("the disk is full: %1 could not be written whole").arg(m_current.output);
+    if (m_report.gpuMissing())
+        return QStringLiteral("the GPU encoder %1 is not available on this machine")
+            .arg(m_job.option(QStringLiteral("vcodec")));
+    if (status != QProcess::NormalExit)
+        return QStringLiteral("FFmpeg crashed");
+    if (const QString reason = m_report.lastError(); !reason.isEmpty())
+        return reason;
+    return QStringLiteral("FFmpeg failed with exit code %1").arg(exitCode);
+}
+
 QString Runner::checkStep(const Step &step) const
 {
     if (m_report.diskFull())
@@ -217,7 +276,9 @@ QString Runner::checkStep(const Step &step) const
         return QStringLiteral("FFmpeg wrote no output to %1").arg(step.output);
     // A source that ends long before its stated length was cut short, though FFmpeg ends well.
     const double expected = step.seconds;
-    const bool limited = m_plan.split || m_job.has(QStringLiteral("vframes"));
+    const bool estimated = std::any_of(m_facts.parts.cbegin(), m_facts.parts.cend(),
+                                       [](const SourceFacts &part) { return part.durationEstimated; });
+    const bool limited = m_plan.split || m_job.has(QStringLiteral("vframes")) || estimated;
     // Fed disc data has no length of its own in FFmpeg's eyes; the disc gave it.
     const bool knownLength = m_report.inputDuration() > 0.0 || step.feed;
     if (!limited && expected > 0.0 && knownLength) {
@@ -241,28 +302,34 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
         end(1, feedError);
         return;
     }
+    if (m_quitting && m_current.role == Step::Role::Part && status == QProcess::NormalExit) {
+        joinPartsSoFar();
+        return;
+    }
     if (m_quitting) {
         end(0);
         return;
     }
     if (status != QProcess::NormalExit || exitCode != 0) {
-        QString reason = m_report.lastError();
-        if (m_report.diskFull())
-            reason = QStringLiteral("the disk is full: %1 could not be written whole").arg(m_current.output);
-        else if (m_report.gpuMissing())
-            reason = QStringLiteral("the GPU encoder %1 is not available on this machine")
-                         .arg(m_job.option(QStringLiteral("vcodec")));
-        else if (status != QProcess::NormalExit)
-            reason = QStringLiteral("FFmpeg crashed");
-        else if (reason.isEmpty())
-            reason = QStringLiteral("FFmpeg failed with exit code %1").arg(exitCode);
-        end(1, reason);
+        end(1, failureReason(exitCode, status));
         return;
     }
     if (const QString reason = checkStep(m_current); !reason.isEmpty()) {
         end(1, reason);
         return;
     }
+    if (m_current.role == Step::Role::Unturn) {
+        if (replaceUnturned())
+            finishOutputs();
+        return;
+    }
+    advance();
+}
+
+// After a step that did its job: the same part of a split again if it came out too big, the next part or step, or
+// the end of the run.
+void Runner::advance()
+{
     const bool splitting = m_plan.split && m_step == int(m_plan.steps.size()) - 1 && m_plan.splitBytes > 0;
     const qint64 written = QFileInfo(m_current.output).size();
     if (splitting && written > m_plan.splitBytes && m_partLength <= 0.0 && m_stepSeconds > 0.0) {
@@ -272,6 +339,8 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
         return;
     }
     m_doneShare += m_current.share;
+    if (m_current.role == Step::Role::Main && m_plan.clearsRotation)
+        m_unturn << m_current.output;
     if (m_plan.split && m_step == int(m_plan.steps.size()) - 1 && nextSplitPart()) {
         startStep();
         return;
@@ -282,7 +351,29 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
     }
     for (const QString &path : m_plan.removeAfterSuccess)
         QFile::remove(path);
-    end(0);
+    finishOutputs();
+}
+
+void Runner::finishOutputs()
+{
+    if (m_unturn.isEmpty()) {
+        end(0);
+        return;
+    }
+    m_unturning = m_unturn.takeFirst();
+    m_current = unturnedStep(m_job, m_unturning, unturnedName(m_unturning));
+    m_current.role = Step::Role::Unturn;
+    launch();
+}
+
+bool Runner::replaceUnturned()
+{
+    if (::rename(QFile::encodeName(m_current.output).constData(), QFile::encodeName(m_unturning).constData()) == 0)
+        return true;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(m_current.output);
+    end(1, QStringLiteral("cannot replace %1: %2").arg(m_unturning, reason));
+    return false;
 }
 
 // After a part that reached its size, the next one starts where it ended.
@@ -318,6 +409,8 @@ void Runner::end(int exitCode, const QString &reason)
         m_ffmpeg.release()->deleteLater(); // this may run inside its own finished signal
     }
     m_feeder.reset();
+    if (m_current.role == Step::Role::Unturn)
+        QFile::remove(m_current.output); // a copy that was not finished; the output itself stays
     emit finished(exitCode);
 }
 

@@ -38,6 +38,12 @@ signals:
 
 private:
     void startStep();
+    void askToClose();
+    void joinPartsSoFar();
+    void launch();
+    // Ends a run whose steps all did their job: first each output loses the rotation mark a turn made wrong.
+    void finishOutputs();
+    bool replaceUnturned();
     // Opens the disc feed of the step and points its arguments at the pipe. False when the disc cannot be read.
     bool startFeed(QStringList &arguments, qsizetype offset);
     void readProgress();
@@ -46,6 +52,9 @@ private:
     void stepFailedToStart(QProcess::ProcessError error);
     // The reason why a step that FFmpeg ended well did not do its job, or empty.
     QString checkStep(const Step &step) const;
+    // Why FFmpeg failed, in the words that help the user most.
+    QString failureReason(int exitCode, QProcess::ExitStatus status) const;
+    void advance();
     bool nextSplitPart();
     void end(int exitCode, const QString &reason = {});
     void readStandardInput();
@@ -59,6 +68,8 @@ private:
     double m_partLength = 0.0; // of a split part made again because it came out too big
     double m_doneShare = 0.0;
     Step m_current;
+    QStringList m_unturn; // written outputs that still carry the source's rotation mark
+    QString m_unturning;  // the output whose copy the running step makes
     std::unique_ptr<QProcess> m_ffmpeg;
     std::unique_ptr<Feeder> m_feeder; // of the running step, when it reads a disc
     Report m_report;
@@ -66,6 +77,7 @@ private:
     double m_stepSeconds = 0.0; // of output written by the running step
     QString m_bitrate;
     bool m_quitting = false;
+    QElapsedTimer m_quitClock;
     bool m_ended = false;
     QSocketNotifier *m_input = nullptr;
 };

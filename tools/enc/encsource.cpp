@@ -1,5 +1,6 @@
 #include "enc/encsource.h"
 
+#include "media/bluray.h"
 #include "media/discreader.h"
 #include "media/dvd.h"
 #include "media/recordkeys.h"
@@ -11,18 +12,7 @@ namespace Enc {
 
 namespace {
 
-// The first stream identifier of each DVD audio coding in a program stream; a track adds its number from 0.
-struct DvdAudioStreamId
-{
-    QLatin1StringView codec;
-    int firstId;
-};
-constexpr DvdAudioStreamId dvdAudioStreamIds[] = {
-    {QLatin1StringView("ac3"), 0x80},  {QLatin1StringView("dts"), 0x88},    {QLatin1StringView("lpcm"), 0xa0},
-    {QLatin1StringView("pcm"), 0xa0},  {QLatin1StringView("mpeg1"), 0x1c0}, {QLatin1StringView("mpeg2"), 0x1c0},
-    {QLatin1StringView("mp2"), 0x1c0},
-};
-constexpr int dvdSubtitleFirstId = 0x20;
+// A DVD's picture is always the program stream's first video stream.
 constexpr int dvdVideoId = 0x1e0;
 
 Stream::Type typeOf(const QString &name)
@@ -36,27 +26,14 @@ Stream::Type typeOf(const QString &name)
     return Stream::Type::Other;
 }
 
-// How FFmpeg finds a DVD stream in the title's program stream: by the identifier the disc gives it. The disc numbers
-// its audio streams and subtitles in the order the loader reports them.
-QString dvdSpecifier(const QVariantMap &record, Stream::Type type, int number)
+// How FFmpeg finds a disc title's stream in the data fed to it: by the number the disc gives it, whatever order the
+// demultiplexer meets the streams in. A DVD's picture is always its program stream's first video stream.
+QString discSpecifier(const QVariantMap &record, Stream::Type type)
 {
-    switch (type) {
-    case Stream::Type::Video:
+    if (record.contains(Key::StreamId))
+        return QStringLiteral("i:0x%1").arg(record.value(Key::StreamId).toInt(), 0, 16);
+    if (type == Stream::Type::Video)
         return QStringLiteral("i:0x%1").arg(dvdVideoId, 0, 16);
-    case Stream::Type::Audio: {
-        const QString codec = record.value(Key::CodecName).toString().toLower();
-        int id = 0x80;
-        for (const auto &[name, first] : dvdAudioStreamIds) {
-            if (codec == name)
-                id = first;
-        }
-        return QStringLiteral("i:0x%1").arg(id + number - 1, 0, 16);
-    }
-    case Stream::Type::Subtitle:
-        return QStringLiteral("i:0x%1").arg(dvdSubtitleFirstId + number - 1, 0, 16);
-    case Stream::Type::Other:
-        break;
-    }
     return {};
 }
 
@@ -82,6 +59,26 @@ std::optional<SourceFacts> dvdTitle(const Media::Location &location, QString *er
     }
     if (error)
         *error = QStringLiteral("the DVD has no title %1").arg(title);
+    return std::nullopt;
+}
+
+// A Blu-ray title, named by its playlist below the disc's BDMV folder.
+std::optional<SourceFacts> bluRayTitle(const Media::Location &location, QString *error)
+{
+    const qsizetype bdmv = location.path.lastIndexOf(QLatin1String("/BDMV/"));
+    const auto disc = Media::readBluRay(location.path.left(bdmv), error);
+    if (!disc)
+        return std::nullopt;
+    for (const Media::Record &record : disc->titles) {
+        if (Media::Location::parse(record.props.value(Key::Url).toString()) == location) {
+            SourceFacts facts = sourceFacts(record, true);
+            facts.disc = location;
+            facts.feedFormat = QStringLiteral("mpegts");
+            return facts;
+        }
+    }
+    if (error)
+        *error = QStringLiteral("the Blu-ray disc has no title %1").arg(location.path);
     return std::nullopt;
 }
 
@@ -135,22 +132,25 @@ QString SourceFacts::selector(const Stream &stream)
     return QStringLiteral("0:") + (stream.specifier.isEmpty() ? QString::number(stream.index) : stream.specifier);
 }
 
-SourceFacts sourceFacts(const Media::Record &record, bool dvd)
+SourceFacts sourceFacts(const Media::Record &record, bool disc)
 {
     SourceFacts facts;
     facts.duration = recordSeconds(record.props.value(Key::Duration));
+    facts.durationEstimated = record.props.value(Key::DurationEstimated).toBool();
     for (const QVariantMap &entry : record.streams) {
         Stream stream;
         stream.type = typeOf(entry.value(Key::Type).toString());
         // A file's streams are "0.N"; a DVD's carry their own number.
         const QString index = entry.value(Key::Index).toString();
         stream.index = index.mid(index.indexOf(u'.') + 1).toInt();
-        if (dvd)
-            stream.specifier = dvdSpecifier(entry, stream.type, stream.index);
+        if (disc)
+            stream.specifier = discSpecifier(entry, stream.type);
+        stream.channels = entry.value(Key::Channels).toInt();
         if (stream.type == Stream::Type::Video && facts.width == 0) {
             facts.width = entry.value(Key::Width).toInt();
             facts.height = entry.value(Key::Height).toInt();
             facts.frameRate = entry.value(Key::FrameRate).toDouble();
+            facts.rotation = entry.value(Key::Rotation).toInt();
         }
         if (stream.type == Stream::Type::Audio && facts.sampleRate == 0)
             facts.sampleRate = entry.value(Key::SampleRate).toInt();
@@ -185,7 +185,7 @@ std::optional<SourceFacts> readSource(const Input &input, QString *error)
             return std::nullopt;
         }
         QString reason;
-        const auto record = Media::probeFile(location.path, &reason);
+        const auto record = Media::probeFile(location.path, input.demuxer(), &reason);
         if (!record) {
             if (error)
                 *error = QStringLiteral("cannot read the source %1: %2").arg(input.location, reason);
@@ -199,6 +199,7 @@ std::optional<SourceFacts> readSource(const Input &input, QString *error)
     case Media::Location::Kind::CueTrack:
         return soundTrack(location, error);
     case Media::Location::Kind::BluRayTitle:
+        return bluRayTitle(location, error);
     case Media::Location::Kind::AudioCd:
         break;
     }

@@ -22,15 +22,18 @@ struct Stream
     int index = 0;
     Type type = Type::Other;
     QString specifier = {}; // how FFmpeg picks it out of its input, such as "i:0x80"; empty: by the index
+    int channels = 0;       // of a sound stream, 0 when unknown
     friend bool operator==(const Stream &, const Stream &) = default;
 };
 
 struct SourceFacts
 {
-    double duration = 0.0; // seconds; 0 when unknown
-    int width = 0;         // of the first video stream
+    double duration = 0.0;          // seconds; 0 when unknown
+    bool durationEstimated = false; // guessed from the bit rate, so a source may end well before it
+    int width = 0;                  // of the first video stream
     int height = 0;
     double frameRate = 0.0;
+    int rotation = 0; // clockwise degrees that the container's mark turns the stored picture by
     int sampleRate = 0;
     QList<Stream> streams;
     // A disc title or track, whose data enc reads and feeds to FFmpeg through a pipe.
@@ -46,8 +49,9 @@ struct SourceFacts
     static QString selector(const Stream &stream);
 };
 
-// The facts of a loader's record: a file's, or a DVD title's when dvd is set.
-SourceFacts sourceFacts(const Media::Record &record, bool dvd = false);
+// The facts of a loader's record: a file's, or a disc title's when disc is set, whose streams are found by the
+// numbers the disc gives them.
+SourceFacts sourceFacts(const Media::Record &record, bool disc = false);
 
 // Where an input's data lies: its location text, with the title of "-pgc" for a DVD given without one.
 Media::Location sourceLocation(const Input &input);
