@@ -144,8 +144,7 @@ void TestConsoleProcess::failedStartIsReported()
     process.start();
 
     QVERIFY(!process.isRunning());
-    QVERIFY(errors.wait(StartMs) || errors.count() == 1);
-    QCOMPARE(errors.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, StartMs);
     QCOMPARE(errors[0][0].value<QProcess::ProcessError>(), QProcess::FailedToStart);
     QTest::qWait(100);
     QCOMPARE(finishes.count(), 0);
