@@ -1,5 +1,6 @@
 #include "media/bluray.h"
 #include "media/discreader.h"
+#include "media/packtimes.h"
 #include "media/record.h"
 #include "media/recordkeys.h"
 
@@ -27,6 +28,8 @@ private slots:
     void readsTitlesFromTheFolderOrBelowIt();
     void givesATitlesDataFromAGivenTime_data();
     void givesATitlesDataFromAGivenTime();
+    void shiftsEveryTimeOfATransportPacket_data();
+    void shiftsEveryTimeOfATransportPacket();
     void refusesWhatIsNoDisc_data();
     void refusesWhatIsNoDisc();
 
@@ -114,6 +117,9 @@ void TestBluRay::givesATitlesDataFromAGivenTime_data()
     QTest::newRow("at an entry point") << oneClip << 960LL;
     QTest::newRow("between entry points") << oneClip << 2000LL;
     QTest::newRow("in the last group of pictures") << oneClip << 3990LL;
+    QTest::newRow("two clips, from the beginning") << twoClips << 0LL;
+    QTest::newRow("two clips, at the second's first frame") << twoClips << 2000LL;
+    QTest::newRow("two clips, within the second") << twoClips << 3000LL;
 }
 
 // The data begins at the last entry point at or before the asked time, and its time stamps run on from the title's
@@ -162,6 +168,50 @@ void TestBluRay::givesATitlesDataFromAGivenTime()
     QVERIFY2(firstKeyMs >= entryMs && firstKeyMs - entryMs < 40, qPrintable(QString::number(firstKeyMs)));
     // Only what shares an aligned unit with the entry point's packet comes before it.
     QVERIFY(video.first().seconds - titleStart > entryMs / 1000.0 - 0.2);
+}
+
+void TestBluRay::shiftsEveryTimeOfATransportPacket_data()
+{
+    QTest::addColumn<qint64>("offsetMs");
+    QTest::newRow("later") << 10'000LL;
+    QTest::newRow("earlier, by an offset that wraps") << -1'000LL;
+}
+
+// Shifting a whole clip moves its start and keeps its length: clock references, presentation and decoding stamps
+// all moved together.
+void TestBluRay::shiftsEveryTimeOfATransportPacket()
+{
+    QFETCH(qint64, offsetMs);
+    constexpr int packetSize = 192;
+    const QString original = m_disc + "/BDMV/STREAM/00000.m2ts";
+    QByteArray data = Test::readFile(original);
+    auto *bytes = reinterpret_cast<unsigned char *>(data.data());
+    const qint64 offset = Media::PackTimes::wrapped(offsetMs * Media::PackTimes::TicksPerMs);
+    for (qsizetype at = 0; at + packetSize <= data.size(); at += packetSize)
+        Media::PackTimes::shiftTransportPacket(bytes + at + packetSize - Media::PackTimes::TransportPacketSize, offset);
+    const QString shifted = Test::writeFile(m_folder + "/shifted.m2ts", data);
+    const auto format = [](const QString &path, const char *field) {
+        return Test::probeReport(path)["format"].toObject()[field].toString().toDouble();
+    };
+    QVERIFY(qAbs(format(shifted, "start_time") - format(original, "start_time") - offsetMs / 1000.0) < 0.001);
+    QVERIFY(qAbs(format(shifted, "duration") - format(original, "duration")) < 0.05);
+
+    // The first clock reference, the base of a packet's adaptation field read by hand.
+    const auto firstClock = [](const QByteArray &m2ts) -> qint64 {
+        for (qsizetype at = 4; at + 12 <= m2ts.size(); at += packetSize) {
+            const auto *p = reinterpret_cast<const unsigned char *>(m2ts.constData() + at);
+            if ((p[3] & 0x20) && p[4] >= 7 && (p[5] & 0x10))
+                return qint64(p[6]) << 25 | qint64(p[7]) << 17 | p[8] << 9 | p[9] << 1 | p[10] >> 7;
+        }
+        return -1;
+    };
+    const qint64 clock = firstClock(Test::readFile(original));
+    QVERIFY(clock >= 0);
+    QCOMPARE(firstClock(data), Media::PackTimes::wrapped(clock + offset));
+
+    unsigned char noSync[Media::PackTimes::TransportPacketSize] = {0x48, 0x50, 0x11, 0x30, 7, 0x10, 0x12};
+    Media::PackTimes::shiftTransportPacket(noSync, offset);
+    QCOMPARE(noSync[6], 0x12);
 }
 
 void TestBluRay::refusesWhatIsNoDisc_data()
