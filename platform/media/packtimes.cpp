@@ -48,10 +48,46 @@ void writeStamp(unsigned char *p, qint64 value)
     p[4] = (p[4] & 0x01) | ((value << 1) & 0xfe);
 }
 
-// The packets with an MPEG-2 header: private stream 1 (AC-3, DTS, PCM, subpictures), audio and video.
+// A transport packet's clock reference: a 33-bit base, 6 reserved bits and a 9-bit extension at 27 MHz, which the
+// base alone carries over.
+qint64 readTransportClock(const unsigned char *p)
+{
+    return (qint64(p[0]) << 25) | (qint64(p[1]) << 17) | (qint64(p[2]) << 9) | (qint64(p[3]) << 1) | (p[4] >> 7);
+}
+
+void writeTransportClock(unsigned char *p, qint64 value)
+{
+    p[0] = (value >> 25) & 0xff;
+    p[1] = (value >> 17) & 0xff;
+    p[2] = (value >> 9) & 0xff;
+    p[3] = (value >> 1) & 0xff;
+    p[4] = (p[4] & 0x7f) | ((value << 7) & 0x80);
+}
+
+// The packets with an MPEG-2 header: private stream 1 (AC-3, DTS, PCM, subpictures, graphics), audio, video and the
+// extended stream ids of Blu-ray's further audio codecs.
 bool hasPesHeader(unsigned char streamId)
 {
-    return streamId == 0xbd || (streamId >= 0xc0 && streamId <= 0xef);
+    return streamId == 0xbd || (streamId >= 0xc0 && streamId <= 0xef) || streamId == 0xfd;
+}
+
+bool isPesHeader(const unsigned char *packet, int size)
+{
+    return size >= PesHeaderSize && packet[0] == 0 && packet[1] == 0 && packet[2] == 1 && hasPesHeader(packet[3])
+           && (packet[6] & 0xc0) == 0x80;
+}
+
+// Shifts the stamps of a packet header of which size bytes are at hand.
+void shiftStamps(unsigned char *packet, int size, qint64 offset)
+{
+    const int flags = packet[7] >> 6; // 2: a presentation stamp, 3: also a decoding stamp
+    const int stamps = flags == 2 ? 1 : flags == 3 ? 2 : 0;
+    if (PesHeaderSize + 5 * stamps > size || packet[8] < 5 * stamps)
+        return;
+    for (int stamp = 0; stamp < stamps; ++stamp) {
+        unsigned char *field = packet + PesHeaderSize + 5 * stamp;
+        writeStamp(field, wrapped(readStamp(field) + offset));
+    }
 }
 
 // Calls visit(packet, its size) for each packet of a pack with a well-formed MPEG-2 header.
@@ -64,7 +100,7 @@ void forEachPacket(Byte *data, int size, Visit visit)
         if (at + length > size)
             return;
         Byte *packet = data + at;
-        if (hasPesHeader(packet[3]) && length >= PesHeaderSize && (packet[6] & 0xc0) == 0x80)
+        if (isPesHeader(packet, length))
             visit(packet, length);
         at += length;
     }
@@ -94,16 +130,33 @@ void shift(unsigned char *data, int size, qint64 offset)
     if (offset == 0 || !isMpeg2Pack(data, size))
         return;
     writeClock(data + 4, wrapped(readClock(data + 4) + offset));
-    forEachPacket(data, size, [offset](unsigned char *packet, int length) {
-        const int flags = packet[7] >> 6; // 2: a presentation stamp, 3: also a decoding stamp
-        const int stamps = flags == 2 ? 1 : flags == 3 ? 2 : 0;
-        if (PesHeaderSize + 5 * stamps > length || packet[8] < 5 * stamps)
+    forEachPacket(data, size, [offset](unsigned char *packet, int length) { shiftStamps(packet, length, offset); });
+}
+
+void shiftTransportPacket(unsigned char *packet, qint64 offset)
+{
+    constexpr unsigned char syncByte = 0x47;
+    constexpr int headerSize = 4;
+    constexpr int clockSize = 6;
+    if (offset == 0 || packet[0] != syncByte)
+        return;
+    const bool headerStarts = packet[1] & 0x40;
+    const bool hasAdaptationField = packet[3] & 0x20;
+    const bool hasPayload = packet[3] & 0x10;
+    int payload = headerSize;
+    if (hasAdaptationField) {
+        const int length = packet[headerSize];
+        const bool hasClock = length >= 1 + clockSize && (packet[headerSize + 1] & 0x10);
+        if (headerSize + 1 + length > TransportPacketSize)
             return;
-        for (int stamp = 0; stamp < stamps; ++stamp) {
-            unsigned char *field = packet + PesHeaderSize + 5 * stamp;
-            writeStamp(field, wrapped(readStamp(field) + offset));
+        if (hasClock) {
+            unsigned char *clock = packet + headerSize + 2;
+            writeTransportClock(clock, wrapped(readTransportClock(clock) + offset));
         }
-    });
+        payload += 1 + length;
+    }
+    if (hasPayload && headerStarts && isPesHeader(packet + payload, TransportPacketSize - payload))
+        shiftStamps(packet + payload, TransportPacketSize - payload, offset);
 }
 
 } // namespace Media::PackTimes

@@ -349,7 +349,7 @@ void TestMediaLoader::damagedDvdGivesWhatItCanRead()
 
 void TestMediaLoader::readsBluRayTitles()
 {
-    const QString disc = Test::makeBluRayFolder(m_folder + "/bluray", 2);
+    const QString disc = Test::makeBluRayFolder(m_folder + "/bluray", {2});
     for (const QString &path : {disc, m_folder + "/no-disc"}) {
         auto *loader = new MediaLoader;
         Receiver receiver(loader);

@@ -1,5 +1,6 @@
 #include "media/bluray.h"
 #include "media/discreader.h"
+#include "media/packtimes.h"
 #include "media/record.h"
 #include "media/recordkeys.h"
 
@@ -11,7 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+
+#include <algorithm>
+#include <numeric>
 
 class TestBluRay : public QObject
 {
@@ -23,20 +28,48 @@ private slots:
     void readsTitlesFromTheFolderOrBelowIt();
     void givesATitlesDataFromAGivenTime_data();
     void givesATitlesDataFromAGivenTime();
+    void shiftsEveryTimeOfATransportPacket_data();
+    void shiftsEveryTimeOfATransportPacket();
     void refusesWhatIsNoDisc_data();
     void refusesWhatIsNoDisc();
 
 private:
+    // The points where a title can begin, in milliseconds from its beginning: the start of each of its clips and
+    // their I-frames, as ffprobe finds them.
+    QList<qint64> entryPointsMs(const QString &disc) const;
+
     QString m_folder;
     QString m_disc;
     QString m_playlist;
+    QMap<QString, QList<int>> m_clipSeconds; // of each disc made
 };
 
 void TestBluRay::initTestCase()
 {
     m_folder = Test::makeFolder();
-    m_disc = Test::makeBluRayFolder(m_folder + "/MOVIE", 4);
+    m_clipSeconds = {{m_folder + "/MOVIE", {4}}, {m_folder + "/TWOCLIPS", {2, 3}}};
+    for (auto disc = m_clipSeconds.cbegin(); disc != m_clipSeconds.cend(); ++disc)
+        Test::makeBluRayFolder(disc.key(), disc.value());
+    m_disc = m_folder + "/MOVIE";
     m_playlist = m_disc + "/BDMV/PLAYLIST/00000.mpls";
+}
+
+QList<qint64> TestBluRay::entryPointsMs(const QString &disc) const
+{
+    QList<qint64> entries;
+    qint64 clipStartMs = 0;
+    const QList<int> clipSeconds = m_clipSeconds.value(disc);
+    for (qsizetype clip = 0; clip < clipSeconds.size(); ++clip) {
+        const QString stream = disc + QStringLiteral("/BDMV/STREAM/%1.m2ts").arg(clip, 5, 10, QLatin1Char('0'));
+        const double firstSeconds = Test::probeReport(stream)["format"].toObject()["start_time"].toString().toDouble();
+        entries << clipStartMs;
+        for (const Test::PacketFacts &packet : Test::packetFacts(stream)) {
+            if (packet.key)
+                entries << clipStartMs + std::llround((packet.seconds - firstSeconds) * 1000);
+        }
+        clipStartMs += clipSeconds[clip] * 1000;
+    }
+    return entries;
 }
 
 void TestBluRay::readsTitlesFromTheFolderOrBelowIt_data()
@@ -76,29 +109,109 @@ void TestBluRay::readsTitlesFromTheFolderOrBelowIt()
 
 void TestBluRay::givesATitlesDataFromAGivenTime_data()
 {
+    QTest::addColumn<QString>("disc");
     QTest::addColumn<qint64>("askedMs");
-    QTest::newRow("from the beginning") << 0LL;
-    // The disc has no map of entry points: the data begins where the title does, as the reader says.
-    QTest::newRow("within the title") << 2000LL;
+    const QString oneClip = m_folder + "/MOVIE";
+    const QString twoClips = m_folder + "/TWOCLIPS";
+    QTest::newRow("from the beginning") << oneClip << 0LL;
+    QTest::newRow("at an entry point") << oneClip << 960LL;
+    QTest::newRow("between entry points") << oneClip << 2000LL;
+    QTest::newRow("in the last group of pictures") << oneClip << 3990LL;
+    QTest::newRow("two clips, from the beginning") << twoClips << 0LL;
+    QTest::newRow("two clips, at the second's first frame") << twoClips << 2000LL;
+    QTest::newRow("two clips, within the second") << twoClips << 3000LL;
 }
 
+// The data begins at the last entry point at or before the asked time, and its time stamps run on from the title's
+// first one across the border of its clips: each stream's packets follow each other by less than a tenth of a second.
 void TestBluRay::givesATitlesDataFromAGivenTime()
 {
+    QFETCH(QString, disc);
     QFETCH(qint64, askedMs);
+    const QList<int> clipSeconds = m_clipSeconds.value(disc);
+    const qint64 titleMs = 1000 * std::accumulate(clipSeconds.cbegin(), clipSeconds.cend(), 0);
+    const QList<qint64> entries = entryPointsMs(disc);
+    const qint64 entryMs = *std::prev(std::upper_bound(entries.cbegin(), entries.cend(), askedMs));
+
     QString error;
+    const QString playlist = disc + "/BDMV/PLAYLIST/00000.mpls";
     const auto reader =
-        Media::DiscReader::open(Media::Location::parse("file://bdfile://" + m_playlist), {askedMs, 1}, &error);
+        Media::DiscReader::open(Media::Location::parse("file://bdfile://" + playlist), {askedMs, 1}, &error);
     QVERIFY2(reader, qPrintable(error));
     QCOMPARE(reader->format(), "mpegts");
-    QCOMPARE(reader->durationMs(), 4000);
-    QVERIFY(reader->startMs() <= askedMs);
+    QCOMPARE(reader->durationMs(), titleMs);
+    // The map keeps an entry's time to 256 ticks of 45 kHz.
+    QVERIFY2(qAbs(reader->startMs() - entryMs) < 6,
+             qPrintable(QStringLiteral("%1 for %2").arg(reader->startMs()).arg(entryMs)));
 
     const QString data = drain(*reader, m_folder + "/" + QTest::currentDataTag() + ".m2ts");
     const Test::MediaFacts facts = Test::mediaFacts(data);
     QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
     QCOMPARE(facts.size, QSize(320, 240));
-    QVERIFY2(qAbs(facts.seconds - (4.0 - reader->startMs() / 1000.0)) < 0.2,
-             qPrintable(QString::number(facts.seconds)));
+    const double titleStart =
+        Test::probeReport(disc + "/BDMV/STREAM/00000.m2ts")["format"].toObject()["start_time"].toString().toDouble();
+    for (const char *stream : {"v:0", "a:0"}) {
+        const QList<Test::PacketFacts> packets = Test::packetFacts(data, stream);
+        QVERIFY(!packets.isEmpty());
+        for (qsizetype packet = 1; packet < packets.size(); ++packet) {
+            const double step = packets[packet].seconds - packets[packet - 1].seconds;
+            QVERIFY2(step > 0 && step < 0.1,
+                     qPrintable(QStringLiteral("%1 packet %2 follows after %3 s").arg(stream).arg(packet).arg(step)));
+        }
+        QVERIFY2(qAbs(packets.last().seconds - titleStart - (titleMs / 1000.0 - 0.04)) < 0.05,
+                 qPrintable(QStringLiteral("%1 ends at %2 s").arg(stream).arg(packets.last().seconds)));
+    }
+    const QList<Test::PacketFacts> video = Test::packetFacts(data);
+    const auto firstKey = std::find_if(video.cbegin(), video.cend(), [](const auto &packet) { return packet.key; });
+    QVERIFY(firstKey != video.cend());
+    const qint64 firstKeyMs = std::llround((firstKey->seconds - titleStart) * 1000);
+    QVERIFY2(firstKeyMs >= entryMs && firstKeyMs - entryMs < 40, qPrintable(QString::number(firstKeyMs)));
+    // Only what shares an aligned unit with the entry point's packet comes before it.
+    QVERIFY(video.first().seconds - titleStart > entryMs / 1000.0 - 0.2);
+}
+
+void TestBluRay::shiftsEveryTimeOfATransportPacket_data()
+{
+    QTest::addColumn<qint64>("offsetMs");
+    QTest::newRow("later") << 10'000LL;
+    QTest::newRow("earlier, by an offset that wraps") << -1'000LL;
+}
+
+// Shifting a whole clip moves its start and keeps its length: clock references, presentation and decoding stamps
+// all moved together.
+void TestBluRay::shiftsEveryTimeOfATransportPacket()
+{
+    QFETCH(qint64, offsetMs);
+    constexpr int packetSize = 192;
+    const QString original = m_disc + "/BDMV/STREAM/00000.m2ts";
+    QByteArray data = Test::readFile(original);
+    auto *bytes = reinterpret_cast<unsigned char *>(data.data());
+    const qint64 offset = Media::PackTimes::wrapped(offsetMs * Media::PackTimes::TicksPerMs);
+    for (qsizetype at = 0; at + packetSize <= data.size(); at += packetSize)
+        Media::PackTimes::shiftTransportPacket(bytes + at + packetSize - Media::PackTimes::TransportPacketSize, offset);
+    const QString shifted = Test::writeFile(m_folder + "/shifted.m2ts", data);
+    const auto format = [](const QString &path, const char *field) {
+        return Test::probeReport(path)["format"].toObject()[field].toString().toDouble();
+    };
+    QVERIFY(qAbs(format(shifted, "start_time") - format(original, "start_time") - offsetMs / 1000.0) < 0.001);
+    QVERIFY(qAbs(format(shifted, "duration") - format(original, "duration")) < 0.05);
+
+    // The first clock reference, the base of a packet's adaptation field read by hand.
+    const auto firstClock = [](const QByteArray &m2ts) -> qint64 {
+        for (qsizetype at = 4; at + 12 <= m2ts.size(); at += packetSize) {
+            const auto *p = reinterpret_cast<const unsigned char *>(m2ts.constData() + at);
+            if ((p[3] & 0x20) && p[4] >= 7 && (p[5] & 0x10))
+                return qint64(p[6]) << 25 | qint64(p[7]) << 17 | p[8] << 9 | p[9] << 1 | p[10] >> 7;
+        }
+        return -1;
+    };
+    const qint64 clock = firstClock(Test::readFile(original));
+    QVERIFY(clock >= 0);
+    QCOMPARE(firstClock(data), Media::PackTimes::wrapped(clock + offset));
+
+    unsigned char noSync[Media::PackTimes::TransportPacketSize] = {0x48, 0x50, 0x11, 0x30, 7, 0x10, 0x12};
+    Media::PackTimes::shiftTransportPacket(noSync, offset);
+    QCOMPARE(noSync[6], 0x12);
 }
 
 void TestBluRay::refusesWhatIsNoDisc_data()

@@ -11,6 +11,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <optional>
+
 namespace Test {
 namespace {
 
@@ -285,7 +287,7 @@ public:
     DiscTable &u8(int value) { return put(quint32(value), 1); }
     DiscTable &u16(int value) { return put(quint32(value), 2); }
     DiscTable &u32(quint32 value) { return put(value, 4); }
-    DiscTable &text(const char *value)
+    DiscTable &text(const QByteArray &value)
     {
         m_bytes += value;
         return *this;
@@ -363,23 +365,46 @@ DiscTable audioAttributes()
     return DiscTable().u8(0x81).u8(0x31).text("eng");
 }
 
-QByteArray playlistFile(quint32 inTime, quint32 outTime, int seconds)
+// One clip of a title: its M2TS data, the times of its play item and its entry points.
+struct BluRayClip
+{
+    QString id;         // "00000", the base name of its files
+    quint32 inTime = 0; // at 45 kHz, the time stamps of its first and last moment
+    quint32 outTime = 0;
+    quint32 packets = 0;
+    QList<PacketFacts> keyFrames;
+};
+
+QByteArray playlistFile(const QList<BluRayClip> &clips)
 {
     const DiscTable appInfo = DiscTable().u8(0).u8(1).u16(0).zeros(8).u16(0);
     DiscTable streams;
     streams.u16(0).u8(1).u8(1).zeros(6).zeros(4);
     streams.block(streamEntry(VideoPid), 1).block(videoAttributes(), 1);
     streams.block(streamEntry(AudioPid), 1).block(audioAttributes(), 1);
-    DiscTable item;
-    item.text("00000M2TS").u16(0x0001).u8(0).u32(inTime).u32(outTime).zeros(8).u8(0).u8(0).u16(0);
-    item.block(streams, 2);
-    const DiscTable list = DiscTable().u16(0).u16(1).u16(0).block(item, 2);
-
+    DiscTable list;
+    list.u16(0).u16(quint16(clips.size())).u16(0);
     DiscTable marks;
-    const int chapters = (seconds + 1) / 2;
-    marks.u16(chapters);
-    for (int chapter = 0; chapter < chapters; ++chapter)
-        marks.u8(0).u8(1).u16(0).u32(inTime + quint32(chapter) * 2 * 45'000).u16(0xffff).u32(0);
+    QList<std::pair<int, quint32>> chapterStarts; // play item, time
+    for (qsizetype item = 0; item < clips.size(); ++item) {
+        const BluRayClip &clip = clips[item];
+        DiscTable entry;
+        entry.text((clip.id + "M2TS").toLatin1())
+            .u16(0x0001)
+            .u8(0)
+            .u32(clip.inTime)
+            .u32(clip.outTime)
+            .zeros(8)
+            .u8(0)
+            .u8(0)
+            .u16(0);
+        list.block(entry.block(streams, 2), 2);
+        for (quint32 time = clip.inTime; time < clip.outTime; time += 2 * 45'000)
+            chapterStarts.append({int(item), time});
+    }
+    marks.u16(quint16(chapterStarts.size()));
+    for (const auto &[item, time] : chapterStarts)
+        marks.u8(0).u8(1).u16(quint16(item)).u32(time).u16(0xffff).u32(0);
 
     const int listStart = HeaderSize + 4 + appInfo.size();
     const int markStart = listStart + 4 + list.size();
@@ -389,31 +414,62 @@ QByteArray playlistFile(quint32 inTime, quint32 outTime, int seconds)
     return file.bytes();
 }
 
-QByteArray clipInfoFile(quint32 inTime, quint32 outTime, quint32 packets)
+// The map of entry points of the video stream: a coarse entry whenever the high bits of the time (bit 19 up, at
+// 90 kHz) or of the packet number (bit 17 up) change, and a fine entry with the low bits at each I-frame.
+DiscTable entryPointMap(const QList<PacketFacts> &keyFrames)
 {
-    const DiscTable clip = DiscTable().u16(0).u8(1).u8(1).u32(0).u32(6'000'000).u32(packets).zeros(128).u16(0);
-    const DiscTable sequence = DiscTable().u8(0).u8(1).u32(0).u8(1).u8(0).u16(VideoPid).u32(0).u32(inTime).u32(outTime);
+    constexpr int streamEntrySize = 12;
+    constexpr int mapHeaderSize = 2 + streamEntrySize;
+    constexpr int videoStreamType = 1;
+    DiscTable coarse;
+    DiscTable fine;
+    int coarseCount = 0;
+    std::optional<std::pair<qint64, qint64>> lastHighBits;
+    for (qsizetype entry = 0; entry < keyFrames.size(); ++entry) {
+        const qint64 ticks = std::llround(keyFrames[entry].seconds * 90'000);
+        const qint64 packet = keyFrames[entry].position / M2tsPacketSize;
+        if (const std::pair highBits{ticks >> 19, packet >> 17}; highBits != lastHighBits) {
+            coarse.u32(quint32(entry << 14 | ((ticks >> 19) & 0x3fff))).u32(quint32(packet));
+            lastHighBits = highBits;
+            ++coarseCount;
+        }
+        constexpr quint32 endOfIFrame = 1 << 28; // the class of where the I-frame ends: the smallest
+        fine.u32(endOfIFrame | quint32((ticks >> 9) & 0x7ff) << 17 | quint32(packet & 0x1ffff));
+    }
+    const auto fineCount = quint32(keyFrames.size());
+    DiscTable map;
+    map.u8(0).u8(1); // one stream
+    map.u16(VideoPid).u16(quint16(videoStreamType << 2 | coarseCount >> 14));
+    map.u32(quint32(coarseCount & 0x3fff) << 18 | fineCount).u32(mapHeaderSize);
+    map.u32(quint32(4 + coarse.size())).block(coarse, 0).block(fine, 0);
+    return map;
+}
+
+QByteArray clipInfoFile(const BluRayClip &clip)
+{
+    const DiscTable info = DiscTable().u16(0).u8(1).u8(1).u32(0).u32(6'000'000).u32(clip.packets).zeros(128).u16(0);
+    const DiscTable sequence =
+        DiscTable().u8(0).u8(1).u32(0).u8(1).u8(0).u16(VideoPid).u32(0).u32(clip.inTime).u32(clip.outTime);
     DiscTable program;
     program.u8(0).u8(1).u32(0).u16(0x1000).u8(2).u8(0);
     program.u16(VideoPid).block(videoAttributes(), 1).u16(AudioPid).block(audioAttributes(), 1);
+    constexpr int entryPointMapKind = 1;
+    const DiscTable cpi = DiscTable().u16(entryPointMapKind).block(entryPointMap(clip.keyFrames), 0);
 
-    const int sequenceStart = HeaderSize + 4 + clip.size();
+    const int sequenceStart = HeaderSize + 4 + info.size();
     const int programStart = sequenceStart + 4 + sequence.size();
     const int cpiStart = programStart + 4 + program.size();
+    const int markStart = cpiStart + 4 + cpi.size();
     DiscTable file;
-    file.text("HDMV0200").u32(sequenceStart).u32(programStart).u32(cpiStart).u32(cpiStart + 4).u32(0);
-    file.zeros(HeaderSize - 28).block(clip).block(sequence).block(program).u32(0).u32(0); // no entry points or marks
+    file.text("HDMV0200").u32(sequenceStart).u32(programStart).u32(cpiStart).u32(markStart).u32(0);
+    file.zeros(HeaderSize - 28).block(info).block(sequence).block(program).block(cpi).u32(0); // no clip marks
     return file.bytes();
 }
 
-} // namespace
-
-QString makeBluRayFolder(const QString &folder, int seconds)
+// Encodes one clip of the test picture and tone, whose time stamps start where ffmpeg starts them.
+BluRayClip makeBluRayClip(const QString &bdmv, const QString &id, int seconds)
 {
-    const QString bdmv = folder + "/BDMV";
-    for (const char *sub : {"PLAYLIST", "CLIPINF", "STREAM", "BACKUP"})
-        QDir().mkpath(bdmv + u'/' + QLatin1StringView(sub));
-    const QString stream = bdmv + "/STREAM/00000.m2ts";
+    const QString stream = bdmv + "/STREAM/" + id + ".m2ts";
     ffmpeg({"-f",
             "lavfi",
             "-i",
@@ -446,18 +502,40 @@ QString makeBluRayFolder(const QString &folder, int seconds)
         data += nullPacket;
     writeFile(stream, data);
 
+    BluRayClip clip;
+    clip.id = id;
+    clip.packets = quint32(data.size() / M2tsPacketSize);
+    for (const PacketFacts &packet : packetFacts(stream)) {
+        if (packet.key && packet.position >= 0)
+            clip.keyFrames.append(packet);
+    }
+    if (clip.keyFrames.isEmpty())
+        qFatal("ffprobe finds no I-frame in %s", qPrintable(stream));
     // Times of a playlist count at 45 kHz, from the stream's first time stamp.
-    const QJsonObject format = probeReport(stream)["format"].toObject();
-    const double start = format["start_time"].toString().toDouble();
-    const auto inTime = quint32(std::llround(start * 45'000));
-    const auto outTime = quint32(std::llround((start + seconds) * 45'000));
+    const double start = probeReport(stream)["format"].toObject()["start_time"].toString().toDouble();
+    clip.inTime = quint32(std::llround(start * 45'000));
+    clip.outTime = quint32(std::llround((start + seconds) * 45'000));
+    return clip;
+}
 
-    const QList<std::pair<QString, QByteArray>> files{
+} // namespace
+
+QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds)
+{
+    const QString bdmv = folder + "/BDMV";
+    for (const char *sub : {"PLAYLIST", "CLIPINF", "STREAM", "BACKUP/PLAYLIST", "BACKUP/CLIPINF"})
+        QDir().mkpath(bdmv + u'/' + QLatin1StringView(sub));
+    QList<BluRayClip> clips;
+    for (qsizetype clip = 0; clip < clipSeconds.size(); ++clip)
+        clips.append(makeBluRayClip(bdmv, QStringLiteral("%1").arg(clip, 5, 10, QLatin1Char('0')), clipSeconds[clip]));
+
+    QList<std::pair<QString, QByteArray>> files{
         {"index.bdmv", indexFile()},
         {"MovieObject.bdmv", movieObjectFile()},
-        {"PLAYLIST/00000.mpls", playlistFile(inTime, outTime, seconds)},
-        {"CLIPINF/00000.clpi", clipInfoFile(inTime, outTime, quint32(data.size() / M2tsPacketSize))},
+        {"PLAYLIST/00000.mpls", playlistFile(clips)},
     };
+    for (const BluRayClip &clip : clips)
+        files.append({"CLIPINF/" + clip.id + ".clpi", clipInfoFile(clip)});
     for (const auto &[name, bytes] : files) {
         writeFile(bdmv + u'/' + name, bytes);
         writeFile(bdmv + "/BACKUP/" + name, bytes);

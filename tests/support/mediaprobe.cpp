@@ -56,6 +56,25 @@ MediaFacts mediaFacts(const QString &path)
     return facts;
 }
 
+QList<PacketFacts> packetFacts(const QString &path, const QString &stream)
+{
+    const ToolRun run =
+        runProgram(QStringLiteral("ffprobe"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), stream,
+                    QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,pos,flags"),
+                    QStringLiteral("-print_format"), QStringLiteral("json"), QStringLiteral("file:") + path});
+    QList<PacketFacts> packets;
+    for (const QJsonValue &value :
+         QJsonDocument::fromJson(run.output).object().value(QLatin1String("packets")).toArray()) {
+        const QJsonObject packet = value.toObject();
+        bool known = false;
+        const qint64 position = packet.value(QLatin1String("pos")).toString().toLongLong(&known);
+        packets.append({packet.value(QLatin1String("pts_time")).toString().toDouble(), known ? position : -1,
+                        packet.value(QLatin1String("flags")).toString().startsWith(u'K')});
+    }
+    return packets;
+}
+
 QColor pixelAt(const QString &path, double seconds, QPoint pixel)
 {
     const QByteArray frame = decodeAt(path, seconds,

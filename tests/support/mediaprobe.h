@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QJsonObject>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,16 @@ struct MediaFacts
 };
 
 MediaFacts mediaFacts(const QString &path);
+// One packet of a stream as the demultiplexer finds it.
+struct PacketFacts
+{
+    double seconds = 0.0; // its presentation time
+    qint64 position = -1; // of its first byte in the file, or -1 when unknown
+    bool key = false;
+};
+
+// The packets of the stream of the given kind and number ("v:0", "a:0"), in the order of the file.
+QList<PacketFacts> packetFacts(const QString &path, const QString &stream = QStringLiteral("v:0"));
 // The colour of one pixel of the frame at the given time, or invalid when none can be read.
 QColor pixelAt(const QString &path, double seconds, QPoint pixel);
 // The pitch of the sound of one audio stream around the given time, from its zero crossings.
