@@ -520,9 +520,9 @@ void TestEnc::joinsDvdTitles()
 
 void TestEnc::convertsBluRayTitle()
 {
-    const QString playlist = Test::makeBluRayFolder(path("bd/MOVIE"), 4) + "/BDMV/PLAYLIST/00000.mpls";
+    const QString playlist = Test::makeBluRayFolder(path("bd/MOVIE"), {4}) + "/BDMV/PLAYLIST/00000.mpls";
     const QString out = path("blu-ray.mkv");
-    // The disc has no entry points: FFmpeg drops what lies before the start.
+    // The reader starts at the last entry point before 1 s; the engine drops the rest up to 1 s.
     const Run run =
         enc({"-ss", "1", "-i", playlist, "-bd_subtitle", "-1", "-vcodec", "h264", "-acodec", "vorbis", "-y", out});
     QVERIFY2(run.exitCode == 0, run.errors.constData());
