@@ -54,6 +54,8 @@ void TestEncParse::readsStageList()
                             "h264",
                             "-b",
                             "1500k",
+                            "-x264_profile",
+                            "main",
                             "-f",
                             "mp4",
                             "-aspect",
