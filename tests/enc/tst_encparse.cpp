@@ -54,6 +54,8 @@ void TestEncParse::readsStageList()
                             "h264",
                             "-b",
                             "1500k",
+                            "-x264_profile",
+                            "main",
                             "-f",
                             "mp4",
                             "-aspect",
@@ -143,6 +145,11 @@ void TestEncParse::rejects_data()
                                      << "-ss needs a number, not \"soon\"";
     QTest::newRow("bad size") << QStringList{"-i", "/a.mp4", "-s", "big", "/b.mp4"}
                               << "-s needs a size such as 640x480, not \"big\"";
+    // Both reach FFmpeg's filter graph, where a text could add filters of its own.
+    QTest::newRow("aspect no ratio") << QStringList{"-i", "/a.mp4", "-aspect", "4/3,drawbox", "/b.mp4"}
+                                     << "-aspect needs a number or a ratio such as 16:9, not \"4/3,drawbox\"";
+    QTest::newRow("rate no ratio") << QStringList{"-i", "/a.mp4", "-r", "25[x]", "/b.mp4"}
+                                   << "-r needs a number or a ratio such as 16:9, not \"25[x]\"";
 }
 
 void TestEncParse::rejects()

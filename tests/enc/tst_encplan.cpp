@@ -326,6 +326,16 @@ void TestEncPlan::filtersReport()
         lines += flood.take(QStringLiteral("[warning] damaged frame %1\n").arg(at).toUtf8());
     QCOMPARE(lines.size(), 41); // room is left in the task log for the reason of a failure
     QCOMPARE(lines.last(), QStringLiteral("(further messages left out)"));
+
+    // The many FFmpeg runs of a join share that room: the reason still comes among the lines the log keeps.
+    Report part;
+    QStringList joined;
+    for (int run = 0; run < 20; ++run) {
+        part = part.next();
+        joined += part.take("[info] Input #0, matroska, from 'file:/p.mkv':\n[info]   Stream #0:0: Video: h264\n"
+                            "[info] Output #0, matroska, to 'file:/q.mkv':\n[info]   Stream #0:0: Video: h264\n");
+    }
+    QCOMPARE(joined.size(), 41);
 }
 
 void TestEncPlan::feedsDvdTitle()

@@ -121,6 +121,7 @@ constexpr OptionRule options[] = {
     {"pcodec", true, Ignored},
     {"timedelay", true, Ignored},
     {"vbrquality", true, Ignored},
+    {"x264_profile", true, Ignored}, // a second one, left after the first was turned into other options
     {"title", true, Ignored},
     {"author", true, Ignored},
     {"artist", true, Ignored},

@@ -3,6 +3,7 @@
 #include "enc/encoptions.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace Enc {
 
@@ -12,6 +13,20 @@ namespace {
 bool looksLikePath(const QString &element)
 {
     return !element.startsWith(u'-') || element.contains(u'/') || element.contains(u'.') || element.contains(u'\\');
+}
+
+// Output options whose values the plan writes into FFmpeg's filter graphs: only ratios may stand there, so that no
+// text of a list can add a filter of its own.
+bool isRatioOption(const QString &name)
+{
+    return name == QLatin1String(Opt::FrameRate) || name == QLatin1String(Opt::Aspect);
+}
+
+// A decimal, or two of them as W:H or a/b.
+bool isRatio(const QString &value)
+{
+    static const QRegularExpression ratio(QStringLiteral("^\\d+(\\.\\d+)?([:/]\\d+(\\.\\d+)?)?$"));
+    return ratio.match(value).hasMatch();
 }
 
 class Parser
@@ -138,6 +153,8 @@ bool Parser::take(const OptionRule &rule, const QString &value)
             if (!m_job.switches.contains(name))
                 m_job.switches.append(name);
         } else {
+            if (isRatioOption(name) && !value.isEmpty() && !isRatio(value))
+                return fail(QStringLiteral("-%1 needs a number or a ratio such as 16:9, not \"%2\"").arg(name, value));
             m_job.options.insert(name, value); // an empty value asks for the default, yet is given
         }
         return true;

@@ -49,6 +49,14 @@ QStringList Report::finish()
     return rest.isEmpty() ? QStringList() : takeLine(QString::fromUtf8(rest));
 }
 
+Report Report::next() const
+{
+    Report report;
+    report.m_shown = m_shown;
+    report.m_cutNoted = m_cutNoted;
+    return report;
+}
+
 QStringList Report::takeLine(const QString &line)
 {
     static const QRegularExpression levelled(QStringLiteral("^((?:\\[[^\\]]*\\] )*)\\[(\\w+)\\] (.*)$"));

@@ -14,6 +14,9 @@ public:
     QStringList take(const QByteArray &chunk);
     // The rest of an unfinished last line, at the end of the run.
     QStringList finish();
+    // A report for FFmpeg's next run within the same engine run: the task log keeps 50 lines of the whole engine
+    // run, so the lines shown so far still count.
+    Report next() const;
 
     double inputDuration() const { return m_inputDuration; } // of "Input #0"; 0 when unknown
     bool diskFull() const { return m_diskFull; }

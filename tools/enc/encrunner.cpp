@@ -187,7 +187,7 @@ void Runner::launch()
     if (m_current.feed && !startFeed(arguments, offset))
         return;
 
-    m_report = Report();
+    m_report = m_report.next();
     m_progress.clear();
     m_stepSeconds = 0.0;
     m_ffmpeg = std::make_unique<QProcess>();
