@@ -46,6 +46,8 @@ OxConsoleProcess::~OxConsoleProcess()
 {
     if (state() == NotRunning)
         return;
+    // The wait below would report the end to owners that may be half destroyed themselves.
+    blockSignals(true);
     killGroup();
     waitForFinished(KillWaitMs);
 }
@@ -85,6 +87,11 @@ QStringList OxConsoleProcess::arguments() const
 
 void OxConsoleProcess::start()
 {
+    // The base refuses a second child; the one running keeps its pause mark and its pending kill.
+    if (state() != NotRunning) {
+        OXM_LOG_POINT();
+        return;
+    }
     // Nothing of a previous run may reach this one.
     m_killTimer.stop();
     m_paused = false;
@@ -139,7 +146,9 @@ void OxConsoleProcess::stop()
         resume();
     if (isRunning()) {
         write("q", 1);
-        m_killTimer.start();
+        // A repeated request does not put off the kill that the first one arranged.
+        if (!m_killTimer.isActive())
+            m_killTimer.start();
         return;
     }
     killGroup();

@@ -12,10 +12,11 @@ using OXPROCESS_PRIORITY = int;
 // The process in which every followed external program runs: the engine of a task, its trial run, the device tool
 // and the media-info tool of the volume scan.
 //
-// The child leads a process group of its own, which is killed when the thread that started it ends. Pausing,
-// resuming, the priority and a kill reach the whole group, so whatever the child starts in turn is paused, stopped
-// and killed with it. A stop is polite: the child is asked to quit with "q" on its standard input and killed if it
-// still runs 4000 ms later.
+// The child leads a process group of its own and is killed when the thread that started it ends, so an owner on a
+// worker thread must not let that thread end while its child should run on. Pausing, resuming, the priority and a
+// kill reach the whole group, so whatever the child starts in turn is paused, stopped and killed with it. A stop is
+// polite: the child is asked to quit with "q" on its standard input and killed if it still runs 4000 ms after the
+// first request. Deleting the wrapper kills the group, waits for the child at most a second and reports nothing.
 //
 // start(), arguments() and canReadLine(data, from) hide members of QProcess: call them through this class only.
 class OxConsoleProcess : public QProcess
@@ -36,7 +37,7 @@ public:
     // The program followed by its arguments.
     QStringList arguments() const;
     // Starts a new run, opened for reading and writing. A failure arrives later through errorOccurred(), with no
-    // finished().
+    // finished(). Refused while a child is starting or running.
     void start();
 
     // True once the child has started, not while it is still starting.

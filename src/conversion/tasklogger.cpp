@@ -63,12 +63,13 @@ void TaskLogger::appendLog(const QString &line)
 
 void TaskLogger::processStderrTpLog(const QByteArray &chunk)
 {
-    // Text after a zero byte is no text.
+    // Text after a zero byte is no text, but a chunk that ends a line still ends the text before the zero.
     const qsizetype zero = chunk.indexOf('\0');
     m_partialLine += zero < 0 ? chunk : chunk.left(zero);
 
     const auto lastEnd = std::find_if(m_partialLine.crbegin(), m_partialLine.crend(), isLineEnd);
-    const qsizetype complete = m_partialLine.crend() - lastEnd;
+    const qsizetype complete =
+        !chunk.isEmpty() && isLineEnd(chunk.back()) ? m_partialLine.size() : m_partialLine.crend() - lastEnd;
     if (complete == 0)
         return;
     const QString text = QString::fromUtf8(m_partialLine.first(complete));

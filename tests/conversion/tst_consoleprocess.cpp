@@ -87,6 +87,7 @@ private slots:
     void pauseAndResumeReachTheWholeGroup();
     void stopAsksOnceWithQ();
     void stopKillsTheGroupThatIgnoresIt();
+    void deletingKillsTheGroupSilently();
     void aNewRunStartsClean();
     void priorityReachesTheGroup();
     void childDiesWithUs();
@@ -172,6 +173,11 @@ void TestConsoleProcess::pauseAndResumeReachTheWholeGroup()
     QTRY_COMPARE(stateOf(grandchild), 'T');
     QVERIFY(!process.pause());
 
+    // A second start neither replaces the child nor forgets that it is paused.
+    process.start();
+    QCOMPARE(process.processId(), child);
+    QVERIFY(process.isPaused());
+
     QVERIFY(process.resume());
     QVERIFY(!process.isPaused());
     QTRY_VERIFY(stateOf(child) != 'T');
@@ -180,7 +186,7 @@ void TestConsoleProcess::pauseAndResumeReachTheWholeGroup()
 
     QCOMPARE(pauses.count(), 1);
     QCOMPARE(resumes.count(), 1);
-    QCOMPARE(points.count(), 2);
+    QCOMPARE(points.count(), 3);
     killFamily(process, grandchild);
 }
 
@@ -217,11 +223,40 @@ void TestConsoleProcess::stopKillsTheGroupThatIgnoresIt()
     QElapsedTimer clock;
     clock.start();
     process.stop();
+    // Asking again does not put off the kill.
+    constexpr int RepeatAfterMs = 1500;
+    QTest::qWait(RepeatAfterMs);
+    process.stop();
     QVERIFY(finishes.wait(OxConsoleProcess::QuitGraceMs + StartMs));
-    QVERIFY2(clock.elapsed() >= OxConsoleProcess::QuitGraceMs - 50, qPrintable(QString::number(clock.elapsed())));
+    const QByteArray elapsed = QByteArray::number(clock.elapsed());
+    QVERIFY2(clock.elapsed() >= OxConsoleProcess::QuitGraceMs - 50, elapsed);
+    QVERIFY2(clock.elapsed() < OxConsoleProcess::QuitGraceMs + RepeatAfterMs - 500, elapsed);
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QTRY_VERIFY(isGone(grandchild));
     killFamily(process, grandchild);
+}
+
+void TestConsoleProcess::deletingKillsTheGroupSilently()
+{
+    auto *process = new OxConsoleProcess;
+    startChild(*process, QStringLiteral("family"));
+    QVERIFY(process->waitForStarted(StartMs));
+    const qint64 child = process->processId();
+    const qint64 grandchild = grandchildOf(*process);
+    QVERIFY(grandchild > 0);
+
+    // An owner that deletes its wrapper may be half destroyed itself: nothing may call back into it.
+    QObject owner;
+    int reports = 0;
+    const auto report = [&reports] { ++reports; };
+    connect(process, &QProcess::finished, &owner, report);
+    connect(process, &QProcess::stateChanged, &owner, report);
+    connect(process, &QProcess::errorOccurred, &owner, report);
+    delete process;
+
+    QCOMPARE(reports, 0);
+    QTRY_VERIFY(isGone(child));
+    QTRY_VERIFY(isGone(grandchild));
 }
 
 void TestConsoleProcess::aNewRunStartsClean()

@@ -45,8 +45,9 @@ void TestTaskLogger::digestsEngineOutput_data()
         << QStringList{"&lt;b&gt;a &amp; b&lt;/b&gt;<br>\n", "<b>Input &lt;i&gt;</b><br>\n"};
     QTest::newRow("a character split between chunks")
         << Chunks{QByteArray("caf\xc3"), QByteArray("\xa9.mp3\n")} << QStringList{QString::fromUtf8("café.mp3<br>\n")};
-    QTest::newRow("nothing after a zero byte")
-        << Chunks{QByteArray("kept\nrest\0lost\n", 15), "\n"} << QStringList{"kept<br>\n", "rest<br>\n"};
+    QTest::newRow("nothing after a zero byte, the line still ended")
+        << Chunks{QByteArray("kept\nrest\0lost\n", 15), "next\n"}
+        << QStringList{"kept<br>\n", "rest<br>\n", "next<br>\n"};
     QTest::newRow("an unfinished last line waits") << Chunks{"done\nhalf"} << QStringList{"done<br>\n"};
 }
 
