@@ -35,14 +35,17 @@ QString languageOf(const BLURAY_CLIP_INFO &clip, int pid)
     return {};
 }
 
-// The streams of the title's first clip, read from its data: the disc's tables give codes, not the details.
-QList<QVariantMap> clipStreams(const QString &root, const BLURAY_CLIP_INFO &clip)
+// The streams of the title's first clip, read from its data: the disc's tables give codes, not the details. They
+// last as long as the title, however long that clip is.
+QList<QVariantMap> clipStreams(const QString &root, const BLURAY_CLIP_INFO &clip, const QString &titleDuration)
 {
     const QString data = root + QStringLiteral("/BDMV/STREAM/%1.m2ts").arg(QString::fromLatin1(clip.clip_id));
     std::optional<Record> probed = probeFile(data, QStringLiteral("mpegts"));
     if (!probed)
         return {};
     for (QVariantMap &stream : probed->streams) {
+        if (stream.contains(Key::Duration))
+            stream.insert(Key::Duration, titleDuration);
         if (stream.value(Key::Type).toString() == StreamType::Subtitle)
             stream.insert(Key::Index, stream.value(Key::Index).toString().section(u'.', 1));
         if (!stream.contains(Key::Language)) {
@@ -61,13 +64,14 @@ std::optional<Record> titleRecord(BLURAY *disc, const QString &root, const QStri
     const QString playlist =
         root + QStringLiteral("/BDMV/PLAYLIST/%1.mpls").arg(info->playlist, 5, 10, QLatin1Char('0'));
     const QString name = QStringLiteral("Title %1").arg(title + 1);
+    const QString duration = timeText(qint64(info->duration / TicksPerMs));
     Record record;
     record.props = {{Key::Url, Location{Location::Kind::BluRayTitle, playlist}.toString()},
                     {Key::Name, name},
                     {Key::DiscName, discName},
-                    {Key::Duration, timeText(qint64(info->duration / TicksPerMs))},
+                    {Key::Duration, duration},
                     {Key::Angles, std::max<int>(info->angle_count, 1)}};
-    record.streams = clipStreams(root, info->clips[0]);
+    record.streams = clipStreams(root, info->clips[0], duration);
     if (record.streams.isEmpty())
         return std::nullopt;
     return record;

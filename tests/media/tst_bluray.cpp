@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <numeric>
@@ -32,6 +33,8 @@ private slots:
     void shiftsEveryTimeOfATransportPacket();
     void refusesWhatIsNoDisc_data();
     void refusesWhatIsNoDisc();
+    void survivesDamagedFiles_data();
+    void survivesDamagedFiles();
 
 private:
     // The points where a title can begin, in milliseconds from its beginning: the start of each of its clips and
@@ -40,7 +43,6 @@ private:
 
     QString m_folder;
     QString m_disc;
-    QString m_playlist;
     QMap<QString, QList<int>> m_clipSeconds; // of each disc made
 };
 
@@ -51,7 +53,6 @@ void TestBluRay::initTestCase()
     for (auto disc = m_clipSeconds.cbegin(); disc != m_clipSeconds.cend(); ++disc)
         Test::makeBluRayFolder(disc.key(), disc.value());
     m_disc = m_folder + "/MOVIE";
-    m_playlist = m_disc + "/BDMV/PLAYLIST/00000.mpls";
 }
 
 QList<qint64> TestBluRay::entryPointsMs(const QString &disc) const
@@ -75,23 +76,37 @@ QList<qint64> TestBluRay::entryPointsMs(const QString &disc) const
 void TestBluRay::readsTitlesFromTheFolderOrBelowIt_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("disc folder") << m_disc;
-    QTest::newRow("BDMV") << m_disc + "/BDMV";
-    QTest::newRow("index file") << m_disc + "/BDMV/index.bdmv";
+    QTest::addColumn<QString>("discName");
+    QTest::addColumn<QString>("duration");
+    QTest::newRow("disc folder") << m_disc << "MOVIE"
+                                 << "00:00:04.000";
+    QTest::newRow("BDMV") << m_disc + "/BDMV"
+                          << "MOVIE"
+                          << "00:00:04.000";
+    QTest::newRow("index file") << m_disc + "/BDMV/index.bdmv"
+                                << "MOVIE"
+                                << "00:00:04.000";
+    QTest::newRow("title of two clips") << m_folder + "/TWOCLIPS"
+                                        << "TWOCLIPS"
+                                        << "00:00:05.000";
 }
 
 void TestBluRay::readsTitlesFromTheFolderOrBelowIt()
 {
     QFETCH(QString, path);
+    QFETCH(QString, discName);
+    QFETCH(QString, duration);
     QString error;
     const auto disc = Media::readBluRay(path, &error);
     QVERIFY2(disc, qPrintable(error));
-    QCOMPARE(disc->discName, "MOVIE");
+    QCOMPARE(disc->discName, discName);
     QCOMPARE(disc->titles.size(), 1);
     const Media::Record &title = disc->titles.first();
-    QCOMPARE(title.props.value(Key::Url).toString(), "file://bdfile://" + m_playlist);
+    QCOMPARE(title.props.value(Key::Url).toString(),
+             "file://bdfile://" + m_folder + "/" + discName + "/BDMV/PLAYLIST/00000.mpls");
     QCOMPARE(title.props.value(Key::Name).toString(), "Title 1");
-    QCOMPARE(title.props.value(Key::Duration).toString(), "00:00:04.000");
+    QCOMPARE(title.props.value(Key::DiscName).toString(), discName);
+    QCOMPARE(title.props.value(Key::Duration).toString(), duration);
     QCOMPARE(title.props.value(Key::Angles).toInt(), 1);
 
     QCOMPARE(title.streams.size(), 2);
@@ -105,6 +120,8 @@ void TestBluRay::readsTitlesFromTheFolderOrBelowIt()
     QCOMPARE(audio.value(Key::CodecName).toString(), "ac3");
     QCOMPARE(audio.value(Key::Language).toString(), "eng");
     QCOMPARE(audio.value(Key::StreamId).toInt(), 0x1100);
+    // The streams are read from the first clip, but they last as long as the title.
+    QCOMPARE(audio.value(Key::Duration).toString(), duration);
 }
 
 void TestBluRay::givesATitlesDataFromAGivenTime_data()
@@ -251,6 +268,65 @@ void TestBluRay::refusesWhatIsNoDisc()
         drain(*reader, m_folder + "/" + QTest::currentDataTag() + ".m2ts");
     else
         QVERIFY(!error.isEmpty());
+}
+
+void TestBluRay::survivesDamagedFiles_data()
+{
+    QTest::addColumn<QString>("file"); // below BDMV, damaged together with its backup
+    QTest::addColumn<QString>("damage");
+    for (const char *file :
+         {"index.bdmv", "PLAYLIST/00000.mpls", "CLIPINF/00000.clpi", "CLIPINF/00001.clpi", "STREAM/00001.m2ts"}) {
+        for (const char *damage : {"cut in half", "cut after the header", "random bytes", "every 7th byte flipped"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(file, damage))) << file << damage;
+    }
+}
+
+// A damaged file of a title of two clips gives no title or a reader that comes to an end, read from its beginning
+// or from within its second clip.
+void TestBluRay::survivesDamagedFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    const QString disc = m_folder + "/damaged";
+    QDir(disc).removeRecursively();
+    QCOMPARE(QProcess::execute("cp", {"-r", m_folder + "/TWOCLIPS", disc}), 0);
+    QByteArray bytes = Test::readFile(disc + "/BDMV/" + file);
+    if (damage == "cut in half") {
+        bytes.truncate(bytes.size() / 2);
+    } else if (damage == "cut after the header") {
+        bytes.truncate(20);
+    } else if (damage == "random bytes") {
+        QRandomGenerator random(7);
+        std::generate(bytes.begin(), bytes.end(), [&random] { return char(random.bounded(256)); });
+    } else {
+        for (qsizetype at = 0; at < bytes.size(); at += 7)
+            bytes[at] = char(~bytes[at]);
+    }
+    for (const QString &copy : {disc + "/BDMV/" + file, disc + "/BDMV/BACKUP/" + file}) {
+        if (QFile::exists(copy))
+            Test::writeFile(copy, bytes);
+    }
+
+    QString error;
+    const auto read = Media::readBluRay(disc, &error);
+    QVERIFY(read ? !read->titles.isEmpty() : !error.isEmpty());
+    const qint64 discBytes = 2 * Test::readFile(m_folder + "/TWOCLIPS/BDMV/STREAM/00000.m2ts").size()
+                             + Test::readFile(m_folder + "/TWOCLIPS/BDMV/STREAM/00001.m2ts").size();
+    for (const qint64 startMs : {0LL, 2500LL}) {
+        const auto location = Media::Location::parse("file://bdfile://" + disc + "/BDMV/PLAYLIST/00000.mpls");
+        const auto reader = Media::DiscReader::open(location, {startMs, 1}, &error);
+        if (!reader) {
+            QVERIFY(!error.isEmpty());
+            continue;
+        }
+        QByteArray piece(70'001, Qt::Uninitialized);
+        qint64 total = 0;
+        qint64 count = 0;
+        while ((count = reader->read(piece.data(), piece.size())) > 0 && total <= discBytes)
+            total += count;
+        QVERIFY2(total <= discBytes, "the reader does not come to an end");
+        QCOMPARE(count < 0, !reader->errorString().isEmpty());
+    }
 }
 
 OXM_TEST_MAIN(TestBluRay)
