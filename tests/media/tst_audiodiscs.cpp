@@ -103,8 +103,8 @@ void TestAudioDiscs::readsACueSheetOverFlac()
     QCOMPARE(record->streams[0].value(Key::Type).toString(), StreamType::Audio);
     QCOMPARE(record->streams[0].value(Key::Index).toString(), "0.0");
     QCOMPARE(valuesOf(record->chapters, Key::Track), (QStringList{"1", "2", "3"}));
-    QCOMPARE(valuesOf(record->chapters, Key::Name), (QStringList{"Part 1", "Part 2", "Part 3"}));
-    QCOMPARE(valuesOf(record->chapters, Tag::Title), (QStringList{"Part 1", "Part 2", "Part 3"}));
+    QCOMPARE(valuesOf(record->chapters, Key::Name), (QStringList{"Movement 1", "Movement 2", "Movement 3"}));
+    QCOMPARE(valuesOf(record->chapters, Tag::Title), (QStringList{"Movement 1", "Movement 2", "Movement 3"}));
     QCOMPARE(valuesOf(record->chapters, Key::Duration), (QStringList{"00:00:02.000", "00:00:03.000", "00:00:04.000"}));
     QCOMPARE(record->chapters[2].value(Tag::Album).toString(), "Cue Album");
     QCOMPARE(record->chapters[2].value(Tag::Artist).toString(), "Cue Band");

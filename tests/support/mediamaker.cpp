@@ -577,7 +577,7 @@ QString makeCueOverFlac(const QString &sheetPath, const QList<int> &trackSeconds
                                    "FILE \"ALBUM.FLAC\" WAVE\n");
     int start = 0;
     for (qsizetype track = 0; track < trackSeconds.size(); ++track) {
-        sheet += QStringLiteral("  TRACK %1 AUDIO\n    TITLE \"Part %2\"\n    INDEX 01 %3\n")
+        sheet += QStringLiteral("  TRACK %1 AUDIO\n    TITLE \"Movement %2\"\n    INDEX 01 %3\n")
                      .arg(track + 1, 2, 10, QLatin1Char('0'))
                      .arg(track + 1)
                      .arg(cueTime(start));

@@ -73,7 +73,7 @@ QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds = 
 QString makeAudioCdImage(const QString &sheetPath, const QList<int> &trackSeconds, bool cdText = true);
 
 // A FLAC file of the tracks' tones in a row and a sheet over it that names the file in other letter case, with the
-// album "Cue Album" by "Cue Band", the year 1999, the genre "Rock" and tracks titled "Part N". Returns the sheet.
+// album "Cue Album" by "Cue Band", the year 1999, the genre "Rock" and tracks titled "Movement N". Returns the sheet.
 QString makeCueOverFlac(const QString &sheetPath, const QList<int> &trackSeconds);
 
 // A JPEG photo with EXIF data: camera make "TestMaker", model "TestCam 1", the given orientation (1 to 8), an
