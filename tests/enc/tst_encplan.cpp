@@ -25,6 +25,7 @@ private slots:
     void readsHooks();
     void filtersReport();
     void feedsDvdTitle();
+    void splitsDvdTitle();
     void appliesDvdOptions_data();
     void appliesDvdOptions();
     void burnsBluRaySubtitle_data();
@@ -363,6 +364,23 @@ void TestEncPlan::feedsDvdTitle()
     QVERIFY(holds(args, {"-filter:a:0", "volume=2,alimiter=limit=1:level=false"}));
     const QString graph = args.at(args.indexOf("-filter_complex") + 1);
     QVERIFY2(graph.contains("[0:i:0x20]format=rgba,colorchannelmixer=aa=0.75[subtitle]"), qPrintable(graph));
+}
+
+// A later part of a split title starts its feed where the part before ended and covers only the rest of the length.
+void TestEncPlan::splitsDvdTitle()
+{
+    QString error;
+    const auto job = parse({"-pgc", "1", "-ss", "4", "-t", "2", "-ifo", "/dvd", "-vs", "1", "-y", "/o/a.mp4"}, &error);
+    QVERIFY2(job, qPrintable(error));
+    Facts facts;
+    facts.parts << dvdTitleFacts();
+    const auto planned = plan(*job, facts, &error);
+    QVERIFY2(planned, qPrintable(error));
+    const Step part = splitStep(*job, facts, *planned, 1, 1.5, 0.0);
+    QVERIFY(part.feed);
+    QCOMPARE(part.feed->start, 5.5);
+    QCOMPARE(part.output, QStringLiteral("/o/a-01.mp4"));
+    QVERIFY2(holds(part.arguments, {"-t", "0.500"}), qPrintable(part.arguments.join(u' ')));
 }
 
 void TestEncPlan::appliesDvdOptions_data()

@@ -44,6 +44,8 @@ constexpr const char *coverPictureSuffixes[] = {"jpg", "jpeg", "png"};
 constexpr const char *stillPictureSuffixes[] = {"jpg", "jpeg", "png", "bmp", "tif", "tiff", "ppm", "webp", "thm"};
 
 constexpr double megabyte = 1024.0 * 1024.0;
+// The least output length a split part is given, so that what is left of a length never reads as no limit.
+constexpr double minimumLength = 0.001;
 
 // DVD reader options.
 namespace Dvd {
@@ -235,7 +237,8 @@ private:
     void addExtraAudio(QStringList &args, QStringList &inputs);
     void addTags(QStringList &args);
     void addCover(QStringList &args, QStringList &inputs);
-    void addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength);
+    void addOutputFile(QStringList &args, const QString &output, double splitStart, qint64 splitBytes,
+                       double partLength);
     bool fail(const QString &message);
 
     const Job &m_job;
@@ -759,7 +762,8 @@ void Planner::addCover(QStringList &args, QStringList &inputs)
         args << QStringLiteral("-id3v2_version") << QStringLiteral("3");
 }
 
-void Planner::addOutputFile(QStringList &args, const QString &output, qint64 splitBytes, double partLength)
+void Planner::addOutputFile(QStringList &args, const QString &output, double splitStart, qint64 splitBytes,
+                            double partLength)
 {
     QString path = output;
     QString format = m_job.outputFormat;
@@ -789,6 +793,9 @@ void Planner::addOutputFile(QStringList &args, const QString &output, qint64 spl
     std::optional<double> length = m_job.outputTiming.length;
     if (!length && !joins() && source.timing.length && (*source.timing.length > 0.0 || source.timing.start))
         length = source.timing.length;
+    // A later part of a split covers only what is left of that length; a disc feed has no input cut to do it.
+    if (length && *length > 0.0 && splitStart > 0.0)
+        length = std::max(minimumLength, *length - splitStart);
     if (partLength > 0.0)
         length = std::min(length.value_or(partLength), partLength);
     if (length && *length > 0.0)
@@ -834,7 +841,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
         // The first pass only gathers statistics; the second writes the output.
         args << QStringLiteral("-an") << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     } else {
-        addOutputFile(args, output, splitBytes, partLength);
+        addOutputFile(args, output, splitStart, splitBytes, partLength);
     }
 
     Step step;
@@ -899,7 +906,6 @@ QString encoderName(const QString &codec)
 
 QString splitPartName(const QString &output, int index)
 {
-    const QFileInfo file(output);
     const QString number = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
     const qsizetype dot = output.lastIndexOf(u'.');
     const qsizetype slash = output.lastIndexOf(u'/');
