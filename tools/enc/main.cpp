@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -30,8 +31,8 @@ void onSignal(int number)
 void watchSignals(Enc::Runner *runner)
 {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    std::signal(SIGPIPE, SIG_IGN); // a feeder learns from its write that FFmpeg has read enough
-    if (::pipe(signalPipe) != 0)
+    std::signal(SIGPIPE, SIG_IGN);           // a feeder learns from its write that FFmpeg has read enough
+    if (::pipe2(signalPipe, O_CLOEXEC) != 0) // FFmpeg inherits none of our descriptors but its feed
         return;
     for (const int number : {SIGTERM, SIGINT, SIGHUP})
         std::signal(number, onSignal);
