@@ -79,6 +79,7 @@ private slots:
     void convertsSourceOfGuessedLength();
     void takesHostileNames();
     void convertsDvdChapter();
+    void mapsOneStreamPerDvdNumber();
     void convertsDvdImageTitle();
     void joinsDvdTitles();
     void convertsBluRayTitle();
@@ -101,7 +102,7 @@ private:
     QString m_folder;
     QString m_clip;   // 4 s of the test pattern with a 440 Hz tone
     QString m_halves; // left half red, right half blue, silent
-    QString m_dvd;    // title 1: 6 s, chapters at 0, 2 and 4 s, 440 Hz "eng", 880 Hz "fre", a subtitle; title 2: 3 s
+    QString m_dvd;    // title 1: 6 s, chapters at 0, 2 and 4 s, 440 Hz "eng", 880 Hz "fre", 3 subtitles; title 2: 3 s
 };
 
 TestEnc::Run TestEnc::enc(const QStringList &arguments)
@@ -482,6 +483,20 @@ void TestEnc::convertsDvdChapter()
     QCOMPARE(Test::probeReport(out).value("streams").toArray().at(1).toObject().value("sample_rate").toString(),
              QStringLiteral("44100"));
     QVERIFY2(run.errors.contains("(dvdsub) -> "), run.errors.constData());
+}
+
+void TestEnc::mapsOneStreamPerDvdNumber()
+{
+    // The third chapter with the second sound track (number 2, as the second subtitle) and the third subtitle.
+    const QString out = path("mapped chapter.mkv");
+    const Run run =
+        enc({"-pgc",   "1",    "-ss", "4",    "-t",  "2.000", "-ifo", m_dvd,     "-vcodec", "h264", "-acodec",
+             "vorbis", "-map", "0:0", "-map", "0:2", "-map",  "0:3",  "-scodec", "copy",    "-y",   out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QCOMPARE(Test::mediaFacts(out).streams, (QStringList{"video", "audio", "subtitle"}));
+    QVERIFY2(qAbs(Test::pitchAt(out, 1.0) - 880) < 15, qPrintable(QString::number(Test::pitchAt(out, 1.0))));
+    // The third subtitle has one line in the chapter, the others one a second.
+    QCOMPARE(Test::packetFacts(out, "s:0").size(), 1);
 }
 
 void TestEnc::convertsDvdImageTitle()

@@ -543,7 +543,8 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
     for (const QString &map : maps) {
         const QStringList sides = map.split(u':');
         if (sides.value(0) == QLatin1String("0") && !joins()) {
-            if (const Stream *stream = source().stream(sides.value(1).toInt(), Stream::Type::Video)) {
+            if (const Stream *stream = source().mapped(sides.value(1).toInt());
+                stream && stream->type == Stream::Type::Video) {
                 label = SourceFacts::selector(*stream);
                 break;
             }
@@ -615,8 +616,8 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
     return true;
 }
 
-// The "-map F:S" of the list that pick streams of this type: on input 0 by the container's index, on a further
-// input its first stream of the type. True when any did.
+// The "-map F:S" of the list that pick streams of this type: on input 0 the stream of the loader's number, on a
+// further input its first stream of the type. True when any did.
 bool Planner::addMaps(QStringList &args, Stream::Type type, const QString &selector)
 {
     bool mapped = false;
@@ -624,7 +625,7 @@ bool Planner::addMaps(QStringList &args, Stream::Type type, const QString &selec
         const QStringList sides = map.split(u':');
         const int file = sides.value(0).toInt();
         if (file == 0 && !joins()) {
-            if (const Stream *stream = source().stream(sides.value(1).toInt(), type)) {
+            if (const Stream *stream = source().mapped(sides.value(1).toInt()); stream && stream->type == type) {
                 args << QStringLiteral("-map") << SourceFacts::selector(*stream);
                 mapped = true;
             }

@@ -127,6 +127,15 @@ const Stream *SourceFacts::stream(int index, Stream::Type type) const
     return nullptr;
 }
 
+const Stream *SourceFacts::mapped(int index) const
+{
+    for (const Stream::Type type : {Stream::Type::Video, Stream::Type::Audio, Stream::Type::Subtitle}) {
+        if (const Stream *found = stream(index, type))
+            return found;
+    }
+    return nullptr;
+}
+
 QString SourceFacts::selector(const Stream &stream)
 {
     return QStringLiteral("0:") + (stream.specifier.isEmpty() ? QString::number(stream.index) : stream.specifier);

@@ -45,6 +45,9 @@ struct SourceFacts
     // The container index of the first stream of that type; -1 when there is none.
     int first(Stream::Type type) const;
     const Stream *stream(int index, Stream::Type type) const;
+    // The one stream that "-map 0:N" picks. A disc numbers its subtitles apart from its picture and sound, so the
+    // picture or a sound track goes before a subtitle of the same number.
+    const Stream *mapped(int index) const;
     // The stream as an FFmpeg stream specifier of input 0, such as "0:3" or "0:i:0x80".
     static QString selector(const Stream &stream);
 };
