@@ -88,6 +88,7 @@ SourceFacts dvdTitleFacts()
                      {2, Stream::Type::Audio, "i:0x81", 6},
                      {1, Stream::Type::Subtitle, "i:0x20"}};
     title.disc = Media::Location{Media::Location::Kind::DvdTitle, "/dvd", 1};
+    title.subtitleArea = QRect(200, 500, 320, 40); // lines 500 to 539
     title.feedFormat = "mpeg";
     return title;
 }
@@ -445,6 +446,19 @@ void TestEncPlan::appliesDvdOptions_data()
     QTest::newRow("border as on the disc")
         << subtitle + QStringList{"-sub_font_color", "65280", "-sub_border_color", "-1"} << 25.0
         << "g='if(gte(val,128),255,val)'"
+        << "";
+    // The subtitle's lowest line stands at the line asked for, the whole subtitle kept in the picture.
+    QTest::newRow("subtitle at the asked line")
+        << subtitle + QStringList{"-sub_pos", "100"} << 25.0 << "overlay=eof_action=pass:format=auto:y=-439,"
+        << "";
+    QTest::newRow("subtitle asked above its height")
+        << subtitle + QStringList{"-sub_pos", "10"} << 25.0 << "format=auto:y=-500,"
+        << "";
+    QTest::newRow("subtitle asked below the picture")
+        << subtitle + QStringList{"-sub_pos", "900"} << 25.0 << "format=auto:y=36,"
+        << "";
+    QTest::newRow("subtitle as on the disc")
+        << subtitle + QStringList{"-sub_pos", "-1"} << 25.0 << "overlay=eof_action=pass:format=auto,null"
         << "";
     QTest::newRow("surround folded for a stereo output")
         << QStringList{"-audio_track", "1", "-dolby", "1", "-av_synch", "1"} << 25.0 << ""
