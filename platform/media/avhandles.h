@@ -52,6 +52,20 @@ private:
     AVDictionary *m_dictionary = nullptr;
 };
 
+// Subtitle pictures as FFmpeg's decoder gives them, freed with their rectangles.
+class DecodedSubtitle
+{
+public:
+    DecodedSubtitle() = default;
+    DecodedSubtitle(const DecodedSubtitle &) = delete;
+    DecodedSubtitle &operator=(const DecodedSubtitle &) = delete;
+    ~DecodedSubtitle() { avsubtitle_free(&m_subtitle); }
+    AVSubtitle *get() { return &m_subtitle; }
+
+private:
+    AVSubtitle m_subtitle{};
+};
+
 // FFmpeg's text for an error code.
 QString errorText(int code);
 

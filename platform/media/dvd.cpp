@@ -26,6 +26,8 @@ struct AudioCoding
 constexpr std::array<AudioCoding, 8> audioCodings{
     {{"ac3", 0x80}, {"", 0}, {"mp2", 0x1c0}, {"mp2", 0x1c0}, {"pcm_dvd", 0xa0}, {"", 0}, {"dts", 0x88}, {"", 0}}};
 constexpr int firstSubtitleStreamId = 0x20;
+// The display aspect code of a 16:9 picture in the title set's video attributes.
+constexpr int wideAspect = 3;
 
 QString twoLetters(uint16_t code)
 {
@@ -55,7 +57,7 @@ QVariantMap videoStream(const video_attr_t &video)
             {Key::CodecName, video.mpeg_version == 0 ? QStringLiteral("mpeg1video") : QStringLiteral("mpeg2video")},
             {Key::Width, widths[video.picture_size & 3]},
             {Key::Height, height},
-            {Key::AspectRatio, video.display_aspect_ratio == 3 ? 16.0 / 9.0 : 4.0 / 3.0},
+            {Key::AspectRatio, video.display_aspect_ratio == wideAspect ? 16.0 / 9.0 : 4.0 / 3.0},
             {Key::FrameRate, pal ? QStringLiteral("25") : QStringLiteral("29.97")}};
 }
 
@@ -143,8 +145,9 @@ std::optional<Record> titleRecord(dvd_reader_t *dvd, const title_info_t &info, i
     for (int i = 0; i < std::min<int>(attributes.nr_of_vts_subp_streams, 32); ++i) {
         if (pgc && !(pgc->subp_control[i] & 0x80000000))
             continue;
-        // The 4:3 picture's stream; a disc with wide pictures names its own for each shape, the first of them here.
-        const int physical = pgc ? (pgc->subp_control[i] >> 24) & 0x1f : i;
+        // Each shape of the picture has its own stream: a wide title shows the wide one, any other the 4:3 one.
+        const int shift = attributes.vts_video_attr.display_aspect_ratio == wideAspect ? 16 : 24;
+        const int physical = pgc ? (pgc->subp_control[i] >> shift) & 0x1f : i;
         record.streams.append(subtitleStream(attributes.vts_subp_attr[i], ++subtitleNumber, physical));
     }
     for (qsizetype chapter = 0; chapter < times.chapterStarts.size(); ++chapter) {

@@ -79,6 +79,8 @@ private slots:
     void convertsSourceOfGuessedLength();
     void takesHostileNames();
     void convertsDvdChapter();
+    void mapsOneStreamPerDvdNumber();
+    void placesDvdSubtitle();
     void convertsDvdImageTitle();
     void joinsDvdTitles();
     void convertsBluRayTitle();
@@ -101,7 +103,7 @@ private:
     QString m_folder;
     QString m_clip;   // 4 s of the test pattern with a 440 Hz tone
     QString m_halves; // left half red, right half blue, silent
-    QString m_dvd;    // title 1: 6 s, chapters at 0, 2 and 4 s, 440 Hz "eng", 880 Hz "fre", a subtitle; title 2: 3 s
+    QString m_dvd;    // title 1: 6 s, chapters at 0, 2 and 4 s, 440 Hz "eng", 880 Hz "fre", 3 subtitles; title 2: 3 s
 };
 
 TestEnc::Run TestEnc::enc(const QStringList &arguments)
@@ -482,6 +484,69 @@ void TestEnc::convertsDvdChapter()
     QCOMPARE(Test::probeReport(out).value("streams").toArray().at(1).toObject().value("sample_rate").toString(),
              QStringLiteral("44100"));
     QVERIFY2(run.errors.contains("(dvdsub) -> "), run.errors.constData());
+}
+
+void TestEnc::mapsOneStreamPerDvdNumber()
+{
+    // The third chapter with the second sound track (number 2, as the second subtitle) and the third subtitle.
+    const QString out = path("mapped chapter.mkv");
+    const Run run =
+        enc({"-pgc",   "1",    "-ss", "4",    "-t",  "2.000", "-ifo", m_dvd,     "-vcodec", "h264", "-acodec",
+             "vorbis", "-map", "0:0", "-map", "0:2", "-map",  "0:3",  "-scodec", "copy",    "-y",   out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QCOMPARE(Test::mediaFacts(out).streams, (QStringList{"video", "audio", "subtitle"}));
+    QVERIFY2(qAbs(Test::pitchAt(out, 1.0) - 880) < 15, qPrintable(QString::number(Test::pitchAt(out, 1.0))));
+    // The third subtitle has one line in the chapter, the others one a second.
+    QCOMPARE(Test::packetFacts(out, "s:0").size(), 1);
+}
+
+// The rows where a frame holds pixels that differ from those of a frame without the subtitle, and the colour of the
+// first such pixel of the lowest of them.
+std::pair<QList<int>, QColor> subtitleRows(const QImage &frame, const QImage &bare)
+{
+    std::pair<QList<int>, QColor> found;
+    for (int y = 0; y < std::min(frame.height(), bare.height()); ++y) {
+        QList<QColor> changed;
+        for (int x = 0; x < std::min(frame.width(), bare.width()); ++x) {
+            const QColor a = frame.pixelColor(x, y);
+            const QColor b = bare.pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 120)
+                changed << a;
+        }
+        if (changed.size() >= 3) {
+            found.first << y;
+            found.second = changed.first();
+        }
+    }
+    return found;
+}
+
+void TestEnc::placesDvdSubtitle()
+{
+    // The first subtitle's "Line 1", painted green: without a place, where the disc has it; with one, its lowest line
+    // at line 200 of the picture.
+    QImage frames[3];
+    const QStringList places = {"none", "-1", "200"};
+    for (qsizetype at = 0; at < places.size(); ++at) {
+        const QString out = path("placed subtitle.mkv");
+        const QStringList subtitle =
+            at == 0 ? QStringList{"-subtitle", "-1"} : QStringList{"-subtitle", "0", "-sub_pos", places[at]};
+        const Run run =
+            enc(subtitle
+                + QStringList{"-pgc", "1", "-subTrans", "0", "-sub_font_color", "65280", "-sub_border_color", "65280",
+                              "-t", "1.000", "-ifo", m_dvd, "-vcodec", "ffv1", "-an", "-y", out});
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        frames[at] = Test::frameAt(out, 0.5);
+        QVERIFY(!frames[at].isNull());
+    }
+    const auto [onDisc, discColour] = subtitleRows(frames[1], frames[0]);
+    const auto [placed, placedColour] = subtitleRows(frames[2], frames[0]);
+    QVERIFY2(!onDisc.isEmpty() && onDisc.last() > 450, qPrintable(QString::number(onDisc.value(0))));
+    QVERIFY2(!placed.isEmpty() && qAbs(placed.last() - 200) <= 2, qPrintable(QString::number(placed.value(0))));
+    QVERIFY2(placed.first() > 100, qPrintable(QString::number(placed.first())));
+    QVERIFY2(placedColour.green() > 200 && placedColour.red() < 80 && placedColour.blue() < 80,
+             qPrintable(placedColour.name()));
+    QCOMPARE(placed.last() - placed.first(), onDisc.last() - onDisc.first());
 }
 
 void TestEnc::convertsDvdImageTitle()

@@ -26,6 +26,8 @@ private slots:
     void filtersReport();
     void feedsDvdTitle();
     void splitsDvdTitle();
+    void mapsDvdStreams_data();
+    void mapsDvdStreams();
     void appliesDvdOptions_data();
     void appliesDvdOptions();
     void burnsBluRaySubtitle_data();
@@ -86,6 +88,7 @@ SourceFacts dvdTitleFacts()
                      {2, Stream::Type::Audio, "i:0x81", 6},
                      {1, Stream::Type::Subtitle, "i:0x20"}};
     title.disc = Media::Location{Media::Location::Kind::DvdTitle, "/dvd", 1};
+    title.subtitleArea = QRect(200, 500, 320, 40); // lines 500 to 539
     title.feedFormat = "mpeg";
     return title;
 }
@@ -383,6 +386,42 @@ void TestEncPlan::splitsDvdTitle()
     QVERIFY2(holds(part.arguments, {"-t", "0.500"}), qPrintable(part.arguments.join(u' ')));
 }
 
+void TestEncPlan::mapsDvdStreams_data()
+{
+    QTest::addColumn<QStringList>("maps");
+    QTest::addColumn<QStringList>("picked"); // the values of "-map" in the plan, in order
+    // Sound tracks 1 and 2 share their numbers with subtitles 1 and 2; subtitle 3 has its number alone.
+    QTest::newRow("a sound track goes before the subtitle of its number")
+        << QStringList{"0:0", "0:1"} << QStringList{"0:i:0x1e0", "0:i:0x80"};
+    QTest::newRow("the second sound track and a subtitle numbered alone")
+        << QStringList{"0:0", "0:2", "0:3"} << QStringList{"0:i:0x1e0", "0:i:0x81", "0:i:0x22"};
+    QTest::newRow("a number of no stream") << QStringList{"0:0", "0:2", "0:7"} << QStringList{"0:i:0x1e0", "0:i:0x81"};
+}
+
+// On a disc each "-map 0:N" picks exactly one stream, whichever kinds share the number.
+void TestEncPlan::mapsDvdStreams()
+{
+    QFETCH(QStringList, maps);
+    QFETCH(QStringList, picked);
+    QStringList list = {"-pgc", "1", "-ifo", "/dvd", "-vcodec", "h264"};
+    for (const QString &map : maps)
+        list << "-map" << map;
+    QString error;
+    const auto job = parse(list + QStringList{"-scodec", "copy", "-y", "/o/a.mkv"}, &error);
+    QVERIFY2(job, qPrintable(error));
+    Facts facts;
+    facts.parts << dvdTitleFacts();
+    facts.parts.first().streams << Stream{2, Stream::Type::Subtitle, "i:0x21"}
+                                << Stream{3, Stream::Type::Subtitle, "i:0x22"};
+    const auto planned = plan(*job, facts, &error);
+    QVERIFY2(planned, qPrintable(error));
+    const QStringList &args = planned->steps.last().arguments;
+    QStringList values;
+    for (qsizetype at = args.indexOf("-map"); at >= 0; at = args.indexOf("-map", at + 1))
+        values << args.value(at + 1);
+    QCOMPARE(values, picked);
+}
+
 void TestEncPlan::appliesDvdOptions_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -407,6 +446,19 @@ void TestEncPlan::appliesDvdOptions_data()
     QTest::newRow("border as on the disc")
         << subtitle + QStringList{"-sub_font_color", "65280", "-sub_border_color", "-1"} << 25.0
         << "g='if(gte(val,128),255,val)'"
+        << "";
+    // The subtitle's lowest line stands at the line asked for, the whole subtitle kept in the picture.
+    QTest::newRow("subtitle at the asked line")
+        << subtitle + QStringList{"-sub_pos", "100"} << 25.0 << "overlay=eof_action=pass:format=auto:y=-439,"
+        << "";
+    QTest::newRow("subtitle asked above its height")
+        << subtitle + QStringList{"-sub_pos", "10"} << 25.0 << "format=auto:y=-500,"
+        << "";
+    QTest::newRow("subtitle asked below the picture")
+        << subtitle + QStringList{"-sub_pos", "900"} << 25.0 << "format=auto:y=36,"
+        << "";
+    QTest::newRow("subtitle as on the disc")
+        << subtitle + QStringList{"-sub_pos", "-1"} << 25.0 << "overlay=eof_action=pass:format=auto,null"
         << "";
     QTest::newRow("surround folded for a stereo output")
         << QStringList{"-audio_track", "1", "-dolby", "1", "-av_synch", "1"} << 25.0 << ""

@@ -232,33 +232,44 @@ QString makeDvdFolder(const QString &folder)
     makeDvdTitleVideo(first, 6, "16:9", {440, 880});
     makeDvdTitleVideo(second, 3, "4:3", {660});
 
-    // A subtitle picture track for the first title, muxed in by spumux.
+    // Three subtitle picture tracks for the first title, muxed in one after another by spumux: numbered lines at the
+    // bottom in the first two, a line at the top from 0.5 s to 1.5 s and from 4.5 s to 5.5 s in the third.
     const QString subtitles = folder + "/.title1-sub.mpg";
     const QString spuXml = folder + "/.spu.xml";
-    const QString srt = writeFile(folder + "/.title1.srt", subtitleText(6));
-    writeFile(spuXml, QStringLiteral("<subpictures format=\"PAL\"><stream><textsub filename=\"%1\" "
-                                     "font=\"DejaVuSans.ttf\" fontsize=\"28\" horizontal-alignment=\"center\" "
-                                     "vertical-alignment=\"bottom\" movie-width=\"720\" movie-height=\"576\"/>"
-                                     "</stream></subpictures>")
-                          .arg(srt)
-                          .toUtf8());
-    {
-        // spumux finds its fonts in ~/.spumux.
-        const QString fonts = QDir::home().filePath(".spumux");
-        QDir().mkpath(fonts);
-        QFile::copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts + "/DejaVuSans.ttf");
+    const QString srt = folder + "/.title1.srt";
+    const QString muxed = folder + "/.title1-muxed.mpg";
+    // spumux finds its fonts in ~/.spumux.
+    const QString fonts = QDir::home().filePath(".spumux");
+    QDir().mkpath(fonts);
+    QFile::copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts + "/DejaVuSans.ttf");
+    const QByteArray thirdText =
+        "1\n00:00:00,500 --> 00:00:01,500\nThird\n\n2\n00:00:04,500 --> 00:00:05,500\nThird\n\n";
+    const QList<std::pair<QByteArray, const char *>> tracks = {
+        {subtitleText(6), "bottom"}, {subtitleText(6), "bottom"}, {thirdText, "top"}};
+    QFile::copy(first, subtitles);
+    for (qsizetype track = 0; track < tracks.size(); ++track) {
+        writeFile(srt, tracks[track].first);
+        writeFile(spuXml, QStringLiteral("<subpictures format=\"PAL\"><stream><textsub filename=\"%1\" "
+                                         "font=\"DejaVuSans.ttf\" fontsize=\"28\" horizontal-alignment=\"center\" "
+                                         "vertical-alignment=\"%2\" movie-width=\"720\" movie-height=\"576\"/>"
+                                         "</stream></subpictures>")
+                              .arg(srt, QLatin1String(tracks[track].second))
+                              .toUtf8());
         QProcess spumux;
-        spumux.setStandardInputFile(first);
-        spumux.setStandardOutputFile(subtitles);
-        spumux.start("spumux", {"-s", "0", spuXml});
-        const bool ok = spumux.waitForFinished(ToolTimeoutMs) && spumux.exitCode() == 0;
-        if (!ok) // without a font for text subtitles the disc simply has none
-            QFile::copy(first, subtitles);
+        spumux.setStandardInputFile(subtitles);
+        spumux.setStandardOutputFile(muxed);
+        spumux.start("spumux", {"-s", QString::number(track), spuXml});
+        // Without a font for text subtitles the disc simply has fewer.
+        if (spumux.waitForFinished(ToolTimeoutMs) && spumux.exitCode() == 0) {
+            QFile::remove(subtitles);
+            QFile::rename(muxed, subtitles);
+        }
     }
     const QString xml = folder + "/.dvd.xml";
     writeFile(xml, QStringLiteral("<dvdauthor dest=\"%1\"><vmgm/>"
                                   "<titleset><titles>"
-                                  "<audio lang=\"en\"/><audio lang=\"fr\"/><subpicture lang=\"en\"/>"
+                                  "<audio lang=\"en\"/><audio lang=\"fr\"/>"
+                                  "<subpicture lang=\"en\"/><subpicture lang=\"de\"/><subpicture lang=\"fr\"/>"
                                   "<pgc><vob file=\"%2\" chapters=\"0,00:00:02,00:00:04\"/></pgc>"
                                   "</titles></titleset>"
                                   "<titleset><titles><audio lang=\"de\"/>"
@@ -273,7 +284,7 @@ QString makeDvdFolder(const QString &folder)
     dvdauthor.start("dvdauthor", {"-x", xml});
     if (!dvdauthor.waitForFinished(ToolTimeoutMs) || dvdauthor.exitCode() != 0)
         qFatal("dvdauthor failed:\n%s", dvdauthor.readAllStandardError().right(4000).constData());
-    for (const QString &scratch : {first, second, subtitles, spuXml, srt, xml})
+    for (const QString &scratch : {first, second, subtitles, muxed, spuXml, srt, xml})
         QFile::remove(scratch);
     return folder;
 }

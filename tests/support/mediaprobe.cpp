@@ -86,6 +86,14 @@ QColor pixelAt(const QString &path, double seconds, QPoint pixel)
     return QColor(quint8(frame[0]), quint8(frame[1]), quint8(frame[2]));
 }
 
+QImage frameAt(const QString &path, double seconds)
+{
+    const QByteArray png = decodeAt(path, seconds,
+                                    {QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-c:v"),
+                                     QStringLiteral("png"), QStringLiteral("-f"), QStringLiteral("image2pipe")});
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
 double pitchAt(const QString &path, double seconds, int audioStream)
 {
     constexpr int rate = 48000;

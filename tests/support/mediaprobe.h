@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QSize>
@@ -36,6 +37,8 @@ struct PacketFacts
 QList<PacketFacts> packetFacts(const QString &path, const QString &stream = QStringLiteral("v:0"));
 // The colour of one pixel of the frame at the given time, or invalid when none can be read.
 QColor pixelAt(const QString &path, double seconds, QPoint pixel);
+// The frame at the given time, or a null image when none can be read.
+QImage frameAt(const QString &path, double seconds);
 // The pitch of the sound of one audio stream around the given time, from its zero crossings.
 double pitchAt(const QString &path, double seconds, int audioStream = 0);
 

@@ -47,25 +47,6 @@ constexpr double megabyte = 1024.0 * 1024.0;
 // The least output length a split part is given, so that what is left of a length never reads as no limit.
 constexpr double minimumLength = 0.001;
 
-// DVD reader options.
-namespace Dvd {
-inline constexpr char Angle[] = "angle";
-inline constexpr char AudioTrack[] = "audio_track";
-inline constexpr char Subtitle[] = "subtitle";
-inline constexpr char SubtitleTransparency[] = "subTrans";
-inline constexpr char Deinterlace[] = "deinterlace_ifo";
-inline constexpr char Downsampling[] = "downsampling";
-inline constexpr char Volume[] = "volume";
-inline constexpr char SubtitleFontColour[] = "sub_font_color";
-inline constexpr char SubtitleBorderColour[] = "sub_border_color";
-inline constexpr char Detect24Hz[] = "detect_24hz";
-inline constexpr char Force24Hz[] = "force_24hz";
-inline constexpr char AudioVideoSync[] = "av_synch";
-inline constexpr char Dolby[] = "dolby";
-constexpr double unchangedVolume = 3.0;
-constexpr int discColour = -1; // a subtitle colour that stays as the disc has it
-} // namespace Dvd
-
 // "-deinterlace_ifo": how the interlaced picture of a DVD is made whole, keeping the frame size.
 constexpr const char *deinterlaceFilters[] = {
     "",                                       // 0: as it is
@@ -204,6 +185,20 @@ QString subtitleColours(const QMap<QString, QString> &options)
     return QStringLiteral(",colorchannelmixer=.3:.59:.11:0:.3:.59:.11:0:.3:.59:.11:0,lutrgb=") + channels.join(u':');
 }
 
+// Where the overlay lays the canvas of the burnt-in DVD subtitle: moved down so far (up, when negative) that the
+// lowest line of its pictures stands at the line "-sub_pos" asks for, the whole subtitle kept in the picture. An
+// empty text leaves it where the disc has it.
+QString subtitlePlace(const Input &input, const SourceFacts &facts)
+{
+    const int asked =
+        input.disc.value(QLatin1String(Dvd::SubtitlePosition), QString::number(Dvd::discPosition)).toInt();
+    if (asked < 0 || !facts.subtitleArea || facts.subtitleArea->isEmpty())
+        return {};
+    const QRect &area = *facts.subtitleArea;
+    const int lowest = facts.height > 0 ? std::max(area.height() - 1, std::min(asked, facts.height - 1)) : asked;
+    return QStringLiteral(":y=%1").arg(lowest - area.bottom());
+}
+
 class Planner
 {
 public:
@@ -301,9 +296,7 @@ const Stream *Planner::burntSubtitle() const
         const int index = m_job.bdSubtitle.toInt(&given);
         return given && index >= 0 ? source().stream(index, Stream::Type::Subtitle) : nullptr;
     }
-    if (!input.disc.contains(QLatin1String(Dvd::Subtitle)))
-        return nullptr;
-    return source().stream(input.disc.value(QLatin1String(Dvd::Subtitle)).toInt() + 1, Stream::Type::Subtitle);
+    return chosenSubtitle(input, source());
 }
 
 // The filters that a DVD's own options put before the picture options: deinterlacing and the burnt-in subtitle.
@@ -327,9 +320,10 @@ QString Planner::dvdPicture() const
     const int transparency = std::clamp(input.disc.value(QLatin1String(Dvd::SubtitleTransparency)).toInt(), 0, 100);
     return (filters.isEmpty() ? QStringLiteral("null") : filters.join(u','))
            + QStringLiteral("[base];[%1]format=rgba%2,colorchannelmixer=aa=%3[subtitle];"
-                            "[base][subtitle]overlay=eof_action=pass:format=auto,")
+                            "[base][subtitle]overlay=eof_action=pass:format=auto%4,")
                  .arg(SourceFacts::selector(*subtitle), subtitleColours(input.disc))
-                 .arg((100 - transparency) / 100.0);
+                 .arg((100 - transparency) / 100.0)
+                 .arg(subtitlePlace(input, source()));
 }
 
 bool Planner::fail(const QString &message)
@@ -543,7 +537,8 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
     for (const QString &map : maps) {
         const QStringList sides = map.split(u':');
         if (sides.value(0) == QLatin1String("0") && !joins()) {
-            if (const Stream *stream = source().stream(sides.value(1).toInt(), Stream::Type::Video)) {
+            if (const Stream *stream = source().mapped(sides.value(1).toInt());
+                stream && stream->type == Stream::Type::Video) {
                 label = SourceFacts::selector(*stream);
                 break;
             }
@@ -615,8 +610,8 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
     return true;
 }
 
-// The "-map F:S" of the list that pick streams of this type: on input 0 by the container's index, on a further
-// input its first stream of the type. True when any did.
+// The "-map F:S" of the list that pick streams of this type: on input 0 the stream of the loader's number, on a
+// further input its first stream of the type. True when any did.
 bool Planner::addMaps(QStringList &args, Stream::Type type, const QString &selector)
 {
     bool mapped = false;
@@ -624,7 +619,7 @@ bool Planner::addMaps(QStringList &args, Stream::Type type, const QString &selec
         const QStringList sides = map.split(u':');
         const int file = sides.value(0).toInt();
         if (file == 0 && !joins()) {
-            if (const Stream *stream = source().stream(sides.value(1).toInt(), type)) {
+            if (const Stream *stream = source().mapped(sides.value(1).toInt()); stream && stream->type == type) {
                 args << QStringLiteral("-map") << SourceFacts::selector(*stream);
                 mapped = true;
             }

@@ -1,9 +1,12 @@
 #include "enc/encsource.h"
 
+#include "enc/encoptions.h"
+
 #include "media/bluray.h"
 #include "media/discreader.h"
 #include "media/dvd.h"
 #include "media/recordkeys.h"
+#include "media/subtitlearea.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -97,6 +100,27 @@ std::optional<SourceFacts> soundTrack(const Media::Location &location, QString *
     return facts;
 }
 
+// The place of the subtitle pictures that "-sub_pos" moves, in the stretch of the title that is converted. False,
+// with the reason in error, when the title's data cannot be read.
+bool readSubtitleArea(const Input &input, SourceFacts &facts, QString *error)
+{
+    const int position =
+        input.disc.value(QLatin1String(Dvd::SubtitlePosition), QString::number(Dvd::discPosition)).toInt();
+    const Stream *subtitle = chosenSubtitle(input, facts);
+    if (position < 0 || !subtitle || subtitle->id < 0)
+        return true;
+    Media::SubtitleAreaOptions options;
+    options.startMs = qint64(input.timing.start.value_or(0.0) * 1000);
+    if (input.timing.length && *input.timing.length > 0.0)
+        options.lengthMs = qint64(*input.timing.length * 1000);
+    options.angle = std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt());
+    QString reason;
+    facts.subtitleArea = Media::subtitleArea(*facts.disc, subtitle->id, options, &reason);
+    if (!facts.subtitleArea && error)
+        *error = QStringLiteral("cannot read the subtitle of %1: %2").arg(input.location, reason);
+    return facts.subtitleArea.has_value();
+}
+
 } // namespace
 
 bool SourceFacts::hasVideo() const
@@ -127,6 +151,15 @@ const Stream *SourceFacts::stream(int index, Stream::Type type) const
     return nullptr;
 }
 
+const Stream *SourceFacts::mapped(int index) const
+{
+    for (const Stream::Type type : {Stream::Type::Video, Stream::Type::Audio, Stream::Type::Subtitle}) {
+        if (const Stream *found = stream(index, type))
+            return found;
+    }
+    return nullptr;
+}
+
 QString SourceFacts::selector(const Stream &stream)
 {
     return QStringLiteral("0:") + (stream.specifier.isEmpty() ? QString::number(stream.index) : stream.specifier);
@@ -143,8 +176,10 @@ SourceFacts sourceFacts(const Media::Record &record, bool disc)
         // A file's streams are "0.N"; a DVD's carry their own number.
         const QString index = entry.value(Key::Index).toString();
         stream.index = index.mid(index.indexOf(u'.') + 1).toInt();
-        if (disc)
+        if (disc) {
             stream.specifier = discSpecifier(entry, stream.type);
+            stream.id = entry.value(Key::StreamId, -1).toInt();
+        }
         stream.channels = entry.value(Key::Channels).toInt();
         if (stream.type == Stream::Type::Video && facts.width == 0) {
             facts.width = entry.value(Key::Width).toInt();
@@ -157,6 +192,13 @@ SourceFacts sourceFacts(const Media::Record &record, bool disc)
         facts.streams.append(stream);
     }
     return facts;
+}
+
+const Stream *chosenSubtitle(const Input &input, const SourceFacts &facts)
+{
+    if (!input.disc.contains(QLatin1String(Dvd::Subtitle)))
+        return nullptr;
+    return facts.stream(input.disc.value(QLatin1String(Dvd::Subtitle)).toInt() + 1, Stream::Type::Subtitle);
 }
 
 Media::Location sourceLocation(const Input &input)
@@ -193,8 +235,12 @@ std::optional<SourceFacts> readSource(const Input &input, QString *error)
         }
         return sourceFacts(*record);
     }
-    case Media::Location::Kind::DvdTitle:
-        return dvdTitle(location, error);
+    case Media::Location::Kind::DvdTitle: {
+        auto facts = dvdTitle(location, error);
+        if (facts && !readSubtitleArea(input, *facts, error))
+            return std::nullopt;
+        return facts;
+    }
     case Media::Location::Kind::CdTrack:
     case Media::Location::Kind::CueTrack:
         return soundTrack(location, error);

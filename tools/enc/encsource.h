@@ -6,6 +6,7 @@
 #include "media/record.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,7 @@ struct Stream
     Type type = Type::Other;
     QString specifier = {}; // how FFmpeg picks it out of its input, such as "i:0x80"; empty: by the index
     int channels = 0;       // of a sound stream, 0 when unknown
+    int id = -1;            // the number a disc's data gives it, such as 0x20; -1 when none
     friend bool operator==(const Stream &, const Stream &) = default;
 };
 
@@ -39,12 +41,18 @@ struct SourceFacts
     // A disc title or track, whose data enc reads and feeds to FFmpeg through a pipe.
     std::optional<Media::Location> disc;
     QString feedFormat; // FFmpeg's demultiplexer for the fed data
+    // Where the pictures of the DVD subtitle to burn in stand in the source picture, read only when "-sub_pos" asks
+    // for another place; empty when they show nothing in the stretch converted.
+    std::optional<QRect> subtitleArea;
 
     bool hasVideo() const;
     bool hasAudio() const;
     // The container index of the first stream of that type; -1 when there is none.
     int first(Stream::Type type) const;
     const Stream *stream(int index, Stream::Type type) const;
+    // The one stream that "-map 0:N" picks. A disc numbers its subtitles apart from its picture and sound, so the
+    // picture or a sound track goes before a subtitle of the same number.
+    const Stream *mapped(int index) const;
     // The stream as an FFmpeg stream specifier of input 0, such as "0:3" or "0:i:0x80".
     static QString selector(const Stream &stream);
 };
@@ -52,6 +60,9 @@ struct SourceFacts
 // The facts of a loader's record: a file's, or a disc title's when disc is set, whose streams are found by the
 // numbers the disc gives them.
 SourceFacts sourceFacts(const Media::Record &record, bool disc = false);
+
+// The DVD subtitle that "-subtitle" chooses, counted from 0 in the loader's order; null for none.
+const Stream *chosenSubtitle(const Input &input, const SourceFacts &facts);
 
 // Where an input's data lies: its location text, with the title of "-pgc" for a DVD given without one.
 Media::Location sourceLocation(const Input &input);
