@@ -9,3 +9,93 @@ QList<MediaLoader::LoadType> LoadSettings::allowedMediaTypeList()
 {
     return {};
 }
+
+#include "conversion/convertcontroller.h"
+#include "conversion/oxmdecodedeterminethread.h"
+#include "items/oxmtaskitem.h"
+
+#include <QSize>
+
+ConvertController *ConvertController::instance()
+{
+    static ConvertController controller;
+    return &controller;
+}
+
+void ConvertController::connectTpSignals(OxmTaskItem *) {}
+
+void ConvertController::forgetItem(OxmTaskItem *) {}
+
+ConvertController::JointQueue ConvertController::needAddConverttingQueue() const
+{
+    return NoDecision;
+}
+
+bool ConvertController::isWorking() const
+{
+    return false;
+}
+
+OxmDecodeDetermineThread::OxmDecodeDetermineThread(OxmTaskItem *item) : QThread(nullptr), m_item(item) {}
+
+OxmDecodeDetermineThread::~OxmDecodeDetermineThread() = default;
+
+QString OxmDecodeDetermineThread::determineDecodeFormat(const OxmTaskItem *, bool)
+{
+    return {};
+}
+
+void OxmDecodeDetermineThread::run() {}
+
+QStringList OxmTaskItem::durationParams(qint64 &start, qint64 &length) const
+{
+    start = 0;
+    length = 0;
+    return {};
+}
+
+void OxmTaskItem::initDvdParams(OxmTaskItem *) {}
+
+bool OxmTaskItem::canAddExtendAudioParams()
+{
+    return false;
+}
+
+bool OxmTaskItem::isSplitOut() const
+{
+    return false;
+}
+
+QString OxmTaskItem::realTargetPath() const
+{
+    return {};
+}
+
+QString OxmTaskItem::targetFileName() const
+{
+    return {};
+}
+
+QString OxmTaskItem::createTargetFileName() const
+{
+    return {};
+}
+
+qint64 OxmTaskItem::outputSize(qint64) const
+{
+    return 0;
+}
+
+void OxmTaskItem::setGpuParams(QStringList &) {}
+
+QSize OxmTaskItem::videoSize(const OxmTaskItem *) const
+{
+    return {};
+}
+
+void OxmTaskItem::initVideoQualityData() {}
+
+bool OxmTaskItem::isSpecailProfile(const QString &) const
+{
+    return false;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "framework/tagkeys.h"
+#include "media/recordkeys.h"
+
+#include <QString>
+
+// The keys of a task's property map that are the task's own; the keys a record of the loader brings are those of
+// Key:: (media/recordkeys.h), the tags those of Tag:: (framework/tagkeys.h). Each key is spelled here once; add a
+// key here before using it anywhere.
+namespace Prop {
+
+using Key::Angles;
+using Key::AudioTrack;
+using Key::DiscName;
+using Key::Duration;
+using Key::FileSize;
+using Key::Format;
+using Key::LongName;
+using Key::MediaType;
+using Key::Name;
+using Key::OriginalName;
+using Key::ParseName;
+using Key::Start;
+using Key::Url;
+
+// Naming
+inline constexpr QLatin1StringView NameEditByUser{"name_edit_byuser"};
+inline constexpr QLatin1StringView SegmentOriginalName{"segment_ori_name"};
+
+// Source and output
+inline constexpr QLatin1StringView TargetPath{"target_path"};
+inline constexpr QLatin1StringView TargetThumbnails{"target_thumbnails"};
+inline constexpr QLatin1StringView RealOutputSize{"realoutputsize"}; // measured output bytes; -1 settings changed
+inline constexpr QLatin1StringView Cover{"cover"};
+inline constexpr QLatin1StringView DecodeFormat{"decodeFormat"};
+inline constexpr QLatin1StringView ThumbPath{"thumbPath"};
+inline constexpr QLatin1StringView FirstImage{"av_first_image"};
+inline constexpr QLatin1StringView AvsScriptFile{"tmpAvsFile"};
+inline constexpr QLatin1StringView PassLogFile{"passlogfile"};
+inline constexpr QLatin1StringView IgnoreLevelParam{"ignore_level_param"};
+
+// DVD
+inline constexpr QLatin1StringView Angle{"angle"};
+inline constexpr QLatin1StringView Subtitle{"subtitle"};
+
+// Clip segments
+inline constexpr QLatin1StringView End{"end"};
+inline constexpr QLatin1StringView Max{"max"};
+inline constexpr QLatin1StringView Min{"min"};
+inline constexpr QLatin1StringView Mask{"mask"};
+inline constexpr QLatin1StringView SegmentIndex{"index"};
+inline constexpr QLatin1StringView IsMs{"isMs"};
+inline constexpr QLatin1StringView RealStart{"realStart"};
+inline constexpr QLatin1StringView RealEnd{"realEnd"};
+inline constexpr QLatin1StringView ClipId{"nID"};
+inline constexpr QLatin1StringView UniqueId{"uniqueID"};
+inline constexpr QLatin1StringView IsAudioSegment{"isAudioSegment"};
+inline constexpr QLatin1StringView Merge{"merge"};
+
+// Joined items and transitions
+inline constexpr QLatin1StringView AutoJointAudio{"autojointaudio"};
+inline constexpr QLatin1StringView TransPattern{"trans_pattern"};
+inline constexpr QLatin1StringView TransEnable{"trans_enable"};
+inline constexpr QLatin1StringView TransLength{"trans_length"};
+
+// Pictures
+inline constexpr QLatin1StringView Orientation{"orient"};
+inline constexpr QLatin1StringView ImageTempUrl{"image_tmpurl"};
+inline constexpr QLatin1StringView ImageTempOrientation{"image_orient"};
+inline constexpr QLatin1StringView ImageTempSize{"image_tmpsize"};
+
+// 3D
+inline constexpr QLatin1StringView Effect3DFlag{"3deffect_flag"};
+inline constexpr QLatin1StringView Effect3DOutputType{"3deffect_output_type"};
+inline constexpr QLatin1StringView Effect3DScript{"3deffect_avs_url"};
+
+} // namespace Prop
+
+// Dynamic properties of a run's engine process, shared by the run, the argument builders and the scheduler.
+namespace RunProp {
+inline constexpr const char *UseGpuAccelerator = "usegpuaccelerator";
+inline constexpr const char *GpuAcceleratorTryTimes = "gpuaccelerator_trytimes";
+inline constexpr const char *CannotGpuAccelerator = "cannotgpuaccelerator";
+inline constexpr const char *QuitByUser = "quitByUser";
+inline constexpr const char *ReserveOut = "reserveOut";
+} // namespace RunProp

@@ -1,0 +1,437 @@
+#pragma once
+
+#include "items/oxmglobal.h"
+
+#include <QElapsedTimer>
+#include <QFlags>
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QObject>
+#include <QProcess>
+#include <QSet>
+#include <QSize>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class OxConsoleProcess;
+class OxEffectModel;
+class OxProfileManager;
+class OxmProfileData;
+class OxmTaskItemData;
+class OxmTaskItemModel;
+class TaskLogger;
+class TitleInfo;
+
+// One conversion task: a node of the task tree with its kind, source, target, property store and output profile.
+// It answers what may be done with it, takes in what the loader reports about its source, gives the display and
+// sort value of every column of the task list, and runs itself through the engine, stage by stage.
+//
+// The tree is held by the items' own child lists, not by Qt's object tree: an item has no Qt parent, owns its
+// children and deletes them with itself. An item never removes itself from its parent's list.
+//
+// The operations are defined by concern: the tree and cells in items/tasktree.cpp, kinds and capabilities in
+// items/taskkinds.cpp, the run in items/taskrun.cpp, progress and status in items/taskprogress.cpp, pre-run checks and
+// output files in items/taskchecks.cpp, column values in items/taskcolumns.cpp, names and tips in items/tasknames.cpp,
+// media intake and chapters in items/taskmedia.cpp and items/taskchapters.cpp, durations and sources in
+// items/taskdurations.cpp, tags and pictures in items/tasktags.cpp, profile kinds and profiles in
+// items/taskprofiles.cpp, effects and copies in items/taskcopies.cpp; the command line and the output settings in
+// commandline/ and output/.
+class OxmTaskItem : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ITEM_TYPE_MARK_TAG : int {
+        ClipsMerged = 1,       // the segments of a clip root make one output of the root
+        HasOutputProfiles = 2, // the task has output-profile children, one output each
+    };
+    Q_DECLARE_FLAGS(ItemTypeMarks, ITEM_TYPE_MARK_TAG)
+
+    // Run stages.
+    enum Stage : int {
+        NoRun = 0,
+        DecodeCheck = 1,
+        SinglePass = 2,
+        FirstPass = 3,
+        SecondPass = 4,
+        Thumbnails = 5, // the pictures of the "PSP" special profile
+        QueuedRuns = 6, // extra-audio preparations, then the conversion
+    };
+
+    // Why a task cannot begin (canBeginConvert).
+    enum PreRunReason : int {
+        CanBegin = 0,
+        NoRoomInTempFolder = 1,
+        NoRoomAtTarget = 2,
+        DeviceNotConnected = 3,
+        MusicLibraryRunning = 4,
+        OutputFolderMissing = 5,
+        SourceMissing = 6,
+    };
+
+    // Class-wide options, set by the host before tasks run; everything else only reads them.
+    static bool m_useAVSlimitless;
+    static int m_maxEncodeThreadCount;
+    static int m_maxDecodeThreadCount;
+    static int m_DVDIdct;
+    static bool m_showCmdParam;
+    static bool m_needAutoLoadSubtitle;
+    static bool m_needCreateIndex;
+    static bool m_needNamePrefixByParentItem;
+    static int m_swscaleFlags;
+
+    // Texts of the 3D script rewrite for an output size.
+    static const QString script_OutputWidth;
+    static const QString script_OutputHeight;
+    static const QString script_2D_3D_half_swscale;
+    static const QString script_return;
+
+    // Made without a model, the item has no connections and no columns. The caller puts it into the tree.
+    OxmTaskItem(const QString &url, OxmTaskItemModel *model, OxmTaskItem *parent);
+    ~OxmTaskItem() override;
+
+    // --- Virtual queries and intake; the item kinds override some ---
+    virtual ItemDefines::ITEM_TYPE itemType() const;
+    virtual ItemDefines::ITEM_TYPE itemCipType() const;
+    virtual ItemDefines::ITEM_TYPE itemProfileType() const;
+    virtual ItemDefines::ITEM_TYPE itemDVDType() const;
+    virtual bool isConvertable() const;
+    virtual bool isValid() const;
+    virtual QString infoEx(QString &cover, int pageKind);
+    virtual QString paramDescription(bool detailed);
+    virtual QSize getItemSize() const;
+    virtual QString itemTypeDescription();
+    virtual QString name() const;
+    virtual bool isDVDRootNode() const;
+    virtual bool isAudioCD() const;
+    virtual bool isAudioCUE() const;
+    virtual void setAVInfo(const QString &url, QMap<QString, QVariant> &props,
+                           QVector<QMap<QString, QVariant>> &streams, QVector<QMap<QString, QVariant>> &chapters);
+    virtual bool dbInfoRetrieved();
+    virtual void restoreDVDInfo(bool original);
+    virtual bool isImageNode() const;
+    virtual bool isJointRootNode() const;
+
+    // --- The tree ---
+    OxmTaskItem *parent() const { return m_parentItem; }
+    int childCount() const { return int(m_childItems.size()); }
+    OxmTaskItem *child(int row) const;
+    // The row in the parent's list; 0 without a parent, -1 when the parent does not list the item.
+    int childNumber() const;
+    bool insertChild(int position, OxmTaskItem *item);
+    bool insertChildren(int position, int count, int columns, ItemDefines::ITEM_TYPE kind);
+    bool removeChildren(int position, int count);
+    // Takes the child out of the list without deleting it; it keeps its parent pointer.
+    bool takeAt(OxmTaskItem *item);
+    void swapChild(int first, int second);
+    // Every item below this one, depth first.
+    QList<OxmTaskItem *> getAllChildren() const;
+    OxmTaskItem *firstChild(ItemDefines::ITEM_TYPE kind) const;
+    OxmTaskItem *ancestor(ItemDefines::ITEM_TYPE kind) const;
+    OxmTaskItem *dvdRoot() const;
+    OxmTaskItem *Convertabledata_root() const;
+    bool isAncestorOf(const OxmTaskItem *other) const;
+    bool isRelationalWith(const OxmTaskItem *other) const;
+    OxmTaskItemModel *model() const { return m_model; }
+    void setModel(OxmTaskItemModel *model);
+    QModelIndex modelIndex(int column, const QModelIndex &parent) const;
+    QModelIndex modelIndex(int column) const;
+
+    // Calls visit for every item below this one, depth first; stops early when visit answers false.
+    template <typename Visit>
+    bool forEachDescendant(Visit &&visit) const;
+    // The first item below this one, depth first, that matches; null when none does.
+    template <typename Match>
+    OxmTaskItem *findDescendant(Match &&match) const;
+
+    // --- Cells of the task row ---
+    int columnCount() const;
+    QVariant data(int column) const;
+    bool setData(int column, const QVariant &value);
+    bool insertColumns(int position, int columns);
+    bool removeColumns(int position, int columns);
+
+    // --- Kinds and flags ---
+    void setItemType(ItemDefines::ITEM_TYPE kind) { m_itemType = kind; }
+    void setClipType(ItemDefines::ITEM_TYPE kind) { m_clipType = kind; }
+    void setProfileType(ItemDefines::ITEM_TYPE kind) { m_profileType = kind; }
+    void setDVDType(ItemDefines::ITEM_TYPE kind) { m_DVDType = kind; }
+    ItemTypeMarks typeMark() const { return m_typeMark; }
+    void setTypeMark(ItemTypeMarks marks) { m_typeMark = marks; }
+    bool isClipMegerNode() const;
+
+    // --- Capabilities ---
+    OxmTaskItem *ori_item() const;
+    bool canPreview() const;
+    bool canPreviewOutPut() const;
+    OxmTaskItem *getPreviewItem() const;
+    bool isCloneable() const;
+    bool isDragable() const;
+    bool isVideoSource() const;
+    bool isVideoNode() const;
+    bool isAudioNode() const;
+    bool hasAudioStream() const;
+    bool sourceIsAudio() const;
+    bool canHasSubtitleAndAduio() const;
+    bool isEditEffectable() const;
+    bool isEdit3Dable() const;
+    bool isEditClipable() const;
+    int outType() const;
+    QString mediaType() const;
+    void setMediaType(const QString &kind);
+    void setAutoRotation(bool on);
+    bool isAutoRotation() const;
+    void addRandomTransition();
+
+    // --- Source, profile and target ---
+    QString url() const { return m_url; }
+    void setUrl(const QString &url);
+    QString templateUrl() const;
+    QString templateGroupUrl() const;
+    QString targetUrl() const { return m_targetUrl; }
+    void setTargetUrl(const QString &url) { m_targetUrl = url; }
+    QString targetDeviceName() const { return m_targetDeviceName; }
+    void setTargetDeviceName(const QString &name) { m_targetDeviceName = name; }
+    void setTargetDeviceFamily(const int &family) { m_targetDeviceFamily = family; }
+    QString getTargetDeviceFamily() const;
+    void setPrintArgsOnly(bool on) { m_printArgsOnly = on; }
+    bool printArgsOnly() const { return m_printArgsOnly; }
+
+    // The property store, the check box and the task log, for the other subsystems.
+    OxmTaskItemData *itemData() const { return m_data; }
+    int checkState() const { return m_checkState; }
+    void setCheckState(int state) { m_checkState = state; }
+    TaskLogger *logger() const { return m_logger; }
+
+    // --- The run (stage machine) ---
+    void startTp();
+    int nextStage();
+    bool initCovertProcess();
+    void setTp(OxConsoleProcess *tp);
+    OxConsoleProcess *getTp() { return m_tp; }
+    int stage() const { return m_stage; }
+    void setStage(int stage) { m_stage = stage; }
+    void startExtAudioisCreating();
+    // The argument lists of the queued engine runs, the conversion's own list last.
+    QList<QStringList> &extAudioParams() { return m_extAudioParams; }
+    int extAudioCount() const { return m_extAudioCount; }
+    void setExtAudioCount(int count) { m_extAudioCount = count; }
+    int extAudioIndex() const { return m_extAudioIndex; }
+    // Files a run makes beside its output; deleted when the run ends or the item dies.
+    void addRunTemporaryFile(const QString &path);
+    // Kills the engine without a word to anybody and releases it; the scheduler also uses it for a pending task
+    // that ends.
+    void killEngineSilently();
+
+    // --- Progress, time left and status ---
+    void processStdoutTpLog(QByteArray chunk);
+    qint64 taskDuration(bool scaled) const;
+    int progressBase();
+    QString leftTime() const;
+    void setStatus(QVariant value, Oxm::TaskItemRole role);
+    QVariant status(Oxm::TaskItemRole role) const;
+    bool isConverting(bool withWaiting) const;
+    bool hasConvertingItem(bool withWaiting) const;
+    bool isTransferingToDevice() const;
+    qint64 taskPos();
+
+    // --- Pre-run checks and output files ---
+    bool canBeginConvert(int &reason, QString &tip);
+    bool isFreeSpaceEnough(bool atTarget) const;
+    QString getFirstOutPutFile() const;
+    void removeOutputFile();
+
+    // --- Column values ---
+    QVariant data(const QString &key) const;
+    QVariant data_rude(const QString &key) const;
+
+    // --- Names, descriptions and tool tips ---
+    QString fullDisplayName() const;
+    QString clipName();
+    QVariant toolTip(int column);
+
+    // --- Source media information ---
+    void setBDFileInfo(const QString &url, QMap<QString, QVariant> &props, QVector<QMap<QString, QVariant>> &streams);
+    void setDVDTitleInfo(TitleInfo &title, const QModelIndex &titleParent);
+    QString discName();
+    QStringList urls() const;
+    bool dataInDisk() const;
+
+    // --- Chapters ---
+    QVector<QMap<QString, QVariant>> &chapters();
+    void showChapters(bool showFlag, const QModelIndex &titleParent, bool fromIntake);
+    void setChapterProperties(OxmTaskItem *chapterItem, const QModelIndex &chapterIndex);
+    void refreshChapters();
+
+    // --- Durations, clip times and source files ---
+    qint64 duration() const;
+    void clipTimeProps(qint64 &startMs, qint64 &lengthMs);
+    QSet<QString> sourceUrls() const;
+    bool isSourceFileExist(QString &missingPath);
+
+    // --- Tags, covers and first picture ---
+    QString getID3CoverFromProfile() const;
+    QString getID3CoverFromSource() const;
+    QString getID3CoverFromProfileForJoint() const;
+    bool setClipMetadata();
+    bool setJointMetadata();
+    bool computeJointLyrics();
+    QString getJointTypeValue(ItemDefines::ITEM_TYPE kind);
+    QString getFirstImage();
+
+    // --- Profile kinds ---
+    bool isPs3Profile() const;
+    bool isPspProfile() const;
+    bool isMpegProfile() const;
+    bool isAppleProfile() const;
+    bool isAviProfile() const;
+    bool isMkvProfile() const;
+    bool profileHasCover() const;
+    bool isAudioProfile();
+    bool outputIsAudio() const;
+    bool profileIsEffective(OxmProfileData &profile);
+    QString profileName() const;
+    bool isDVDSource(ItemDefines::ITEM_TYPE &kind) const;
+    bool has3D() const;
+    bool effectEditByUser() const;
+    bool hasEffects() const;
+    bool hasSelEffects() const;
+    void setEffectSupportMultiAudio();
+
+    // --- Applying an output profile ---
+    void setProfileData(const OxmProfileData &profile, OxProfileManager *manager);
+
+    // --- Effect data and item copies ---
+    void copyEffectDataTo(OxmTaskItem *target);
+    void assign(const OxmTaskItem *other);
+    void assignEx(const OxmTaskItem *other);
+
+    // --- Stop, pause, priority and decode check ---
+    void quitTp(bool reserveOut);
+    void pauseTp();
+    bool resumeTp();
+    bool togglePauseTp();
+    void setReferProcessPriority(int level);
+    bool isUsingGPUAccelerator() const;
+    bool startDetermineDecodeFormat();
+    bool isDecodeDetermined() const { return m_decodeDetermined; }
+    void setDecodeDetermined(bool determined) { m_decodeDetermined = determined; }
+    void quitDecodeDetermine();
+
+    // --- Converter command line (commandline/) ---
+    void startMainTp();
+    QStringList durationParams(qint64 &start, qint64 &length) const;
+    void initDvdParams(OxmTaskItem *from);
+    bool canAddExtendAudioParams();
+
+    // --- Picture and sound settings and targets (output/) ---
+    static bool isOutputToDevice(const QString &url);
+    static QSize defaultImageOutputSize();
+    bool isSplitOut() const;
+    QString realTargetPath() const;
+    QString targetFileName() const;
+    QString createTargetFileName() const;
+    qint64 outputSize(qint64 length) const;
+    void setGpuParams(QStringList &args);
+    QSize videoSize(const OxmTaskItem *item) const;
+    void initVideoQualityData();
+    bool isSpecailProfile(const QString &name) const;
+
+signals:
+    void beforeTpStart(OxmTaskItem *item);
+    void tpStarted(OxmTaskItem *item);
+    void tpFinished(OxmTaskItem *item);
+    void tpItemStarted(OxmTaskItem *item);
+    void tpItemFinished(OxmTaskItem *item);
+    void tpItemFinishedByUser(OxmTaskItem *item);
+    void tpProgressChanged(OxmTaskItem *item, double percent);
+    void tpPartialFinished(OxmTaskItem *item);
+    void tpPaused(OxmTaskItem *item);
+    void tpResumed(OxmTaskItem *item);
+    void tpInfoChanged(OxmTaskItem *item);
+    void statusTextReady(QString text, OxmTaskItem *item);
+    void statusChanged(OxmTaskItem *item, Oxm::TaskStatus newStatus, Oxm::TaskStatus oldStatus);
+    void chapterShown(QModelIndex index);
+    void effectChanged(OxmTaskItem *item);
+    void paramsVerification(QStringList &args);
+    void isDeviceConnected(const QString &url, bool &connected);
+    void abortWaiting(OxmTaskItem *item);
+    void tpGPUAcceleratorFailed(OxmTaskItem *item);
+    void tpDecodeDetermineAbort(OxmTaskItem *item);
+
+public slots:
+    void on_tpStdoutReady();
+    void on_tpStderrReady();
+    void on_tpStarted();
+    void on_tpPaused();
+    void on_tpResumed();
+    void on_tpError(QProcess::ProcessError error);
+    void on_tpFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    void on_applyEffect(OxEffectModel *model);
+    void updateRunningStatus();
+    void decodeDetermined();
+    void retryForGPUAccelerator();
+
+protected:
+    // The row the item last had in its parent; checked against the list before use, renumbered on a miss.
+    mutable int m_rowHint = 0;
+
+    QString m_statusText;
+    QString m_url;
+    OxmTaskItem *m_parentItem = nullptr;
+    OxmTaskItemModel *m_model = nullptr;
+    QList<OxmTaskItem *> m_childItems;
+    QVector<QVariant> m_columnValues;
+    int m_checkState = Qt::Checked;
+    OxmTaskItemData *m_data = nullptr;
+    OxConsoleProcess *m_tp = nullptr;
+    double m_pos = 0.0;
+    QString m_targetUrl;
+    QString m_targetDeviceName;
+    int m_targetDeviceFamily = 0;
+    bool m_printArgsOnly = false;
+    ItemDefines::ITEM_TYPE m_itemType = ItemDefines::UnknownFile;
+    ItemDefines::ITEM_TYPE m_clipType = ItemDefines::UnknownFile;
+    ItemDefines::ITEM_TYPE m_profileType = ItemDefines::UnknownFile;
+    ItemDefines::ITEM_TYPE m_DVDType = ItemDefines::UnknownFile;
+    ItemTypeMarks m_typeMark;
+    int m_stage = NoRun;
+    // The stage that queued runs (stage 6) hand back to when the last of them has ended.
+    int m_stageAfterQueue = NoRun;
+    QElapsedTimer m_progressClock;
+    QElapsedTimer m_runClock;
+    qint64 m_workingTime = 0;
+    TaskLogger *m_logger = nullptr;
+    bool m_decodeDetermined = false;
+    bool m_autoRotation = true;
+    QList<QStringList> m_extAudioParams;
+    int m_extAudioCount = 0;
+    int m_extAudioIndex = 0;
+    QStringList m_runTemporaryFiles;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(OxmTaskItem::ItemTypeMarks)
+
+template <typename Visit>
+bool OxmTaskItem::forEachDescendant(Visit &&visit) const
+{
+    for (OxmTaskItem *child : m_childItems) {
+        if (!visit(child) || !child->forEachDescendant(visit))
+            return false;
+    }
+    return true;
+}
+
+template <typename Match>
+OxmTaskItem *OxmTaskItem::findDescendant(Match &&match) const
+{
+    OxmTaskItem *found = nullptr;
+    forEachDescendant([&](OxmTaskItem *item) {
+        if (match(item))
+            found = item;
+        return found == nullptr;
+    });
+    return found;
+}
