@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Media {
 
@@ -27,6 +28,9 @@ public:
     virtual qint64 durationMs() const = 0;
     // Where the data really begins: the last point of entry at or before the start that was asked for.
     virtual qint64 startMs() const = 0;
+    // The presentation time stamp, in 90 kHz ticks, that the data gives the moment startMs(); none where the data
+    // carries no time stamps, or where they say nothing certain about it. Streams of the data may begin before it.
+    virtual std::optional<qint64> startTicks() const { return std::nullopt; }
 
     // The number of bytes read: 0 at the end, -1 on failure. Time stamps run on across cell and clip borders.
     virtual qint64 read(char *data, qint64 maxSize) = 0;

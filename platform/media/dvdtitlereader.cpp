@@ -43,6 +43,7 @@ public:
     QString format() const override { return QStringLiteral("mpeg"); }
     qint64 durationMs() const override { return m_title.lengthMs; }
     qint64 startMs() const override { return m_startMs; }
+    std::optional<qint64> startTicks() const override { return m_startTicks; }
 
 protected:
     bool fill(QByteArray &buffer) override;
@@ -66,6 +67,7 @@ private:
     quint32 m_sector = 0;
     bool m_cellBegins = true;
     qint64 m_startMs = 0;
+    std::optional<qint64> m_startTicks; // where the unit read first begins its presentation
     qint64 m_offsetTicks = 0;
     std::optional<qint64> m_lastEndTicks; // where the previous unit's presentation ended, shifted
 };
@@ -107,6 +109,7 @@ bool DvdTitleReader::seek(qint64 startMs)
     const Cell &cell = cells[m_cell];
     m_sector = cell.firstSector;
     m_startMs = cell.startMs;
+    m_startTicks.reset();
     // Only navigation packs are read on the way: one sector for each half second or so.
     for (quint32 sector = cell.firstSector; sector <= cell.lastSector;) {
         const std::optional<Unit> unit = readUnit(sector, cell);
@@ -116,6 +119,7 @@ bool DvdTitleReader::seek(qint64 startMs)
             break;
         m_sector = sector;
         m_startMs = cell.startMs + unit->elapsedMs;
+        m_startTicks = unit->startTicks;
         sector = unit->nextSector;
     }
     return true;

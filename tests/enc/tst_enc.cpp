@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QMap>
 #include <QProcess>
 
 #include <csignal>
@@ -81,6 +82,8 @@ private slots:
     void convertsDvdChapter();
     void mapsOneStreamPerDvdNumber();
     void placesDvdSubtitle();
+    void burnsDvdSubtitleAtItsTimes_data();
+    void burnsDvdSubtitleAtItsTimes();
     void convertsDvdImageTitle();
     void joinsDvdTitles();
     void convertsBluRayTitle();
@@ -98,12 +101,16 @@ private:
     };
     Run enc(const QStringList &arguments);
     QString path(const QString &name) const { return m_folder + u'/' + name; }
+    // The frame at seconds of the first title's conversion from start, with the subtitle track burnt in (-1 for
+    // none), converted once.
+    QImage dvdSubtitleFrame(const QString &start, int track, double seconds);
 
     QString m_enc;
     QString m_folder;
-    QString m_clip;   // 4 s of the test pattern with a 440 Hz tone
-    QString m_halves; // left half red, right half blue, silent
-    QString m_dvd;    // title 1: 6 s, chapters at 0, 2 and 4 s, 440 Hz "eng", 880 Hz "fre", 3 subtitles; title 2: 3 s
+    QString m_clip;                     // 4 s of the test pattern with a 440 Hz tone
+    QString m_halves;                   // left half red, right half blue, silent
+    QMap<QString, QString> m_subtitled; // the conversions of dvdSubtitleFrame
+    QString m_dvd; // title 1: 6 s, chapters at 0, 2 and 4 s, 440 Hz "eng", 880 Hz "fre", 3 subtitles; title 2: 3 s
 };
 
 TestEnc::Run TestEnc::enc(const QStringList &arguments)
@@ -496,8 +503,17 @@ void TestEnc::mapsOneStreamPerDvdNumber()
     QVERIFY2(run.exitCode == 0, run.errors.constData());
     QCOMPARE(Test::mediaFacts(out).streams, (QStringList{"video", "audio", "subtitle"}));
     QVERIFY2(qAbs(Test::pitchAt(out, 1.0) - 880) < 15, qPrintable(QString::number(Test::pitchAt(out, 1.0))));
-    // The third subtitle has one line in the chapter, the others one a second.
-    QCOMPARE(Test::packetFacts(out, "s:0").size(), 1);
+    // The third subtitle has one line in the chapter, the others one a second: "Third" at 4.5 s of the title, half a
+    // second after the chapter's first picture, within a frame.
+    const QList<Test::PacketFacts> lines = Test::packetFacts(out, "s:0");
+    QCOMPARE(lines.size(), 1);
+    const QList<Test::PacketFacts> pictures = Test::packetFacts(out, "v:0");
+    QVERIFY(!pictures.isEmpty());
+    const double first = std::min_element(pictures.cbegin(), pictures.cend(), [](const auto &a, const auto &b) {
+                             return a.seconds < b.seconds;
+                         })->seconds;
+    QVERIFY2(qAbs(first) < 0.04, qPrintable(QString::number(first)));
+    QVERIFY2(qAbs(lines.first().seconds - first - 0.5) < 0.04, qPrintable(QString::number(lines.first().seconds)));
 }
 
 // The rows where a frame holds pixels that differ from those of a frame without the subtitle, and the colour of the
@@ -547,6 +563,60 @@ void TestEnc::placesDvdSubtitle()
     QVERIFY2(placedColour.green() > 200 && placedColour.red() < 80 && placedColour.blue() < 80,
              qPrintable(placedColour.name()));
     QCOMPARE(placed.last() - placed.first(), onDisc.last() - onDisc.first());
+}
+
+QImage TestEnc::dvdSubtitleFrame(const QString &start, int track, double seconds)
+{
+    const QString key = QStringLiteral("%1-%2").arg(start).arg(track);
+    if (!m_subtitled.contains(key)) {
+        const QString out = path(QStringLiteral("subtitled %1.mkv").arg(key));
+        const QStringList seek = start.isEmpty() ? QStringList() : QStringList{"-ss", start};
+        const Run run = enc(seek
+                            + QStringList{"-pgc", "1", "-subtitle", QString::number(track), "-subTrans", "0",
+                                          "-sub_font_color", "65280", "-sub_border_color", "65280", "-t", "2.000",
+                                          "-ifo", m_dvd, "-vcodec", "ffv1", "-an", "-y", out});
+        if (run.exitCode != 0)
+            qWarning("%s", run.errors.constData());
+        m_subtitled.insert(key, out);
+    }
+    return Test::frameAt(m_subtitled.value(key), seconds);
+}
+
+void TestEnc::burnsDvdSubtitleAtItsTimes_data()
+{
+    QTest::addColumn<QString>("start"); // of the conversion, in the title; empty for the title's beginning
+    QTest::addColumn<int>("track");     // 0: "Line N" at the bottom from N - 1 s to N - 0.1 s; 2: "Third" at the top
+    QTest::addColumn<double>("at");     // of the output
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the first line of the title") << "" << 0 << 0.4 << true;
+    QTest::newRow("the first line has ended") << "" << 0 << 0.94 << false;
+    QTest::newRow("the title's second line") << "" << 0 << 1.5 << true;
+    QTest::newRow("the chapter's line just after the seek") << "4" << 0 << 0.2 << true;
+    QTest::newRow("the chapter's line to its end") << "4" << 0 << 0.84 << true;
+    QTest::newRow("the chapter's line has ended") << "4" << 0 << 0.94 << false;
+    QTest::newRow("the chapter's next line") << "4" << 0 << 1.4 << true;
+    QTest::newRow("the top line is not yet there") << "4" << 2 << 0.3 << false;
+    QTest::newRow("the top line at its time") << "4" << 2 << 0.7 << true;
+    QTest::newRow("the top line a second on") << "4" << 2 << 1.4 << true;
+    QTest::newRow("the top line has ended") << "4" << 2 << 1.7 << false;
+}
+
+void TestEnc::burnsDvdSubtitleAtItsTimes()
+{
+    QFETCH(QString, start);
+    QFETCH(int, track);
+    QFETCH(double, at);
+    QFETCH(bool, shown);
+    const QImage frame = dvdSubtitleFrame(start, track, at);
+    const QImage bare = dvdSubtitleFrame(start, -1, at);
+    QVERIFY(!frame.isNull() && !bare.isNull());
+    const auto [rows, colour] = subtitleRows(frame, bare);
+    QCOMPARE(!rows.isEmpty(), shown);
+    if (!shown)
+        return;
+    // The bottom track's lines at the bottom, the top track's at the top, in the colour asked for.
+    QVERIFY2(track == 0 ? rows.first() > 450 : rows.last() < 120, qPrintable(QString::number(rows.first())));
+    QVERIFY2(colour.green() > 200 && colour.red() < 80 && colour.blue() < 80, qPrintable(colour.name()));
 }
 
 void TestEnc::convertsDvdImageTitle()

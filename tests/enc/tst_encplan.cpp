@@ -356,17 +356,23 @@ void TestEncPlan::feedsDvdTitle()
     QVERIFY2(planned, qPrintable(error));
     const Step &step = planned->steps.last();
     const QStringList &args = step.arguments;
-    QVERIFY(step.feed);
-    QCOMPARE(step.feed->start, 4.0);
-    QCOMPARE(args.at(step.feed->argument), QStringLiteral("pipe:"));
-    // The start is the feeder's and the length the output's: no input seek or cut on the pipe.
-    QVERIFY(!holds(args.mid(0, step.feed->argument), {"-ss"}) && !holds(args.mid(0, step.feed->argument), {"-t"}));
+    // The source and, for the burnt-in subtitle, a second reading of it from the same start, both timed by the
+    // data's own time stamps.
+    QCOMPARE(step.feeds.size(), 2);
+    for (const Feed &feed : step.feeds) {
+        QCOMPARE(feed.start, 4.0);
+        QCOMPARE(args.at(feed.argument), QStringLiteral("pipe:"));
+        QVERIFY(feed.timesByStamps);
+        // The start is the feeder's and the length the output's: no input seek or cut on the pipe.
+        QVERIFY(!holds(args.mid(0, feed.argument), {"-ss"}) && !holds(args.mid(0, feed.argument), {"-t"}));
+    }
+    QVERIFY(step.feeds.at(0).argument < step.feeds.at(1).argument);
     QVERIFY(holds(args, {"-t", "2.000"}));
     QVERIFY(holds(args, {"-map", "0:i:0x81"}));
     QVERIFY(holds(args, {"-ar:a:0", "44100"}));
     QVERIFY(holds(args, {"-filter:a:0", "volume=2,alimiter=limit=1:level=false"}));
     const QString graph = args.at(args.indexOf("-filter_complex") + 1);
-    QVERIFY2(graph.contains("[0:i:0x20]format=rgba,colorchannelmixer=aa=0.75[subtitle]"), qPrintable(graph));
+    QVERIFY2(graph.contains("[1:i:0x20]format=rgba,colorchannelmixer=aa=0.75[subtitle]"), qPrintable(graph));
 }
 
 // A later part of a split title starts its feed where the part before ended and covers only the rest of the length.
@@ -380,8 +386,8 @@ void TestEncPlan::splitsDvdTitle()
     const auto planned = plan(*job, facts, &error);
     QVERIFY2(planned, qPrintable(error));
     const Step part = splitStep(*job, facts, *planned, 1, 1.5, 0.0);
-    QVERIFY(part.feed);
-    QCOMPARE(part.feed->start, 5.5);
+    QCOMPARE(part.feeds.size(), 1);
+    QCOMPARE(part.feeds.first().start, 5.5);
     QCOMPARE(part.output, QStringLiteral("/o/a-01.mp4"));
     QVERIFY2(holds(part.arguments, {"-t", "0.500"}), qPrintable(part.arguments.join(u' ')));
 }
@@ -495,7 +501,7 @@ void TestEncPlan::burnsBluRaySubtitle_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("bluRay");
     QTest::addColumn<QString>("overlaid"); // the subtitle laid over the picture, empty for none
-    QTest::newRow("by the loader's index") << "3" << true << "[0:i:0x1201]format=rgba";
+    QTest::newRow("by the loader's index") << "3" << true << "[1:i:0x1201]format=rgba";
     QTest::newRow("none") << "-1" << true << "";
     QTest::newRow("empty") << "" << true << "";
     QTest::newRow("an index the title lacks") << "7" << true << "";

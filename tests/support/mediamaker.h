@@ -58,7 +58,8 @@ QString makeSongWithGuessedLength(const QString &path);
 
 // A DVD-Video folder (VIDEO_TS) with two titles: the first of three chapters with two audio tracks ("eng", "fre")
 // and three subtitles ("eng" and "ger" with a numbered line each second at the bottom, "fre" with the line "Third"
-// at the top from 0.5 s to 1.5 s and from 4.5 s to 5.5 s), the second of one chapter with one audio track. Returns the folder.
+// at the top from 0.5 s to 1.5 s and from 4.5 s to 5.5 s), the second of one chapter with one audio track. Returns the
+// folder.
 QString makeDvdFolder(const QString &folder);
 // An ISO image of such a folder, labelled with the given name.
 QString makeDvdImage(const QString &path, const QString &dvdFolder, const QString &label = "TESTDISC");

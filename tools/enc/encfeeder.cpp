@@ -1,5 +1,7 @@
 #include "enc/encfeeder.h"
 
+#include "media/packtimes.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -58,6 +60,12 @@ void Feeder::releaseReadEnd()
 double Feeder::startSeconds() const
 {
     return m_reader->startMs() / 1000.0;
+}
+
+std::optional<double> Feeder::startStamp() const
+{
+    const std::optional<qint64> ticks = m_reader->startTicks();
+    return ticks ? std::optional(double(*ticks) / (1000.0 * Media::PackTimes::TicksPerMs)) : std::nullopt;
 }
 
 QString Feeder::finish()

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace Enc {
 
@@ -25,6 +26,8 @@ public:
     void releaseReadEnd();
     // Where the data really begins, in seconds from the start of the title or track.
     double startSeconds() const;
+    // The time stamp in seconds that the data gives that moment, when the data says.
+    std::optional<double> startStamp() const;
 
     // Waits for the thread after FFmpeg has ended; the reason why the data could not be read whole, or empty.
     QString finish();

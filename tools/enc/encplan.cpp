@@ -224,7 +224,10 @@ private:
     QString sourceAudio(const Input &input, const SourceFacts &facts) const;
     const Stream *burntSubtitle() const;
     bool foldsSurround() const;
-    QString dvdPicture() const;
+    const char *filmFilter() const;
+    double outputFrameRate() const;
+    QString subtitleInput(QStringList &inputs, const Stream &subtitle);
+    QString dvdPicture(const QString &subtitle) const;
     bool addVideo(QStringList &args, QStringList &inputs);
     bool addMaps(QStringList &args, Stream::Type type, const QString &selector);
     void addAudio(QStringList &args);
@@ -240,8 +243,9 @@ private:
     const Facts &m_facts;
     QString *m_error;
     int m_nextInput = 0;
+    double m_sourceStart = 0.0; // where the step reads the source from, in seconds of the source
     QString m_videoLabel;       // the mapped picture after the filters, empty without filters
-    std::optional<Feed> m_feed; // of the step being planned
+    QList<Feed> m_feeds;        // of the step being planned
 };
 
 // The source's "-i": a file by its name, a disc title or track through the feeder's pipe, which the runner starts
@@ -259,7 +263,7 @@ void Planner::addSourceInput(QStringList &args, const Input &input, const Source
     args << QStringLiteral("-f") << facts.feedFormat << QStringLiteral("-i");
     feed.argument = int(args.size());
     args << QStringLiteral("pipe:");
-    m_feed = feed;
+    m_feeds.append(feed);
 }
 
 // The sound that a source plays: on a DVD the track "-audio_track" chooses (-1 none), else the first one.
@@ -299,29 +303,60 @@ const Stream *Planner::burntSubtitle() const
     return chosenSubtitle(input, source());
 }
 
-// The filters that a DVD's own options put before the picture options: deinterlacing and the burnt-in subtitle.
-QString Planner::dvdPicture() const
+// The filter that takes an NTSC title's film frames back to their own rate, when "-force_24hz" or
+// "-detect_24hz" ask for it; null for none.
+const char *Planner::filmFilter() const
+{
+    const Input &input = m_job.inputs.first();
+    if (!source().disc || std::abs(source().frameRate - ntscFrameRate) >= 0.05)
+        return nullptr;
+    if (input.disc.value(QLatin1String(Dvd::Force24Hz)) == QLatin1String("1"))
+        return forced24HzFilter;
+    if (input.disc.value(QLatin1String(Dvd::Detect24Hz)) == QLatin1String("1"))
+        return detected24HzFilter;
+    return nullptr;
+}
+
+// The rate of the picture written, when it is certain before the run: the one "-r" asks for, else the source's,
+// unless a film filter changes it. 0 when unknown.
+double Planner::outputFrameRate() const
+{
+    if (const QString rate = m_job.option(Opt::FrameRate); !rate.isEmpty()) {
+        const QStringList sides = rate.split(u'/');
+        const double denominator = sides.size() == 2 ? sides.at(1).toDouble() : 1.0;
+        return denominator > 0.0 ? sides.at(0).toDouble() / denominator : 0.0;
+    }
+    return filmFilter() ? 0.0 : source().frameRate;
+}
+
+// The burnt-in subtitle's stream, read from a second feed of the same title. A disc may store a subtitle's
+// picture well after the pictures it goes on, and FFmpeg draws it only once it has read it: from a reading of its
+// own it arrives ahead of them, and its time stamps are those of the source's.
+QString Planner::subtitleInput(QStringList &inputs, const Stream &subtitle)
+{
+    addSourceInput(inputs, m_job.inputs.first(), source(), m_sourceStart);
+    return SourceFacts::selector(subtitle, m_nextInput++);
+}
+
+// The filters that a DVD's own options put before the picture options: deinterlacing and the burnt-in subtitle,
+// whose stream subtitle names.
+QString Planner::dvdPicture(const QString &subtitle) const
 {
     const Input &input = m_job.inputs.first();
     QStringList filters;
-    if (source().disc && std::abs(source().frameRate - ntscFrameRate) < 0.05) {
-        if (input.disc.value(QLatin1String(Dvd::Force24Hz)) == QLatin1String("1"))
-            filters << latin(forced24HzFilter);
-        else if (input.disc.value(QLatin1String(Dvd::Detect24Hz)) == QLatin1String("1"))
-            filters << latin(detected24HzFilter);
-    }
+    if (const char *film = filmFilter())
+        filters << latin(film);
     const int deinterlace = input.disc.value(QLatin1String(Dvd::Deinterlace)).toInt();
     if (source().disc && deinterlace > 0 && deinterlace < int(std::size(deinterlaceFilters)))
         filters << latin(deinterlaceFilters[deinterlace]);
-    const Stream *subtitle = burntSubtitle();
-    if (!subtitle)
+    if (subtitle.isEmpty())
         return filters.isEmpty() ? QString() : filters.join(u',') + u',';
     // 0 is opaque, 100 invisible.
     const int transparency = std::clamp(input.disc.value(QLatin1String(Dvd::SubtitleTransparency)).toInt(), 0, 100);
     return (filters.isEmpty() ? QStringLiteral("null") : filters.join(u','))
            + QStringLiteral("[base];[%1]format=rgba%2,colorchannelmixer=aa=%3[subtitle];"
                             "[base][subtitle]overlay=eof_action=pass:format=auto%4,")
-                 .arg(SourceFacts::selector(*subtitle), subtitleColours(input.disc))
+                 .arg(subtitle, subtitleColours(input.disc))
                  .arg((100 - transparency) / 100.0)
                  .arg(subtitlePlace(input, source()));
 }
@@ -409,7 +444,7 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
     // Fed data is cut by the output's length, which counts from the start asked for.
     if (part.timing.length && *part.timing.length > 0.0 && !facts.disc)
         args << QStringLiteral("-t") << seconds(*part.timing.length);
-    m_feed.reset();
+    m_feeds.clear();
     addSourceInput(args, part, facts, part.timing.start.value_or(0.0));
     const QString partAudio = sourceAudio(part, facts);
 
@@ -491,7 +526,7 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
     step.arguments = args;
     step.output = output;
     step.seconds = length;
-    step.feed = m_feed;
+    step.feeds = m_feeds;
     return step;
 }
 
@@ -509,6 +544,7 @@ void Planner::addInputs(QStringList &args, double splitStart)
         if (const QString demuxer = source.demuxer(); !demuxer.isEmpty())
             args << QStringLiteral("-f") << demuxer;
         const double start = source.timing.start.value_or(0.0) + splitStart;
+        m_sourceStart = start;
         const auto length = source.timing.length;
         // A length of 0 without a start asks for no limit.
         if (length && (*length > 0.0 || source.timing.start) && !this->source().disc)
@@ -550,7 +586,8 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
         if (!picture)
             return false;
         chain = picture->filters;
-        if (const QString dvd = dvdPicture(); !dvd.isEmpty())
+        const Stream *subtitle = burntSubtitle();
+        if (const QString dvd = dvdPicture(subtitle ? subtitleInput(inputs, *subtitle) : QString()); !dvd.isEmpty())
             chain = dvd + (chain.isEmpty() ? QStringLiteral("null") : chain);
         for (qsizetype at = 0; at < picture->watermarks.size(); ++at) {
             chain.replace(QStringLiteral("[wm%1]").arg(at), QStringLiteral("[%1:v]").arg(m_nextInput));
@@ -809,7 +846,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     if (const QString target = m_job.option(Opt::Target); !target.isEmpty())
         args << QStringLiteral("-target") << target;
     QStringList inputs;
-    m_feed.reset();
+    m_feeds.clear();
     addInputs(inputs, splitStart);
     if (!addVideo(args, inputs))
         return std::nullopt;
@@ -844,7 +881,15 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     step.arguments = inputs + args;
     step.output = firstPass ? QString() : output;
     step.seconds = std::max(0.0, expectedSeconds() - splitStart);
-    step.feed = m_feed;
+    step.feeds = m_feeds;
+    // Further inputs have time stamps of their own, which count from their own start. Timed by the data's time
+    // stamps, FFmpeg's own count of the output's time is off, and the frames written tell it.
+    if (const double rate = outputFrameRate();
+        !m_feeds.isEmpty() && !joins() && m_job.furtherInputs().isEmpty() && videoOut() && rate > 0.0) {
+        for (Feed &feed : step.feeds)
+            feed.timesByStamps = true;
+        step.frameRate = rate;
+    }
     return step;
 }
 

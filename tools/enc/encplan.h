@@ -28,6 +28,9 @@ struct Feed
     double start = 0.0; // seconds from the start of the title or track
     int angle = 1;
     int argument = -1; // where the input's "pipe:" name stands in the step's arguments
+    // The step may count its time from the time stamps of the data, which then start the output exactly at the
+    // moment asked for: no other input of the step has time stamps of its own.
+    bool timesByStamps = false;
 };
 
 // One run of FFmpeg.
@@ -35,11 +38,12 @@ struct Step
 {
     enum class Role { Part, Pass, Main, Unturn };
     Role role = Role::Main;
-    QStringList arguments; // without the program
-    QString output;        // the file it writes; empty for a first pass
-    double seconds = 0.0;  // the length it is expected to write, 0 when unknown
-    double share = 1.0;    // of the whole run's progress
-    std::optional<Feed> feed;
+    QStringList arguments;  // without the program
+    QString output;         // the file it writes; empty for a first pass
+    double seconds = 0.0;   // the length it is expected to write, 0 when unknown
+    double share = 1.0;     // of the whole run's progress
+    QList<Feed> feeds;      // the source's first, then a second reading of it for a burnt-in subtitle
+    double frameRate = 0.0; // > 0: the progress counts the pictures written at this rate, not FFmpeg's time
 };
 
 struct Plan

@@ -145,22 +145,33 @@ void Runner::abort()
         m_ffmpeg->waitForFinished(2000);
         m_ffmpeg.reset();
     }
-    m_feeder.reset();
+    m_feeders.clear();
 }
 
-bool Runner::startFeed(QStringList &arguments, qsizetype offset)
+bool Runner::startFeeds(QStringList &arguments, qsizetype offset)
 {
-    QString error;
-    m_feeder = Feeder::open(*m_current.feed, &error);
-    if (!m_feeder) {
-        end(1, error);
-        return false;
+    for (const Feed &feed : m_current.feeds) {
+        QString error;
+        std::unique_ptr<Feeder> feeder = Feeder::open(feed, &error);
+        if (!feeder) {
+            m_feeders.clear();
+            end(1, error);
+            return false;
+        }
+        arguments[offset + feed.argument] = QStringLiteral("pipe:%1").arg(feeder->readEnd());
+        m_feeders.push_back(std::move(feeder));
     }
-    const qsizetype input = offset + m_current.feed->argument;
-    arguments[input] = QStringLiteral("pipe:%1").arg(m_feeder->readEnd());
     // The data starts at the last point of entry before the time asked for: FFmpeg decodes and drops what lies
-    // before it. On a pipe that works as an output option, also for a burnt-in subtitle; the output file comes last.
-    if (const double lead = m_current.feed->start - m_feeder->startSeconds(); lead > 0.0005) {
+    // before it, as an output option, which works on a pipe and for a burnt-in subtitle; the output file comes last.
+    const Feed &source = m_current.feeds.first();
+    const double lead = std::max(0.0, source.start - m_feeders.front()->startSeconds());
+    if (const std::optional<double> stamp = m_feeders.front()->startStamp(); stamp && source.timesByStamps) {
+        // FFmpeg counts from the earliest time stamp of any stream, and a disc may store a moment's sound well
+        // after its picture. Kept as they are, the data's time stamps say exactly where that moment is.
+        arguments.insert(arguments.size() - 1, QStringLiteral("-ss"));
+        arguments.insert(arguments.size() - 1, QString::number(*stamp + lead, 'f', 4));
+        arguments.insert(offset, QStringLiteral("-copyts"));
+    } else if (lead > 0.0005) {
         arguments.insert(arguments.size() - 1, QStringLiteral("-ss"));
         arguments.insert(arguments.size() - 1, QString::number(lead, 'f', 3));
     }
@@ -183,8 +194,8 @@ void Runner::launch()
                              QStringLiteral("-stats_period"), QStringLiteral("0.4"),       QStringLiteral("-y")};
     const qsizetype offset = arguments.size();
     arguments += m_current.arguments;
-    m_feeder.reset();
-    if (m_current.feed && !startFeed(arguments, offset))
+    m_feeders.clear();
+    if (!m_current.feeds.isEmpty() && !startFeeds(arguments, offset))
         return;
 
     m_report = m_report.next();
@@ -192,20 +203,22 @@ void Runner::launch()
     m_stepSeconds = 0.0;
     m_ffmpeg = std::make_unique<QProcess>();
     // FFmpeg stays in our process group, so that a stop or continue of the group reaches it, and dies with us.
-    const int feed = m_feeder ? m_feeder->readEnd() : -1;
-    m_ffmpeg->setChildProcessModifier([feed] {
+    QList<int> feeds;
+    for (const auto &feeder : m_feeders)
+        feeds << feeder->readEnd();
+    m_ffmpeg->setChildProcessModifier([feeds] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (feed >= 0)
-            ::fcntl(feed, F_SETFD, 0); // the one descriptor of ours that FFmpeg inherits
+        for (const int feed : feeds)
+            ::fcntl(feed, F_SETFD, 0); // the only descriptors of ours that FFmpeg inherits
     });
     connect(m_ffmpeg.get(), &QProcess::readyReadStandardOutput, this, &Runner::readProgress);
     connect(m_ffmpeg.get(), &QProcess::readyReadStandardError, this, &Runner::readReport);
     connect(m_ffmpeg.get(), &QProcess::finished, this, &Runner::stepFinished);
     connect(m_ffmpeg.get(), &QProcess::errorOccurred, this, &Runner::stepFailedToStart);
     m_ffmpeg->start(ffmpegProgram(), arguments, QIODevice::ReadWrite);
-    if (m_feeder) {
-        m_feeder->releaseReadEnd();
-        m_feeder->start();
+    for (const auto &feeder : m_feeders) {
+        feeder->releaseReadEnd();
+        feeder->start();
     }
 }
 
@@ -219,13 +232,17 @@ void Runner::readProgress()
         const qsizetype equals = line.indexOf('=');
         const QByteArray key = line.left(equals);
         const QByteArray value = line.mid(equals + 1).trimmed();
-        if (key == "out_time_us") {
+        const bool byFrames = m_current.frameRate > 0.0;
+        if (key == (byFrames ? "frame" : "out_time_us")) {
             bool ok = false;
-            const double seconds = value.toLongLong(&ok) / 1e6;
+            const double seconds = value.toLongLong(&ok) / (byFrames ? m_current.frameRate : 1e6);
             if (ok && seconds >= 0.0)
                 m_stepSeconds = seconds;
-        } else if (key == "bitrate") {
+        } else if (key == "bitrate" && !byFrames) {
             m_bitrate = QString::fromLatin1(value);
+        } else if (key == "total_size" && byFrames && m_stepSeconds > 0.0) {
+            // FFmpeg's own rate counts from the time it took for the start.
+            m_bitrate = QStringLiteral("%1kbits/s").arg(value.toDouble() * 8.0 / 1000.0 / m_stepSeconds, 6, 'f', 1);
         } else if (key == "progress" && m_current.role != Step::Role::Unturn) {
             // The whole output's position: earlier parts of a split, or the shares of a join's steps.
             double position = m_splitStart + m_stepSeconds;
@@ -280,7 +297,7 @@ QString Runner::checkStep(const Step &step) const
                                        [](const SourceFacts &part) { return part.durationEstimated; });
     const bool limited = m_plan.split || m_job.has(QStringLiteral("vframes")) || estimated;
     // Fed disc data has no length of its own in FFmpeg's eyes; the disc gave it.
-    const bool knownLength = m_report.inputDuration() > 0.0 || step.feed;
+    const bool knownLength = m_report.inputDuration() > 0.0 || !step.feeds.isEmpty();
     if (!limited && expected > 0.0 && knownLength) {
         const double shortfall = expected - m_stepSeconds;
         if (shortfall > toleratedShortfall && shortfall > 0.05 * expected)
@@ -296,8 +313,11 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
     readReport();
     for (const QString &line : m_report.finish())
         writeError(line);
-    const QString feedError = m_feeder ? m_feeder->finish() : QString();
-    m_feeder.reset();
+    QString feedError;
+    for (const auto &feeder : m_feeders)
+        if (const QString error = feeder->finish(); feedError.isEmpty())
+            feedError = error;
+    m_feeders.clear();
     if (!feedError.isEmpty() && !m_quitting) {
         end(1, feedError);
         return;
@@ -408,7 +428,7 @@ void Runner::end(int exitCode, const QString &reason)
         }
         m_ffmpeg.release()->deleteLater(); // this may run inside its own finished signal
     }
-    m_feeder.reset();
+    m_feeders.clear();
     if (m_current.role == Step::Role::Unturn)
         QFile::remove(m_current.output); // a copy that was not finished; the output itself stays
     emit finished(exitCode);

@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -44,8 +45,8 @@ private:
     // Ends a run whose steps all did their job: first each output loses the rotation mark a turn made wrong.
     void finishOutputs();
     bool replaceUnturned();
-    // Opens the disc feed of the step and points its arguments at the pipe. False when the disc cannot be read.
-    bool startFeed(QStringList &arguments, qsizetype offset);
+    // Opens the disc feeds of the step and points its arguments at their pipes. False when the disc cannot be read.
+    bool startFeeds(QStringList &arguments, qsizetype offset);
     void readProgress();
     void readReport();
     void stepFinished(int exitCode, QProcess::ExitStatus status);
@@ -71,7 +72,7 @@ private:
     QStringList m_unturn; // written outputs that still carry the source's rotation mark
     QString m_unturning;  // the output whose copy the running step makes
     std::unique_ptr<QProcess> m_ffmpeg;
-    std::unique_ptr<Feeder> m_feeder; // of the running step, when it reads a disc
+    std::vector<std::unique_ptr<Feeder>> m_feeders; // of the running step, when it reads a disc
     Report m_report;
     QByteArray m_progress;
     double m_stepSeconds = 0.0; // of output written by the running step

@@ -160,9 +160,10 @@ const Stream *SourceFacts::mapped(int index) const
     return nullptr;
 }
 
-QString SourceFacts::selector(const Stream &stream)
+QString SourceFacts::selector(const Stream &stream, int input)
 {
-    return QStringLiteral("0:") + (stream.specifier.isEmpty() ? QString::number(stream.index) : stream.specifier);
+    return QStringLiteral("%1:%2").arg(input).arg(stream.specifier.isEmpty() ? QString::number(stream.index)
+                                                                             : stream.specifier);
 }
 
 SourceFacts sourceFacts(const Media::Record &record, bool disc)

@@ -53,8 +53,8 @@ struct SourceFacts
     // The one stream that "-map 0:N" picks. A disc numbers its subtitles apart from its picture and sound, so the
     // picture or a sound track goes before a subtitle of the same number.
     const Stream *mapped(int index) const;
-    // The stream as an FFmpeg stream specifier of input 0, such as "0:3" or "0:i:0x80".
-    static QString selector(const Stream &stream);
+    // The stream as an FFmpeg stream specifier of that input, such as "0:3" or "0:i:0x80".
+    static QString selector(const Stream &stream, int input = 0);
 };
 
 // The facts of a loader's record: a file's, or a disc title's when disc is set, whose streams are found by the
