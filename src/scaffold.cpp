@@ -93,11 +93,6 @@ QString OxmTaskItem::infoEx(QString &, int)
     return {};
 }
 
-QString OxmTaskItem::paramDescription(bool)
-{
-    return {};
-}
-
 QSize OxmTaskItem::getItemSize() const
 {
     return {};
@@ -113,36 +108,11 @@ QString OxmTaskItem::name() const
     return {};
 }
 
-bool OxmTaskItem::isDVDRootNode() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAudioCD() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAudioCUE() const
-{
-    return {};
-}
-
 void OxmTaskItem::setAVInfo(const QString &, QMap<QString, QVariant> &, QVector<QMap<QString, QVariant>> &,
                             QVector<QMap<QString, QVariant>> &)
 {}
 
-bool OxmTaskItem::dbInfoRetrieved()
-{
-    return {};
-}
-
 void OxmTaskItem::restoreDVDInfo(bool) {}
-
-bool OxmTaskItem::isImageNode() const
-{
-    return {};
-}
 
 bool OxmTaskItem::isJointRootNode() const
 {
@@ -1259,32 +1229,6 @@ QString OxmTaskItemData::localDefaultDvdCover()
 }
 
 QString OxmTaskItemData::infoEx(OxmTaskItem *, QString &, int)
-{
-    return {};
-}
-
-OxmTaskItem *OxmTaskItemAssist::createTaskItem(ItemDefines::ITEM_TYPE, OxmTaskItemModel *, OxmTaskItem *)
-{
-    return nullptr;
-}
-
-OxmTaskItem *OxmTaskItemAssist::createTaskItem(OxmTaskItem *)
-{
-    return nullptr;
-}
-
-ItemDefines::ITEM_TYPE OxmTaskItemAssist::guessType(const QVector<QMap<QString, QVariant>> &)
-{
-    return {};
-}
-
-ItemDefines::ITEM_TYPE OxmTaskItemAssist::guessType(const QString &, const QVector<QMap<QString, QVariant>> &,
-                                                    const QVector<QMap<QString, QVariant>> &)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::isCUETrackSource(const QString &)
 {
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/tagkeys.h"
+#include "items/oxtaskcolumn.h"
 #include "media/recordkeys.h"
 
 #include <QString>
@@ -43,6 +44,16 @@ inline constexpr QLatin1StringView IgnoreLevelParam{"ignore_level_param"};
 // DVD
 inline constexpr QLatin1StringView Angle{"angle"};
 inline constexpr QLatin1StringView Subtitle{"subtitle"};
+
+// Disc database information; the columns of the same keys show it
+using ColumnKey::Actors;
+using ColumnKey::Director;
+using ColumnKey::Studio;
+using Key::TitleNumber;
+using Tag::Genre;
+inline constexpr QLatin1StringView ReleaseDate{"releaseDate"};
+inline constexpr QLatin1StringView DataProvider{"dataProvider"};
+inline constexpr QLatin1StringView ChapterNumber{"chapterNum"}; // counted from 1
 
 // Clip segments
 inline constexpr QLatin1StringView End{"end"};
