@@ -33,10 +33,6 @@ OxmTaskItemModel::OxmTaskItemModel(QObject *parent) : QAbstractItemModel(parent)
 
 OxmTaskItemModel::~OxmTaskItemModel() {}
 
-OxmTaskItemData::OxmTaskItemData() {}
-
-OxmTaskItemData::~OxmTaskItemData() {}
-
 QMap<QString, QVariant> OxmTaskItemData::m_defaultTransition;
 QMap<QString, QVariant> OxmTaskItemData::m_defaultTransitionForVideoAudio;
 
@@ -88,27 +84,7 @@ QString OxmTaskItem::infoEx(QString &, int)
     return {};
 }
 
-QString OxmTaskItem::paramDescription(bool)
-{
-    return {};
-}
-
 QSize OxmTaskItem::getItemSize() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isDVDRootNode() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAudioCD() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAudioCUE() const
 {
     return {};
 }
@@ -117,17 +93,7 @@ void OxmTaskItem::setAVInfo(const QString &, QMap<QString, QVariant> &, QVector<
                             QVector<QMap<QString, QVariant>> &)
 {}
 
-bool OxmTaskItem::dbInfoRetrieved()
-{
-    return {};
-}
-
 void OxmTaskItem::restoreDVDInfo(bool) {}
-
-bool OxmTaskItem::isImageNode() const
-{
-    return {};
-}
 
 bool OxmTaskItem::isJointRootNode() const
 {
@@ -602,204 +568,12 @@ void OxmTaskItemModel::on_ipFinished(OxmTaskItem *) {}
 
 void OxmTaskItemModel::loadIcons() {}
 
-OxmTaskItemData &OxmTaskItemData::operator=(const OxmTaskItemData &)
-{
-    return *this;
-}
-
-void OxmTaskItemData::assign(const OxmTaskItemData *) {}
-
-QVariant OxmTaskItemData::propValue(const QString &) const
-{
-    return {};
-}
-
-void OxmTaskItemData::setPropValue(const QString &, const QVariant &) {}
-
-void OxmTaskItemData::setDecodeFormatDetermined(bool) {}
-
-bool OxmTaskItemData::isDecodeFormatDetermined() const
-{
-    return {};
-}
-
-QString OxmTaskItemData::url() const
-{
-    return {};
-}
-
-QString OxmTaskItemData::name() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setName(const QString &) {}
-
-QString OxmTaskItemData::displayName() const
-{
-    return {};
-}
-
-int OxmTaskItemData::profileFolderChildCount() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setProfileFolderChildCount(int) {}
-
-QString OxmTaskItemData::parseName() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setParseName(const QString &) {}
-
-QString OxmTaskItemData::originalName() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setOriginalName(const QString &) {}
-
-bool OxmTaskItemData::nameEditByUser() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setNameEditByUser() {}
-
-QString OxmTaskItemData::format() const
-{
-    return {};
-}
-
-QString OxmTaskItemData::formatName() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setFormat(const QString &) {}
-
-QString OxmTaskItemData::formatLongName() const
-{
-    return {};
-}
-
-int OxmTaskItemData::bitrate() const
-{
-    return {};
-}
-
-int OxmTaskItemData::width() const
-{
-    return {};
-}
-
-int OxmTaskItemData::height() const
-{
-    return {};
-}
-
-QString OxmTaskItemData::targetPath() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setTargetPath(const QString &) {}
-
-QString OxmTaskItemData::coverImagePath() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setCoverImagePath(const QString &) {}
-
-QString OxmTaskItemData::decodeFormat() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setDecodeFormat(const QString &) {}
-
-int OxmTaskItemData::angleIndex() const
-{
-    return {};
-}
-
-int OxmTaskItemData::angles() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setAngles(int) {}
-
-bool OxmTaskItemData::isMs() const
-{
-    return {};
-}
-
-void OxmTaskItemData::setIsMs(bool) {}
-
-bool OxmTaskItemData::realStartTime(int &) const
-{
-    return {};
-}
-
-void OxmTaskItemData::setRealStartTime(int) {}
-
-QString OxmTaskItemData::imageTempUrl() const
-{
-    return {};
-}
-
-bool OxmTaskItemData::imageTempOrientation(int &) const
-{
-    return {};
-}
-
-int OxmTaskItemData::imageOrientation() const
-{
-    return {};
-}
-
-QSize OxmTaskItemData::imageTempSize() const
-{
-    return {};
-}
-
-bool OxmTaskItemData::isShutter3D() const
-{
-    return {};
-}
-
-QString OxmTaskItemData::extName() const
-{
-    return {};
-}
-
-bool OxmTaskItemData::is2PassMode() const
-{
-    return {};
-}
-
-QString OxmTaskItemData::mediaType() const
-{
-    return {};
-}
-
-qint64 OxmTaskItemData::fileSize() const
-{
-    return {};
-}
-
 void OxmTaskItemData::copyMetadataFromSource(OxProfileManager *) {}
 
 bool OxmTaskItemData::isMetadata(const QString &)
 {
     return {};
 }
-
-void OxmTaskItemData::setEffectData(const OxEffectModel &) {}
 
 void OxmTaskItemData::constructEmbededAudioEffectData(ItemDefines::ITEM_TYPE, bool) {}
 
@@ -808,109 +582,6 @@ void OxmTaskItemData::constructEmbededSubtitleEffectData() {}
 void OxmTaskItemData::constructVideoConverterEmbededSubtitleEffectData() {}
 
 void OxmTaskItemData::autoLoadSubtitle() {}
-
-void OxmTaskItemData::setStreams(const QVector<QMap<QString, QVariant>> &) {}
-
-int OxmTaskItemData::streamCount() const
-{
-    return {};
-}
-
-int OxmTaskItemData::streamCount(const QString &) const
-{
-    return {};
-}
-
-int OxmTaskItemData::streamIndex(const QString &) const
-{
-    return {};
-}
-
-QMap<QString, QVariant> *OxmTaskItemData::stream(int)
-{
-    return nullptr;
-}
-
-QVariant OxmTaskItemData::streamProp(int, const QString &) const
-{
-    return {};
-}
-
-QVariant OxmTaskItemData::streamVideoProp(const QString &) const
-{
-    return {};
-}
-
-QVariant OxmTaskItemData::srcPropValue(const QString &, bool) const
-{
-    return {};
-}
-
-QSize OxmTaskItemData::videoSize() const
-{
-    return {};
-}
-
-int OxmTaskItemData::audioIndex() const
-{
-    return {};
-}
-
-QString OxmTaskItemData::streamMapID(int) const
-{
-    return {};
-}
-
-QString OxmTaskItemData::channels(int) const
-{
-    return {};
-}
-
-int OxmTaskItemData::sampleRate(int) const
-{
-    return {};
-}
-
-double OxmTaskItemData::framerate(int) const
-{
-    return {};
-}
-
-QString OxmTaskItemData::aspectRatio(int) const
-{
-    return {};
-}
-
-int OxmTaskItemData::bitrate(int) const
-{
-    return {};
-}
-
-int OxmTaskItemData::width(int) const
-{
-    return {};
-}
-
-int OxmTaskItemData::height(int) const
-{
-    return {};
-}
-
-QString OxmTaskItemData::getLanguageString(const QString &)
-{
-    return {};
-}
-
-QMap<QString, QVariant> *OxmTaskItemData::chapter(int)
-{
-    return nullptr;
-}
-
-void OxmTaskItemData::setChapters(const QVector<QMap<QString, QVariant>> &) {}
-
-void OxmTaskItemData::clearChapters() {}
-
-void OxmTaskItemData::addChapter(const QMap<QString, QVariant> &) {}
 
 int OxmTaskItemData::SetClipInfoFromMap(const QMap<QString, QVariant> &, bool)
 {
@@ -963,48 +634,7 @@ QMap<QString, QVariant> OxmTaskItemData::getDefaultTransitionForVideoAudio()
 
 void OxmTaskItemData::setDefaultTransitionForVideoAudio(const QMap<QString, QVariant> &) {}
 
-QString OxmTaskItemData::dataSizeString(qint64, const QString &, int)
-{
-    return {};
-}
-
-QString OxmTaskItemData::localDefaultCDCover()
-{
-    return {};
-}
-
-QString OxmTaskItemData::localDefaultDvdCover()
-{
-    return {};
-}
-
 QString OxmTaskItemData::infoEx(OxmTaskItem *, QString &, int)
-{
-    return {};
-}
-
-OxmTaskItem *OxmTaskItemAssist::createTaskItem(ItemDefines::ITEM_TYPE, OxmTaskItemModel *, OxmTaskItem *)
-{
-    return nullptr;
-}
-
-OxmTaskItem *OxmTaskItemAssist::createTaskItem(OxmTaskItem *)
-{
-    return nullptr;
-}
-
-ItemDefines::ITEM_TYPE OxmTaskItemAssist::guessType(const QVector<QMap<QString, QVariant>> &)
-{
-    return {};
-}
-
-ItemDefines::ITEM_TYPE OxmTaskItemAssist::guessType(const QString &, const QVector<QMap<QString, QVariant>> &,
-                                                    const QVector<QMap<QString, QVariant>> &)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::isCUETrackSource(const QString &)
 {
     return {};
 }

@@ -292,7 +292,7 @@ const QHash<QString, CellRule> &displayRules()
          [](const Cell &c) -> QVariant {
              if (c.kind() == Clip || c.kind() == ProfileFolder)
                  return EmptyText;
-             return countOrNothing(int(c.store.chapters().size()));
+             return countOrNothing(c.store.chapterCount());
          }},
         {ColumnKey::StreamCount, shownStreamCount(ColumnKey::StreamCount)},
         {ColumnKey::VideoCount, shownStreamCount(ColumnKey::VideoCount)},
@@ -366,7 +366,7 @@ const QHash<QString, CellRule> &sortRules()
          [](const Cell &c) -> QVariant {
              if (c.kind() == ProfileFolder)
                  return QStringLiteral("-");
-             return countOrNothing(int(c.store.chapters().size()));
+             return countOrNothing(c.store.chapterCount());
          }},
         {ColumnKey::StreamCount, sortedStreamCount(ColumnKey::StreamCount)},
         {ColumnKey::VideoCount, sortedStreamCount(ColumnKey::VideoCount)},
