@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 
 class OxEffectModel;
 class OxProfileManager;
@@ -60,6 +61,12 @@ public:
     void setDataDirty(bool dirty);
     void setDecodeFormatDetermined(bool determined);
     bool isDecodeFormatDetermined() const;
+    // What the task's rules call a null property: a missing key, a null value or a null text. An empty text is not.
+    static bool isNullValue(const QVariant &value)
+    {
+        return !value.isValid() || value.isNull()
+               || (value.typeId() == QMetaType::QString && value.toString().isNull());
+    }
 
     // --- Named properties ---
     QString url() const;
@@ -116,7 +123,7 @@ public:
     const Oxm::TaskItemStatus &status() const { return m_status; }
 
     // --- Effect model ---
-    OxEffectModel *effectData() const { return m_effectData; }
+    OxEffectModel *effectData() const { return m_effectData.get(); }
     // Takes ownership; callers hand one over only while the store has none.
     void setEffectData(OxEffectModel *model);
     // Copies the content; creates the store's own model first when it has none. Safe with the store's own model.
@@ -181,7 +188,7 @@ public:
 private:
     PropertyMap m_props;
     OxmProfileData m_profile;
-    OxEffectModel *m_effectData = nullptr;
+    std::unique_ptr<OxEffectModel> m_effectData;
     Oxm::TaskItemStatus m_status;
     RecordList m_chapters;
     bool m_dataDirty = true;
