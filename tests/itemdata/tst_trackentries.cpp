@@ -1,10 +1,12 @@
 #include "../items/logpoints.h"
+#include "support/mediamaker.h"
 #include "support/sandbox.h"
 
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
+#include "media/record.h"
 #include "profiles/oxprofilemanager.h"
 
 #include <QDir>
@@ -238,6 +240,36 @@ private slots:
         QCOMPARE(store.effectData()->childCount(EffectCategory::Subtitle), 2);
         QVERIFY(!store.effectData()->getDataItem(EffectCategory::Subtitle, 1)->isChecked());
         QCOMPARE(entryValue(store, EffectCategory::Subtitle, 1, EffectKey::SubWidth), QVariant(0));
+    }
+
+    void a_probed_file_fills_a_store()
+    {
+        Test::ClipRecipe recipe;
+        recipe.audio = {{440, "eng"}, {660, "eng"}};
+        recipe.subtitles = {"fre"};
+        const QString path = Test::makeClip(Test::makeFolder() + "/Two tracks.mkv", recipe);
+        const auto record = Media::probeFile(path);
+        QVERIFY(record);
+
+        OxmTaskItemData store;
+        store.setProps(record->props);
+        store.setStreams(QVector<Map>(record->streams.cbegin(), record->streams.cend()));
+        store.setChapters(QVector<Map>(record->chapters.cbegin(), record->chapters.cend()));
+        QCOMPARE(store.mediaType(), "video");
+        QCOMPARE(store.displayName(), "Two tracks");
+        QVERIFY(qAbs(store.duration() - 2000) < 100);
+        QCOMPARE(store.videoSize(), QSize(320, 240));
+
+        store.constructEmbededAudioEffectData(ItemDefines::Video, false);
+        store.constructVideoConverterEmbededSubtitleEffectData();
+        const QStringList audio = entryValues(store, EffectCategory::Audio, EffectKey::AudioUrl);
+        QCOMPARE(audio.size(), 2);
+        QCOMPARE(audio.at(0).endsWith("(English)"), true);
+        QVERIFY(audio.at(0) != audio.at(1));
+        QCOMPARE(entryValues(store, EffectCategory::Audio, EffectKey::TrackId), (QStringList{"1", "2"}));
+        QCOMPARE(store.streamCount("subtitle"), 1);
+        QCOMPARE(entryValue(store, EffectCategory::Subtitle, 0, EffectKey::SubIndex), QVariant("3"));
+        QCOMPARE(entryValue(store, EffectCategory::Subtitle, 0, EffectKey::SubFontSize), QVariant(8)); // 240 lines
     }
 
     void nothing_found_makes_no_model()
