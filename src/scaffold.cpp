@@ -9,21 +9,11 @@
 
 #include <QIcon>
 
-QMap<QString, QVariant> OxmTaskItemData::m_defaultTransition;
-QMap<QString, QVariant> OxmTaskItemData::m_defaultTransitionForVideoAudio;
-
 QString OxmTaskItemAssist::m_iTunesHashValueUrl;
 int OxmTaskItemAssist::m_iTunesHashValueUrlPort = 0;
 bool OxmTaskItemAssist::m_createAlbumFolder = true;
 bool OxmTaskItemAssist::m_createChapterFolder = true;
 bool OxmTaskItemAssist::m_createAlbumFolderForCD = true;
-
-const TransitionRow g_transAll[] = {{nullptr, nullptr, nullptr}};
-
-int g_transCount()
-{
-    return 0;
-}
 
 qint64 getSpace(const QString &, const QString &)
 {
@@ -230,72 +220,6 @@ void OxmTaskItemModel::updateMergeItemInfo(OxmTaskItem *) {}
 void OxmTaskItemModel::addProfile(QModelIndex) {}
 
 void OxmTaskItemModel::on_ipFinished(OxmTaskItem *) {}
-
-void OxmTaskItemData::copyMetadataFromSource(OxProfileManager *) {}
-
-bool OxmTaskItemData::isMetadata(const QString &)
-{
-    return {};
-}
-
-void OxmTaskItemData::constructEmbededAudioEffectData(ItemDefines::ITEM_TYPE, bool) {}
-
-void OxmTaskItemData::constructEmbededSubtitleEffectData() {}
-
-void OxmTaskItemData::constructVideoConverterEmbededSubtitleEffectData() {}
-
-void OxmTaskItemData::autoLoadSubtitle() {}
-
-int OxmTaskItemData::SetClipInfoFromMap(const QMap<QString, QVariant> &, bool)
-{
-    return {};
-}
-
-void OxmTaskItemData::clipInfo(SegmentInfo &) const {}
-
-qint64 OxmTaskItemData::sourceDuration() const
-{
-    return {};
-}
-
-qint64 OxmTaskItemData::startTime() const
-{
-    return {};
-}
-
-qint64 OxmTaskItemData::duration() const
-{
-    return {};
-}
-
-qint64 OxmTaskItemData::taskDuration()
-{
-    return {};
-}
-
-QMap<QString, QVariant> OxmTaskItemData::transitionData() const
-{
-    return {};
-}
-
-QMap<QString, QVariant> OxmTaskItemData::getRandTransition(int)
-{
-    return {};
-}
-
-QMap<QString, QVariant> OxmTaskItemData::getDefaultTransition()
-{
-    return {};
-}
-
-void OxmTaskItemData::setDefaultTransition(const QMap<QString, QVariant> &) {}
-
-QMap<QString, QVariant> OxmTaskItemData::getDefaultTransitionForVideoAudio()
-{
-    return {};
-}
-
-void OxmTaskItemData::setDefaultTransitionForVideoAudio(const QMap<QString, QVariant> &) {}
 
 QString OxmTaskItemData::infoEx(OxmTaskItem *, QString &, int)
 {
