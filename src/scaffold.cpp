@@ -40,12 +40,6 @@ OxmTaskItemData::~OxmTaskItemData() {}
 QMap<QString, QVariant> OxmTaskItemData::m_defaultTransition;
 QMap<QString, QVariant> OxmTaskItemData::m_defaultTransitionForVideoAudio;
 
-QString OxmTaskItemAssist::m_iTunesHashValueUrl;
-int OxmTaskItemAssist::m_iTunesHashValueUrlPort = 0;
-bool OxmTaskItemAssist::m_createAlbumFolder = true;
-bool OxmTaskItemAssist::m_createChapterFolder = true;
-bool OxmTaskItemAssist::m_createAlbumFolderForCD = true;
-
 const TransitionRow g_transAll[] = {{nullptr, nullptr, nullptr}};
 
 int g_transCount()
@@ -1285,64 +1279,6 @@ ItemDefines::ITEM_TYPE OxmTaskItemAssist::guessType(const QString &, const QVect
 }
 
 bool OxmTaskItemAssist::isCUETrackSource(const QString &)
-{
-    return {};
-}
-
-QString OxmTaskItemAssist::iTunesHashValueUrl()
-{
-    return {};
-}
-
-int OxmTaskItemAssist::iTunesHashValueUrlPort()
-{
-    return {};
-}
-
-void OxmTaskItemAssist::setItunesHashValueUrl(const QString &, int) {}
-
-void OxmTaskItemAssist::setCreateAlbumFolder(bool) {}
-
-void OxmTaskItemAssist::setCreateChapterFolder(bool) {}
-
-void OxmTaskItemAssist::setCreateAlbumFolderForCD(bool) {}
-
-bool OxmTaskItemAssist::needCreateAlbumFolderForCD()
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::needCreateChapterFolder()
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::needCreateAlbumFolder()
-{
-    return {};
-}
-
-QStringList OxmTaskItemAssist::supportMutiThreadCodecList()
-{
-    return {};
-}
-
-QString OxmTaskItemAssist::getFileNameForSplit(const QString &, int)
-{
-    return {};
-}
-
-QString OxmTaskItemAssist::getFileNameForImageProfile(const QString &, int)
-{
-    return {};
-}
-
-QIcon OxmTaskItemAssist::getResizedIcon(const QSize &, const QString &)
-{
-    return {};
-}
-
-QMap<QString, QVariant> OxmTaskItemAssist::getAudioInfo(const QString &)
 {
     return {};
 }
