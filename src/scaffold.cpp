@@ -47,11 +47,6 @@ int g_transCount()
     return 0;
 }
 
-qint64 getSpace(const QString &, const QString &)
-{
-    return 0;
-}
-
 ItemDefines::ITEM_TYPE OxmTaskItem::itemType() const
 {
     return {};
@@ -651,16 +646,6 @@ bool OxmTaskItem::startDetermineDecodeFormat()
 }
 
 void OxmTaskItem::startMainTp() {}
-
-bool OxmTaskItem::isOutputToDevice(const QString &)
-{
-    return {};
-}
-
-QSize OxmTaskItem::defaultImageOutputSize()
-{
-    return {};
-}
 
 void OxmTaskItem::on_tpStdoutReady() {}
 
@@ -1284,16 +1269,6 @@ bool OxmTaskItemAssist::isCUETrackSource(const QString &)
 }
 
 bool OxmTaskItemAssist::isItemExist(const OxmTaskItemModel *, const OxmTaskItem *)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::freeTotalSpace(const QString &, qint64 &, qint64 &)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::canConvert(const QString &, const QStringList &, const std::atomic<bool> &)
 {
     return {};
 }
