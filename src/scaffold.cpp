@@ -1272,23 +1272,3 @@ bool OxmTaskItemAssist::isItemExist(const OxmTaskItemModel *, const OxmTaskItem 
 {
     return {};
 }
-
-QString OxmTaskItemAssist::getDefaultFormtFromFamilyID(const QString &)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::isProfileCompatibleWithTarget(const QString &, const QString &, const QString &)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::isProfileValid(const QString &, const QStringList &, bool, QStringList)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::isDestUrlValid(const QString &, const QStringList &, const QString &)
-{
-    return {};
-}
