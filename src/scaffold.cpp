@@ -9,17 +9,6 @@
 
 #include <QIcon>
 
-QString OxmTaskItemAssist::m_iTunesHashValueUrl;
-int OxmTaskItemAssist::m_iTunesHashValueUrlPort = 0;
-bool OxmTaskItemAssist::m_createAlbumFolder = true;
-bool OxmTaskItemAssist::m_createChapterFolder = true;
-bool OxmTaskItemAssist::m_createAlbumFolderForCD = true;
-
-qint64 getSpace(const QString &, const QString &)
-{
-    return 0;
-}
-
 void OxmTaskItem::setAVInfo(const QString &, QMap<QString, QVariant> &, QVector<QMap<QString, QVariant>> &,
                             QVector<QMap<QString, QVariant>> &)
 {}
@@ -157,16 +146,6 @@ bool OxmTaskItem::startDetermineDecodeFormat()
 
 void OxmTaskItem::startMainTp() {}
 
-bool OxmTaskItem::isOutputToDevice(const QString &)
-{
-    return {};
-}
-
-QSize OxmTaskItem::defaultImageOutputSize()
-{
-    return {};
-}
-
 void OxmTaskItem::on_tpStdoutReady() {}
 
 void OxmTaskItem::on_tpStderrReady() {}
@@ -226,95 +205,7 @@ QString OxmTaskItemData::infoEx(OxmTaskItem *, QString &, int)
     return {};
 }
 
-QString OxmTaskItemAssist::iTunesHashValueUrl()
-{
-    return {};
-}
-
-int OxmTaskItemAssist::iTunesHashValueUrlPort()
-{
-    return {};
-}
-
-void OxmTaskItemAssist::setItunesHashValueUrl(const QString &, int) {}
-
-void OxmTaskItemAssist::setCreateAlbumFolder(bool) {}
-
-void OxmTaskItemAssist::setCreateChapterFolder(bool) {}
-
-void OxmTaskItemAssist::setCreateAlbumFolderForCD(bool) {}
-
-bool OxmTaskItemAssist::needCreateAlbumFolderForCD()
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::needCreateChapterFolder()
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::needCreateAlbumFolder()
-{
-    return {};
-}
-
-QStringList OxmTaskItemAssist::supportMutiThreadCodecList()
-{
-    return {};
-}
-
-QString OxmTaskItemAssist::getFileNameForSplit(const QString &, int)
-{
-    return {};
-}
-
-QString OxmTaskItemAssist::getFileNameForImageProfile(const QString &, int)
-{
-    return {};
-}
-
-QIcon OxmTaskItemAssist::getResizedIcon(const QSize &, const QString &)
-{
-    return {};
-}
-
-QMap<QString, QVariant> OxmTaskItemAssist::getAudioInfo(const QString &)
-{
-    return {};
-}
-
 bool OxmTaskItemAssist::isItemExist(const OxmTaskItemModel *, const OxmTaskItem *)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::freeTotalSpace(const QString &, qint64 &, qint64 &)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::canConvert(const QString &, const QStringList &, const std::atomic<bool> &)
-{
-    return {};
-}
-
-QString OxmTaskItemAssist::getDefaultFormtFromFamilyID(const QString &)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::isProfileCompatibleWithTarget(const QString &, const QString &, const QString &)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::isProfileValid(const QString &, const QStringList &, bool, QStringList)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::isDestUrlValid(const QString &, const QStringList &, const QString &)
 {
     return {};
 }
