@@ -629,7 +629,7 @@ bool OxmTaskItem::isOutputToDevice(const QString &)
     return {};
 }
 
-QSize OxmTaskItem::defaultImageOutputSize()
+QSize OxmTaskItem::defaultImageOutputSize(const QSize &)
 {
     return {};
 }

@@ -328,7 +328,7 @@ public:
 
     // --- Picture and sound settings and targets (output/) ---
     static bool isOutputToDevice(const QString &url);
-    static QSize defaultImageOutputSize();
+    static QSize defaultImageOutputSize(const QSize &size);
     bool isSplitOut() const;
     QString realTargetPath() const;
     QString targetFileName() const;
