@@ -74,11 +74,6 @@ ItemDefines::ITEM_TYPE OxmTaskItem::itemDVDType() const
     return {};
 }
 
-bool OxmTaskItem::isConvertable() const
-{
-    return {};
-}
-
 bool OxmTaskItem::isValid() const
 {
     return {};
@@ -90,16 +85,6 @@ QString OxmTaskItem::infoEx(QString &, int)
 }
 
 QSize OxmTaskItem::getItemSize() const
-{
-    return {};
-}
-
-QString OxmTaskItem::itemTypeDescription()
-{
-    return {};
-}
-
-QString OxmTaskItem::name() const
 {
     return {};
 }
@@ -212,102 +197,6 @@ bool OxmTaskItem::removeColumns(int, int)
     return {};
 }
 
-OxmTaskItem *OxmTaskItem::ori_item() const
-{
-    return nullptr;
-}
-
-bool OxmTaskItem::canPreview() const
-{
-    return {};
-}
-
-bool OxmTaskItem::canPreviewOutPut() const
-{
-    return {};
-}
-
-OxmTaskItem *OxmTaskItem::getPreviewItem() const
-{
-    return nullptr;
-}
-
-bool OxmTaskItem::isCloneable() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isDragable() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isVideoSource() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isVideoNode() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAudioNode() const
-{
-    return {};
-}
-
-bool OxmTaskItem::hasAudioStream() const
-{
-    return {};
-}
-
-bool OxmTaskItem::sourceIsAudio() const
-{
-    return {};
-}
-
-bool OxmTaskItem::canHasSubtitleAndAduio() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isEditEffectable() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isEdit3Dable() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isEditClipable() const
-{
-    return {};
-}
-
-int OxmTaskItem::outType() const
-{
-    return {};
-}
-
-QString OxmTaskItem::mediaType() const
-{
-    return {};
-}
-
-void OxmTaskItem::setMediaType(const QString &) {}
-
-void OxmTaskItem::setAutoRotation(bool) {}
-
-bool OxmTaskItem::isAutoRotation() const
-{
-    return {};
-}
-
-void OxmTaskItem::addRandomTransition() {}
-
 QString OxmTaskItem::templateUrl() const
 {
     return {};
@@ -371,11 +260,6 @@ bool OxmTaskItem::isTransferingToDevice() const
     return {};
 }
 
-qint64 OxmTaskItem::taskPos()
-{
-    return {};
-}
-
 bool OxmTaskItem::canBeginConvert(int &, QString &)
 {
     return {};
@@ -392,31 +276,6 @@ QString OxmTaskItem::getFirstOutPutFile() const
 }
 
 void OxmTaskItem::removeOutputFile() {}
-
-QVariant OxmTaskItem::data(const QString &) const
-{
-    return {};
-}
-
-QVariant OxmTaskItem::data_rude(const QString &) const
-{
-    return {};
-}
-
-QString OxmTaskItem::fullDisplayName() const
-{
-    return {};
-}
-
-QString OxmTaskItem::clipName()
-{
-    return {};
-}
-
-QVariant OxmTaskItem::toolTip(int)
-{
-    return {};
-}
 
 void OxmTaskItem::setBDFileInfo(const QString &, QMap<QString, QVariant> &, QVector<QMap<QString, QVariant>> &) {}
 
@@ -448,145 +307,6 @@ void OxmTaskItem::showChapters(bool, const QModelIndex &, bool) {}
 void OxmTaskItem::setChapterProperties(OxmTaskItem *, const QModelIndex &) {}
 
 void OxmTaskItem::refreshChapters() {}
-
-qint64 OxmTaskItem::duration() const
-{
-    return {};
-}
-
-void OxmTaskItem::clipTimeProps(qint64 &, qint64 &) {}
-
-QSet<QString> OxmTaskItem::sourceUrls() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isSourceFileExist(QString &)
-{
-    return {};
-}
-
-QString OxmTaskItem::getID3CoverFromProfile() const
-{
-    return {};
-}
-
-QString OxmTaskItem::getID3CoverFromSource() const
-{
-    return {};
-}
-
-QString OxmTaskItem::getID3CoverFromProfileForJoint() const
-{
-    return {};
-}
-
-bool OxmTaskItem::setClipMetadata()
-{
-    return {};
-}
-
-bool OxmTaskItem::setJointMetadata()
-{
-    return {};
-}
-
-bool OxmTaskItem::computeJointLyrics()
-{
-    return {};
-}
-
-QString OxmTaskItem::getJointTypeValue(ItemDefines::ITEM_TYPE)
-{
-    return {};
-}
-
-QString OxmTaskItem::getFirstImage()
-{
-    return {};
-}
-
-bool OxmTaskItem::isPs3Profile() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isPspProfile() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isMpegProfile() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAppleProfile() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAviProfile() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isMkvProfile() const
-{
-    return {};
-}
-
-bool OxmTaskItem::profileHasCover() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAudioProfile()
-{
-    return {};
-}
-
-bool OxmTaskItem::outputIsAudio() const
-{
-    return {};
-}
-
-bool OxmTaskItem::profileIsEffective(OxmProfileData &)
-{
-    return {};
-}
-
-QString OxmTaskItem::profileName() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isDVDSource(ItemDefines::ITEM_TYPE &) const
-{
-    return {};
-}
-
-bool OxmTaskItem::has3D() const
-{
-    return {};
-}
-
-bool OxmTaskItem::effectEditByUser() const
-{
-    return {};
-}
-
-bool OxmTaskItem::hasEffects() const
-{
-    return {};
-}
-
-bool OxmTaskItem::hasSelEffects() const
-{
-    return {};
-}
-
-void OxmTaskItem::setEffectSupportMultiAudio() {}
 
 void OxmTaskItem::setProfileData(const OxmProfileData &, OxProfileManager *) {}
 

@@ -31,6 +31,7 @@ using Key::Width;
 // Naming
 inline constexpr QLatin1StringView NameEditByUser{"name_edit_byuser"};
 inline constexpr QLatin1StringView SegmentOriginalName{"segment_ori_name"};
+inline constexpr QLatin1StringView ClipIndex{"clip_index"}; // the number of a clip root among those of one source
 
 // Source and output
 inline constexpr QLatin1StringView TargetPath{"target_path"};

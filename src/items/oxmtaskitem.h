@@ -35,9 +35,9 @@ class TitleInfo;
 // items/taskkinds.cpp, the run in items/taskrun.cpp, progress and status in items/taskprogress.cpp, pre-run checks and
 // output files in items/taskchecks.cpp, column values in items/taskcolumns.cpp, names and tips in items/tasknames.cpp,
 // media intake and chapters in items/taskmedia.cpp and items/taskchapters.cpp, durations and sources in
-// items/taskdurations.cpp, tags and pictures in items/tasktags.cpp, profile kinds and profiles in
-// items/taskprofiles.cpp, effects and copies in items/taskcopies.cpp; the command line and the output settings in
-// commandline/ and output/.
+// items/taskdurations.cpp, tags and pictures in items/tasktags.cpp, profile kinds in items/taskprofilekinds.cpp,
+// applying profiles in items/taskprofiles.cpp, effects and copies in items/taskcopies.cpp; the command line and the
+// output settings in commandline/ and output/.
 class OxmTaskItem : public QObject
 {
     Q_OBJECT
