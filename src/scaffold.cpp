@@ -352,80 +352,10 @@ QString OxmTaskItem::templateGroupUrl() const
     return {};
 }
 
-int OxmTaskItem::nextStage()
-{
-    return {};
-}
-
-bool OxmTaskItem::initCovertProcess()
-{
-    return {};
-}
-
-void OxmTaskItem::setTp(OxConsoleProcess *) {}
-
-void OxmTaskItem::killEngineSilently() {}
-
-void OxmTaskItem::processStdoutTpLog(QByteArray) {}
-
-qint64 OxmTaskItem::taskDuration(bool) const
-{
-    return {};
-}
-
-int OxmTaskItem::progressBase()
-{
-    return {};
-}
-
-QString OxmTaskItem::leftTime() const
-{
-    return {};
-}
-
-void OxmTaskItem::setStatus(QVariant, Oxm::TaskItemRole) {}
-
-QVariant OxmTaskItem::status(Oxm::TaskItemRole) const
-{
-    return {};
-}
-
-bool OxmTaskItem::isConverting(bool) const
-{
-    return {};
-}
-
-bool OxmTaskItem::hasConvertingItem(bool) const
-{
-    return {};
-}
-
-bool OxmTaskItem::isTransferingToDevice() const
-{
-    return {};
-}
-
 qint64 OxmTaskItem::taskPos()
 {
     return {};
 }
-
-bool OxmTaskItem::canBeginConvert(int &, QString &)
-{
-    return {};
-}
-
-bool OxmTaskItem::isFreeSpaceEnough(bool) const
-{
-    return {};
-}
-
-QString OxmTaskItem::getFirstOutPutFile() const
-{
-    return {};
-}
-
-void OxmTaskItem::removeOutputFile() {}
 
 QVariant OxmTaskItem::data(const QString &) const
 {
@@ -630,34 +560,6 @@ void OxmTaskItem::assign(const OxmTaskItem *) {}
 
 void OxmTaskItem::assignEx(const OxmTaskItem *) {}
 
-void OxmTaskItem::quitTp(bool) {}
-
-void OxmTaskItem::pauseTp() {}
-
-bool OxmTaskItem::resumeTp()
-{
-    return {};
-}
-
-bool OxmTaskItem::togglePauseTp()
-{
-    return {};
-}
-
-void OxmTaskItem::setReferProcessPriority(int) {}
-
-bool OxmTaskItem::isUsingGPUAccelerator() const
-{
-    return {};
-}
-
-bool OxmTaskItem::startDetermineDecodeFormat()
-{
-    return {};
-}
-
-void OxmTaskItem::startMainTp() {}
-
 bool OxmTaskItem::isOutputToDevice(const QString &)
 {
     return {};
@@ -668,27 +570,7 @@ QSize OxmTaskItem::defaultImageOutputSize()
     return {};
 }
 
-void OxmTaskItem::on_tpStdoutReady() {}
-
-void OxmTaskItem::on_tpStderrReady() {}
-
-void OxmTaskItem::on_tpStarted() {}
-
-void OxmTaskItem::on_tpPaused() {}
-
-void OxmTaskItem::on_tpResumed() {}
-
-void OxmTaskItem::on_tpError(QProcess::ProcessError) {}
-
-void OxmTaskItem::on_tpFinished(int, QProcess::ExitStatus) {}
-
 void OxmTaskItem::on_applyEffect(OxEffectModel *) {}
-
-void OxmTaskItem::updateRunningStatus() {}
-
-void OxmTaskItem::decodeDetermined() {}
-
-void OxmTaskItem::retryForGPUAccelerator() {}
 
 QModelIndex OxmTaskItemModel::index(int, int, const QModelIndex &) const
 {
