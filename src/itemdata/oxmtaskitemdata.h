@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 
 class OxEffectModel;
 class OxProfileManager;
@@ -116,7 +117,7 @@ public:
     const Oxm::TaskItemStatus &status() const { return m_status; }
 
     // --- Effect model ---
-    OxEffectModel *effectData() const { return m_effectData; }
+    OxEffectModel *effectData() const { return m_effectData.get(); }
     // Takes ownership; callers hand one over only while the store has none.
     void setEffectData(OxEffectModel *model);
     // Copies the content; creates the store's own model first when it has none. Safe with the store's own model.
@@ -179,9 +180,14 @@ public:
     static QString infoEx(OxmTaskItem *item, QString &cover, int pageKind);
 
 private:
+    // The store's effect model, made empty when it has none; the dirty flag stays as it is.
+    OxEffectModel &ensureEffectData();
+    // Adds an entry made from the source's streams without the model telling anyone.
+    void addEffectEntryQuietly(const QString &category, const QMap<QString, QVariant> &entry);
+
     PropertyMap m_props;
     OxmProfileData m_profile;
-    OxEffectModel *m_effectData = nullptr;
+    std::unique_ptr<OxEffectModel> m_effectData;
     Oxm::TaskItemStatus m_status;
     RecordList m_chapters;
     bool m_dataDirty = true;

@@ -12,10 +12,12 @@ namespace Prop {
 
 using Key::Angles;
 using Key::AudioTrack;
+using Key::Bitrate;
 using Key::DiscName;
 using Key::Duration;
 using Key::FileSize;
 using Key::Format;
+using Key::Height;
 using Key::LongName;
 using Key::MediaType;
 using Key::Name;
@@ -23,6 +25,7 @@ using Key::OriginalName;
 using Key::ParseName;
 using Key::Start;
 using Key::Url;
+using Key::Width;
 
 // Naming
 inline constexpr QLatin1StringView NameEditByUser{"name_edit_byuser"};
@@ -36,6 +39,7 @@ inline constexpr QLatin1StringView Cover{"cover"};
 inline constexpr QLatin1StringView DecodeFormat{"decodeFormat"};
 inline constexpr QLatin1StringView ThumbPath{"thumbPath"};
 inline constexpr QLatin1StringView FirstImage{"av_first_image"};
+inline constexpr QLatin1StringView FirstFrameImage{"firstFrameImage"}; // a segment's first picture
 inline constexpr QLatin1StringView AvsScriptFile{"tmpAvsFile"};
 inline constexpr QLatin1StringView PassLogFile{"passlogfile"};
 inline constexpr QLatin1StringView IgnoreLevelParam{"ignore_level_param"};
