@@ -33,17 +33,6 @@ OxmTaskItemModel::OxmTaskItemModel(QObject *parent) : QAbstractItemModel(parent)
 
 OxmTaskItemModel::~OxmTaskItemModel() {}
 
-QString OxmTaskItemAssist::m_iTunesHashValueUrl;
-int OxmTaskItemAssist::m_iTunesHashValueUrlPort = 0;
-bool OxmTaskItemAssist::m_createAlbumFolder = true;
-bool OxmTaskItemAssist::m_createChapterFolder = true;
-bool OxmTaskItemAssist::m_createAlbumFolderForCD = true;
-
-qint64 getSpace(const QString &, const QString &)
-{
-    return 0;
-}
-
 ItemDefines::ITEM_TYPE OxmTaskItem::itemType() const
 {
     return {};
@@ -546,16 +535,6 @@ void OxmTaskItem::assign(const OxmTaskItem *) {}
 
 void OxmTaskItem::assignEx(const OxmTaskItem *) {}
 
-bool OxmTaskItem::isOutputToDevice(const QString &)
-{
-    return {};
-}
-
-QSize OxmTaskItem::defaultImageOutputSize()
-{
-    return {};
-}
-
 void OxmTaskItem::on_applyEffect(OxEffectModel *) {}
 
 QModelIndex OxmTaskItemModel::index(int, int, const QModelIndex &) const
@@ -781,75 +760,7 @@ bool OxmTaskItemAssist::isCUETrackSource(const QString &)
     return {};
 }
 
-QString OxmTaskItemAssist::iTunesHashValueUrl()
-{
-    return {};
-}
-
-int OxmTaskItemAssist::iTunesHashValueUrlPort()
-{
-    return {};
-}
-
-void OxmTaskItemAssist::setItunesHashValueUrl(const QString &, int) {}
-
-void OxmTaskItemAssist::setCreateAlbumFolder(bool) {}
-
-void OxmTaskItemAssist::setCreateChapterFolder(bool) {}
-
-void OxmTaskItemAssist::setCreateAlbumFolderForCD(bool) {}
-
-bool OxmTaskItemAssist::needCreateAlbumFolderForCD()
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::needCreateChapterFolder()
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::needCreateAlbumFolder()
-{
-    return {};
-}
-
-QStringList OxmTaskItemAssist::supportMutiThreadCodecList()
-{
-    return {};
-}
-
-QString OxmTaskItemAssist::getFileNameForSplit(const QString &, int)
-{
-    return {};
-}
-
-QString OxmTaskItemAssist::getFileNameForImageProfile(const QString &, int)
-{
-    return {};
-}
-
-QIcon OxmTaskItemAssist::getResizedIcon(const QSize &, const QString &)
-{
-    return {};
-}
-
-QMap<QString, QVariant> OxmTaskItemAssist::getAudioInfo(const QString &)
-{
-    return {};
-}
-
 bool OxmTaskItemAssist::isItemExist(const OxmTaskItemModel *, const OxmTaskItem *)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::freeTotalSpace(const QString &, qint64 &, qint64 &)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::canConvert(const QString &, const QStringList &, const std::atomic<bool> &)
 {
     return {};
 }
