@@ -9,71 +9,12 @@
 
 #include <QIcon>
 
-OxmTaskItem::OxmTaskItem(const QString &url, OxmTaskItemModel *model, OxmTaskItem *parent)
-    : m_url(url), m_parentItem(parent), m_model(model)
-{}
-
-OxmTaskItem::~OxmTaskItem() {}
-
-bool OxmTaskItem::m_useAVSlimitless = true;
-int OxmTaskItem::m_maxEncodeThreadCount = 1;
-int OxmTaskItem::m_maxDecodeThreadCount = 1;
-int OxmTaskItem::m_DVDIdct = 1;
-bool OxmTaskItem::m_showCmdParam = false;
-bool OxmTaskItem::m_needAutoLoadSubtitle = true;
-bool OxmTaskItem::m_needCreateIndex = true;
-bool OxmTaskItem::m_needNamePrefixByParentItem = false;
-int OxmTaskItem::m_swscaleFlags = 0;
-const QString OxmTaskItem::script_OutputWidth;
-const QString OxmTaskItem::script_OutputHeight;
-const QString OxmTaskItem::script_2D_3D_half_swscale;
-const QString OxmTaskItem::script_return;
-
-OxmTaskItemModel::OxmTaskItemModel(QObject *parent) : QAbstractItemModel(parent) {}
-
-OxmTaskItemModel::~OxmTaskItemModel() {}
-
-ItemDefines::ITEM_TYPE OxmTaskItem::itemType() const
-{
-    return {};
-}
-
-ItemDefines::ITEM_TYPE OxmTaskItem::itemCipType() const
-{
-    return {};
-}
-
-ItemDefines::ITEM_TYPE OxmTaskItem::itemProfileType() const
-{
-    return {};
-}
-
-ItemDefines::ITEM_TYPE OxmTaskItem::itemDVDType() const
-{
-    return {};
-}
-
 bool OxmTaskItem::isConvertable() const
 {
     return {};
 }
 
-bool OxmTaskItem::isValid() const
-{
-    return {};
-}
-
-QString OxmTaskItem::infoEx(QString &, int)
-{
-    return {};
-}
-
 QString OxmTaskItem::paramDescription(bool)
-{
-    return {};
-}
-
-QSize OxmTaskItem::getItemSize() const
 {
     return {};
 }
@@ -88,138 +29,11 @@ QString OxmTaskItem::name() const
     return {};
 }
 
-bool OxmTaskItem::isDVDRootNode() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAudioCD() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isAudioCUE() const
-{
-    return {};
-}
-
 void OxmTaskItem::setAVInfo(const QString &, QMap<QString, QVariant> &, QVector<QMap<QString, QVariant>> &,
                             QVector<QMap<QString, QVariant>> &)
 {}
 
-bool OxmTaskItem::dbInfoRetrieved()
-{
-    return {};
-}
-
 void OxmTaskItem::restoreDVDInfo(bool) {}
-
-bool OxmTaskItem::isImageNode() const
-{
-    return {};
-}
-
-bool OxmTaskItem::isJointRootNode() const
-{
-    return {};
-}
-
-int OxmTaskItem::childNumber() const
-{
-    return {};
-}
-
-bool OxmTaskItem::insertChild(int, OxmTaskItem *)
-{
-    return {};
-}
-
-bool OxmTaskItem::insertChildren(int, int, int, ItemDefines::ITEM_TYPE)
-{
-    return {};
-}
-
-bool OxmTaskItem::removeChildren(int, int)
-{
-    return {};
-}
-
-bool OxmTaskItem::takeAt(OxmTaskItem *)
-{
-    return {};
-}
-
-void OxmTaskItem::swapChild(int, int) {}
-
-QList<OxmTaskItem *> OxmTaskItem::getAllChildren() const
-{
-    return {};
-}
-
-OxmTaskItem *OxmTaskItem::firstChild(ItemDefines::ITEM_TYPE) const
-{
-    return nullptr;
-}
-
-OxmTaskItem *OxmTaskItem::ancestor(ItemDefines::ITEM_TYPE) const
-{
-    return nullptr;
-}
-
-OxmTaskItem *OxmTaskItem::dvdRoot() const
-{
-    return nullptr;
-}
-
-OxmTaskItem *OxmTaskItem::Convertabledata_root() const
-{
-    return nullptr;
-}
-
-bool OxmTaskItem::isAncestorOf(const OxmTaskItem *) const
-{
-    return {};
-}
-
-bool OxmTaskItem::isRelationalWith(const OxmTaskItem *) const
-{
-    return {};
-}
-
-QModelIndex OxmTaskItem::modelIndex(int, const QModelIndex &) const
-{
-    return {};
-}
-
-QModelIndex OxmTaskItem::modelIndex(int) const
-{
-    return {};
-}
-
-int OxmTaskItem::columnCount() const
-{
-    return {};
-}
-
-QVariant OxmTaskItem::data(int) const
-{
-    return {};
-}
-
-bool OxmTaskItem::setData(int, const QVariant &)
-{
-    return {};
-}
-
-bool OxmTaskItem::insertColumns(int, int)
-{
-    return {};
-}
-
-bool OxmTaskItem::removeColumns(int, int)
-{
-    return {};
-}
 
 OxmTaskItem *OxmTaskItem::ori_item() const
 {
@@ -316,16 +130,6 @@ bool OxmTaskItem::isAutoRotation() const
 }
 
 void OxmTaskItem::addRandomTransition() {}
-
-QString OxmTaskItem::templateUrl() const
-{
-    return {};
-}
-
-QString OxmTaskItem::templateGroupUrl() const
-{
-    return {};
-}
 
 qint64 OxmTaskItem::taskPos()
 {
@@ -529,164 +333,6 @@ void OxmTaskItem::setEffectSupportMultiAudio() {}
 
 void OxmTaskItem::setProfileData(const OxmProfileData &, OxProfileManager *) {}
 
-void OxmTaskItem::copyEffectDataTo(OxmTaskItem *) {}
-
-void OxmTaskItem::assign(const OxmTaskItem *) {}
-
-void OxmTaskItem::assignEx(const OxmTaskItem *) {}
-
-void OxmTaskItem::on_applyEffect(OxEffectModel *) {}
-
-QModelIndex OxmTaskItemModel::index(int, int, const QModelIndex &) const
-{
-    return {};
-}
-
-QModelIndex OxmTaskItemModel::parent(const QModelIndex &) const
-{
-    return {};
-}
-
-int OxmTaskItemModel::rowCount(const QModelIndex &) const
-{
-    return {};
-}
-
-int OxmTaskItemModel::columnCount(const QModelIndex &) const
-{
-    return {};
-}
-
-OxmTaskItem *OxmTaskItemModel::getItem(const QModelIndex &) const
-{
-    return nullptr;
-}
-
-QModelIndex OxmTaskItemModel::sourceIndex(const QModelIndex &) const
-{
-    return {};
-}
-
-QModelIndex OxmTaskItemModel::findMediaItem(OxmTaskItem *, const QModelIndex &) const
-{
-    return {};
-}
-
-QModelIndex OxmTaskItemModel::indexOf(const OxmTaskItem *, int) const
-{
-    return {};
-}
-
-QVariant OxmTaskItemModel::data(const QModelIndex &, int) const
-{
-    return {};
-}
-
-bool OxmTaskItemModel::setData(const QModelIndex &, const QVariant &, int)
-{
-    return {};
-}
-
-QVariant OxmTaskItemModel::headerData(int, Qt::Orientation, int) const
-{
-    return {};
-}
-
-bool OxmTaskItemModel::setHeaderData(int, Qt::Orientation, const QVariant &, int)
-{
-    return {};
-}
-
-Qt::ItemFlags OxmTaskItemModel::flags(const QModelIndex &) const
-{
-    return {};
-}
-
-bool OxmTaskItemModel::insertRows(int, int, const QModelIndex &)
-{
-    return {};
-}
-
-bool OxmTaskItemModel::removeRows(int, int, const QModelIndex &)
-{
-    return {};
-}
-
-bool OxmTaskItemModel::insertColumns(int, int, const QModelIndex &)
-{
-    return {};
-}
-
-bool OxmTaskItemModel::removeColumns(int, int, const QModelIndex &)
-{
-    return {};
-}
-
-void OxmTaskItemModel::initColumns(bool, const QStringList &) {}
-
-bool OxmTaskItemModel::addColumn(const OxTaskColumn *)
-{
-    return {};
-}
-
-Qt::DropActions OxmTaskItemModel::supportedDropActions() const
-{
-    return {};
-}
-
-bool OxmTaskItemModel::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)
-{
-    return {};
-}
-
-void OxmTaskItemModel::emitDataChanged(const QModelIndex &, const QModelIndex &) {}
-
-void OxmTaskItemModel::emitDataChanged(const QModelIndex &) {}
-
-void OxmTaskItemModel::updateColumn(const QString &, const QModelIndex &) {}
-
-void OxmTaskItemModel::emitChildrenChanged(const QModelIndex &) {}
-
-void OxmTaskItemModel::setExpanded(QModelIndex) {}
-
-void OxmTaskItemModel::emitImportMessage(int, const QString &) {}
-
-void OxmTaskItemModel::connectItemSignals(OxmTaskItem *) {}
-
-QString OxmTaskItemModel::getItemStaticLargeImage(ItemDefines::ITEM_TYPE)
-{
-    return {};
-}
-
-const QIcon &OxmTaskItemModel::taskIcon(TASK_ICON_TYPE)
-{
-    static QIcon value;
-    return value;
-}
-
-void OxmTaskItemModel::setLargeImage(bool) {}
-
-OxmTaskItem *OxmTaskItemModel::appendItem(ItemDefines::ITEM_TYPE, int &)
-{
-    return nullptr;
-}
-
-OxmTaskItem *OxmTaskItemModel::insertItem(ItemDefines::ITEM_TYPE, int, const QModelIndex &)
-{
-    return nullptr;
-}
-
-void OxmTaskItemModel::removeInvalidItems(const QModelIndex &) {}
-
-int OxmTaskItemModel::moveItems(const QList<OxmTaskItem *> &, QList<bool>, const QModelIndex &, const QModelIndex &)
-{
-    return {};
-}
-
-void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &) {}
-
-void OxmTaskItemModel::clone(OxmTaskItem *, QModelIndex, OxmTaskItemModel *) {}
-
 void OxmTaskItemModel::fillProfileData(OxmTaskItem *, bool, int) {}
 
 void OxmTaskItemModel::copyProfileDataFrom(const OxmTaskItem *, OxmTaskItem *) {}
@@ -694,8 +340,6 @@ void OxmTaskItemModel::copyProfileDataFrom(const OxmTaskItem *, OxmTaskItem *) {
 void OxmTaskItemModel::getCurrentProfile(QString &, QString &) const {}
 
 void OxmTaskItemModel::setCurrentProfile(const QString &, const QString &) {}
-
-void OxmTaskItemModel::processProfileAndEffectDataTransfer(const QModelIndex &, const QModelIndex &) {}
 
 QModelIndex OxmTaskItemModel::addJointRootWithItems(const QString &, const QList<OxmTaskItem *> &,
                                                     ItemDefines::ITEM_TYPE)
@@ -721,13 +365,7 @@ void OxmTaskItemModel::updateMergeItemInfo(OxmTaskItem *) {}
 
 void OxmTaskItemModel::addProfile(QModelIndex) {}
 
-void OxmTaskItemModel::itemEntered(OxmTaskItem *) {}
-
-void OxmTaskItemModel::itemLeft(OxmTaskItem *) {}
-
 void OxmTaskItemModel::on_ipFinished(OxmTaskItem *) {}
-
-void OxmTaskItemModel::loadIcons() {}
 
 QString OxmTaskItemData::infoEx(OxmTaskItem *, QString &, int)
 {
