@@ -15,76 +15,6 @@ void OxmTaskItem::setAVInfo(const QString &, QMap<QString, QVariant> &, QVector<
 
 void OxmTaskItem::restoreDVDInfo(bool) {}
 
-int OxmTaskItem::nextStage()
-{
-    return {};
-}
-
-bool OxmTaskItem::initCovertProcess()
-{
-    return {};
-}
-
-void OxmTaskItem::setTp(OxConsoleProcess *) {}
-
-void OxmTaskItem::killEngineSilently() {}
-
-void OxmTaskItem::processStdoutTpLog(QByteArray) {}
-
-qint64 OxmTaskItem::taskDuration(bool) const
-{
-    return {};
-}
-
-int OxmTaskItem::progressBase()
-{
-    return {};
-}
-
-QString OxmTaskItem::leftTime() const
-{
-    return {};
-}
-
-void OxmTaskItem::setStatus(QVariant, Oxm::TaskItemRole) {}
-
-QVariant OxmTaskItem::status(Oxm::TaskItemRole) const
-{
-    return {};
-}
-
-bool OxmTaskItem::isConverting(bool) const
-{
-    return {};
-}
-
-bool OxmTaskItem::hasConvertingItem(bool) const
-{
-    return {};
-}
-
-bool OxmTaskItem::isTransferingToDevice() const
-{
-    return {};
-}
-
-bool OxmTaskItem::canBeginConvert(int &, QString &)
-{
-    return {};
-}
-
-bool OxmTaskItem::isFreeSpaceEnough(bool) const
-{
-    return {};
-}
-
-QString OxmTaskItem::getFirstOutPutFile() const
-{
-    return {};
-}
-
-void OxmTaskItem::removeOutputFile() {}
-
 void OxmTaskItem::setBDFileInfo(const QString &, QMap<QString, QVariant> &, QVector<QMap<QString, QVariant>> &) {}
 
 void OxmTaskItem::setDVDTitleInfo(TitleInfo &, const QModelIndex &) {}
@@ -117,54 +47,6 @@ void OxmTaskItem::setChapterProperties(OxmTaskItem *, const QModelIndex &) {}
 void OxmTaskItem::refreshChapters() {}
 
 void OxmTaskItem::setProfileData(const OxmProfileData &, OxProfileManager *) {}
-
-void OxmTaskItem::quitTp(bool) {}
-
-void OxmTaskItem::pauseTp() {}
-
-bool OxmTaskItem::resumeTp()
-{
-    return {};
-}
-
-bool OxmTaskItem::togglePauseTp()
-{
-    return {};
-}
-
-void OxmTaskItem::setReferProcessPriority(int) {}
-
-bool OxmTaskItem::isUsingGPUAccelerator() const
-{
-    return {};
-}
-
-bool OxmTaskItem::startDetermineDecodeFormat()
-{
-    return {};
-}
-
-void OxmTaskItem::startMainTp() {}
-
-void OxmTaskItem::on_tpStdoutReady() {}
-
-void OxmTaskItem::on_tpStderrReady() {}
-
-void OxmTaskItem::on_tpStarted() {}
-
-void OxmTaskItem::on_tpPaused() {}
-
-void OxmTaskItem::on_tpResumed() {}
-
-void OxmTaskItem::on_tpError(QProcess::ProcessError) {}
-
-void OxmTaskItem::on_tpFinished(int, QProcess::ExitStatus) {}
-
-void OxmTaskItem::updateRunningStatus() {}
-
-void OxmTaskItem::decodeDetermined() {}
-
-void OxmTaskItem::retryForGPUAccelerator() {}
 
 void OxmTaskItemModel::fillProfileData(OxmTaskItem *, bool, int) {}
 
