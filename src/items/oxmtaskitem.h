@@ -458,8 +458,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(OxmTaskItem::ItemTypeMarks)
 template <typename Visit>
 bool OxmTaskItem::forEachDescendant(Visit &&visit) const
 {
+    // Children are never null; the test only keeps the compiler from doubting it after inlining.
     for (OxmTaskItem *child : m_childItems) {
-        if (!visit(child) || !child->forEachDescendant(visit))
+        if (!child || !visit(child) || !child->forEachDescendant(visit))
             return false;
     }
     return true;

@@ -32,11 +32,14 @@ namespace {
 // How long a dying item waits for its decode-check thread before it gives up on it.
 constexpr unsigned long DecodeThreadWaitMs = 3000;
 
-// Whether the item lies in its model's tree, so that the model must hear of items entering or leaving below it.
-bool inModelTree(const OxmTaskItem *item)
+// The model whose tree holds the item, which must hear of items entering or leaving below it; null for a loose
+// tree. The item's own model does not say: a copy made outside the tree has one.
+OxmTaskItemModel *treeModel(const OxmTaskItem *item)
 {
-    const OxmTaskItemModel *model = item->model();
-    return model && (item == model->rootItem() || model->contains(item));
+    while (item->parent())
+        item = item->parent();
+    OxmTaskItemModel *model = item->model();
+    return model && model->rootItem() == item ? model : nullptr;
 }
 
 } // namespace
@@ -159,8 +162,8 @@ bool OxmTaskItem::insertChild(int position, OxmTaskItem *item)
     m_childItems.insert(position, item);
     item->m_parentItem = this;
     item->m_rowHint = position;
-    if (inModelTree(this))
-        m_model->itemEntered(item);
+    if (OxmTaskItemModel *model = treeModel(this))
+        model->itemEntered(item);
     m_data->setDataDirty(true);
     return true;
 }
@@ -189,11 +192,11 @@ bool OxmTaskItem::removeChildren(int position, int count)
         OXM_LOG_POINT();
         return false;
     }
-    const bool tracked = inModelTree(this);
+    OxmTaskItemModel *model = treeModel(this);
     for (int i = 0; i < count; ++i) {
         OxmTaskItem *item = m_childItems.takeAt(position);
-        if (tracked)
-            m_model->itemLeft(item);
+        if (model)
+            model->itemLeft(item);
         delete item;
     }
     m_data->setDataDirty(true);
@@ -206,8 +209,8 @@ bool OxmTaskItem::takeAt(OxmTaskItem *item)
     if (row < 0)
         return false;
     m_childItems.removeAt(row);
-    if (inModelTree(this))
-        m_model->itemLeft(item);
+    if (OxmTaskItemModel *model = treeModel(this))
+        model->itemLeft(item);
     return true;
 }
 
