@@ -10,6 +10,7 @@
 #include "profiles/oxprofilemanager.h"
 
 #include <QDir>
+#include <QFile>
 
 using Map = QMap<QString, QVariant>;
 
@@ -49,6 +50,15 @@ class TestTrackEntries : public QObject
     Q_OBJECT
 
 private slots:
+    // The readers' UTF-8 copies land in the temporary folder; a name outside ASCII there shows whether their paths
+    // are read back in the encoding they were written in.
+    void initTestCase()
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/Zw\u00f6lf \u65e5\u672c");
+        QVERIFY(QDir().mkpath(folder));
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+
     void a_source_without_tracks_gets_no_model()
     {
         OxmTaskItemData store;
@@ -149,6 +159,26 @@ private slots:
             QVERIFY(!store.effectData()->getDataItem(EffectCategory::Subtitle, i)->isChecked());
     }
 
+    void subtitle_streams_of_one_name_are_told_apart()
+    {
+        const QVector<Map> streams{stream("subtitle", {{"name", "English"}, {"index", "0.2"}}),
+                                   stream("subtitle", {{"name", "English"}, {"index", "0.3"}}),
+                                   stream("subtitle", {{"name", "English"}, {"index", "0.4"}})};
+        const QStringList told{"English", "English (2)", "English (3)"};
+        OxmTaskItemData disc;
+        disc.setStreams(streams);
+        disc.constructEmbededSubtitleEffectData();
+        OxmTaskItemData file;
+        file.setStreams(streams);
+        file.constructVideoConverterEmbededSubtitleEffectData();
+        for (const OxmTaskItemData *store : {&disc, &file}) {
+            QCOMPARE(entryValues(*store, EffectCategory::Subtitle, EffectKey::SubUrl), told);
+            QCOMPARE(entryValues(*store, EffectCategory::Subtitle, EffectKey::SubDisplayName), told);
+            QCOMPARE(entryValues(*store, EffectCategory::Subtitle, EffectKey::SubCodecName),
+                     (QStringList{"English", "English", "English"}));
+        }
+    }
+
     void file_subtitles_are_sized_for_the_picture_data()
     {
         QTest::addColumn<QVector<Map>>("video");
@@ -222,6 +252,7 @@ private slots:
         const QString copy = entryValue(store, EffectCategory::Subtitle, 1, EffectKey::SubUrl).toString();
         QCOMPARE(entryValue(store, EffectCategory::Subtitle, 1, EffectKey::SubTempFile), QVariant(true));
         QVERIFY(copy != folder + "/Film.part1.ass");
+        QVERIFY(copy.startsWith(QDir::tempPath()));
         QVERIFY(QFileInfo::exists(copy));
 
         store.autoLoadSubtitle();
