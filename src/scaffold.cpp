@@ -63,11 +63,6 @@ bool OxmTaskItem::isValid() const
     return {};
 }
 
-QString OxmTaskItem::infoEx(QString &, int)
-{
-    return {};
-}
-
 QString OxmTaskItem::paramDescription(bool)
 {
     return {};
@@ -846,11 +841,6 @@ void OxmTaskItemModel::itemLeft(OxmTaskItem *) {}
 void OxmTaskItemModel::on_ipFinished(OxmTaskItem *) {}
 
 void OxmTaskItemModel::loadIcons() {}
-
-QString OxmTaskItemData::infoEx(OxmTaskItem *, QString &, int)
-{
-    return {};
-}
 
 OxmTaskItem *OxmTaskItemAssist::createTaskItem(ItemDefines::ITEM_TYPE, OxmTaskItemModel *, OxmTaskItem *)
 {
