@@ -61,6 +61,12 @@ public:
     void setDataDirty(bool dirty);
     void setDecodeFormatDetermined(bool determined);
     bool isDecodeFormatDetermined() const;
+    // What the task's rules call a null property: a missing key, a null value or a null text. An empty text is not.
+    static bool isNullValue(const QVariant &value)
+    {
+        return !value.isValid() || value.isNull()
+               || (value.typeId() == QMetaType::QString && value.toString().isNull());
+    }
 
     // --- Named properties ---
     QString url() const;

@@ -17,8 +17,3 @@ QString OxmTaskItemData::infoEx(OxmTaskItem *item, QString &cover, int pageKind)
         return DVDSubNodeInfo(item, pageKind, outputHeading, sourceHeading);
     return normalInfo(item, pageKind, outputHeading, sourceHeading);
 }
-
-QString OxmTaskItem::infoEx(QString &cover, int pageKind)
-{
-    return OxmTaskItemData::infoEx(this, cover, pageKind);
-}
