@@ -33,21 +33,11 @@ OxmTaskItemModel::OxmTaskItemModel(QObject *parent) : QAbstractItemModel(parent)
 
 OxmTaskItemModel::~OxmTaskItemModel() {}
 
-QMap<QString, QVariant> OxmTaskItemData::m_defaultTransition;
-QMap<QString, QVariant> OxmTaskItemData::m_defaultTransitionForVideoAudio;
-
 QString OxmTaskItemAssist::m_iTunesHashValueUrl;
 int OxmTaskItemAssist::m_iTunesHashValueUrlPort = 0;
 bool OxmTaskItemAssist::m_createAlbumFolder = true;
 bool OxmTaskItemAssist::m_createChapterFolder = true;
 bool OxmTaskItemAssist::m_createAlbumFolderForCD = true;
-
-const TransitionRow g_transAll[] = {{nullptr, nullptr, nullptr}};
-
-int g_transCount()
-{
-    return 0;
-}
 
 qint64 getSpace(const QString &, const QString &)
 {
@@ -207,76 +197,6 @@ QString OxmTaskItem::templateGroupUrl() const
     return {};
 }
 
-int OxmTaskItem::nextStage()
-{
-    return {};
-}
-
-bool OxmTaskItem::initCovertProcess()
-{
-    return {};
-}
-
-void OxmTaskItem::setTp(OxConsoleProcess *) {}
-
-void OxmTaskItem::killEngineSilently() {}
-
-void OxmTaskItem::processStdoutTpLog(QByteArray) {}
-
-qint64 OxmTaskItem::taskDuration(bool) const
-{
-    return {};
-}
-
-int OxmTaskItem::progressBase()
-{
-    return {};
-}
-
-QString OxmTaskItem::leftTime() const
-{
-    return {};
-}
-
-void OxmTaskItem::setStatus(QVariant, Oxm::TaskItemRole) {}
-
-QVariant OxmTaskItem::status(Oxm::TaskItemRole) const
-{
-    return {};
-}
-
-bool OxmTaskItem::isConverting(bool) const
-{
-    return {};
-}
-
-bool OxmTaskItem::hasConvertingItem(bool) const
-{
-    return {};
-}
-
-bool OxmTaskItem::isTransferingToDevice() const
-{
-    return {};
-}
-
-bool OxmTaskItem::canBeginConvert(int &, QString &)
-{
-    return {};
-}
-
-bool OxmTaskItem::isFreeSpaceEnough(bool) const
-{
-    return {};
-}
-
-QString OxmTaskItem::getFirstOutPutFile() const
-{
-    return {};
-}
-
-void OxmTaskItem::removeOutputFile() {}
-
 void OxmTaskItem::setBDFileInfo(const QString &, QMap<QString, QVariant> &, QVector<QMap<QString, QVariant>> &) {}
 
 void OxmTaskItem::setDVDTitleInfo(TitleInfo &, const QModelIndex &) {}
@@ -316,34 +236,6 @@ void OxmTaskItem::assign(const OxmTaskItem *) {}
 
 void OxmTaskItem::assignEx(const OxmTaskItem *) {}
 
-void OxmTaskItem::quitTp(bool) {}
-
-void OxmTaskItem::pauseTp() {}
-
-bool OxmTaskItem::resumeTp()
-{
-    return {};
-}
-
-bool OxmTaskItem::togglePauseTp()
-{
-    return {};
-}
-
-void OxmTaskItem::setReferProcessPriority(int) {}
-
-bool OxmTaskItem::isUsingGPUAccelerator() const
-{
-    return {};
-}
-
-bool OxmTaskItem::startDetermineDecodeFormat()
-{
-    return {};
-}
-
-void OxmTaskItem::startMainTp() {}
-
 bool OxmTaskItem::isOutputToDevice(const QString &)
 {
     return {};
@@ -354,27 +246,7 @@ QSize OxmTaskItem::defaultImageOutputSize()
     return {};
 }
 
-void OxmTaskItem::on_tpStdoutReady() {}
-
-void OxmTaskItem::on_tpStderrReady() {}
-
-void OxmTaskItem::on_tpStarted() {}
-
-void OxmTaskItem::on_tpPaused() {}
-
-void OxmTaskItem::on_tpResumed() {}
-
-void OxmTaskItem::on_tpError(QProcess::ProcessError) {}
-
-void OxmTaskItem::on_tpFinished(int, QProcess::ExitStatus) {}
-
 void OxmTaskItem::on_applyEffect(OxEffectModel *) {}
-
-void OxmTaskItem::updateRunningStatus() {}
-
-void OxmTaskItem::decodeDetermined() {}
-
-void OxmTaskItem::retryForGPUAccelerator() {}
 
 QModelIndex OxmTaskItemModel::index(int, int, const QModelIndex &) const
 {
@@ -567,72 +439,6 @@ void OxmTaskItemModel::itemLeft(OxmTaskItem *) {}
 void OxmTaskItemModel::on_ipFinished(OxmTaskItem *) {}
 
 void OxmTaskItemModel::loadIcons() {}
-
-void OxmTaskItemData::copyMetadataFromSource(OxProfileManager *) {}
-
-bool OxmTaskItemData::isMetadata(const QString &)
-{
-    return {};
-}
-
-void OxmTaskItemData::constructEmbededAudioEffectData(ItemDefines::ITEM_TYPE, bool) {}
-
-void OxmTaskItemData::constructEmbededSubtitleEffectData() {}
-
-void OxmTaskItemData::constructVideoConverterEmbededSubtitleEffectData() {}
-
-void OxmTaskItemData::autoLoadSubtitle() {}
-
-int OxmTaskItemData::SetClipInfoFromMap(const QMap<QString, QVariant> &, bool)
-{
-    return {};
-}
-
-void OxmTaskItemData::clipInfo(SegmentInfo &) const {}
-
-qint64 OxmTaskItemData::sourceDuration() const
-{
-    return {};
-}
-
-qint64 OxmTaskItemData::startTime() const
-{
-    return {};
-}
-
-qint64 OxmTaskItemData::duration() const
-{
-    return {};
-}
-
-qint64 OxmTaskItemData::taskDuration()
-{
-    return {};
-}
-
-QMap<QString, QVariant> OxmTaskItemData::transitionData() const
-{
-    return {};
-}
-
-QMap<QString, QVariant> OxmTaskItemData::getRandTransition(int)
-{
-    return {};
-}
-
-QMap<QString, QVariant> OxmTaskItemData::getDefaultTransition()
-{
-    return {};
-}
-
-void OxmTaskItemData::setDefaultTransition(const QMap<QString, QVariant> &) {}
-
-QMap<QString, QVariant> OxmTaskItemData::getDefaultTransitionForVideoAudio()
-{
-    return {};
-}
-
-void OxmTaskItemData::setDefaultTransitionForVideoAudio(const QMap<QString, QVariant> &) {}
 
 QString OxmTaskItemData::infoEx(OxmTaskItem *, QString &, int)
 {

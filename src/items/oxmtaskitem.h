@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSize>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QVector>
 
@@ -209,6 +210,7 @@ public:
     void startTp();
     int nextStage();
     bool initCovertProcess();
+    // Makes tp the run's process and connects it like a new one; disconnects nothing and takes no ownership.
     void setTp(OxConsoleProcess *tp);
     OxConsoleProcess *getTp() { return m_tp; }
     int stage() const { return m_stage; }
@@ -322,6 +324,9 @@ public:
 
     // --- Converter command line (commandline/) ---
     void startMainTp();
+    // The thumbnail run of the "PSP" special profile, for a split and for a single output.
+    void startPSPThumbnailsTpSplit();
+    void startPSPThumbnailsTpNoSplit();
     QStringList durationParams(qint64 &start, qint64 &length) const;
     void initDvdParams(OxmTaskItem *from);
     bool canAddExtendAudioParams();
@@ -410,6 +415,32 @@ protected:
     int m_extAudioCount = 0;
     int m_extAudioIndex = 0;
     QStringList m_runTemporaryFiles;
+    // The delayed restart of a failed GPU-encoded run.
+    QTimer m_gpuRetryTimer;
+
+private:
+    // The engine's argument list of a conversion stage (commandline/): builds it for the pass (0, 1 or 2), clears the
+    // task log and writes the command line into it. False when nothing is to run: in print-only mode the command
+    // line is only logged and the stage ends.
+    bool buildStageArguments(int pass, QStringList &args);
+
+    // The run's own steps (items/taskrun.cpp).
+    void connectProcess(OxConsoleProcess *tp);
+    void loadEngine(const QStringList &args);
+    int successorOf(int stage) const;
+    void closeWorkingTime();
+    bool retriesGpuEncoder() const;
+    void retryGpuEncoder();
+    void endRun(Oxm::TaskResult result);
+    void releaseProcess();
+    void removeRunTemporaryFiles();
+    void showCompletionNotice();
+
+    // Progress (items/taskprogress.cpp).
+    int stageBase() const;
+    // Milliseconds on the run clock; 0 before it ever started.
+    qint64 runClockElapsed() const;
+    void reportCell(QLatin1StringView columnKey);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(OxmTaskItem::ItemTypeMarks)
