@@ -186,6 +186,11 @@ public:
     static QString infoEx(OxmTaskItem *item, QString &cover, int pageKind);
 
 private:
+    // The store's effect model, made empty when it has none; the dirty flag stays as it is.
+    OxEffectModel &ensureEffectData();
+    // Adds an entry made from the source's streams without the model telling anyone.
+    void addEffectEntryQuietly(const QString &category, const QMap<QString, QVariant> &entry);
+
     PropertyMap m_props;
     OxmProfileData m_profile;
     std::unique_ptr<OxEffectModel> m_effectData;

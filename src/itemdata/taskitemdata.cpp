@@ -34,9 +34,7 @@ void OxmTaskItemData::assign(const OxmTaskItemData *other)
         m_effectData.reset();
         return;
     }
-    if (!m_effectData)
-        m_effectData = std::make_unique<OxEffectModel>(nullptr);
-    *m_effectData = *other->m_effectData;
+    ensureEffectData() = *other->m_effectData;
 }
 
 // --- Properties ---
@@ -323,12 +321,24 @@ void OxmTaskItemData::setEffectData(OxEffectModel *model)
 
 void OxmTaskItemData::setEffectData(const OxEffectModel &model)
 {
-    if (&model != m_effectData.get()) {
-        if (!m_effectData)
-            m_effectData = std::make_unique<OxEffectModel>(nullptr);
-        *m_effectData = model;
-    }
+    if (&model != m_effectData.get())
+        ensureEffectData() = model;
     m_dataDirty = true;
+}
+
+OxEffectModel &OxmTaskItemData::ensureEffectData()
+{
+    if (!m_effectData)
+        m_effectData = std::make_unique<OxEffectModel>(nullptr);
+    return *m_effectData;
+}
+
+void OxmTaskItemData::addEffectEntryQuietly(const QString &category, const QMap<QString, QVariant> &entry)
+{
+    OxEffectModel &model = ensureEffectData();
+    model.blockSignals(true);
+    model.addDataItem(category, entry);
+    model.blockSignals(false);
 }
 
 // --- Texts ---
