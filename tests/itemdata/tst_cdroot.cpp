@@ -3,7 +3,10 @@
 #include "itemdata/propkeys.h"
 #include "items/logpoints.h"
 #include "items/oxmtaskitemmodel.h"
+#include "media/audiocd.h"
+#include "media/location.h"
 
+#include "support/mediamaker.h"
 #include "support/sandbox.h"
 
 #include <QAbstractItemModelTester>
@@ -42,6 +45,7 @@ private slots:
     void renamesTheDiscByItsAlbum();
 
     void describesItselfEscaped();
+    void aDiscImageGivesItsTracksAndText();
     void pageShowsDiscValuesAndTracks();
     void pageHandsBackTheCover();
 
@@ -267,6 +271,33 @@ void TestCdRoot::describesItselfEscaped()
     ItemCDRoot *withoutUrl = fillRoot({{Key::DiscName, "Plain"}}, {});
     QCOMPARE(withoutUrl->paramDescription(false), "Name:&nbsp;&nbsp;<b>Plain</b><br />");
     QCOMPARE(points.count(), 1);
+}
+
+void TestCdRoot::aDiscImageGivesItsTracksAndText()
+{
+    const QString sheet = Test::makeAudioCdImage(Test::makeFolder() + "/disc.cue", {2, 3});
+    auto disc = Media::readAudioCd(sheet);
+    QVERIFY(disc && disc->cdText);
+    QVector<QMap<QString, QVariant>> streams(disc->record.streams.cbegin(), disc->record.streams.cend());
+    QVector<QMap<QString, QVariant>> chapters(disc->record.chapters.cbegin(), disc->record.chapters.cend());
+    ItemCDRoot *root = appendRoot();
+    root->setCDInfo(sheet, disc->record.props, streams, chapters);
+
+    QCOMPARE(root->childCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Media::Location location = Media::Location::parse(root->child(i)->url());
+        QCOMPARE(location.kind, Media::Location::Kind::CdTrack);
+        QCOMPARE(location.path, sheet);
+        QCOMPARE(location.number, i + 1);
+    }
+
+    // The disc text gives its track records as the database does, beside the disc's.
+    QVector<QMap<QString, QVariant>> textTracks(disc->cdText->streams.cbegin(), disc->cdText->streams.cend());
+    root->setCDDB(disc->cdText->props, textTracks);
+    QCOMPARE(root->name(), "Test Album");
+    QCOMPARE(root->itemData()->chapter(1)->value(Key::Name).toString(), "Song 2");
+    QCOMPARE(root->itemData()->chapter(1)->value(Tag::Artist).toString(), "Test Band");
+    QVERIFY(root->dbInfoRetrieved());
 }
 
 void TestCdRoot::pageShowsDiscValuesAndTracks()

@@ -4,7 +4,9 @@
 #include "itemdata/propkeys.h"
 #include "items/logpoints.h"
 #include "items/oxmtaskitemmodel.h"
+#include "media/cuesheet.h"
 
+#include "support/mediamaker.h"
 #include "support/sandbox.h"
 
 #include <QAbstractItemModelTester>
@@ -26,6 +28,7 @@ private slots:
     void pointsEachTrackIntoTheSheet_data();
     void pointsEachTrackIntoTheSheet();
     void appendsTracksAfterExistingChildren();
+    void aSheetGivesOneTrackPerEntry();
     void rootOutsideTheTopLevelMakesNoTracks();
     void isAContainerThatIsNeverConverted();
     void describesItselfEscaped();
@@ -143,6 +146,26 @@ void TestCueRoot::appendsTracksAfterExistingChildren()
     root->child(1)->itemData()->setPropValue(Key::Name, "Changed");
     QCOMPARE(root->itemData()->chapter(0)->value(Key::Name).toString(), "One");
     QCOMPARE(root->child(2)->itemData()->propValue(Key::Name).toString(), "Two");
+}
+
+void TestCueRoot::aSheetGivesOneTrackPerEntry()
+{
+    const QString sheet = Test::makeCueOverFlac(Test::makeFolder() + "/Live Set.cue", {2, 2, 3});
+    auto record = Media::cueSheetRecord(sheet);
+    QVERIFY(record);
+    QVector<QMap<QString, QVariant>> streams(record->streams.cbegin(), record->streams.cend());
+    QVector<QMap<QString, QVariant>> chapters(record->chapters.cbegin(), record->chapters.cend());
+    ItemCueRoot *root = appendRoot();
+    root->setAVInfo(sheet, record->props, streams, chapters);
+
+    QCOMPARE(root->name(), "Cue Album");
+    QCOMPARE(root->childCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const OxmTaskItem *track = root->child(i);
+        QCOMPARE(track->url(), sheet + "|" + QString::number(i + 1));
+        QVERIFY(OxmTaskItemAssist::isCUETrackSource(track->url()));
+        QCOMPARE(track->itemData()->propValue(Key::Name).toString(), "Movement " + QString::number(i + 1));
+    }
 }
 
 void TestCueRoot::rootOutsideTheTopLevelMakesNoTracks()
