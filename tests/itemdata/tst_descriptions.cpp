@@ -1,12 +1,12 @@
 #include "../items/logpoints.h"
 #include "support/sandbox.h"
 
+#include "modelundertest.h"
+
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
-
-#include <QAbstractItemModelTester>
 
 namespace {
 
@@ -26,8 +26,8 @@ class TestDescriptions : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<OxmTaskItemModel> m_model;
-    std::unique_ptr<QAbstractItemModelTester> m_tester;
+    std::unique_ptr<ModelUnderTest> m_watched;
+    OxmTaskItemModel *m_model = nullptr;
 
     OxmTaskItem *append(ItemDefines::ITEM_TYPE kind, const QMap<QString, QVariant> &props,
                         OxmTaskItem *parent = nullptr)
@@ -41,15 +41,11 @@ class TestDescriptions : public QObject
 private slots:
     void init()
     {
-        m_model = std::make_unique<OxmTaskItemModel>();
-        m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get());
+        m_watched = std::make_unique<ModelUnderTest>();
+        m_model = &m_watched->model;
     }
 
-    void cleanup()
-    {
-        m_tester.reset();
-        m_model.reset();
-    }
+    void cleanup() { m_watched.reset(); }
 
     void media_file_shows_size_length_rate_and_path()
     {

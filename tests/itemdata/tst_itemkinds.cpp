@@ -1,5 +1,7 @@
 #include "support/sandbox.h"
 
+#include "modelundertest.h"
+
 #include "framework/tagkeys.h"
 #include "itemdata/itemdvdroot.h"
 #include "itemdata/itemimage.h"
@@ -11,7 +13,6 @@
 #include "profiles/oxprofilemanager.h"
 #include "profiles/profilekeys.h"
 
-#include <QAbstractItemModelTester>
 #include <QImage>
 #include <QTextBrowser>
 
@@ -19,8 +20,8 @@ class TestItemKinds : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<OxmTaskItemModel> m_model;
-    std::unique_ptr<QAbstractItemModelTester> m_tester;
+    std::unique_ptr<ModelUnderTest> m_watched;
+    OxmTaskItemModel *m_model = nullptr;
 
     template <typename Kind>
     Kind *append(ItemDefines::ITEM_TYPE kind, OxmTaskItem *parent = nullptr)
@@ -64,15 +65,11 @@ class TestItemKinds : public QObject
 private slots:
     void init()
     {
-        m_model = std::make_unique<OxmTaskItemModel>();
-        m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get());
+        m_watched = std::make_unique<ModelUnderTest>();
+        m_model = &m_watched->model;
     }
 
-    void cleanup()
-    {
-        m_tester.reset();
-        m_model.reset();
-    }
+    void cleanup() { m_watched.reset(); }
 
     void unknown_file_is_named_by_its_whole_path()
     {
