@@ -116,7 +116,7 @@ private slots:
     void folders_and_roots_show_the_name_alone_data()
     {
         QTest::addColumn<int>("kind");
-        for (const int kind : {0, 1, 2, 7, 9, 15, 19, 20})
+        for (const int kind : {0, 1, 2, 15, 20})
             QTest::addRow("kind %d", kind) << kind;
     }
 

@@ -44,6 +44,9 @@ private slots:
         for (int kind = 1; kind <= 4; ++kind)
             QTest::addRow("DVD root %d", kind) << kind << "ItemDVDRoot";
         QTest::newRow("picture") << 20 << "ItemImage";
+        QTest::newRow("audio CD root") << 7 << "ItemCDRoot";
+        QTest::newRow("CUE sheet root") << 9 << "ItemCueRoot";
+        QTest::newRow("joined pictures") << 19 << "ItemJointImages";
         for (const int kind : {5, 6, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22})
             QTest::addRow("plain %d", kind) << kind << "OxmTaskItem";
         QTest::newRow("outside the kinds") << 99 << "OxmTaskItem";
@@ -109,6 +112,7 @@ private slots:
         QTest::newRow("title") << 5 << false << false;
         QTest::newRow("video") << 12 << false << false;
         QTest::newRow("picture") << 20 << false << true;
+        QTest::newRow("joined pictures") << 19 << false << true;
     }
 
     void kind_tests_of_each_class()
