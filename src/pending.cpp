@@ -26,6 +26,8 @@ void ConvertController::connectTpSignals(OxmTaskItem *) {}
 
 void ConvertController::forgetItem(OxmTaskItem *) {}
 
+void ConvertController::runTakenOver(OxmTaskItem *, OxmTaskItem *) {}
+
 ConvertController::JointQueue ConvertController::needAddConverttingQueue() const
 {
     return NoDecision;

@@ -170,6 +170,9 @@ void OxmTaskItemData::autoLoadSubtitle()
         const QByteArray candidatePath = candidate.toUtf8();
         const char *copy = reader->tempFilePath(candidatePath.constData());
         const QString copyPath = copy ? QString::fromUtf8(copy) : QString();
+        // A file read through a copy is recorded under the copy's path: a second search must find it there.
+        if (copy && m_effectData && m_effectData->haveSameItem(EffectCategory::Subtitle, EffectKey::SubUrl, copyPath))
+            continue;
         if (!reader->open(copy ? copy : candidatePath.constData()))
             continue;
         reader->close();

@@ -309,6 +309,10 @@ public:
     void copyEffectDataTo(OxmTaskItem *target);
     void assign(const OxmTaskItem *other);
     void assignEx(const OxmTaskItem *other);
+    // This task holds a copy of the other's effects, in a model of its own made first when it has none.
+    void takeEffectsFrom(const OxmTaskItem *other);
+    // This task carries on the other's run: engine, stage, clocks, queued runs, temporary files and output path.
+    void takeOverRun(OxmTaskItem *other);
 
     // --- Stop, pause, priority and decode check ---
     void quitTp(bool reserveOut);
