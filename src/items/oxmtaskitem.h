@@ -337,7 +337,8 @@ public:
 
     // --- Picture and sound settings and targets (output/) ---
     static bool isOutputToDevice(const QString &url);
-    static QSize defaultImageOutputSize();
+    // A picture's output size unless its profile gives one: sides made multiples of 4, at most 1280 x 720.
+    static QSize defaultImageOutputSize(const QSize &size);
     bool isSplitOut() const;
     QString realTargetPath() const;
     QString targetFileName() const;
