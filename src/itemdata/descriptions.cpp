@@ -1,5 +1,6 @@
 // The short HTML descriptions that items give of themselves: the tool tip of the name cell.
 
+#include "itemdata/infopage.h"
 #include "itemdata/itemdvdroot.h"
 #include "itemdata/itemimage.h"
 #include "itemdata/itemunknown.h"
@@ -7,8 +8,6 @@
 #include "itemdata/propkeys.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/writelog.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -50,11 +49,13 @@ KindRows rowsOfKind(ItemDefines::ITEM_TYPE kind)
     }
 }
 
-// label, two blanks, the value in bold; the value is outside text and is escaped here, once
+constexpr QLatin1StringView DescriptionRow{"%1&nbsp;&nbsp;<b>%2</b><br />"};
+constexpr QLatin1StringView UrlRow{"URL:&nbsp;&nbsp;<b>%1</b><br />"};
+
+// the translated label, two blanks, the value in bold
 QString row(const char *label, const QString &value)
 {
-    return QCoreApplication::translate("OxmTaskItem", label) + QLatin1String("&nbsp;&nbsp;<b>") + value.toHtmlEscaped()
-           + QLatin1String("</b><br />");
+    return InfoPage().add(DescriptionRow, {InfoPage::label(label), value}).html();
 }
 
 QString longTime(qint64 ms)
@@ -67,12 +68,6 @@ QString shortTime(qint64 ms)
     return OxmConvertTaskUtils::timeString(ms, true);
 }
 
-// bits per second as whole kilobits, truncated
-QString kiloBits(qint64 bitsPerSecond)
-{
-    return QString::number(bitsPerSecond / 1000) + QLatin1Char('k');
-}
-
 bool hasUrl(const OxmTaskItemData &data)
 {
     return data.props().contains(Prop::Url);
@@ -83,8 +78,7 @@ QString urlRow(const OxmTaskItemData &data)
 {
     if (!hasUrl(data))
         return {};
-    return QLatin1String("URL:&nbsp;&nbsp;<b>") + OxmConvertTaskUtils::decodeUrl(data.url()).toHtmlEscaped()
-           + QLatin1String("</b><br />");
+    return InfoPage().add(UrlRow, {OxmConvertTaskUtils::decodeUrl(data.url())}).html();
 }
 
 QString nameRow(const QString &name)
@@ -99,8 +93,8 @@ QString streamDetails(OxmTaskItemData &data, bool audioComponent)
     if (const QMap<QString, QVariant> *video = data.stream(data.streamIndex(StreamType::Video))) {
         const auto textOf = [video](QLatin1StringView key) { return video->value(key).toString(); };
         text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Video Codec:"), textOf(Key::CodecName));
-        text +=
-            row(QT_TRANSLATE_NOOP("OxmTaskItem", "Video Bitrate:"), kiloBits(video->value(Key::Bitrate).toLongLong()));
+        text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Video Bitrate:"),
+                    InfoFormat::bitRate(video->value(Key::Bitrate).toLongLong()));
         text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Dimensions:"),
                     textOf(Key::Width) + QLatin1String(" X ") + textOf(Key::Height));
         text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Frame Rate:"), textOf(Key::FrameRate));
@@ -110,8 +104,8 @@ QString streamDetails(OxmTaskItemData &data, bool audioComponent)
         if (codec.isEmpty() && audioComponent)
             codec = QStringLiteral("cda_audio");
         text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Audio Codec:"), codec);
-        text +=
-            row(QT_TRANSLATE_NOOP("OxmTaskItem", "Audio Bitrate:"), kiloBits(audio->value(Key::Bitrate).toLongLong()));
+        text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Audio Bitrate:"),
+                    InfoFormat::bitRate(audio->value(Key::Bitrate).toLongLong()));
     }
     return text;
 }
@@ -126,7 +120,7 @@ QString OxmTaskItem::paramDescription(bool detailed)
     const bool component = kind == ItemDefines::VideoComponent || kind == ItemDefines::AudioComponent;
     if (component && detailed) {
         text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Duration:"), longTime(data.duration()));
-        text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Bit Rate:"), kiloBits(data.bitrate()));
+        text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Bit Rate:"), InfoFormat::bitRate(data.bitrate()));
         text += streamDetails(data, kind == ItemDefines::AudioComponent);
         return text + urlRow(data);
     }
@@ -135,8 +129,7 @@ QString OxmTaskItem::paramDescription(bool detailed)
     for (const Row part : kindRows.rows) {
         switch (part) {
         case Row::Size:
-            text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Size:"),
-                        OxmTaskItemData::dataSizeString(data.fileSize(), QStringLiteral("B"), 2));
+            text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Size:"), InfoFormat::size(data.fileSize()));
             break;
         case Row::Duration:
             text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Duration:"), shortTime(data.duration()));
@@ -144,13 +137,11 @@ QString OxmTaskItem::paramDescription(bool detailed)
         case Row::PreciseDuration:
             text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Duration:"), longTime(data.duration()));
             break;
-        case Row::JointDuration: {
-            const QString length = longTime(duration());
-            text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Duration:"), length.left(length.lastIndexOf(u'.')));
+        case Row::JointDuration:
+            text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Duration:"), InfoFormat::duration(duration()));
             break;
-        }
         case Row::BitRate:
-            text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Bit Rate:"), kiloBits(data.bitrate()));
+            text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Bit Rate:"), InfoFormat::bitRate(data.bitrate()));
             break;
         case Row::StartTime:
             text += row(QT_TRANSLATE_NOOP("OxmTaskItem", "Start Time:"), shortTime(data.startTime()));

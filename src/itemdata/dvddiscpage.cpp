@@ -1,10 +1,9 @@
 // The information page of a DVD root: its name, then the disc database's information.
 
+#include "itemdata/infopage.h"
 #include "itemdata/itemdvdroot.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -14,6 +13,7 @@ struct DiscRow
     QLatin1StringView property;
 };
 
+// "Title:" shows the "name" property itself, which the database sets, not the display name.
 const DiscRow arrProptyDVD[] = {
     {QT_TRANSLATE_NOOP("OxmTaskItem", "Director:"), Prop::Director},
     {QT_TRANSLATE_NOOP("OxmTaskItem", "Title:"), Prop::Name},
@@ -24,6 +24,11 @@ const DiscRow arrProptyDVD[] = {
     {QT_TRANSLATE_NOOP("OxmTaskItem", "Provider:"), Prop::DataProvider},
 };
 
+constexpr QLatin1StringView DiscHeading{"<b>%1</b><hr/>"};
+constexpr QLatin1StringView DiscTableBegin{"<table border=0 cellspacing=10 width=200>"};
+constexpr QLatin1StringView DiscRowTemplate{
+    "<tr><td width = 100>%1</td><td width = 160 style=word-break:break-all;word-wrap:break-all><b>%2</b></td></tr>"};
+
 } // namespace
 
 QString ItemDVDRoot::DVDRootInfo(QString &cover)
@@ -32,15 +37,12 @@ QString ItemDVDRoot::DVDRootInfo(QString &cover)
     if (cover.isEmpty())
         cover = OxmTaskItemData::localDefaultDvdCover();
 
-    QString page = QLatin1String("<b>") + name().toHtmlEscaped() + QLatin1String("</b><hr/>")
-                   + QLatin1String("<table border=0 cellspacing=10 width=200>");
-    for (const DiscRow &discRow : arrProptyDVD) {
-        QString value = m_data->propValue(discRow.property).toString();
-        if (value.isEmpty())
-            value = QStringLiteral("-");
-        page += QLatin1String("<tr><td width = 100>") + QCoreApplication::translate("OxmTaskItem", discRow.label)
-                + QLatin1String("</td><td width = 160 style=word-break:break-all;word-wrap:break-all><b>")
-                + value.toHtmlEscaped() + QLatin1String("</b></td></tr>");
-    }
-    return page + QLatin1String("</table>");
+    InfoPage page;
+    page.add(DiscHeading, {name()});
+    page.add(DiscTableBegin);
+    for (const DiscRow &row : arrProptyDVD)
+        page.add(DiscRowTemplate,
+                 {InfoPage::label(row.label), InfoPage::orMissing(m_data->propValue(row.property).toString())});
+    page.add(INFO_TABLE_END);
+    return page.html();
 }

@@ -1,4 +1,4 @@
-// The item factory, kind guessing and the base answers of the kind tests.
+// The item factory and kind guessing.
 
 #include "itemdata/itemdvdroot.h"
 #include "itemdata/itemimage.h"

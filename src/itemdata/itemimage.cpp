@@ -1,11 +1,13 @@
 #include "itemdata/itemimage.h"
 
+#include "itemdata/infopage.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/oxmconverttaskutils.h"
 #include "loader/oxmexifinfo.h"
+#include "profiles/oxprofilemanager.h"
+#include "profiles/profilekeys.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <iterator>
@@ -50,37 +52,97 @@ QString ItemImage::infoEx(QString &, int)
 
 namespace {
 
-// The break between the file table and the camera table.
-const char *const TableBreak = "1";
+constexpr int FallbackDisplayTime = 3000; // ms, for a display time that reads as nothing
+
+// The profile whose display time a new picture takes: its parent's, or the first output profile of the parent's
+// first profile folder. Null without a parent.
+const OxmProfileData *displayTimeSource(const OxmTaskItem *parent)
+{
+    if (!parent)
+        return nullptr;
+    const OxmTaskItem *folder = parent->firstChild(ItemDefines::ProfileFolder);
+    // the first item below the folder, depth first, is its row 0
+    const OxmTaskItem *output = folder ? folder->findDescendant([](const OxmTaskItem *) { return true; }) : nullptr;
+    return &(output ? output : parent)->itemData()->profile();
+}
+
+qint64 displayTime(const OxmProfileData *source)
+{
+    QString text = source ? source->paramText(Param::TimeDelay) : QString();
+    if (text.isEmpty() || text.toInt() == -1)
+        text = OxProfileManager::instance(nullptr, false)->timedelayDefaultValue();
+    const int ms = text.toInt();
+    return ms == 0 ? FallbackDisplayTime : ms;
+}
+
+} // namespace
+
+void ItemImage::setPicture(QString format, qint64 fileSize, const QSize &size, int orientation)
+{
+    m_data->setName(m_url.mid(m_url.lastIndexOf(QLatin1Char('/')) + 1));
+    m_data->setPropValue(Prop::Format, format);
+    m_data->setPropValue(Prop::FileSize, fileSize);
+    m_data->setPropValue(Prop::Width, size.width());
+    m_data->setPropValue(Prop::Height, size.height());
+
+    OxmProfileData &profile = m_data->profile();
+    if (size.width() != 0 && size.height() != 0) {
+        // The first picture decides the output size of a group whose profile leaves it open.
+        if (m_parentItem && childNumber() == 0
+            && m_parentItem->itemData()->profile().paramText(Param::Size) == Param::IgnoreMe) {
+            const QSize output = defaultImageOutputSize(size);
+            profile.setParam(Param::Size, QStringLiteral("%1x%2").arg(output.width()).arg(output.height()));
+        }
+        m_data->setPropValue(Prop::PictureOrientation, orientation);
+        m_data->setPropValue(Prop::Orientation, orientation);
+    }
+
+    // The script plays the display time in full, so the length keeps its milliseconds when it has some.
+    const qint64 ms = displayTime(displayTimeSource(m_parentItem));
+    m_data->setPropValue(Prop::Duration, OxmConvertTaskUtils::timeString(ms, ms % 1000 == 0));
+
+    if (m_parentItem) {
+        const OxmProfileData &group = m_parentItem->itemData()->profile();
+        profile.setUrl(group.url());
+        profile.setGroup(group.group());
+    }
+    profile.setMediaType(QStringLiteral("picture"));
+    profile.setParam(Param::TimeDelay, int(ms));
+    setStatus(int(Oxm::Hidden), Oxm::StatusStatusRole);
+}
+
+namespace {
 
 // File rows, the break, then the camera rows in the order of the camera property numbers.
-const char *const arrPropertyImage[] = {
-    QT_TRANSLATE_NOOP("OxmTaskItem", "File Name:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Format:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Resolution:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "File Size:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Time Modified:"),
-    TableBreak,
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Camera Manufacturer:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Camera Model:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Software:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "EXIF Edition:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Shooting Time:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Compression Ratio:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Exposure Time:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Aperture:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Exposure Mode:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Sensitivity:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Exposure Compensation:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Maximum Aperture:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Light Metering Method:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Flash:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "Focal Length:"),
-    QT_TRANSLATE_NOOP("OxmTaskItem", "White Balance:"),
+const InfoLabel arrPropertyImage[] = {
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Name:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Format:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Resolution:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Size:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Time Modified:")},
+    {InfoRowKind::TableBreak, nullptr},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Camera Manufacturer:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Camera Model:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Software:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "EXIF Edition:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Shooting Time:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Compression Ratio:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Exposure Time:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Aperture:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Exposure Mode:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Sensitivity:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Exposure Compensation:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Maximum Aperture:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Light Metering Method:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Flash:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Focal Length:")},
+    {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "White Balance:")},
 };
 constexpr int FirstCameraRow = 6;
 
-const QLatin1String ImageTableStart("<table border=0 cellspacing=10 width=80%>");
+// The closing cell tag carries attributes; browsers and Qt ignore them.
+constexpr QLatin1StringView ImageRow{
+    "<tr><td width=60% style=white-space:pre>%1</td width=40% style=word-break:keep-all><td>%2</td></tr>"};
 
 } // namespace
 
@@ -88,28 +150,25 @@ QString ItemImage::imageInfo()
 {
     const QString path = OxmConvertTaskUtils::decodeUrl(m_data->url());
     const OxmExifInfo camera(path);
-    const QString values[FirstCameraRow] = {
+    const QString fileValues[FirstCameraRow - 1] = {
         name(),
         QFileInfo(path).suffix().toUpper(),
         m_data->propValue(Key::Width).toString() + QLatin1Char('X') + m_data->propValue(Key::Height).toString(),
-        OxmTaskItemData::dataSizeString(m_data->propValue(Key::FileSize).toLongLong(), QStringLiteral("B"), 2),
+        InfoFormat::size(m_data->propValue(Key::FileSize).toLongLong()),
         m_data->profile().param(Tag::Timestamp).toString(),
     };
 
-    QString page = ImageTableStart;
+    InfoPage page;
+    page.add(DVD_TABLE_BEGIN);
     for (int index = 0; index < int(std::size(arrPropertyImage)); ++index) {
-        const char *label = arrPropertyImage[index];
-        if (qstrcmp(label, TableBreak) == 0) {
-            page += QLatin1String("</table><br/><hr/>") + ImageTableStart;
+        const InfoLabel &row = arrPropertyImage[index];
+        if (row.kind == InfoRowKind::TableBreak) {
+            page.add(DVD_TABLE_BREAK).add(DVD_TABLE_BEGIN);
             continue;
         }
-        QString value = index < FirstCameraRow ? values[index] : camera.property(index - FirstCameraRow);
-        if (value.isEmpty())
-            value = QStringLiteral("-");
-        page += QLatin1String("<tr><td width=60% style=white-space:pre>")
-                + QCoreApplication::translate("OxmTaskItem", label)
-                + QLatin1String("</td width=40% style=word-break:keep-all><td>") + value.toHtmlEscaped()
-                + QLatin1String("</td></tr>");
+        const QString value = index < FirstCameraRow ? fileValues[index] : camera.property(index - FirstCameraRow);
+        page.add(ImageRow, {InfoPage::label(row), InfoPage::orMissing(value)});
     }
-    return page + QLatin1String("</table>");
+    page.add(INFO_TABLE_END);
+    return page.html();
 }

@@ -41,8 +41,9 @@ struct SegmentInfo
 // GUI thread only.
 //
 // Defined by concern in itemdata/: the store and its accessors in taskitemdata.cpp, streams and chapters in
-// streams.cpp, profile binding in profilebinding.cpp, clip segments and transitions in segments.cpp, effect entries
-// in audioentries.cpp and subtitleentries.cpp, the information pages in infopages.cpp.
+// streams.cpp, profile binding in profilebinding.cpp, clip segments, durations and a part's transition in
+// segments.cpp, the transition table and the default transitions in transitions.cpp, effect entries in
+// audioentries.cpp and subtitleentries.cpp, the information pages in infopages.cpp.
 class OxmTaskItemData
 {
 public:

@@ -82,6 +82,7 @@ inline constexpr QLatin1StringView TransLength{"trans_length"};
 
 // Pictures
 inline constexpr QLatin1StringView Orientation{"orient"};
+inline constexpr QLatin1StringView PictureOrientation{"pic_orient"}; // as the loader reported it
 inline constexpr QLatin1StringView ImageTempUrl{"image_tmpurl"};
 inline constexpr QLatin1StringView ImageTempOrientation{"image_orient"};
 inline constexpr QLatin1StringView ImageTempSize{"image_tmpsize"};

@@ -238,6 +238,12 @@ public:
     bool hasConvertingItem(bool withWaiting) const;
     bool isTransferingToDevice() const;
     qint64 taskPos();
+    // The arithmetic of progress, by value. A run's length weighs two passes, a device's transfer and each queued
+    // extra-audio run; the base is where the current engine run starts, in percent.
+    static qint64 runLength(qint64 lengthMs, bool scaled, bool twoPass, bool toDevice, int extAudioCount);
+    static int progressBaseOf(int stage, bool twoPass, int extAudioCount, int extAudioIndex);
+    static double progressPercent(int base, double seconds, qint64 runLengthMs);
+    static qint64 timeLeftMs(double progress, qint64 workedMs);
 
     // --- Pre-run checks and output files ---
     bool canBeginConvert(int &reason, QString &tip);
@@ -442,7 +448,6 @@ private:
     void showCompletionNotice();
 
     // Progress (items/taskprogress.cpp).
-    int stageBase() const;
     // Milliseconds on the run clock; 0 before it ever started.
     qint64 runClockElapsed() const;
     void reportCell(QLatin1StringView columnKey);

@@ -67,7 +67,7 @@ void OxmTaskItem::processStdoutTpLog(QByteArray chunk)
 
     const double seconds = progressSeconds(line);
     const qint64 length = taskDuration(true);
-    const double percent = stageBase() + seconds * 1000.0 * 100.0 / double(length);
+    const double percent = progressPercent(progressBase(), seconds, length);
     // A zero length gives no number at all, which is no progress either.
     if (percent < 100.0) {
         m_pos = double(length) * percent / 100000.0;
@@ -79,17 +79,36 @@ void OxmTaskItem::processStdoutTpLog(QByteArray chunk)
     emit statusTextReady(line, this);
 }
 
-int OxmTaskItem::stageBase() const
+int OxmTaskItem::progressBaseOf(int stage, bool twoPass, int extAudioCount, int extAudioIndex)
 {
-    if (m_stage == QueuedRuns && m_extAudioCount > 0)
-        return m_extAudioIndex * 100 / (m_extAudioCount + 1);
+    if (stage == QueuedRuns && extAudioCount > 0)
+        return extAudioIndex * 100 / (extAudioCount + 1);
     // The second pass starts halfway.
-    return m_data->is2PassMode() && m_stage != FirstPass ? 50 : 0;
+    return twoPass && stage != FirstPass ? 50 : 0;
 }
 
 int OxmTaskItem::progressBase()
 {
-    return stageBase();
+    return progressBaseOf(m_stage, m_data->is2PassMode(), m_extAudioCount, m_extAudioIndex);
+}
+
+double OxmTaskItem::progressPercent(int base, double seconds, qint64 runLengthMs)
+{
+    return base + seconds * 1000.0 * 100.0 / double(runLengthMs);
+}
+
+qint64 OxmTaskItem::runLength(qint64 lengthMs, bool scaled, bool twoPass, bool toDevice, int extAudioCount)
+{
+    qint64 factor = 100;
+    if (scaled) {
+        factor = twoPass ? 2 * PassFactor : PassFactor;
+        if (toDevice)
+            factor += DeviceFactor;
+    }
+    // Each queued extra-audio run counts as one more conversion length.
+    if (extAudioCount > 0)
+        factor += qint64(100) * extAudioCount;
+    return lengthMs * factor / 100;
 }
 
 qint64 OxmTaskItem::taskDuration(bool scaled) const
@@ -97,16 +116,12 @@ qint64 OxmTaskItem::taskDuration(bool scaled) const
     qint64 start = 0;
     qint64 length = 0;
     durationParams(start, length);
-    qint64 factor = 100;
-    if (scaled) {
-        factor = m_data->is2PassMode() ? 2 * PassFactor : PassFactor;
-        if (isOutputToDevice(m_targetUrl))
-            factor += DeviceFactor;
-    }
-    // Each queued extra-audio run counts as one more conversion length.
-    if (m_extAudioCount > 0)
-        factor += qint64(100) * m_extAudioCount;
-    return length * factor / 100;
+    return runLength(length, scaled, m_data->is2PassMode(), isOutputToDevice(m_targetUrl), m_extAudioCount);
+}
+
+qint64 OxmTaskItem::timeLeftMs(double progress, qint64 workedMs)
+{
+    return qint64((100.0 / progress - 1.0) * double(workedMs));
 }
 
 QString OxmTaskItem::leftTime() const
@@ -118,8 +133,7 @@ QString OxmTaskItem::leftTime() const
     qint64 worked = m_workingTime;
     if (current == Oxm::Working)
         worked += runClockElapsed();
-    const auto left = qint64((100.0 / progress - 1.0) * double(worked));
-    return OxmConvertTaskUtils::timeString(left, true);
+    return OxmConvertTaskUtils::timeString(timeLeftMs(progress, worked), true);
 }
 
 void OxmTaskItem::setStatus(QVariant value, Oxm::TaskItemRole role)
