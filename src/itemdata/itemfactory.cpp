@@ -1,7 +1,10 @@
 // The item factory and kind guessing.
 
+#include "itemdata/itemcdroot.h"
+#include "itemdata/itemcueroot.h"
 #include "itemdata/itemdvdroot.h"
 #include "itemdata/itemimage.h"
+#include "itemdata/itemjointimages.h"
 #include "itemdata/itemunknown.h"
 #include "itemdata/oxmtaskitemassist.h"
 #include "media/recordkeys.h"
@@ -27,6 +30,12 @@ Maker makerFor(ItemDefines::ITEM_TYPE kind)
     case ItemDefines::DvdImage:
     case ItemDefines::DvdIfoFile:
         return make<ItemDVDRoot>;
+    case ItemDefines::AudioCdRoot:
+        return make<ItemCDRoot>;
+    case ItemDefines::CueSheetRoot:
+        return make<ItemCueRoot>;
+    case ItemDefines::JointPictures:
+        return make<ItemJointImages>;
     case ItemDefines::Picture:
         return make<ItemImage>;
     default:
