@@ -57,7 +57,7 @@ void TestTaskDurations::joinedItemsOverlapAtTransitions()
     QCOMPARE(tree.add(JointVideo)->duration(), 0LL);
 
     OxmTaskItem *withFolder = joinedRoot(tree, JointVideo, VideoComponent);
-    tree.model().insertItem(ProfileFolder, 0, tree.model().indexOf(withFolder));
+    tree.model.insertItem(ProfileFolder, 0, tree.model.indexOf(withFolder));
     QCOMPARE(withFolder->duration(), 131'000LL);
 }
 
@@ -101,7 +101,7 @@ void TestTaskDurations::outputsLastAsTheirSource()
 
     // The outputs of a task with parts lie in a profile folder in row 0.
     OxmTaskItem *joined = joinedRoot(tree, JointVideo, VideoComponent);
-    OxmTaskItem *joinedFolder = tree.model().insertItem(ProfileFolder, 0, tree.model().indexOf(joined));
+    OxmTaskItem *joinedFolder = tree.model.insertItem(ProfileFolder, 0, tree.model.indexOf(joined));
     QCOMPARE(tree.add(OutputProfile, joinedFolder)->duration(), 131'000LL);
 
     // A joined item whose only child is the output has nothing to convert.
@@ -138,7 +138,7 @@ void TestTaskDurations::sourcesOfJoinsAndOutputs()
     QCOMPARE(joined->sourceUrls(), expected);
     QCOMPARE(tree.add(JointAudio)->sourceUrls(), QSet<QString>());
 
-    OxmTaskItem *folder = tree.model().insertItem(ProfileFolder, 0, tree.model().indexOf(joined));
+    OxmTaskItem *folder = tree.model.insertItem(ProfileFolder, 0, tree.model.indexOf(joined));
     QCOMPARE(tree.add(OutputProfile, folder)->sourceUrls(), expected);
     QCOMPARE(joined->sourceUrls(), expected);
 

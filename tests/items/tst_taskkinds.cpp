@@ -94,7 +94,7 @@ void TestTaskKinds::emptyJoinsAndTheRootDoNotConvert()
     QVERIFY(!tree.add(JointAudio)->isConvertable());
 
     LogPoints points(QStringLiteral("taskkinds.cpp"));
-    QVERIFY(!tree.model().rootItem()->isConvertable());
+    QVERIFY(!tree.model.rootItem()->isConvertable());
     QCOMPARE(points.count(), 1);
 }
 

@@ -1,6 +1,5 @@
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
-#include "items/columnmanager.h"
 #include "items/oxmtaskitem.h"
 #include "profiles/oxprofilemanager.h"
 #include "support/sandbox.h"
@@ -31,7 +30,7 @@ QString installedProfile(const char *fileName)
 
 QVariant tipOf(OxmTaskItem *item, TaskTree &tree, const char *key)
 {
-    return item->toolTip(ColumnManager::instance(&tree.model())->keyColumn(QLatin1StringView(key)));
+    return item->toolTip(tree.column(QLatin1StringView(key)));
 }
 
 } // namespace
