@@ -200,6 +200,10 @@ void TestTaskColumns::flagsHideTheirValues()
     QCOMPARE(outputs->data("format"), QVariant(QString("")));
     QCOMPARE(outputs->data("status"), QVariant(QString("")));
 
+    OxmTaskItem *disc = tree.add(AudioCdRoot, nullptr, {{"url", "/discs/cd"}, {"format", "cdda"}});
+    QVERIFY(disc->isAudioCD());
+    QCOMPARE(disc->data("url"), QVariant());
+    QCOMPARE(disc->data("format"), QVariant(QString("")));
     QCOMPARE(tree.add(JointVideo, nullptr, {{"url", "/a.mp4"}})->data("url"), QVariant());
     QCOMPARE(tree.add(Video, nullptr, {{"url", "/films/a%2Fb.mp4"}})->data("url"), QVariant("/films/a%2Fb.mp4"));
 }

@@ -181,6 +181,9 @@ void TestTaskNames::tipsDifferFromCells()
     OxmTaskItem *picture = tree.add(Picture, nullptr, {{"duration", "00:00:05.250"}});
     QCOMPARE(tipOf(picture, tree, "duration"), QVariant("00:00:05.250"));
     QCOMPARE(tipOf(tree.add(ProfileFolder), tree, "url"), QVariant());
+    OxmTaskItem *disc = tree.add(AudioCdRoot, nullptr, {{"url", "/discs/cd"}});
+    QCOMPARE(tipOf(disc, tree, "url"), QVariant("/discs/cd"));
+    QCOMPARE(disc->data("url"), QVariant());
 
     OxmTaskItem loose(QString(), nullptr, nullptr);
     QCOMPARE(loose.toolTip(0), QVariant());
