@@ -225,7 +225,8 @@ void TestTaskColumns::durationsOfKinds()
 void TestTaskColumns::outputSizeIsTheMeasuredOne()
 {
     TaskTree tree;
-    OxmTaskItem *video = tree.add(Video, nullptr, {{Prop::RealOutputSize, qlonglong(3) << 32}});
+    OxmTaskItem *video = tree.add(Video);
+    video->setProperty(Prop::RealOutputSize.data(), qlonglong(3) << 32);
     QCOMPARE(video->data_rude("outsize"), QVariant(qlonglong(3) << 32));
     QCOMPARE(video->data("outsize"), QVariant("12.0 GB"));
     video->setTypeMark(OxmTaskItem::HasOutputProfiles);
