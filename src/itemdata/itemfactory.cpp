@@ -1,4 +1,4 @@
-// The item factory and kind guessing.
+// The item factory, kind guessing and the base answers of the kind tests.
 
 #include "itemdata/itemcdroot.h"
 #include "itemdata/itemcueroot.h"
@@ -98,4 +98,30 @@ bool OxmTaskItemAssist::isCUETrackSource(const QString &source)
     if (source.mid(bar + 1).toInt() < 1)
         return false;
     return source.left(bar).endsWith(CueSuffix, Qt::CaseInsensitive);
+}
+
+// The base answers; the item kinds override them.
+bool OxmTaskItem::isDVDRootNode() const
+{
+    return false;
+}
+
+bool OxmTaskItem::isAudioCD() const
+{
+    return false;
+}
+
+bool OxmTaskItem::isAudioCUE() const
+{
+    return false;
+}
+
+bool OxmTaskItem::dbInfoRetrieved()
+{
+    return false;
+}
+
+bool OxmTaskItem::isImageNode() const
+{
+    return false;
 }
