@@ -205,7 +205,7 @@ void OxmTaskItemModel::processProfileAndEffectDataTransfer(const QModelIndex &pa
         return;
     }
     OxmTaskItem *parent = getItem(parentIndex);
-    parent->setTypeMark(parent->typeMark() & ~OxmTaskItem::ItemTypeMarks(OxmTaskItem::HasOutputProfiles));
+    parent->setTypeMark(parent->typeMark().setFlag(OxmTaskItem::HasOutputProfiles, false));
 
     if (!childIndex.isValid()) {
         fillProfileData(parent, true, 2);

@@ -43,6 +43,11 @@ bool isJoinedRoot(ItemDefines::ITEM_TYPE kind)
     return kind == ItemDefines::JointVideo || kind == ItemDefines::JointPictures || kind == ItemDefines::JointAudio;
 }
 
+void dropOutputProfilesMark(OxmTaskItem *item)
+{
+    item->setTypeMark(item->typeMark().setFlag(OxmTaskItem::HasOutputProfiles, false));
+}
+
 void resetEffects(OxmTaskItem *item)
 {
     if (OxEffectModel *effects = item->itemData()->effectData())
@@ -276,7 +281,7 @@ void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &index)
 
     if (children == 0) {
         if (isSingleTask(item->itemType())) {
-            item->setTypeMark(item->typeMark() & ~OxmTaskItem::ItemTypeMarks(OxmTaskItem::HasOutputProfiles));
+            dropOutputProfilesMark(item);
             fillProfileData(item, true, 2);
             resetEffects(item);
         }
@@ -291,7 +296,7 @@ void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &index)
         item->setProfileData(first->itemData()->profile(), m_profileManager);
         item->itemData()->status() = first->itemData()->status();
         item->takeOverRun(first);
-        item->setTypeMark(item->typeMark() & ~OxmTaskItem::ItemTypeMarks(OxmTaskItem::HasOutputProfiles));
+        dropOutputProfilesMark(item);
         item->takeEffectsFrom(first);
         deleteRows(0, 1, index);
         announceRow();
@@ -300,7 +305,7 @@ void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &index)
             return;
         copyProfileDataFrom(first->child(0), item);
         item->takeEffectsFrom(first->child(0));
-        item->setTypeMark(item->typeMark() & ~OxmTaskItem::ItemTypeMarks(OxmTaskItem::HasOutputProfiles));
+        dropOutputProfilesMark(item);
         deleteRows(0, 1, index);
         announceRow();
     } else if (children >= 2 && !item->firstChild(ItemDefines::ProfileFolder)) {
@@ -309,7 +314,7 @@ void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &index)
                                  && marks.testFlag(OxmTaskItem::HasOutputProfiles);
         const bool joined = isJoinedRoot(item->itemType()) && marks.testFlag(OxmTaskItem::HasOutputProfiles);
         if (mergedClips || joined) {
-            item->setTypeMark(marks & ~OxmTaskItem::ItemTypeMarks(OxmTaskItem::HasOutputProfiles));
+            dropOutputProfilesMark(item);
             fillProfileData(item, true, 2);
             resetEffects(item);
         }
