@@ -399,7 +399,8 @@ void OxmTaskItemModel::updateColumn(const QString &key, const QModelIndex &index
 
 void OxmTaskItemModel::emitChildrenChanged(const QModelIndex &index)
 {
-    emit childrenChanged(index);
+    // The view follows only indexes of this model; one of its proxy would change nothing.
+    emit childrenChanged(sourceIndex(index));
 }
 
 void OxmTaskItemModel::setExpanded(QModelIndex index)

@@ -184,7 +184,7 @@ bool OxmTaskItemModel::removeRows(int position, int rows, const QModelIndex &par
     }
     const bool removed = deleteRows(position, rows, parent);
     if (removed && parent.isValid())
-        emit childrenChanged(parent);
+        emitChildrenChanged(parent);
     return removed;
 }
 
@@ -266,8 +266,10 @@ int OxmTaskItemModel::moveItems(const QList<OxmTaskItem *> &items, QList<bool> e
 
 // --- Tidying after a deletion ---
 
-void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &index)
+void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &given)
 {
+    // The view follows childrenChanged only for indexes of this model.
+    const QModelIndex index = sourceIndex(given);
     OxmTaskItem *item = getItem(index);
     if (item == m_rootItem)
         return;
@@ -287,10 +289,14 @@ void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &index)
         }
         emit childrenChanged(index);
     } else if (children == 1 && isProfileFolder(first)) {
-        cloneChildren(first, index, this);
+        // The outputs themselves move up out of the folder: a running one carries on, a finished one keeps its
+        // result. Copies would be idle, and deleting the folder would kill what runs in it.
+        QList<OxmTaskItem *> outputs;
+        const QModelIndex folder = indexOf(first);
+        while (first->childCount() > 0)
+            outputs.append(takeRow(0, folder));
         deleteRows(0, 1, index);
-        beginResetModel();
-        endResetModel();
+        insertItems(0, outputs, index);
         emit childrenChanged(index);
     } else if (children == 1 && first->itemType() == ItemDefines::OutputProfile && !isProfileFolder(item)) {
         item->setProfileData(first->itemData()->profile(), m_profileManager);

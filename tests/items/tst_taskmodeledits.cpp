@@ -10,6 +10,7 @@
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 
 namespace {
 
@@ -44,6 +45,20 @@ Items movedOrder(Items order, const Items &moving, OxmTaskItem *destination)
     for (int i = 0; i < moving.size(); ++i)
         order.insert(blockRow + i, moving.at(i));
     return order;
+}
+
+// Gives the task a running engine that does nothing for a while, and makes it working; null when it won't start.
+OxConsoleProcess *startWorking(OxmTaskItem *task)
+{
+    auto *engine = new OxConsoleProcess(nullptr, QProcess::SeparateChannels);
+    engine->addArgument(QStringLiteral("sleep"));
+    engine->addArgument(QStringLiteral("30"));
+    task->setTp(engine);
+    engine->start();
+    if (!engine->waitForStarted(5000))
+        return nullptr;
+    task->setStatus(int(Oxm::Working), Oxm::StatusStatusRole);
+    return engine;
 }
 
 } // namespace
@@ -118,6 +133,15 @@ void TestTaskModelEdits::removesCheckedRangesAndTellsParents()
     QCOMPARE(children.count(), 1);
     QCOMPARE(watched.model.rowCount(), 1);
     QVERIFY(watched.consistent());
+
+    // Given its proxy's index, the model still names the parent by its own index, the only kind the view follows.
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&watched.model);
+    QVERIFY(watched.model.removeRows(0, 1, proxy.mapFromSource(watched.model.indexOf(parent))));
+    QCOMPARE(children.count(), 2);
+    QCOMPARE(children.at(1).at(0).toModelIndex(), watched.model.indexOf(parent));
+    watched.model.emitChildrenChanged(proxy.mapFromSource(watched.model.indexOf(parent)));
+    QCOMPARE(children.at(2).at(0).toModelIndex(), watched.model.indexOf(parent));
 }
 
 void TestTaskModelEdits::sweepsInvalidItemsChildrenFirst()
@@ -245,13 +269,8 @@ void TestTaskModelEdits::letsAnItemTakeOverItsLastOutput()
     OxmTaskItem *output = watched.add(ItemDefines::OutputProfile, QStringLiteral("o"), video);
     output->itemData()->setTargetPath(QStringLiteral("/out/o.mp4"));
     output->setStage(OxmTaskItem::FirstPass);
-    auto *engine = new OxConsoleProcess(nullptr, QProcess::SeparateChannels);
-    engine->addArgument(QStringLiteral("sleep"));
-    engine->addArgument(QStringLiteral("30"));
-    output->setTp(engine);
-    engine->start();
-    QVERIFY(engine->waitForStarted(5000));
-    output->setStatus(int(Oxm::Working), Oxm::StatusStatusRole);
+    OxConsoleProcess *engine = startWorking(output);
+    QVERIFY(engine);
     QSignalSpy children(&watched.model, &OxmTaskItemModel::childrenChanged);
 
     watched.model.refreshChildrenAfterDelete(watched.model.indexOf(video));
@@ -272,15 +291,25 @@ void TestTaskModelEdits::liftsProfilesOutOfALoneFolder()
     OxmTaskItem *video = watched.add(ItemDefines::Video, QStringLiteral("v"));
     video->setTypeMark(OxmTaskItem::HasOutputProfiles);
     OxmTaskItem *folder = watched.add(ItemDefines::ProfileFolder, QStringLiteral("F"), video);
-    watched.add(ItemDefines::OutputProfile, QStringLiteral("o1"), folder);
-    watched.add(ItemDefines::OutputProfile, QStringLiteral("o2"), folder);
-    QSignalSpy reset(&watched.model, &QAbstractItemModel::modelReset);
+    OxmTaskItem *done = watched.add(ItemDefines::OutputProfile, QStringLiteral("o1"), folder);
+    OxmTaskItem *running = watched.add(ItemDefines::OutputProfile, QStringLiteral("o2"), folder);
+    done->setStatus(int(Oxm::Done), Oxm::StatusResultRole);
+    OxConsoleProcess *engine = startWorking(running);
+    QVERIFY(engine);
+    QSignalSpy children(&watched.model, &OxmTaskItemModel::childrenChanged);
 
-    watched.model.refreshChildrenAfterDelete(watched.model.indexOf(video));
-    QCOMPARE(watched.names(video), (QStringList{QStringLiteral("o1"), QStringLiteral("o2")}));
-    QCOMPARE(video->child(0)->itemType(), ItemDefines::OutputProfile);
+    // The outputs themselves move up: the running one carries on, the finished one keeps its result.
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&watched.model);
+    watched.model.refreshChildrenAfterDelete(proxy.mapFromSource(watched.model.indexOf(video)));
+    QVERIFY(childrenOf(video) == (Items{done, running})); // compared, never printed: copies would stand there
     QVERIFY(video->typeMark().testFlag(OxmTaskItem::HasOutputProfiles));
-    QCOMPARE(reset.count(), 1);
+    QCOMPARE(done->status(Oxm::StatusResultRole), QVariant(int(Oxm::Done)));
+    QCOMPARE(running->status(Oxm::StatusStatusRole), QVariant(int(Oxm::Working)));
+    QCOMPARE(running->getTp(), engine);
+    QCOMPARE(engine->state(), QProcess::Running);
+    QCOMPARE(children.count(), 1);
+    QCOMPARE(children.at(0).at(0).toModelIndex(), watched.model.indexOf(video));
     QVERIFY(watched.consistent());
 }
 
