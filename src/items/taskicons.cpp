@@ -111,6 +111,13 @@ bool knownKind(int kind)
     return kind >= 0 && kind < int(kindIcons.size());
 }
 
+// An unknown file has no first picture, and asking for one is logged: painting does not ask.
+bool mayHaveFirstPicture(const OxmTaskItem *item)
+{
+    const bool output = item->itemType() == ItemDefines::OutputProfile;
+    return (output ? item->itemProfileType() : item->itemType()) != ItemDefines::UnknownFile;
+}
+
 } // namespace
 
 void OxmTaskItemModel::loadIcons()
@@ -155,8 +162,10 @@ void OxmTaskItemModel::setLargeImage(bool large)
 QVariant OxmTaskItemModel::decoration(OxmTaskItem *item, const QString &key) const
 {
     if (key == ColumnKey::Name) {
-        if (m_largeImage)
-            return OxmTaskItemAssist::getResizedIcon(LargeImageSize, item->getFirstImage());
+        if (m_largeImage) {
+            const QString picture = mayHaveFirstPicture(item) ? item->getFirstImage() : QString();
+            return OxmTaskItemAssist::getResizedIcon(LargeImageSize, picture);
+        }
         const int kind = item->itemType();
         return taskIcon(knownKind(kind) ? kindIcons[kind] : UnknownIcon);
     }

@@ -317,6 +317,15 @@ void TestTaskModel::showsKindIconsAndLargePictures()
     watched.model.setLargeImage(true);
     const QVariant large = watched.model.data(name, Qt::DecorationRole);
     QCOMPARE(large.typeId(), QMetaType::QIcon);
+
+    // An unknown file has no picture to ask for, and painting it leaves no log record.
+    OxmTaskItem *unknown = watched.add(ItemDefines::UnknownFile, QStringLiteral("?"));
+    const LogPoints log(QStringLiteral("tasktags.cpp"));
+    const QModelIndex unknownName = watched.model.indexOf(unknown, watched.column(ColumnKey::Name));
+    QCOMPARE(watched.model.data(unknownName, Qt::DecorationRole).typeId(), QMetaType::QIcon);
+    QCOMPARE(log.count(), 0);
+    unknown->getFirstImage();
+    QCOMPARE(log.count(), 1);
     QVERIFY(!watched.model.data(watched.model.indexOf(video, watched.column(ColumnKey::Effect)), Qt::DecorationRole)
                  .isValid());
 }
