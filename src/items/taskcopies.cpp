@@ -195,6 +195,11 @@ void OxmTaskItem::takeOverRun(OxmTaskItem *other)
     // The files now belong to this run: the other task's end must not delete them.
     m_runTemporaryFiles = std::exchange(other->m_runTemporaryFiles, {});
     m_data->setTargetPath(other->m_data->targetPath());
+    // A failed GPU-encoded run waiting for its restart restarts here; the other task's end would cancel it.
+    if (other->m_gpuRetryTimer.isActive()) {
+        m_gpuRetryTimer.start(qMax(0, other->m_gpuRetryTimer.remainingTime()));
+        other->m_gpuRetryTimer.stop();
+    }
 }
 
 void OxmTaskItemModel::processProfileAndEffectDataTransfer(const QModelIndex &parentIndex,

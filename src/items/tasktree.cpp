@@ -57,6 +57,9 @@ OxmTaskItem::OxmTaskItem(const QString &url, OxmTaskItemModel *model, OxmTaskIte
     m_progressClock.start();
     m_runClock.start();
     m_logger = new TaskLogger(this);
+    // Connected once, so that a pending retry can pass to the task that takes the run over.
+    m_gpuRetryTimer.setSingleShot(true);
+    connect(&m_gpuRetryTimer, &QTimer::timeout, this, &OxmTaskItem::retryForGPUAccelerator);
 }
 
 OxmTaskItem::~OxmTaskItem()

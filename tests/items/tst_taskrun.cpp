@@ -11,6 +11,7 @@
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "support/sandbox.h"
+#include "taskmodelfixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -354,6 +355,32 @@ private slots:
         QCOMPARE(runs().size(), 1);
         QCOMPARE(spies.finished.count(), 1);
         QCOMPARE(result(task.get()), int(Oxm::Aborted));
+    }
+
+    // A task left with one output takes over its run; a GPU restart that the output was waiting for happens in the
+    // task, which ends the run exactly once.
+    void aRunTakenOverBetweenGpuAttemptsCarriesOn()
+    {
+        plan({"fail", "ok"});
+        WatchedModel watched;
+        OxmTaskItem *task = watched.model.appendItem(ItemDefines::Video, QModelIndex());
+        task->setTypeMark(OxmTaskItem::HasOutputProfiles);
+        OxmTaskItem *output = watched.model.appendItem(ItemDefines::OutputProfile, watched.model.indexOf(task));
+        output->setUrl(Test::makeFolder() + "/source.mp4");
+        output->setTargetUrl(Test::makeFolder());
+        output->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
+        const RunSignals outputSpies(output);
+        const RunSignals spies(task);
+        startAt(output, OxmTaskItem::SinglePass);
+        output->getTp()->setProperty(RunProp::UseGpuAccelerator, true);
+        QTRY_COMPARE_WITH_TIMEOUT(outputSpies.itemFinished.count(), 1, RunTimeoutMs);
+        QCOMPARE(outputSpies.finished.count(), 0); // waiting for the retry
+
+        watched.model.refreshChildrenAfterDelete(watched.model.indexOf(task));
+        QCOMPARE(task->childCount(), 0);
+        waitForEnd(spies);
+        QCOMPARE(runs().size(), 2);
+        QCOMPARE(result(task), int(Oxm::Done));
     }
 
     void aWaitingTaskStopsWithoutARun()
