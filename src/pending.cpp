@@ -26,6 +26,8 @@ void ConvertController::connectTpSignals(OxmTaskItem *) {}
 
 void ConvertController::forgetItem(OxmTaskItem *) {}
 
+void ConvertController::runTakenOver(OxmTaskItem *, OxmTaskItem *) {}
+
 ConvertController::JointQueue ConvertController::needAddConverttingQueue() const
 {
     return NoDecision;
@@ -99,3 +101,12 @@ bool OxmTaskItem::isSpecailProfile(const QString &) const
 {
     return false;
 }
+
+bool OxmTaskItem::buildStageArguments(int, QStringList &)
+{
+    return true;
+}
+
+void OxmTaskItem::startPSPThumbnailsTpSplit() {}
+
+void OxmTaskItem::startPSPThumbnailsTpNoSplit() {}

@@ -24,6 +24,9 @@ public:
     void connectTpSignals(OxmTaskItem *item);
     // A task is about to be destroyed: the scheduler drops it from its queue and counts while the item is whole.
     void forgetItem(OxmTaskItem *item);
+    // One task carries on another's run (a task that takes the place of its last output profile): its slot and
+    // record move with it.
+    void runTakenOver(OxmTaskItem *from, OxmTaskItem *to);
 
     JointQueue needAddConverttingQueue() const;
     // True while any task of the session is waiting, pending, working, paused or transferring.

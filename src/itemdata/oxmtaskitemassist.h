@@ -73,3 +73,7 @@ private:
 
 // The signed number after the key in a text; 0 when there is none.
 qint64 getSpace(const QString &text, const QString &key);
+
+// The attributes of the first sound stream of the media-info tool's report, cut out of the tool's whole error
+// output; empty when there is none.
+QMap<QString, QVariant> soundStreamOfReport(const QString &toolOutput);

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 
 class OxEffectModel;
 class OxProfileManager;
@@ -40,8 +41,9 @@ struct SegmentInfo
 // GUI thread only.
 //
 // Defined by concern in itemdata/: the store and its accessors in taskitemdata.cpp, streams and chapters in
-// streams.cpp, profile binding in profilebinding.cpp, clip segments and transitions in segments.cpp, effect entries
-// in audioentries.cpp and subtitleentries.cpp, the information pages in infopages.cpp.
+// streams.cpp, profile binding in profilebinding.cpp, clip segments, durations and a part's transition in
+// segments.cpp, the transition table and the default transitions in transitions.cpp, effect entries in
+// audioentries.cpp and subtitleentries.cpp, the information pages in infopages.cpp.
 class OxmTaskItemData
 {
 public:
@@ -60,6 +62,12 @@ public:
     void setDataDirty(bool dirty);
     void setDecodeFormatDetermined(bool determined);
     bool isDecodeFormatDetermined() const;
+    // What the task's rules call a null property: a missing key, a null value or a null text. An empty text is not.
+    static bool isNullValue(const QVariant &value)
+    {
+        return !value.isValid() || value.isNull()
+               || (value.typeId() == QMetaType::QString && value.toString().isNull());
+    }
 
     // --- Named properties ---
     QString url() const;
@@ -116,7 +124,7 @@ public:
     const Oxm::TaskItemStatus &status() const { return m_status; }
 
     // --- Effect model ---
-    OxEffectModel *effectData() const { return m_effectData; }
+    OxEffectModel *effectData() const { return m_effectData.get(); }
     // Takes ownership; callers hand one over only while the store has none.
     void setEffectData(OxEffectModel *model);
     // Copies the content; creates the store's own model first when it has none. Safe with the store's own model.
@@ -179,9 +187,14 @@ public:
     static QString infoEx(OxmTaskItem *item, QString &cover, int pageKind);
 
 private:
+    // The store's effect model, made empty when it has none; the dirty flag stays as it is.
+    OxEffectModel &ensureEffectData();
+    // Adds an entry made from the source's streams without the model telling anyone.
+    void addEffectEntryQuietly(const QString &category, const QMap<QString, QVariant> &entry);
+
     PropertyMap m_props;
     OxmProfileData m_profile;
-    OxEffectModel *m_effectData = nullptr;
+    std::unique_ptr<OxEffectModel> m_effectData;
     Oxm::TaskItemStatus m_status;
     RecordList m_chapters;
     bool m_dataDirty = true;

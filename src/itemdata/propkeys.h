@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/tagkeys.h"
+#include "items/oxtaskcolumn.h"
 #include "media/recordkeys.h"
 
 #include <QString>
@@ -12,10 +13,12 @@ namespace Prop {
 
 using Key::Angles;
 using Key::AudioTrack;
+using Key::Bitrate;
 using Key::DiscName;
 using Key::Duration;
 using Key::FileSize;
 using Key::Format;
+using Key::Height;
 using Key::LongName;
 using Key::MediaType;
 using Key::Name;
@@ -23,10 +26,12 @@ using Key::OriginalName;
 using Key::ParseName;
 using Key::Start;
 using Key::Url;
+using Key::Width;
 
 // Naming
 inline constexpr QLatin1StringView NameEditByUser{"name_edit_byuser"};
 inline constexpr QLatin1StringView SegmentOriginalName{"segment_ori_name"};
+inline constexpr QLatin1StringView ClipIndex{"clip_index"}; // the number of a clip root among those of one source
 
 // Source and output
 inline constexpr QLatin1StringView TargetPath{"target_path"};
@@ -36,6 +41,7 @@ inline constexpr QLatin1StringView Cover{"cover"};
 inline constexpr QLatin1StringView DecodeFormat{"decodeFormat"};
 inline constexpr QLatin1StringView ThumbPath{"thumbPath"};
 inline constexpr QLatin1StringView FirstImage{"av_first_image"};
+inline constexpr QLatin1StringView FirstFrameImage{"firstFrameImage"}; // a segment's first picture
 inline constexpr QLatin1StringView AvsScriptFile{"tmpAvsFile"};
 inline constexpr QLatin1StringView PassLogFile{"passlogfile"};
 inline constexpr QLatin1StringView IgnoreLevelParam{"ignore_level_param"};
@@ -43,6 +49,16 @@ inline constexpr QLatin1StringView IgnoreLevelParam{"ignore_level_param"};
 // DVD
 inline constexpr QLatin1StringView Angle{"angle"};
 inline constexpr QLatin1StringView Subtitle{"subtitle"};
+
+// Disc database information; the columns of the same keys show it
+using ColumnKey::Actors;
+using ColumnKey::Director;
+using ColumnKey::Studio;
+using Key::TitleNumber;
+using Tag::Genre;
+inline constexpr QLatin1StringView ReleaseDate{"releaseDate"};
+inline constexpr QLatin1StringView DataProvider{"dataProvider"};
+inline constexpr QLatin1StringView ChapterNumber{"chapterNum"}; // counted from 1
 
 // Clip segments
 inline constexpr QLatin1StringView End{"end"};
@@ -66,6 +82,7 @@ inline constexpr QLatin1StringView TransLength{"trans_length"};
 
 // Pictures
 inline constexpr QLatin1StringView Orientation{"orient"};
+inline constexpr QLatin1StringView PictureOrientation{"pic_orient"}; // as the loader reported it
 inline constexpr QLatin1StringView ImageTempUrl{"image_tmpurl"};
 inline constexpr QLatin1StringView ImageTempOrientation{"image_orient"};
 inline constexpr QLatin1StringView ImageTempSize{"image_tmpsize"};

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSize>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QVector>
 
@@ -35,9 +36,9 @@ class TitleInfo;
 // items/taskkinds.cpp, the run in items/taskrun.cpp, progress and status in items/taskprogress.cpp, pre-run checks and
 // output files in items/taskchecks.cpp, column values in items/taskcolumns.cpp, names and tips in items/tasknames.cpp,
 // media intake and chapters in items/taskmedia.cpp and items/taskchapters.cpp, durations and sources in
-// items/taskdurations.cpp, tags and pictures in items/tasktags.cpp, profile kinds and profiles in
-// items/taskprofiles.cpp, effects and copies in items/taskcopies.cpp; the command line and the output settings in
-// commandline/ and output/.
+// items/taskdurations.cpp, tags and pictures in items/tasktags.cpp, profile kinds in items/taskprofilekinds.cpp,
+// applying profiles in items/taskprofiles.cpp, effects and copies in items/taskcopies.cpp; the command line and the
+// output settings in commandline/ and output/.
 class OxmTaskItem : public QObject
 {
     Q_OBJECT
@@ -209,6 +210,7 @@ public:
     void startTp();
     int nextStage();
     bool initCovertProcess();
+    // Makes tp the run's process and connects it like a new one; disconnects nothing and takes no ownership.
     void setTp(OxConsoleProcess *tp);
     OxConsoleProcess *getTp() { return m_tp; }
     int stage() const { return m_stage; }
@@ -236,6 +238,12 @@ public:
     bool hasConvertingItem(bool withWaiting) const;
     bool isTransferingToDevice() const;
     qint64 taskPos();
+    // The arithmetic of progress, by value. A run's length weighs two passes, a device's transfer and each queued
+    // extra-audio run; the base is where the current engine run starts, in percent.
+    static qint64 runLength(qint64 lengthMs, bool scaled, bool twoPass, bool toDevice, int extAudioCount);
+    static int progressBaseOf(int stage, bool twoPass, int extAudioCount, int extAudioIndex);
+    static double progressPercent(int base, double seconds, qint64 runLengthMs);
+    static qint64 timeLeftMs(double progress, qint64 workedMs);
 
     // --- Pre-run checks and output files ---
     bool canBeginConvert(int &reason, QString &tip);
@@ -307,6 +315,10 @@ public:
     void copyEffectDataTo(OxmTaskItem *target);
     void assign(const OxmTaskItem *other);
     void assignEx(const OxmTaskItem *other);
+    // This task holds a copy of the other's effects, in a model of its own made first when it has none.
+    void takeEffectsFrom(const OxmTaskItem *other);
+    // This task carries on the other's run: engine, stage, clocks, queued runs, temporary files and output path.
+    void takeOverRun(OxmTaskItem *other);
 
     // --- Stop, pause, priority and decode check ---
     void quitTp(bool reserveOut);
@@ -322,13 +334,17 @@ public:
 
     // --- Converter command line (commandline/) ---
     void startMainTp();
+    // The thumbnail run of the "PSP" special profile, for a split and for a single output.
+    void startPSPThumbnailsTpSplit();
+    void startPSPThumbnailsTpNoSplit();
     QStringList durationParams(qint64 &start, qint64 &length) const;
     void initDvdParams(OxmTaskItem *from);
     bool canAddExtendAudioParams();
 
     // --- Picture and sound settings and targets (output/) ---
     static bool isOutputToDevice(const QString &url);
-    static QSize defaultImageOutputSize();
+    // A picture's output size unless its profile gives one: sides made multiples of 4, at most 1280 x 720.
+    static QSize defaultImageOutputSize(const QSize &size);
     bool isSplitOut() const;
     QString realTargetPath() const;
     QString targetFileName() const;
@@ -410,6 +426,31 @@ protected:
     int m_extAudioCount = 0;
     int m_extAudioIndex = 0;
     QStringList m_runTemporaryFiles;
+    // The delayed restart of a failed GPU-encoded run.
+    QTimer m_gpuRetryTimer;
+
+private:
+    // The engine's argument list of a conversion stage (commandline/): builds it for the pass (0, 1 or 2), clears the
+    // task log and writes the command line into it. False when nothing is to run: in print-only mode the command
+    // line is only logged and the stage ends.
+    bool buildStageArguments(int pass, QStringList &args);
+
+    // The run's own steps (items/taskrun.cpp).
+    void connectProcess(OxConsoleProcess *tp);
+    void loadEngine(const QStringList &args);
+    int successorOf(int stage) const;
+    void closeWorkingTime();
+    bool retriesGpuEncoder() const;
+    void retryGpuEncoder();
+    void endRun(Oxm::TaskResult result);
+    void releaseProcess();
+    void removeRunTemporaryFiles();
+    void showCompletionNotice();
+
+    // Progress (items/taskprogress.cpp).
+    // Milliseconds on the run clock; 0 before it ever started.
+    qint64 runClockElapsed() const;
+    void reportCell(QLatin1StringView columnKey);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(OxmTaskItem::ItemTypeMarks)
@@ -417,8 +458,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(OxmTaskItem::ItemTypeMarks)
 template <typename Visit>
 bool OxmTaskItem::forEachDescendant(Visit &&visit) const
 {
+    // Children are never null; the test only keeps the compiler from doubting it after inlining.
     for (OxmTaskItem *child : m_childItems) {
-        if (!visit(child) || !child->forEachDescendant(visit))
+        if (!child || !visit(child) || !child->forEachDescendant(visit))
             return false;
     }
     return true;

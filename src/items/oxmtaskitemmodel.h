@@ -176,6 +176,14 @@ public:
     static void loadIcons();
 
 private:
+    // The one bracketed insertion and removal of rows: the items go in at position in list order, or the row is taken
+    // out without deleting its item. Both check their range before they announce anything.
+    bool insertItems(int position, const QList<OxmTaskItem *> &items, const QModelIndex &parent);
+    OxmTaskItem *takeRow(int row, const QModelIndex &parent);
+    bool deleteRows(int position, int count, const QModelIndex &parent);
+    QVariant decoration(OxmTaskItem *item, const QString &key) const;
+    QVariant headerSizeHint(const QString &key) const;
+
     QAbstractProxyModel *m_proxyModel = nullptr;
     OxmTaskItem *m_rootItem = nullptr;
     QString m_currentProfile;

@@ -1,0 +1,32 @@
+#include "itemdata/itemunknown.h"
+
+#include <QCoreApplication>
+
+ItemUnknown::ItemUnknown(const QString &url, OxmTaskItemModel *model, OxmTaskItem *parent)
+    : OxmTaskItem(url, model, parent)
+{}
+
+ItemDefines::ITEM_TYPE ItemUnknown::itemType() const
+{
+    return ItemDefines::UnknownFile;
+}
+
+bool ItemUnknown::isConvertable() const
+{
+    return false;
+}
+
+bool ItemUnknown::isValid() const
+{
+    return false;
+}
+
+QString ItemUnknown::infoEx(QString &, int)
+{
+    return QLatin1String("<b>") + QCoreApplication::translate("QObject", "Unknown File") + QLatin1String("</b><hr/>");
+}
+
+QString ItemUnknown::name() const
+{
+    return m_url;
+}

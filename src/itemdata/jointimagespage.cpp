@@ -1,0 +1,146 @@
+// The information page of a joined pictures item. It has no single source, so every source value is "-"; the
+// output values come from the item's profile and from its computed length, size and picture size.
+
+#include "itemdata/infopage.h"
+#include "itemdata/itemjointimages.h"
+#include "itemdata/oxmtaskitemdata.h"
+#include "profiles/profilekeys.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// A value of the profile that leaves the setting to the pictures.
+bool isAutomatic(const QString &value)
+{
+    return value.compare(Param::Auto, Qt::CaseInsensitive) == 0 || value == Param::IgnoreMe;
+}
+
+// The output values of the page, from the item's profile and from its computed length, size and picture size.
+class OutputValues
+{
+public:
+    explicit OutputValues(ItemJointImages &item) : m_item(item), m_profile(item.itemData()->profile()) {}
+
+    QString fileName() const { return m_item.name(); }
+    QString format() const { return param(Param::ExtName).toUpper(); }
+    QString length() const { return m_item.duration() == 0 ? QString() : InfoFormat::duration(m_item.duration()); }
+    QString bitRate() const { return param(Param::VideoBitrate).toUpper(); }
+    QString fileSize() const { return OxmTaskItemData::dataSizeString(m_item.outputSize(0), QStringLiteral("B"), 1); }
+    QString videoCodec() const { return param(Param::VideoCodec); }
+    QString videoBitRate() const { return param(Param::VideoBitrate); }
+    QString audioCodec() const { return param(Param::AudioCodec); }
+    QString audioBitRate() const { return param(Param::AudioBitrate); }
+    QString channels() const { return param(Param::Channels); }
+    QString sampleRate() const { return param(Param::SampleRate); }
+
+    QString pictureSize() const
+    {
+        const QString size = param(Param::Size);
+        if (!isAutomatic(size))
+            return size;
+        const QSize chosen = m_item.videoSize(nullptr);
+        if (chosen.isEmpty()) // a side of 0, or no size at all
+            return InfoPage::Missing;
+        return QStringLiteral("%1x%2").arg(chosen.width()).arg(chosen.height());
+    }
+
+    QString aspectRatio() const
+    {
+        const QString aspect = param(Param::Aspect);
+        if (!isAutomatic(aspect))
+            return aspect;
+        const QSize chosen = m_item.videoSize(nullptr);
+        if (chosen.isEmpty())
+            return InfoPage::Missing;
+        return QString::number(double(chosen.width()) / chosen.height(), 'f', 2);
+    }
+
+    // The suffix goes on before the empty-value rule, so a profile without a rate shows "fps" alone.
+    QString frameRate() const
+    {
+        const QString rate = param(Param::FrameRate);
+        if (isAutomatic(rate))
+            return QStringLiteral("29.97fps");
+        return rate.contains(QLatin1String("fps")) ? rate : rate + QLatin1String("fps");
+    }
+
+private:
+    QString param(QLatin1StringView key) const { return m_profile.paramText(key); }
+
+    ItemJointImages &m_item;
+    const OxmProfileData &m_profile;
+};
+
+struct PageRow
+{
+    InfoLabel label;
+    QString (OutputValues::*output)() const = nullptr;
+};
+
+// The file page's rows up to the audio section; the subtitle rows do not apply to pictures.
+const PageRow Rows[] = {
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Name:")}, &OutputValues::fileName},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Format:")}, &OutputValues::format},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Duration:")}, &OutputValues::length},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Bit Rate:")}, &OutputValues::bitRate},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Size:")}, &OutputValues::fileSize},
+    {{InfoRowKind::TableBreak, ""}},
+    {{InfoRowKind::Section, QT_TRANSLATE_NOOP("OxmTaskItem", "Video Stream")}},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Video Codec:")}, &OutputValues::videoCodec},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Video Bitrate:")}, &OutputValues::videoBitRate},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Video Size:")}, &OutputValues::pictureSize},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Aspect Ratio:")}, &OutputValues::aspectRatio},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Frame Rate:")}, &OutputValues::frameRate},
+    {{InfoRowKind::Section, QT_TRANSLATE_NOOP("OxmTaskItem", "Audio Stream")}},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Audio Codec:")}, &OutputValues::audioCodec},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Audio Bitrate:")}, &OutputValues::audioBitRate},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Channels:")}, &OutputValues::channels},
+    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Sample Rate:")}, &OutputValues::sampleRate},
+};
+
+constexpr QLatin1StringView SectionRow{"<tr><td width=500px><b>%1#1</b></td><td width=300px><b>%2</b></td></tr>"};
+
+} // namespace
+
+QString ItemJointImages::infoEx(QString &, int pageKind)
+{
+    return jointImageInfo(pageKind, QCoreApplication::translate(InfoPage::HeadingContext, "Output Settings"),
+                          QCoreApplication::translate(InfoPage::HeadingContext, "Source Properties"));
+}
+
+QString ItemJointImages::jointImageInfo(int pageKind, const QString &outputHeading, const QString &sourceHeading)
+{
+    const bool twoColumns = pageKind == 2;
+    InfoPage page;
+    if (!twoColumns) {
+        page.add(INFO_TABLE_BEGIN).add(INFO_HEAD_ROW_BEGIN);
+        page.add(INFO_HEAD_ROW_CELLS, {InfoPage::Markup{sourceHeading}, InfoPage::Markup{outputHeading}});
+        page.add(INFO_TABLE_BREAK);
+    }
+    page.add(INFO_TABLE_BEGIN);
+    const OutputValues outputs(*this);
+    for (const PageRow &row : Rows) {
+        switch (row.label.kind) {
+        case InfoRowKind::TableBreak:
+            page.add(INFO_TABLE_BREAK).add(INFO_TABLE_BEGIN);
+            break;
+        case InfoRowKind::Section:
+            page.add(SectionRow, {InfoPage::label(row.label), QString()});
+            break;
+        default: {
+            // A joined item has no single source.
+            const QString source = InfoPage::Missing;
+            if (twoColumns) {
+                page.add(INFO_ROW_TWO_WIDE, {InfoPage::label(row.label), source});
+            } else {
+                const QString output = InfoPage::orMissing((outputs.*row.output)());
+                page.add(INFO_ROW_THREE, {InfoPage::label(row.label), source, output});
+            }
+            break;
+        }
+        }
+    }
+    page.add(INFO_TABLE_END);
+    return page.html();
+}

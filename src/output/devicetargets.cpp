@@ -1,0 +1,39 @@
+// Which targets are portable players, and the output size a picture gets by default.
+
+#include "items/oxmtaskitem.h"
+
+namespace {
+
+// The addresses of portable players, tested in this order.
+const QLatin1StringView DeviceSchemes[] = {
+    QLatin1StringView("ipod://"),   QLatin1StringView("ipad://"), QLatin1StringView("iphone://"),
+    QLatin1StringView("itunes://"), QLatin1StringView("psp://"),
+};
+
+constexpr QSize LargestDefaultPicture{1280, 720};
+constexpr int PictureSideMultiple = 4;
+
+int roundUpToMultiple(int value, int multiple)
+{
+    const int rest = value % multiple;
+    return rest <= 0 ? value - rest : value + (multiple - rest);
+}
+
+} // namespace
+
+bool OxmTaskItem::isOutputToDevice(const QString &url)
+{
+    for (const QLatin1StringView scheme : DeviceSchemes) {
+        if (url.startsWith(scheme))
+            return true;
+    }
+    return false;
+}
+
+QSize OxmTaskItem::defaultImageOutputSize(const QSize &size)
+{
+    if (size.width() > LargestDefaultPicture.width() || size.height() > LargestDefaultPicture.height())
+        return LargestDefaultPicture;
+    return {roundUpToMultiple(size.width(), PictureSideMultiple),
+            roundUpToMultiple(size.height(), PictureSideMultiple)};
+}
