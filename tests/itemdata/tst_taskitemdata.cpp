@@ -199,6 +199,13 @@ private slots:
         QCOMPARE(handed.effectData(), own);
         handed.setEffectData(own); // handing the same model again keeps it alive
         QCOMPARE(handed.effectData()->childCount(EffectCategory::Subtitle), 0);
+
+        OxmTaskItemData copied;
+        copied.setDataDirty(false);
+        OxEffectModel &made = copied.ensureEffectData();
+        QCOMPARE(copied.effectData(), &made);
+        QCOMPARE(&copied.ensureEffectData(), &made);
+        QVERIFY(!copied.isDataDirty());
     }
 
     void display_name_data()
