@@ -18,17 +18,14 @@ bool isAudioStream(const QMap<QString, QVariant> &stream)
 // channels and language: "01 aac-2ch (English)".
 QString audioTrackName(const QMap<QString, QVariant> &stream, int position, bool bluRay)
 {
-    const QString language = stream.value(Key::Language).toString();
     if (bluRay)
-        return QStringLiteral(" %1 - ").arg(position) + OxmTaskItemData::getLanguageString(language);
+        return TrackEntries::discTrackName(position, stream);
     if (const QString name = stream.value(Key::Name).toString(); !name.isEmpty())
         return name;
-    QString text = QStringLiteral("%1 %2-%3ch")
-                       .arg(QStringLiteral("%1").arg(position, 2, 10, QChar(u'0')),
-                            stream.value(Key::CodecName).toString(), stream.value(Key::Channels).toString());
-    if (!language.isEmpty())
-        text += QStringLiteral(" (") + OxmTaskItemData::getLanguageString(language) + u')';
-    return text;
+    return TrackEntries::numberedTrackName(position,
+                                           stream.value(Key::CodecName).toString() + u'-'
+                                               + stream.value(Key::Channels).toString() + QStringLiteral("ch"),
+                                           stream);
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include <atomic>
 #include <memory>
 
 class OxEffectModel;
@@ -129,6 +128,9 @@ public:
     void setEffectData(OxEffectModel *model);
     // Copies the content; creates the store's own model first when it has none. Safe with the store's own model.
     void setEffectData(const OxEffectModel &model);
+    // The store's effect model, made empty when it has none, for copies and intakes that leave the dirty flag as
+    // it is.
+    OxEffectModel &ensureEffectData();
     void constructEmbededAudioEffectData(ItemDefines::ITEM_TYPE kind, bool bluRay);
     void constructEmbededSubtitleEffectData();
     void constructVideoConverterEmbededSubtitleEffectData();
@@ -187,8 +189,6 @@ public:
     static QString infoEx(OxmTaskItem *item, QString &cover, int pageKind);
 
 private:
-    // The store's effect model, made empty when it has none; the dirty flag stays as it is.
-    OxEffectModel &ensureEffectData();
     // Adds an entry made from the source's streams without the model telling anyone.
     void addEffectEntryQuietly(const QString &category, const QMap<QString, QVariant> &entry);
 

@@ -5,6 +5,7 @@
 #include "items/writelog.h"
 #include "media/recordkeys.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {

@@ -35,11 +35,6 @@ QString subtitleStreamName(const QMap<QString, QVariant> &stream, int position)
     return position == 0 ? unnamed : unnamed + u' ' + QString::number(position);
 }
 
-QString languageName(const QMap<QString, QVariant> &stream)
-{
-    return OxmTaskItemData::getLanguageString(stream.value(Key::Language).toString());
-}
-
 // The format names under which the video converter numbers a subtitle and adds its language.
 bool isFormatName(const QString &name)
 {
@@ -105,7 +100,7 @@ void OxmTaskItemData::constructEmbededSubtitleEffectData()
     makeSubtitleEntries(m_streams, [this](const Map &stream, int position, auto unique) {
         QString name = subtitleStreamName(stream, position);
         if (name.compare(u"bdsub", Qt::CaseInsensitive) == 0)
-            name = QStringLiteral(" %1 - ").arg(position + 1) + languageName(stream);
+            name = TrackEntries::discTrackName(position + 1, stream);
         name = unique(name);
         addEffectEntryQuietly(EffectCategory::Subtitle, {
                                                             {EffectKey::SubFromFile, false},
@@ -126,11 +121,8 @@ void OxmTaskItemData::constructVideoConverterEmbededSubtitleEffectData()
     const int height = video < 0 ? HeightWithoutVideo : streamProp(video, Key::Height).toInt();
     makeSubtitleEntries(m_streams, [&](const Map &stream, int position, auto unique) {
         QString name = subtitleStreamName(stream, position);
-        if (isFormatName(name)) {
-            name = QStringLiteral("%1 %2").arg(QStringLiteral("%1").arg(position + 1, 2, 10, QChar(u'0')), name);
-            if (!stream.value(Key::Language).toString().isEmpty())
-                name += QStringLiteral(" (") + languageName(stream) + u')';
-        }
+        if (isFormatName(name))
+            name = TrackEntries::numberedTrackName(position + 1, name, stream);
         name = unique(name);
         QMap<QString, QVariant> entry{
             {EffectKey::SubFromFile, false},

@@ -190,6 +190,22 @@ private slots:
         QCOMPARE(store.effectData()->childCount(EffectCategory::Subtitle), 1);
         store.setEffectData(*store.effectData());
         QCOMPARE(store.effectData()->childCount(EffectCategory::Subtitle), 1);
+
+        OxmTaskItemData handed;
+        handed.setDataDirty(false);
+        auto *own = new OxEffectModel;
+        handed.setEffectData(own);
+        QVERIFY(handed.isDataDirty());
+        QCOMPARE(handed.effectData(), own);
+        handed.setEffectData(own); // handing the same model again keeps it alive
+        QCOMPARE(handed.effectData()->childCount(EffectCategory::Subtitle), 0);
+
+        OxmTaskItemData copied;
+        copied.setDataDirty(false);
+        OxEffectModel &made = copied.ensureEffectData();
+        QCOMPARE(copied.effectData(), &made);
+        QCOMPARE(&copied.ensureEffectData(), &made);
+        QVERIFY(!copied.isDataDirty());
     }
 
     void display_name_data()
