@@ -56,7 +56,7 @@ QString cutReport(const QString &output)
     return report;
 }
 
-QMap<QString, QVariant> firstSoundStream(const QString &report)
+QMap<QString, QString> firstSoundStream(const QString &report)
 {
     QDomDocument document;
     if (report.isEmpty() || !document.setContent(report, false))
@@ -64,13 +64,13 @@ QMap<QString, QVariant> firstSoundStream(const QString &report)
     const QString streamTag = QStringLiteral("stream");
     for (QDomElement stream = document.documentElement().firstChildElement(streamTag); !stream.isNull();
          stream = stream.nextSiblingElement(streamTag)) {
-        QMap<QString, QVariant> attributes;
+        QMap<QString, QString> attributes;
         const QDomNamedNodeMap nodes = stream.attributes();
         for (int i = 0; i < nodes.count(); ++i) {
             const QDomAttr attribute = nodes.item(i).toAttr();
             attributes.insert(attribute.name(), attribute.value());
         }
-        if (attributes.value(QStringLiteral("type")).toString() == QLatin1String("audio"))
+        if (attributes.value(QStringLiteral("type")) == QLatin1String("audio"))
             return attributes;
     }
     return {};
@@ -78,12 +78,12 @@ QMap<QString, QVariant> firstSoundStream(const QString &report)
 
 } // namespace
 
-QMap<QString, QVariant> soundStreamOfReport(const QString &toolOutput)
+QMap<QString, QString> soundStreamOfReport(const QString &toolOutput)
 {
     return firstSoundStream(cutReport(toolOutput));
 }
 
-QMap<QString, QVariant> OxmTaskItemAssist::getAudioInfo(const QString &path)
+QMap<QString, QString> OxmTaskItemAssist::getAudioInfo(const QString &path)
 {
     if (isSkipped(path))
         return {};

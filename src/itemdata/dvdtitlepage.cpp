@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 const InfoLabel arrDVDInfo[] = {
@@ -62,7 +64,6 @@ enum DvdRow : int {
     LanguageRow = 21,
 };
 
-constexpr int TwoColumnPage = 2;
 const QLatin1StringView DvdVideoCodec{"mpeg2"};
 
 QString countOf(const RecordList &streams, QLatin1StringView type)
@@ -137,7 +138,7 @@ QString DvdPage::sourceValue(int row) const
     case VideoCodecRow:
         return hasVideo() ? QString(DvdVideoCodec) : QString();
     case VideoSizeRow:
-        return prop(Key::Width) + QLatin1Char('x') + prop(Key::Height);
+        return InfoFormat::sourceDimensions(prop(Key::Width), prop(Key::Height));
     case AspectRatioRow:
         return InfoFormat::sourceAspect(prop(Key::AspectRatio), data->propValue(Key::Width).toLongLong(),
                                         data->propValue(Key::Height).toLongLong());
@@ -162,14 +163,8 @@ QString DvdPage::outputValue(int row, const QString &source) const
         const QString size = param(Param::Size);
         return size.compare(Param::Auto, Qt::CaseInsensitive) == 0 || size == Param::IgnoreMe ? source : size;
     }
-    case AspectRatioRow: {
-        const QString aspect = param(Param::Aspect);
-        if (aspect != Param::IgnoreMe)
-            return aspect;
-        const QSize size = item->videoSize(nullptr);
-        return size.width() == 0 || size.height() == 0 ? QString(InfoPage::Missing)
-                                                       : InfoFormat::aspect(size.width(), size.height());
-    }
+    case AspectRatioRow:
+        return InfoFormat::outputAspect(param(Param::Aspect), item->videoSize(nullptr));
     case FrameRateRow: {
         const QString rate = param(Param::FrameRate);
         if (rate.isEmpty())
@@ -189,10 +184,8 @@ QString trackSource(const DvdPage &page, int row, const QMap<QString, QVariant> 
     switch (row) {
     case AudioCodecRow:
         return nameWord(track, 1);
-    case AudioBitrateRow: {
-        const QString rate = InfoFormat::bitRate(track.value(Key::Bitrate).toLongLong());
-        return rate == QLatin1String("0k") ? QString() : rate;
-    }
+    case AudioBitrateRow:
+        return InfoFormat::knownBitRate(track.value(Key::Bitrate).toLongLong());
     case SampleRateRow:
         return page.prop(Key::SampleRate);
     case LanguageRow:
@@ -233,7 +226,7 @@ QString DVDSubNodeInfo(OxmTaskItem *item, int pageKind, const QString &outputHea
     OxmTaskItemData *data = item->itemData();
     OxmTaskItem *title = item->itemType() == ItemDefines::Title ? item : item->ancestor(ItemDefines::Title);
     const DvdPage page{item, data, data->profile(), title, item->isConvertable()};
-    const bool twoColumns = pageKind == TwoColumnPage;
+    const bool twoColumns = pageKind == SourceOnly;
     const bool chapterPage = isChapterPage(item);
 
     InfoPage html;

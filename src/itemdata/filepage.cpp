@@ -64,9 +64,6 @@ const QLatin1StringView HostFileName{"/host_filename"};
 const QLatin1StringView HostDuration{"/host_duration"};
 const QLatin1StringView HostFileSize{"/host_filesize"};
 
-constexpr int SourceOnlyPage = 2;
-constexpr int HostValuesPage = 1;
-constexpr int OwnValuesPage = 0;
 const QLatin1StringView DefaultFrameRate{"29.97fps"};
 
 bool isOneOf(Kind kind, std::initializer_list<Kind> kinds)
@@ -74,15 +71,17 @@ bool isOneOf(Kind kind, std::initializer_list<Kind> kinds)
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-QString withoutZero(const QString &text, QLatin1StringView zero)
+// A size, empty where it would read "0B".
+QString knownSize(qint64 bytes)
 {
-    return text == zero ? QString() : text;
+    const QString size = InfoFormat::size(bytes);
+    return size == QLatin1String("0B") ? QString() : size;
 }
 
 // "1200k" and "128k" as numbers of kilobits; no number counts 0.
-int kilobits(const QString &text)
+qint64 kilobits(const QString &text)
 {
-    return QString(text).remove(QLatin1Char('k')).toInt();
+    return QString(text).remove(QLatin1Char('k')).toLongLong();
 }
 
 struct FilePage
@@ -105,15 +104,6 @@ struct FilePage
         if (OxmTaskItemAssist::isCUETrackSource(path))
             path.truncate(path.lastIndexOf(QLatin1Char('|')));
         return path;
-    }
-
-    QString outputAspect() const
-    {
-        const QString aspect = param(Param::Aspect);
-        if (aspect != Param::IgnoreMe)
-            return aspect;
-        const QSize size = item->videoSize(nullptr);
-        return InfoFormat::aspect(size.width(), size.height());
     }
 
     QString outputFrameRate(const QString &source) const
@@ -155,9 +145,9 @@ QString FilePage::sourceValue(int row) const
         return length > 0 ? InfoFormat::duration(length) : QString();
     }
     case BitRateRow:
-        return withoutZero(InfoFormat::bitRate(data->bitrate()), QLatin1StringView("0k"));
+        return InfoFormat::knownBitRate(data->bitrate());
     case FileSizeRow:
-        return withoutZero(InfoFormat::size(data->fileSize()), QLatin1StringView("0B"));
+        return knownSize(data->fileSize());
     }
     if (video.isEmpty())
         return {};
@@ -167,7 +157,7 @@ QString FilePage::sourceValue(int row) const
     case VideoBitrateRow:
         return InfoFormat::bitRate(video.value(Key::Bitrate).toLongLong());
     case VideoSizeRow:
-        return video.value(Key::Width).toString() + QLatin1Char('x') + video.value(Key::Height).toString();
+        return InfoFormat::sourceDimensions(video.value(Key::Width).toString(), video.value(Key::Height).toString());
     case AspectRatioRow:
         return InfoFormat::sourceAspect(video.value(Key::AspectRatio).toString(), video.value(Key::Width).toLongLong(),
                                         video.value(Key::Height).toLongLong());
@@ -179,7 +169,7 @@ QString FilePage::sourceValue(int row) const
 
 QString FilePage::outputValue(int row) const
 {
-    const bool hostValues = pageKind == HostValuesPage;
+    const bool hostValues = pageKind == HostOutput;
     switch (row) {
     case FileNameRow:
         return hostValues ? param(HostFileName) : converted ? item->name() : QString();
@@ -195,8 +185,8 @@ QString FilePage::outputValue(int row) const
     case FileSizeRow:
         if (hostValues)
             return param(HostFileSize);
-        if (pageKind == OwnValuesPage && converted)
-            return withoutZero(InfoFormat::size(item->outputSize(0)), QLatin1StringView("0B"));
+        if (pageKind == OwnOutput && converted)
+            return knownSize(item->outputSize(0));
         return {};
     }
     if (!converted)
@@ -205,23 +195,17 @@ QString FilePage::outputValue(int row) const
     case FileFormatRow:
         return param(Param::ExtName);
     case BitRateRow: {
-        const int total = kilobits(param(Param::VideoBitrate)) + kilobits(param(Param::AudioBitrate));
+        const qint64 total = kilobits(param(Param::VideoBitrate)) + kilobits(param(Param::AudioBitrate));
         return total != 0 ? QString::number(total) + QLatin1Char('k') : QString();
     }
     case VideoCodecRow:
         return param(Param::VideoCodec);
     case VideoBitrateRow:
         return param(Param::VideoBitrate);
-    case VideoSizeRow: {
-        if (param(Param::Size).isEmpty())
-            return {};
-        const QSize size = item->videoSize(nullptr);
-        if (size.width() == 0 || size.height() == 0)
-            return {};
-        return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
-    }
+    case VideoSizeRow:
+        return param(Param::Size).isEmpty() ? QString() : InfoFormat::dimensions(item->videoSize(nullptr));
     case AspectRatioRow:
-        return outputAspect();
+        return InfoFormat::outputAspect(param(Param::Aspect), item->videoSize(nullptr));
     case FrameRateRow:
         return outputFrameRate(sourceValue(FrameRateRow));
     }
@@ -245,7 +229,7 @@ AudioCells audioCells(const FilePage &page, int row, const QMap<QString, QVarian
             return page.kind == ItemDefines::CdTrack ? QStringLiteral("cda_audio")
                                                      : track->value(Key::CodecName).toString();
         case AudioBitrateRow:
-            return withoutZero(InfoFormat::bitRate(track->value(Key::Bitrate).toLongLong()), QLatin1StringView("0k"));
+            return InfoFormat::knownBitRate(track->value(Key::Bitrate).toLongLong());
         case ChannelsRow:
             return track->value(Key::Channels).toString();
         case SampleRateRow:
@@ -271,7 +255,7 @@ void addAudioSection(InfoPage &html, const FilePage &page, int number, const QMa
     for (int row = AudioCodecRow; row <= SampleRateRow; ++row) {
         const AudioCells cells = audioCells(page, row, track);
         const InfoPage::Markup label = InfoPage::label(arrProptyFILE[row]);
-        if (page.pageKind == SourceOnlyPage)
+        if (page.pageKind == SourceOnly)
             html.add(INFO_ROW_TWO, {label, cells.source});
         else
             html.add(INFO_ROW_THREE, {label, cells.source, cells.output});
@@ -292,10 +276,10 @@ QString normalInfo(OxmTaskItem *item, int pageKind, const QString &outputHeading
                   item->isConvertable(),
                   false,
                   videoIndex >= 0 ? data->streams().at(videoIndex) : QMap<QString, QVariant>()};
-    page.masked = pageKind == HostValuesPage && data->profile().param(HostHasItem).toBool();
+    page.masked = pageKind == HostOutput && data->profile().param(HostHasItem).toBool();
 
     InfoPage html;
-    if (pageKind != SourceOnlyPage) {
+    if (pageKind != SourceOnly) {
         html.add(INFO_TABLE_BEGIN).add(INFO_HEAD_ROW_BEGIN);
         html.add(INFO_HEAD_ROW_CELLS, {InfoPage::Markup{sourceHeading}, InfoPage::Markup{outputHeading}});
         html.add(INFO_TABLE_BREAK);
@@ -311,7 +295,7 @@ QString normalInfo(OxmTaskItem *item, int pageKind, const QString &outputHeading
         } else {
             const QString source = page.masked ? QString() : page.sourceValue(row);
             const QString output = page.outputValue(row);
-            if (pageKind == SourceOnlyPage)
+            if (pageKind == SourceOnly)
                 html.add(INFO_ROW_TWO_WIDE, {label, InfoPage::orMissing(source)});
             else
                 html.add(INFO_ROW_THREE, {label, InfoPage::orMissing(source), InfoPage::orMissing(output)});

@@ -2,6 +2,7 @@
 
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmconverttaskutils.h"
+#include "profiles/profilekeys.h"
 
 #include <QCoreApplication>
 
@@ -59,6 +60,12 @@ QString bitRate(qint64 bitsPerSecond)
     return QString::number(bitsPerSecond / 1000) + QLatin1Char('k');
 }
 
+QString knownBitRate(qint64 bitsPerSecond)
+{
+    const QString rate = bitRate(bitsPerSecond);
+    return rate == QLatin1String("0k") ? QString() : rate;
+}
+
 QString duration(qint64 ms)
 {
     const QString clock = OxmConvertTaskUtils::timeString(ms, false);
@@ -76,6 +83,27 @@ QString aspect(qint64 width, qint64 height)
     if (width <= 0 || height <= 0)
         return {};
     return aspect(double(width) / double(height));
+}
+
+QString sourceDimensions(const QString &width, const QString &height)
+{
+    if (width.isEmpty() && height.isEmpty())
+        return {};
+    return width + QLatin1Char('x') + height;
+}
+
+QString dimensions(const QSize &size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return {};
+    return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+}
+
+QString outputAspect(const QString &profileAspect, const QSize &outputSize)
+{
+    if (profileAspect != Param::IgnoreMe)
+        return profileAspect;
+    return aspect(outputSize.width(), outputSize.height());
 }
 
 QString sourceAspect(const QString &stored, qint64 width, qint64 height)

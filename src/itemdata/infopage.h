@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLatin1StringView>
+#include <QSize>
 #include <QString>
 
 #include <initializer_list>
@@ -28,6 +29,14 @@ enum class InfoRowKind {
     Section,        // the heading of a section
     OpeningSection, // the heading that opens the first table
     TrackSection,   // the heading repeated for each track of a kind
+};
+
+// What the information window asks of a page: both columns, both with the host's output values, or the source alone.
+// Any other value is read as OwnOutput by the pages.
+enum InfoPageKind : int {
+    OwnOutput = 0,
+    HostOutput = 1,
+    SourceOnly = 2,
 };
 
 // One row of a label table. The label is an English source text in the context of `InfoPage::LabelContext`.
@@ -120,16 +129,24 @@ namespace InfoFormat {
 QString size(qint64 bytes);
 // Bits per second as whole kilobits, "%1k".
 QString bitRate(qint64 bitsPerSecond);
+// The same, empty where it would read "0k".
+QString knownBitRate(qint64 bitsPerSecond);
 // A length as "hh:mm:ss", truncated to the whole second.
 QString duration(qint64 ms);
 // A ratio as "%1:1" with two decimals.
 QString aspect(double ratio);
 // Width over height as an aspect; empty unless both are above 0.
 QString aspect(qint64 width, qint64 height);
+// The sides of a source picture as they are stored, joined by "x"; empty when neither is known.
+QString sourceDimensions(const QString &width, const QString &height);
+// A picture size as "%1x%2"; empty unless both sides are above 0.
+QString dimensions(const QSize &size);
+// The profile's aspect as the output shows it: "ignore_me" follows the output picture's sides.
+QString outputAspect(const QString &profileAspect, const QSize &outputSize);
 // A stored aspect ratio as the pages show it: a number in the aspect format, a text such as "16:9" unchanged, and
 // without one the ratio of the picture's sides.
 QString sourceAspect(const QString &stored, qint64 width, qint64 height);
-// A number given as text, or empty when the text is no finite number (also "nan" and "inf").
+// Reads a finite number from text; false, leaving the number, for any other text (also "nan" and "inf").
 bool readNumber(const QString &text, double &number);
 } // namespace InfoFormat
 

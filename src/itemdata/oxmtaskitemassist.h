@@ -47,7 +47,7 @@ public:
     static QIcon getResizedIcon(const QSize &size, const QString &path);
 
     // --- Audio information from the media-info tool ---
-    static QMap<QString, QVariant> getAudioInfo(const QString &path);
+    static QMap<QString, QString> getAudioInfo(const QString &path);
 
     // --- Free space, item presence and engine trial run ---
     // Answers from the model's set of live items; never dereferences the item.
@@ -76,4 +76,4 @@ qint64 getSpace(const QString &text, const QString &key);
 
 // The attributes of the first sound stream of the media-info tool's report, cut out of the tool's whole error
 // output; empty when there is none.
-QMap<QString, QVariant> soundStreamOfReport(const QString &toolOutput);
+QMap<QString, QString> soundStreamOfReport(const QString &toolOutput);

@@ -13,10 +13,12 @@ const QLatin1StringView DeviceSchemes[] = {
 constexpr QSize LargestDefaultPicture{1280, 720};
 constexpr int PictureSideMultiple = 4;
 
+// A side off the multiple gains what its truncated remainder lacks of the multiple: 641 becomes 644, and the invalid
+// size -1 x -1 of a picture that gave none becomes 4 x 4, a size the engine can still be given.
 int roundUpToMultiple(int value, int multiple)
 {
     const int rest = value % multiple;
-    return rest <= 0 ? value - rest : value + (multiple - rest);
+    return rest == 0 ? value : value - rest + multiple;
 }
 
 } // namespace

@@ -58,10 +58,10 @@ void TestAudioInfo::readsTheFirstSoundStream()
 {
     QFETCH(QString, output);
     QFETCH(QString, codec);
-    const QMap<QString, QVariant> stream = soundStreamOfReport(output);
-    QCOMPARE(stream.value("codec_name").toString(), codec);
+    const QMap<QString, QString> stream = soundStreamOfReport(output);
+    QCOMPARE(stream.value("codec_name"), codec);
     if (!codec.isEmpty())
-        QCOMPARE(stream.value("sample_rate").toString(), "44100");
+        QCOMPARE(stream.value("sample_rate"), "44100");
 }
 
 void TestAudioInfo::asksTheTool()
@@ -70,12 +70,12 @@ void TestAudioInfo::asksTheTool()
     Test::ClipRecipe recipe;
     recipe.seconds = 1;
     recipe.sampleRate = 48000;
-    const QMap<QString, QVariant> sound =
+    const QMap<QString, QString> sound =
         OxmTaskItemAssist::getAudioInfo(Test::makeClip(folder + "/a<b %1.mkv", recipe));
-    QCOMPARE(sound.value("type").toString(), "audio");
-    QCOMPARE(sound.value("sample_rate").toString(), "48000");
-    QCOMPARE(sound.value("channels").toString(), "2");
-    QVERIFY(!sound.value("codec_name").toString().isEmpty());
+    QCOMPARE(sound.value("type"), "audio");
+    QCOMPARE(sound.value("sample_rate"), "48000");
+    QCOMPARE(sound.value("channels"), "2");
+    QVERIFY(!sound.value("codec_name").isEmpty());
 
     recipe.audio.clear();
     QVERIFY(OxmTaskItemAssist::getAudioInfo(Test::makeClip(folder + "/silent.mkv", recipe)).isEmpty());

@@ -78,7 +78,9 @@ void TestSpaceAndTrial::picturesDefaultToEvenSizes_data()
     QTest::newRow("too wide") << QSize(1281, 10) << QSize(1280, 720);
     QTest::newRow("too high") << QSize(10, 721) << QSize(1280, 720);
     QTest::newRow("empty") << QSize(0, 0) << QSize(0, 0);
-    QTest::newRow("negative") << QSize(-3, -5) << QSize(0, -4);
+    QTest::newRow("no size") << QSize() << QSize(4, 4);
+    QTest::newRow("negative") << QSize(-3, -5) << QSize(4, 0);
+    QTest::newRow("negative multiple") << QSize(-8, 2) << QSize(-8, 4);
 }
 
 void TestSpaceAndTrial::picturesDefaultToEvenSizes()
