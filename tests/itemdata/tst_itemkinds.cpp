@@ -1,3 +1,4 @@
+#include "../items/logpoints.h"
 #include "support/sandbox.h"
 
 #include "modelundertest.h"
@@ -315,8 +316,11 @@ private slots:
         auto *fourth = append<ItemDVDRoot>(ItemDefines::DvdDisc);
         fourth->setDiscName(QStringLiteral("n"));
         QCOMPARE(fourth->name(), QStringLiteral("n"));
+        const LogPoints points(QStringLiteral("itemdvdroot.cpp"));
         fourth->setDiscName(QString());
         QCOMPARE(fourth->name(), QStringLiteral("n"));
+        QCOMPARE(fourth->itemData()->propValue(Prop::DiscName).toString(), QStringLiteral("n"));
+        QCOMPARE(points.count(), 1);
     }
 
     void any_dvd_root_but_no_other_item_makes_a_clash()
