@@ -171,8 +171,8 @@ QString ItemDVDRoot::paramDescription(bool)
 
 QString ItemImage::paramDescription(bool)
 {
-    const QString width = m_data->propValue(Key::Width).toString();
-    const QString height = m_data->propValue(Key::Height).toString();
+    const QString width = m_data->propValue(Prop::Width).toString();
+    const QString height = m_data->propValue(Prop::Height).toString();
     const QString displayName = m_data->displayName();
     return nameRow(name()) + row(QT_TRANSLATE_NOOP("OxmTaskItem", "Duration:"), longTime(m_data->duration()))
            + row(QT_TRANSLATE_NOOP("OxmTaskItem", "Dimensions:"), width + QLatin1String(" X ") + height)

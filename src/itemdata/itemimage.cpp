@@ -105,7 +105,7 @@ void ItemImage::setPicture(QString format, qint64 fileSize, const QSize &size, i
         profile.setUrl(group.url());
         profile.setGroup(group.group());
     }
-    profile.setMediaType(QStringLiteral("picture"));
+    profile.setMediaType(MediaKind::Picture);
     profile.setParam(Param::TimeDelay, int(ms));
     setStatus(int(Oxm::Hidden), Oxm::StatusStatusRole);
 }
@@ -152,8 +152,8 @@ QString ItemImage::imageInfo()
     const QString fileValues[FirstCameraRow - 1] = {
         name(),
         QFileInfo(path).suffix().toUpper(),
-        m_data->propValue(Key::Width).toString() + QLatin1Char('X') + m_data->propValue(Key::Height).toString(),
-        InfoFormat::size(m_data->propValue(Key::FileSize).toLongLong()),
+        m_data->propValue(Prop::Width).toString() + QLatin1Char('X') + m_data->propValue(Prop::Height).toString(),
+        InfoFormat::size(m_data->propValue(Prop::FileSize).toLongLong()),
         m_data->profile().param(Tag::Timestamp).toString(),
     };
 

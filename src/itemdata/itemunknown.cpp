@@ -1,6 +1,6 @@
 #include "itemdata/itemunknown.h"
 
-#include <QCoreApplication>
+#include "itemdata/infopage.h"
 
 ItemUnknown::ItemUnknown(const QString &url, OxmTaskItemModel *model, OxmTaskItem *parent)
     : OxmTaskItem(url, model, parent)
@@ -23,7 +23,8 @@ bool ItemUnknown::isValid() const
 
 QString ItemUnknown::infoEx(QString &, int)
 {
-    return QLatin1String("<b>") + QCoreApplication::translate("QObject", "Unknown File") + QLatin1String("</b><hr/>");
+    return QLatin1String("<b>") + InfoPage::heading(QT_TRANSLATE_NOOP("QObject", "Unknown File")).text
+           + QLatin1String("</b><hr/>");
 }
 
 QString ItemUnknown::name() const

@@ -1,3 +1,4 @@
+#include "../items/logpoints.h"
 #include "support/sandbox.h"
 
 #include "modelundertest.h"
@@ -15,6 +16,35 @@
 
 #include <QImage>
 #include <QTextBrowser>
+#include <QTranslator>
+
+namespace {
+
+// Translates one label per page in the contexts that the pages must use, and any text in another context to a mark.
+class ContextWords : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        const QLatin1StringView where(context);
+        const QLatin1StringView text(sourceText);
+        if (where == "OxmTaskItem") {
+            if (text == "Director:")
+                return QStringLiteral("Regisseur:");
+            if (text == "File Name:")
+                return QStringLiteral("Dateiname:");
+            if (text == "Name:")
+                return QStringLiteral("Bezeichnung:");
+            return {};
+        }
+        if (where == "QObject")
+            return text == "Unknown File" ? QStringLiteral("Unbekannte Datei") : QString();
+        return QStringLiteral("WRONG");
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
 
 class TestItemKinds : public QObject
 {
@@ -182,6 +212,56 @@ private slots:
         QCOMPARE(item->itemData()->profile().url(), QStringLiteral("templates/pictures.xml"));
     }
 
+    void picture_without_parent_takes_the_library_default()
+    {
+        ItemImage loose(QStringLiteral("/p/alone.png"), nullptr, nullptr);
+        loose.setPicture(QStringLiteral("png"), 10, QSize(8, 8), 1);
+        const qint64 fallback = OxProfileManager::instance(nullptr, false)->timedelayDefaultValue().toLongLong();
+        QCOMPARE(loose.itemData()->profile().param(Param::TimeDelay).toLongLong(), fallback);
+        QCOMPARE(loose.itemData()->duration(), fallback);
+        QCOMPARE(loose.name(), QStringLiteral("alone.png"));
+        QCOMPARE(loose.itemData()->profile().mediaType(), QStringLiteral("picture"));
+    }
+
+    void picture_of_a_missing_file_shows_marks()
+    {
+        ItemImage *item =
+            picture(pictureGroup(QStringLiteral("auto"), 5000), QSize(0, 0), QStringLiteral("/nowhere/at all/scan"));
+        QString cover;
+        const QString page = item->infoEx(cover, 0);
+        QVERIFY(cover.isNull());
+        QVERIFY(page.contains(QStringLiteral("Resolution:</td width=40% style=word-break:keep-all><td>0X0</td>")));
+        // No extension, no time stamp and sixteen camera rows without camera data.
+        QCOMPARE(page.count("<td>-</td>"), 18);
+    }
+
+    void picture_describes_itself_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("extension") << "/p/holiday.jpeg"
+                                   << "JPEG";
+        QTest::newRow("no extension") << "/p/scan"
+                                      << "SCAN";
+        QTest::newRow("markup in the name") << "/p/a<b>.png"
+                                            << "PNG";
+    }
+
+    void picture_describes_itself()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, format);
+        ItemImage *item = picture(pictureGroup(QStringLiteral("auto"), 2500), QSize(640, 480), url);
+        const auto row = [](const QString &label, const QString &value) {
+            return label + QStringLiteral("&nbsp;&nbsp;<b>") + value + QStringLiteral("</b><br />");
+        };
+        const QString name = url.mid(url.lastIndexOf('/') + 1).toHtmlEscaped();
+        QCOMPARE(item->paramDescription(true),
+                 row("Name:", name) + row("Duration:", "00:00:02.500") + row("Dimensions:", "640 X 480")
+                     + row("Image Format:", format)
+                     + QStringLiteral("URL:&nbsp;&nbsp;<b>%1</b><br />").arg(url.toHtmlEscaped()));
+    }
+
     void picture_page_lists_file_and_camera_rows()
     {
         const QString folder = Test::makeFolder();
@@ -236,8 +316,47 @@ private slots:
         auto *fourth = append<ItemDVDRoot>(ItemDefines::DvdDisc);
         fourth->setDiscName(QStringLiteral("n"));
         QCOMPARE(fourth->name(), QStringLiteral("n"));
+        const LogPoints points(QStringLiteral("itemdvdroot.cpp"));
         fourth->setDiscName(QString());
         QCOMPARE(fourth->name(), QStringLiteral("n"));
+        QCOMPARE(fourth->itemData()->propValue(Prop::DiscName).toString(), QStringLiteral("n"));
+        QCOMPARE(points.count(), 1);
+    }
+
+    void any_dvd_root_but_no_other_item_makes_a_clash()
+    {
+        append<ItemDVDRoot>(ItemDefines::DvdFolder)->setDiscName(QStringLiteral("F"));
+        OxmTaskItem *video = m_model->appendItem(ItemDefines::Video, QModelIndex());
+        video->itemData()->setName(QStringLiteral("V"));
+        auto *disc = append<ItemDVDRoot>(ItemDefines::DvdDisc);
+        disc->setDiscName(QStringLiteral("F"));
+        QCOMPARE(disc->name(), QStringLiteral("F_01"));
+        disc->setDiscName(QStringLiteral("V"));
+        QCOMPARE(disc->name(), QStringLiteral("V"));
+    }
+
+    // Labels are looked up under the item's context, headings under the pages' own, whichever class builds them.
+    void pages_translate_in_the_shared_contexts()
+    {
+        ContextWords words;
+        QCoreApplication::installTranslator(&words);
+        auto *root = append<ItemDVDRoot>(ItemDefines::DvdDisc);
+        root->setDiscName(QStringLiteral("D"));
+        ItemImage *image = picture(pictureGroup(QStringLiteral("auto"), 5000), QSize(4, 4));
+        auto *unknown = append<ItemUnknown>(ItemDefines::UnknownFile);
+        QString cover;
+        const QString disc = root->infoEx(cover, 0);
+        const QString photo = image->infoEx(cover, 0);
+        const QString file = unknown->infoEx(cover, 0);
+        const QString tip = image->paramDescription(false);
+        QCoreApplication::removeTranslator(&words);
+
+        QVERIFY(disc.contains(QStringLiteral("Regisseur")));
+        QVERIFY(photo.contains(QStringLiteral("Dateiname")));
+        QCOMPARE(file, QStringLiteral("<b>Unbekannte Datei</b><hr/>"));
+        QVERIFY(tip.startsWith(QStringLiteral("Bezeichnung")));
+        for (const QString &text : {disc, photo, file, tip})
+            QVERIFY(!text.contains(QStringLiteral("WRONG")));
     }
 
     void the_hundredth_clash_gets_three_digits()
@@ -318,6 +437,47 @@ private slots:
         QCOMPARE(disc->itemData()->propValue(Prop::Director).toString(), QStringLiteral("D"));
     }
 
+    // A title inherits where its value is null, a chapter record only the keys it lacks; an empty text is a value.
+    void database_information_fills_only_what_is_missing()
+    {
+        auto *disc = append<ItemDVDRoot>(ItemDefines::DvdDisc);
+        OxmTaskItem *nullGenre = title(disc, 1, 2);
+        nullGenre->itemData()->setPropValue(Tag::Genre, QString());
+        nullGenre->itemData()->setPropValue(Tag::Year, QString(""));
+        OxmTaskItem *twin = title(disc, 1, 0);
+        OxmTaskItem *unnumbered = title(disc, 0, 0);
+        unnumbered->itemData()->setProps([&] {
+            auto props = unnumbered->itemData()->props();
+            props.remove(Prop::TitleNumber);
+            return props;
+        }());
+        TitleInfo first({{Prop::TitleNumber, 1}}, {}, {{{Prop::ChapterNumber, 1}, {Tag::Album, "Live"}}});
+        TitleInfo withoutNumber({{Tag::Comment, "bonus"}}, {}, {});
+        QMap<QString, QVariant> discMap{{Tag::Genre, "Drama"}, {Tag::Year, "2009"}};
+        disc->setDVDDB(discMap, {&first, &withoutNumber});
+
+        const OxmTaskItemData &data = *nullGenre->itemData();
+        QCOMPARE(data.propValue(Tag::Genre).toString(), QStringLiteral("Drama"));
+        QCOMPARE(data.profile().paramText(Tag::Genre), QStringLiteral("Drama"));
+        QCOMPARE(data.propValue(Tag::Year), QVariant(QString("")));
+        QVERIFY(!data.profile().hasParam(Tag::Year));
+        QVERIFY(!data.profile().hasParam(Tag::Cover));
+
+        const auto &chapters = nullGenre->itemData()->chapters();
+        QCOMPARE(chapters[0].value(Tag::Album).toString(), QStringLiteral("Live"));
+        QCOMPARE(chapters[0].value(Tag::Genre), QVariant(QString("")));
+        QCOMPARE(chapters[0].value(Tag::Year), QVariant(QString("")));
+        QVERIFY(chapters[0].contains(Tag::Copyright));
+        QVERIFY(!chapters[1].contains(Tag::Album));
+        QVERIFY(!chapters[1].contains(Tag::Copyright));
+
+        // Only the first of two titles with one number takes the record.
+        QVERIFY(twin->itemData()->propValue(Tag::Genre).isNull());
+        // A record without a number goes to the first title without one.
+        QCOMPARE(unnumbered->itemData()->propValue(Tag::Comment).toString(), QStringLiteral("bonus"));
+        QVERIFY(data.propValue(Tag::Comment).isNull());
+    }
+
     void restoring_a_missing_name_keeps_the_shown_one()
     {
         auto *disc = append<ItemDVDRoot>(ItemDefines::DvdFolder);
@@ -365,8 +525,8 @@ private slots:
         const QString page = root->infoEx(cover, 0);
         QCOMPARE(cover, OxmTaskItemData::localDefaultDvdCover());
         QCOMPARE(root->infoEx(cover, 2), page);
-        QVERIFY(page.startsWith(QStringLiteral("<b>%1</b><hr/><table border=0 cellspacing=10 width=200>")
-                                    .arg(root->name().toHtmlEscaped())));
+        // Without a "name" the heading shows the file name of the location, the title row the mark.
+        QVERIFY(page.startsWith(QStringLiteral("<b>HOLIDAY</b><hr/><table border=0 cellspacing=10 width=200>")));
         QVERIFY(page.contains("<tr><td width = 100>Director:</td><td width = 160 "
                               "style=word-break:break-all;word-wrap:break-all><b>&lt;i&gt;D&lt;/i&gt; &amp; "
                               "co</b></td></tr>"));
@@ -377,8 +537,7 @@ private slots:
         root->itemData()->setCoverImagePath(QStringLiteral("/nowhere/cover.jpg"));
         root->infoEx(cover, 1);
         QCOMPARE(cover, QStringLiteral("/nowhere/cover.jpg"));
-        QCOMPARE(root->paramDescription(true),
-                 QStringLiteral("Name:&nbsp;&nbsp;<b>%1</b><br />").arg(root->name().toHtmlEscaped()));
+        QCOMPARE(root->paramDescription(true), QStringLiteral("Name:&nbsp;&nbsp;<b>HOLIDAY</b><br />"));
     }
 
     // Renders each page as the information window does, for a person to look at.
