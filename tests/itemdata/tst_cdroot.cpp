@@ -152,11 +152,14 @@ void TestCdRoot::discWithoutTracksIsStillExpanded()
     QCOMPARE(root->childCount(), 0);
     QCOMPARE(expanded.count(), 1);
 
-    // A root outside the model's top level makes nothing and says so.
+    // A root outside the model's top level makes nothing, asks for no expansion and says so.
     LogPoints points("containerkinds.cpp");
     ItemCDRoot orphan(QString(), nullptr, nullptr);
+    QSignalSpy orphanExpanded(&orphan, &OxmTaskItem::chapterShown);
+    orphan.itemData()->setChapters({track("One", "Track01.wav", "1")});
     orphan.addCDChapters();
     QCOMPARE(orphan.childCount(), 0);
+    QCOMPARE(orphanExpanded.count(), 0);
     QCOMPARE(points.count(), 1);
 }
 
