@@ -1,13 +1,12 @@
 #include "itemdata/containerkinds.h"
 
+#include "itemdata/infopage.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "items/writelog.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -28,7 +27,7 @@ QString nameOrFileName(const OxmTaskItemData &data)
 
 QString descriptionLine(const char *label, const QString &value)
 {
-    return markedUp(QCoreApplication::translate("OxmTaskItem", label), value);
+    return markedUp(InfoPage::label(label).text, value);
 }
 
 QString nameAndUrl(const QString &name, const OxmTaskItemData &data)

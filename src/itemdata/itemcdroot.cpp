@@ -6,10 +6,21 @@
 
 #include <QDir>
 
+#include <array>
+
 namespace {
 
 // Disc values that a track without its own takes from the disc.
 constexpr std::array DiscTagsForTracks{Tag::Album, Tag::Artist, Tag::Genre, Tag::Year};
+
+// The chapter record that a database track record applies to: its "index" counts from 1. Read in 64 bits, so that
+// a number beyond an int selects nothing instead of wrapping round to a track; -1 for none.
+qsizetype chapterOfTrackRecord(const QMap<QString, QVariant> &track, qsizetype chapterCount)
+{
+    bool ok = false;
+    const qlonglong number = track.value(Key::Index).toLongLong(&ok);
+    return ok && number >= 1 && number <= chapterCount ? qsizetype(number - 1) : -1;
+}
 
 } // namespace
 
@@ -62,10 +73,10 @@ void ItemCDRoot::setCDDB(QMap<QString, QVariant> &disc, QVector<QMap<QString, QV
         m_data->setPropValue(it.key(), it.value());
 
     for (const QMap<QString, QVariant> &track : std::as_const(tracks)) {
-        const int k = track.value(Key::Index).toInt() - 1;
-        if (k < 0 || k >= m_data->chapterCount())
+        const qsizetype k = chapterOfTrackRecord(track, m_data->chapterCount());
+        if (k < 0)
             continue;
-        QMap<QString, QVariant> &chapter = *m_data->chapter(k);
+        QMap<QString, QVariant> &chapter = *m_data->chapter(int(k));
         chapter.insert(track);
         for (const QLatin1StringView key : DiscTagsForTracks) {
             if (chapter.value(key).toString().isEmpty())

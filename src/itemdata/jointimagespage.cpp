@@ -6,9 +6,13 @@
 #include "itemdata/oxmtaskitemdata.h"
 #include "profiles/profilekeys.h"
 
-#include <QCoreApplication>
-
 namespace {
+
+// The page of two columns, without headings; every other variant has three under the headings.
+constexpr int TwoColumnPage = 2;
+// What the page shows for a frame rate that the profile leaves open.
+constexpr QLatin1StringView AutomaticFrameRate{"29.97fps"};
+constexpr QLatin1StringView FrameRateUnit{"fps"};
 
 // A value of the profile that leaves the setting to the pictures.
 bool isAutomatic(const QString &value)
@@ -24,7 +28,11 @@ public:
 
     QString fileName() const { return m_item.name(); }
     QString format() const { return param(Param::ExtName).toUpper(); }
-    QString length() const { return m_item.duration() == 0 ? QString() : InfoFormat::duration(m_item.duration()); }
+    QString length() const
+    {
+        const qint64 ms = m_item.duration();
+        return ms == 0 ? QString() : InfoFormat::duration(ms);
+    }
     QString bitRate() const { return param(Param::VideoBitrate).toUpper(); }
     QString fileSize() const { return OxmTaskItemData::dataSizeString(m_item.outputSize(0), QStringLiteral("B"), 1); }
     QString videoCodec() const { return param(Param::VideoCodec); }
@@ -61,8 +69,8 @@ public:
     {
         const QString rate = param(Param::FrameRate);
         if (isAutomatic(rate))
-            return QStringLiteral("29.97fps");
-        return rate.contains(QLatin1String("fps")) ? rate : rate + QLatin1String("fps");
+            return AutomaticFrameRate;
+        return rate.contains(FrameRateUnit) ? rate : rate + FrameRateUnit;
     }
 
 private:
@@ -105,13 +113,13 @@ constexpr QLatin1StringView SectionRow{"<tr><td width=500px><b>%1#1</b></td><td 
 
 QString ItemJointImages::infoEx(QString &, int pageKind)
 {
-    return jointImageInfo(pageKind, QCoreApplication::translate(InfoPage::HeadingContext, "Output Settings"),
-                          QCoreApplication::translate(InfoPage::HeadingContext, "Source Properties"));
+    return jointImageInfo(pageKind, InfoPage::heading(QT_TRANSLATE_NOOP("QObject", "Output Settings")).text,
+                          InfoPage::heading(QT_TRANSLATE_NOOP("QObject", "Source Properties")).text);
 }
 
 QString ItemJointImages::jointImageInfo(int pageKind, const QString &outputHeading, const QString &sourceHeading)
 {
-    const bool twoColumns = pageKind == 2;
+    const bool twoColumns = pageKind == TwoColumnPage;
     InfoPage page;
     if (!twoColumns) {
         page.add(INFO_TABLE_BEGIN).add(INFO_HEAD_ROW_BEGIN);

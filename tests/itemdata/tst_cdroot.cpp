@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTextBrowser>
 
+#include <limits>
+
 using Record = QMap<QString, QVariant>;
 using Records = QVector<QMap<QString, QVariant>>;
 
@@ -150,11 +152,14 @@ void TestCdRoot::discWithoutTracksIsStillExpanded()
     QCOMPARE(root->childCount(), 0);
     QCOMPARE(expanded.count(), 1);
 
-    // A root outside the model's top level makes nothing and says so.
+    // A root outside the model's top level makes nothing, asks for no expansion and says so.
     LogPoints points("containerkinds.cpp");
     ItemCDRoot orphan(QString(), nullptr, nullptr);
+    QSignalSpy orphanExpanded(&orphan, &OxmTaskItem::chapterShown);
+    orphan.itemData()->setChapters({track("One", "Track01.wav", "1")});
     orphan.addCDChapters();
     QCOMPARE(orphan.childCount(), 0);
+    QCOMPARE(orphanExpanded.count(), 0);
     QCOMPARE(points.count(), 1);
 }
 
@@ -185,6 +190,11 @@ void TestCdRoot::appliesTrackRecordsByTheirIndex()
         {{Key::Index, 0}, {Key::Name, "Nothing"}},
         {{Key::Index, 3}, {Key::Name, "Nothing either"}},
         {{Key::Index, "two"}, {Key::Name, "Not a number"}},
+        // Numbers beyond an int select nothing either, and do not wrap round to a track.
+        {{Key::Index, (qlonglong(1) << 32) + 1}, {Key::Name, "Wrapped"}},
+        {{Key::Index, "4294967297"}, {Key::Name, "Wrapped text"}},
+        {{Key::Index, std::numeric_limits<int>::min()}, {Key::Name, "Far below"}},
+        {{Key::Index, 1e300}, {Key::Name, "Far above"}},
     };
     root->setCDDB(disc, tracks);
 

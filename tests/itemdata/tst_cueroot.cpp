@@ -95,6 +95,8 @@ void TestCueRoot::takesTheSheetsLocationAndName()
     QCOMPARE(root->name(), name);
     QCOMPARE(root->childCount(), 0);
     QCOMPARE(expanded.count(), 1);
+    // The sheet's recording gives the root its audio entry.
+    QCOMPARE(root->itemData()->streamCount(StreamType::Audio), 1);
     QCOMPARE(root->status(Oxm::StatusResultRole).toInt(), int(Oxm::InfoRead));
     QCOMPARE(root->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Idle));
 }
