@@ -217,6 +217,8 @@ private slots:
         QCOMPARE(made.at(2).section(u'\t', 1), "first-pass");
         QCOMPARE(result(task.get()), int(Oxm::Done));
         QCOMPARE(spies.itemFinished.count(), 4);
+        // One working time for all four runs, closed once at the end.
+        QCOMPARE(task->logger()->log().filter("total time elapsed").size(), 1);
     }
 
     void failuresEndTheRunOnce_data()
@@ -289,24 +291,32 @@ private slots:
     void aFailingGpuEncoderIsRetriedThenGivenUp_data()
     {
         QTest::addColumn<QStringList>("acts");
+        QTest::addColumn<bool>("reused");
+        QTest::addColumn<int>("engineRuns");
         QTest::addColumn<int>("result");
-        QTest::newRow("works without it") << QStringList{"fail", "fail", "fail", "ok"} << int(Oxm::Done);
-        QTest::newRow("fails without it too") << QStringList{"fail"} << int(Oxm::Failed);
+        // Two delayed retries, then one immediate restart with the encoder given up; nothing after that.
+        QTest::newRow("works without it") << QStringList{"fail", "fail", "fail", "ok"} << false << 4 << int(Oxm::Done);
+        QTest::newRow("fails without it too") << QStringList{"fail"} << false << 4 << int(Oxm::Failed);
+        // A reused process starts counting at 0, one attempt lower: three delayed retries.
+        QTest::newRow("on a reused process") << QStringList{"fail"} << true << 5 << int(Oxm::Failed);
     }
 
     void aFailingGpuEncoderIsRetriedThenGivenUp()
     {
         QFETCH(QStringList, acts);
+        QFETCH(bool, reused);
+        QFETCH(int, engineRuns);
         QFETCH(int, result);
         plan(acts);
         auto task = makeTask();
+        if (reused)
+            task->setTp(new OxConsoleProcess);
         const RunSignals spies(task.get());
         startAt(task.get(), OxmTaskItem::SinglePass);
         task->getTp()->setProperty(RunProp::UseGpuAccelerator, true);
         QTRY_COMPARE_WITH_TIMEOUT(spies.finished.count(), 1, RunTimeoutMs);
         QTest::qWait(SettleMs);
-        // Two delayed retries, then one immediate restart with the encoder given up; nothing after that.
-        QCOMPARE(runs().size(), 4);
+        QCOMPARE(runs().size(), engineRuns);
         QCOMPARE(spies.finished.count(), 1);
         QCOMPARE(spies.gpuFailed.count(), 1);
         QCOMPARE(TestTaskRun::result(task.get()), result);
