@@ -293,8 +293,13 @@ void OxmTaskItem::on_tpResumed()
 void OxmTaskItem::on_tpError(QProcess::ProcessError error)
 {
     if (error == QProcess::FailedToStart && m_tp) {
-        // No finished() follows: the run ends here, or its slot in the scheduler would be lost.
+        // No finished() follows: the run ends here, or its slot in the scheduler would be lost. A stop asked for
+        // before the failure came decides the result and the fate of the output, as it does for a running engine.
         m_logger->appendLog(m_tp->errorString().toHtmlEscaped());
+        if (m_tp->property(RunProp::QuitByUser).toBool()) {
+            endRun(Oxm::Aborted);
+            return;
+        }
         m_tp->setProperty(RunProp::ReserveOut, true);
         endRun(Oxm::Failed);
         return;

@@ -48,13 +48,14 @@ void OxmTaskItem::quitTp(bool reserveOut)
         }
     }
 
-    if (wasWaiting) {
+    if (wasWaiting)
         emit abortWaiting(this);
-    } else if (m_stage == DecodeCheck) {
+    else if (m_stage == DecodeCheck)
         emit tpFinished(this);
-        // Left in stage 1 the task would never be started again.
+    // Left in stage 1, waiting or not, the task would never be started again; the scheduler reads the stage during
+    // the signals.
+    if (m_stage == DecodeCheck)
         m_stage = NoRun;
-    }
 }
 
 void OxmTaskItem::pauseTp()

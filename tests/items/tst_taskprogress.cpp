@@ -1,9 +1,15 @@
-// Progress arithmetic by table, the status value written by role, progress lines and the removal of output files.
+// Progress arithmetic by table, the status value written by role and what the model hears of it, which tasks count
+// as converting, progress lines, the checks before a run and the removal of output files.
+
+#include "taskmodelfixture.h"
 
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/oxmtaskitem.h"
+#include "items/oxtaskcolumn.h"
 #include "support/sandbox.h"
+
+#include <QDir>
 
 #include <QSignalSpy>
 
@@ -115,6 +121,88 @@ private slots:
         QVERIFY(!task.status(Oxm::DefaultVisibleRole).isValid());
     }
 
+    // Each real change repaints the status and time-left cells of the task's row, a new result its output size too.
+    void theModelHearsOfStatusChanges()
+    {
+        WatchedModel tree;
+        OxmTaskItem *task = tree.add(ItemDefines::Video, "task");
+        QSignalSpy cells(&tree.model, &QAbstractItemModel::dataChanged);
+        const auto changedColumns = [&] {
+            QList<int> columns;
+            for (const QList<QVariant> &args : std::as_const(cells)) {
+                const auto from = args.at(0).value<QModelIndex>();
+                const auto to = args.at(1).value<QModelIndex>();
+                if (from != to || from.row() != task->childNumber() || from.parent().isValid())
+                    return QList<int>{-1};
+                columns << from.column();
+            }
+            cells.clear();
+            return columns;
+        };
+        const QList<int> statusCells{tree.column(ColumnKey::Status), tree.column(ColumnKey::LeftTime)};
+
+        task->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
+        QCOMPARE(changedColumns(), statusCells);
+        task->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
+        task->setStatus(-5.0, Oxm::StatusProgressRole);
+        QCOMPARE(changedColumns(), QList<int>{});
+        task->setStatus(Oxm::Failed, Oxm::StatusResultRole);
+        QCOMPARE(changedColumns(), QList<int>{tree.column(ColumnKey::OutSize)} + statusCells);
+        task->setStatus(12.5, Oxm::StatusProgressRole);
+        QCOMPARE(changedColumns(), statusCells);
+
+        // A copy outside the tree has the model but no row: nothing to tell.
+        OxmTaskItem copy(QString(), &tree.model, nullptr);
+        copy.setStatus(Oxm::Working, Oxm::StatusStatusRole);
+        copy.setStatus(Oxm::Done, Oxm::StatusResultRole);
+        QCOMPARE(cells.count(), 0);
+    }
+
+    void convertingDependsOnTheKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("parentKind"); // -1: a top-level task
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("withWaiting");
+        QTest::addColumn<bool>("converting");
+        const int top = -1;
+        const int video = ItemDefines::Video;
+        const int output = ItemDefines::OutputProfile;
+        QTest::newRow("waiting file") << video << top << int(Oxm::Waiting) << false << false;
+        QTest::newRow("waiting file, waiting counts") << video << top << int(Oxm::Waiting) << true << true;
+        QTest::newRow("idle file") << video << top << int(Oxm::Idle) << true << false;
+        QTest::newRow("transferring file") << video << top << int(Oxm::Transferring) << true << false;
+        QTest::newRow("pending file") << video << top << int(Oxm::Pending) << false << true;
+        QTest::newRow("paused file") << video << top << int(Oxm::Paused) << false << true;
+        QTest::newRow("waiting joined video")
+            << int(ItemDefines::JointVideo) << top << int(Oxm::Waiting) << false << true;
+        QTest::newRow("waiting clip") << int(ItemDefines::Clip) << top << int(Oxm::Waiting) << false << true;
+        QTest::newRow("waiting output of a joined video")
+            << output << int(ItemDefines::JointVideo) << int(Oxm::Waiting) << false << true;
+        QTest::newRow("waiting output of a file") << output << video << int(Oxm::Waiting) << false << false;
+        QTest::newRow("working output of a file") << output << video << int(Oxm::Working) << false << true;
+    }
+
+    void convertingDependsOnTheKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, parentKind);
+        QFETCH(int, status);
+        QFETCH(bool, withWaiting);
+        QFETCH(bool, converting);
+        WatchedModel tree;
+        OxmTaskItem *parent = parentKind < 0 ? nullptr : tree.add(ItemDefines::ITEM_TYPE(parentKind), "source");
+        OxmTaskItem *task = tree.add(ItemDefines::ITEM_TYPE(kind), "task", parent);
+        QVERIFY(task);
+        QCOMPARE(task->itemType(), ItemDefines::ITEM_TYPE(kind));
+        task->setStatus(status, Oxm::StatusStatusRole);
+        QCOMPARE(task->isConverting(withWaiting), converting);
+        QCOMPARE(task->isTransferingToDevice(), status == Oxm::Transferring);
+        // The source itself is idle: what its subtree answers comes from the task.
+        if (parent)
+            QCOMPARE(parent->hasConvertingItem(withWaiting), converting);
+    }
+
     void updateRunningStatusOnlyLiftsAnUnreportedProgress()
     {
         OxmTaskItem task(QString(), nullptr, nullptr);
@@ -140,6 +228,96 @@ private slots:
         QCOMPARE(text.count(), 1);
         // Without a length the percentage is no number and is not stored.
         QCOMPARE(task.status(Oxm::StatusProgressRole).toDouble(), -1.0);
+    }
+
+    void aTaskThatCannotBeginSaysWhy_data()
+    {
+        QTest::addColumn<bool>("sourceThere");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("tipIsSource");
+        // The missing source is told first; its output folder is not even tried.
+        QTest::newRow("source missing") << false << "new-folder" << int(OxmTaskItem::SourceMissing) << true;
+        QTest::newRow("device not connected")
+            << true << "psp://player" << int(OxmTaskItem::DeviceNotConnected) << false;
+    }
+
+    void aTaskThatCannotBeginSaysWhy()
+    {
+        QFETCH(bool, sourceThere);
+        QFETCH(QString, target);
+        QFETCH(int, reason);
+        QFETCH(bool, tipIsSource);
+        const QString folder = Test::makeFolder();
+        const QString source = folder + "/source.mp4";
+        if (sourceThere)
+            Test::writeFile(source, "video");
+        const QString targetUrl = target.contains("://") ? target : folder + u'/' + target;
+        OxmTaskItem task(source, nullptr, nullptr);
+        task.setItemType(ItemDefines::Video);
+        task.setTargetUrl(targetUrl);
+        int askedForDevice = 0;
+        connect(&task, &OxmTaskItem::isDeviceConnected, this, [&](const QString &url, bool &connected) {
+            QCOMPARE(url, targetUrl);
+            QVERIFY(connected); // true unless the host says otherwise
+            connected = false;
+            ++askedForDevice;
+        });
+        int given = -1;
+        QString tip = "as given";
+        QVERIFY(!task.canBeginConvert(given, tip));
+        QCOMPARE(given, reason);
+        QCOMPARE(tip, tipIsSource ? source : QString("as given"));
+        QCOMPARE(askedForDevice, reason == OxmTaskItem::DeviceNotConnected ? 1 : 0);
+        QVERIFY(!QFileInfo::exists(folder + "/new-folder"));
+    }
+
+    void removingAPictureSequence_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QStringList>("kept");
+        QStringList pictures;
+        for (int n = 1; n <= 40; ++n)
+            pictures << QString("pic_%1.jpg").arg(n, 3, 10, QChar(u'0'));
+        // A gap ends the removal.
+        QTest::newRow("numbered pictures") << "jpg.format.xml"
+                                           << "pic_%03d.jpg" << pictures << QStringList{"pic_042.jpg", "pic_%03d.jpg"};
+        QTest::newRow("one gif") << "gif.format.xml"
+                                 << "pic.gif" << QStringList{"pic.gif"} << QStringList{"pic_001.gif"};
+    }
+
+    void removingAPictureSequence()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, target);
+        QFETCH(QStringList, removed);
+        QFETCH(QStringList, kept);
+        const QString folder = Test::makeFolder();
+        for (const QString &name : removed + kept)
+            Test::writeFile(folder + u'/' + name, "x");
+        OxmTaskItem task(QString(), nullptr, nullptr);
+        task.itemData()->profile().setUrl(profile);
+        task.itemData()->setTargetPath(folder + u'/' + target);
+        task.removeOutputFile();
+        for (const QString &name : removed)
+            QVERIFY2(!QFileInfo::exists(folder + u'/' + name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFileInfo::exists(folder + u'/' + name), qPrintable(name));
+    }
+
+    // A picture name without a number is the same for every number; when it cannot be deleted the walk must end.
+    void removingAnUndeletableUnnumberedPictureEnds()
+    {
+        const QString folder = Test::makeFolder();
+        const QString target = folder + "/still.jpg";
+        Test::writeFile(target + "/inside", "x"); // a folder by that name: no file removal takes it
+        OxmTaskItem task(QString(), nullptr, nullptr);
+        task.itemData()->profile().setUrl("jpg.format.xml");
+        task.itemData()->setTargetPath(target);
+        task.removeOutputFile();
+        QVERIFY(QFileInfo(target).isDir());
     }
 
     void removingAnOutputTakesItsCompanions_data()

@@ -218,6 +218,8 @@ private slots:
         QCOMPARE(made.at(2).section(u'\t', 1), "first-pass");
         QCOMPARE(result(task.get()), int(Oxm::Done));
         QCOMPARE(spies.itemFinished.count(), 4);
+        // One working time for all four runs, closed once at the end.
+        QCOMPARE(task->logger()->log().filter("total time elapsed").size(), 1);
     }
 
     void failuresEndTheRunOnce_data()
@@ -249,20 +251,38 @@ private slots:
         QCOMPARE(spies.gpuFailed.count(), 0);
     }
 
-    void anEngineThatCannotStartEndsTheRunAsFailed()
+    void anEngineThatCannotStartEndsTheRun_data()
     {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("outputKept");
+        QTest::newRow("as failed") << false << int(Oxm::Failed) << true;
+        // Stopped while it was still starting, and told to take its output with it.
+        QTest::newRow("as stopped") << true << int(Oxm::Aborted) << false;
+    }
+
+    void anEngineThatCannotStartEndsTheRun()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(int, result);
+        QFETCH(bool, outputKept);
         plan({"ok"});
         const QString engine = OxmConvertTaskUtils::s_encCmd();
         const QFile::Permissions permissions = QFile::permissions(engine);
         QVERIFY(QFile::setPermissions(engine, QFile::ReadOwner | QFile::WriteOwner));
         auto task = makeTask();
         const RunSignals spies(task.get());
-        startAt(task.get(), OxmTaskItem::SinglePass);
+        startAt(task.get(), OxmTaskItem::SecondPass);
+        const QString output = Test::writeFile(task->targetUrl() + "/first-pass.mp4", "partial");
+        task->itemData()->setTargetPath(output);
+        if (stopped)
+            task->quitTp(false);
         QTRY_COMPARE_WITH_TIMEOUT(spies.finished.count(), 1, RunTimeoutMs);
         QVERIFY(QFile::setPermissions(engine, permissions));
         QTest::qWait(SettleMs);
         QCOMPARE(spies.finished.count(), 1);
-        QCOMPARE(result(task.get()), int(Oxm::Failed));
+        QCOMPARE(TestTaskRun::result(task.get()), result);
+        QCOMPARE(QFileInfo::exists(output), outputKept);
         QCOMPARE(task->stage(), int(OxmTaskItem::NoRun));
         QVERIFY(!task->getTp());
         QVERIFY(runs().isEmpty());
@@ -272,24 +292,32 @@ private slots:
     void aFailingGpuEncoderIsRetriedThenGivenUp_data()
     {
         QTest::addColumn<QStringList>("acts");
+        QTest::addColumn<bool>("reused");
+        QTest::addColumn<int>("engineRuns");
         QTest::addColumn<int>("result");
-        QTest::newRow("works without it") << QStringList{"fail", "fail", "fail", "ok"} << int(Oxm::Done);
-        QTest::newRow("fails without it too") << QStringList{"fail"} << int(Oxm::Failed);
+        // Two delayed retries, then one immediate restart with the encoder given up; nothing after that.
+        QTest::newRow("works without it") << QStringList{"fail", "fail", "fail", "ok"} << false << 4 << int(Oxm::Done);
+        QTest::newRow("fails without it too") << QStringList{"fail"} << false << 4 << int(Oxm::Failed);
+        // A reused process starts counting at 0, one attempt lower: three delayed retries.
+        QTest::newRow("on a reused process") << QStringList{"fail"} << true << 5 << int(Oxm::Failed);
     }
 
     void aFailingGpuEncoderIsRetriedThenGivenUp()
     {
         QFETCH(QStringList, acts);
+        QFETCH(bool, reused);
+        QFETCH(int, engineRuns);
         QFETCH(int, result);
         plan(acts);
         auto task = makeTask();
+        if (reused)
+            task->setTp(new OxConsoleProcess);
         const RunSignals spies(task.get());
         startAt(task.get(), OxmTaskItem::SinglePass);
         task->getTp()->setProperty(RunProp::UseGpuAccelerator, true);
         QTRY_COMPARE_WITH_TIMEOUT(spies.finished.count(), 1, RunTimeoutMs);
         QTest::qWait(SettleMs);
-        // Two delayed retries, then one immediate restart with the encoder given up; nothing after that.
-        QCOMPARE(runs().size(), 4);
+        QCOMPARE(runs().size(), engineRuns);
         QCOMPARE(spies.finished.count(), 1);
         QCOMPARE(spies.gpuFailed.count(), 1);
         QCOMPARE(TestTaskRun::result(task.get()), result);
@@ -454,17 +482,26 @@ private slots:
     void aStopEndsAHeldDecodeCheck_data()
     {
         QTest::addColumn<bool>("withThread");
-        QTest::newRow("without its thread") << false;
-        QTest::newRow("with its thread") << true;
+        QTest::addColumn<bool>("waiting");
+        QTest::newRow("without its thread") << false << false;
+        QTest::newRow("with its thread") << true << false;
+        QTest::newRow("waiting, without its thread") << false << true;
     }
 
     void aStopEndsAHeldDecodeCheck()
     {
         QFETCH(bool, withThread);
+        QFETCH(bool, waiting);
         auto task = makeTask();
-        task->setStatus(Oxm::Working, Oxm::StatusStatusRole);
+        if (!waiting)
+            task->setStatus(Oxm::Working, Oxm::StatusStatusRole);
         QSignalSpy finished(task.get(), &OxmTaskItem::tpFinished);
         QSignalSpy aborted(task.get(), &OxmTaskItem::tpDecodeDetermineAbort);
+        QSignalSpy abortWaiting(task.get(), &OxmTaskItem::abortWaiting);
+        QList<int> stageDuringSignals;
+        const auto noteStage = [&] { stageDuringSignals << task->stage(); };
+        connect(task.get(), &OxmTaskItem::tpFinished, this, noteStage);
+        connect(task.get(), &OxmTaskItem::abortWaiting, this, noteStage);
         task->startDetermineDecodeFormat();
         if (withThread) {
             auto *thread = new OxmDecodeDetermineThread(task.get());
@@ -474,11 +511,73 @@ private slots:
             thread->start();
         }
         task->quitTp(false);
+        // Stage 0 afterwards, or the scheduler would never start the task again.
         QCOMPARE(task->stage(), int(OxmTaskItem::NoRun));
         QCOMPARE(aborted.count(), withThread ? 1 : 0);
-        QCOMPARE(finished.count(), withThread ? 0 : 1);
+        QCOMPARE(finished.count(), withThread || waiting ? 0 : 1);
+        QCOMPARE(abortWaiting.count(), waiting ? 1 : 0);
+        // The scheduler tells a stopped decode check by its stage.
+        if (!withThread)
+            QCOMPARE(stageDuringSignals, QList<int>{OxmTaskItem::DecodeCheck});
         QTest::qWait(SettleMs);
         QVERIFY(!task->getTp());
+    }
+
+    void aStopRightAfterTheStartEndsTheRunOnce()
+    {
+        plan({"hang"});
+        auto task = makeTask();
+        const RunSignals spies(task.get());
+        startAt(task.get(), OxmTaskItem::SecondPass);
+        QCOMPARE(task->getTp()->state(), QProcess::Starting);
+        const QString output = Test::writeFile(task->targetUrl() + "/partial.mp4", "partial");
+        task->itemData()->setTargetPath(output);
+        task->quitTp(false);
+        waitForEnd(spies);
+        QCOMPARE(result(task.get()), int(Oxm::Aborted));
+        QVERIFY(!QFileInfo::exists(output)); // as the stop asked
+        QVERIFY(!task->getTp());
+    }
+
+    // The way into a run from stage 0, which the scheduler takes.
+    void aRunBeginsInStageZero_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("withFolder");
+        QTest::addColumn<int>("prepared");
+        QTest::addColumn<int>("engineRuns");
+        QTest::newRow("not convertable") << int(ItemDefines::UnknownFile) << true << 0 << 0;
+        QTest::newRow("no output folder") << int(ItemDefines::Video) << false << 1 << 0;
+        QTest::newRow("a video") << int(ItemDefines::Video) << true << 1 << 1;
+    }
+
+    void aRunBeginsInStageZero()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, withFolder);
+        QFETCH(int, prepared);
+        QFETCH(int, engineRuns);
+        plan({"ok"});
+        auto task = makeTask();
+        task->setItemType(ItemDefines::ITEM_TYPE(kind));
+        if (!withFolder)
+            task->setTargetUrl(QString());
+        const RunSignals spies(task.get());
+        QSignalSpy preparing(task.get(), &OxmTaskItem::beforeTpStart);
+        task->startTp();
+        QCOMPARE(preparing.count(), prepared);
+        if (engineRuns == 0) {
+            QCOMPARE(task->stage(), int(OxmTaskItem::NoRun));
+            QVERIFY(!task->getTp());
+            QTest::qWait(SettleMs);
+            QCOMPARE(spies.finished.count(), 0);
+        } else {
+            // The decode check is passed at once.
+            QCOMPARE(task->stage(), int(OxmTaskItem::SinglePass));
+            waitForEnd(spies);
+            QCOMPARE(result(task.get()), int(Oxm::Done));
+        }
+        QCOMPARE(runs().size(), engineRuns);
     }
 
     void aDoneRunShowsItsNotice()
