@@ -37,6 +37,12 @@ bool hasChildOfKind(const OxmTaskItem *item, ItemDefines::ITEM_TYPE kind)
     return item->firstChild(kind) != nullptr;
 }
 
+// A child of a joined video that carries media: its outputs' folder and unknown rows carry none.
+bool isMediaPart(const OxmTaskItem *child)
+{
+    return !isOneOf(child->itemType(), {ProfileFolder, UnknownFile});
+}
+
 } // namespace
 
 OxmTaskItem *OxmTaskItem::ori_item() const
@@ -158,9 +164,8 @@ bool OxmTaskItem::isVideoSource() const
         return source && source->isVideoSource();
     }
     case JointVideo:
-        return std::any_of(m_childItems.cbegin(), m_childItems.cend(), [](const OxmTaskItem *part) {
-            return !isOneOf(part->itemType(), {ProfileFolder, UnknownFile}) && part->isVideoSource();
-        });
+        return std::any_of(m_childItems.cbegin(), m_childItems.cend(),
+                           [](const OxmTaskItem *part) { return isMediaPart(part) && part->isVideoSource(); });
     default:
         return false;
     }
@@ -200,7 +205,7 @@ bool OxmTaskItem::hasAudioStream() const
         return itemCipType() == Video ? storeHasAudio() : true;
     case JointVideo:
         return std::any_of(m_childItems.cbegin(), m_childItems.cend(),
-                           [](const OxmTaskItem *part) { return part->hasAudioStream(); });
+                           [](const OxmTaskItem *part) { return isMediaPart(part) && part->hasAudioStream(); });
     case JointPictures:
     case Picture:
         return false;

@@ -8,14 +8,13 @@
 #include "items/oxmtaskitem.h"
 #include "items/writelog.h"
 #include "profiles/oxprofilemanager.h"
+#include "profiles/profilekeys.h"
 
 #include <QStringList>
 
 using namespace ItemDefines;
 
 namespace {
-
-enum ProfileType : int { VideoProfile = 1, AudioProfile = 2 };
 
 // Template identifiers by family; they compare as exact text, case included.
 const QStringList &mpegIds()
@@ -56,6 +55,11 @@ const QStringList &coverIds()
 OxProfileManager *profiles()
 {
     return OxProfileManager::instance(nullptr, false);
+}
+
+bool isOfKind(const QString &templateUrl, Ox::ProfileKind kind)
+{
+    return profiles()->profileType(templateUrl) == int(kind);
 }
 
 bool comesFromDvdLocation(const OxmTaskItem &item)
@@ -108,7 +112,7 @@ bool OxmTaskItem::profileHasCover() const
 
 bool OxmTaskItem::isAudioProfile()
 {
-    return profiles()->profileType(templateUrl()) == AudioProfile;
+    return isOfKind(templateUrl(), Ox::ProfileKind::Audio);
 }
 
 bool OxmTaskItem::outputIsAudio() const
@@ -117,16 +121,15 @@ bool OxmTaskItem::outputIsAudio() const
     if (!producer || !producer->isConvertable())
         return false;
     const QString url = producer->templateUrl();
-    return !url.isEmpty() && profiles()->profileType(url) == AudioProfile;
+    return !url.isEmpty() && isOfKind(url, Ox::ProfileKind::Audio);
 }
 
 bool OxmTaskItem::profileIsEffective(OxmProfileData &profile)
 {
-    const int type = profiles()->profileType(profile.url());
     if (sourceIsAudio())
-        return type != VideoProfile;
+        return !isOfKind(profile.url(), Ox::ProfileKind::Video);
     if (itemType() == JointPictures)
-        return type != AudioProfile;
+        return !isOfKind(profile.url(), Ox::ProfileKind::Audio);
     return true;
 }
 

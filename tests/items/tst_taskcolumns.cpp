@@ -7,6 +7,7 @@
 #include "taskfixture.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 using namespace ItemDefines;
 
@@ -241,13 +242,35 @@ void TestTaskColumns::paintingWritesNoLog()
                            "chapter_count", "stream_count",  "video_count", "audio_count",  "subtitle_count",
                            "video_bitrate", "audio_bitrate", "frame_rate",  "aspect_ratio", "sample_rate",
                            "channels",      "video_size",    "target",      "track",        "year"};
-    OxmTaskItem *video = tree.add(Video, nullptr, {{"aspect_ratio", "16:9"}, {"frame_rate", "fast"}});
+    tree.add(Video, nullptr, {{"aspect_ratio", "16:9"}, {"frame_rate", "fast"}});
+    // A row of every kind, in the places the task list gives them.
+    for (ITEM_TYPE top : {UnknownFile, DvdImage, AudioCdRoot, CueSheetRoot, Audio, Picture})
+        tree.add(top);
+    OxmTaskItem *title = tree.add(Title);
+    tree.add(Chapter, title);
+    tree.add(OutputProfile, tree.add(ProfileFolder, title))->setProfileType(Title);
+    OxmTaskItem *clip = tree.add(Clip);
+    clip->setTypeMark(OxmTaskItem::ClipsMerged);
+    tree.add(Segment, clip);
+    OxmTaskItem *joined = tree.add(JointVideo);
+    tree.add(VideoComponent, joined);
+    tree.add(OutputProfile, tree.add(ProfileFolder, joined))->setProfileType(JointVideo);
+    tree.add(AudioComponent, tree.add(JointAudio));
+    tree.add(Picture, tree.add(JointPictures));
+    tree.add(CueTrack, tree.add(CdTrack));
+
     LogPoints points(QStringLiteral("taskcolumns.cpp"));
-    for (const QString &key : keys) {
-        video->data(key);
-        video->data_rude(key);
-    }
+    tree.model.rootItem()->forEachDescendant([&](OxmTaskItem *item) {
+        for (const QString &key : keys) {
+            item->data(key);
+            item->data_rude(key);
+        }
+        if (item->itemType() != UnknownFile)
+            item->getFirstImage();
+        return true;
+    });
     QCOMPARE(points.count(), 0);
+    QCOMPARE(QFileInfo(LogPoints::firstFile()).size(), 0); // nor any other file of the library
 }
 
 OXM_TEST_MAIN(TestTaskColumns)

@@ -42,6 +42,9 @@ private slots:
     void soundOfJoinsAndPictures();
     void effectsWaitForOutputsInAFolder();
     void clipEditingNeedsALength();
+    void clipEditingWaitsForOutputs();
+    void threeDNeedsAnIdleConvertibleTask();
+    void discRootsAndFoldersStayInPlace();
     void outputsAnswerForTheirSource();
     void kindsWithoutTheirParentAnswerNeutrally();
     void positionIsInMilliseconds();
@@ -175,6 +178,10 @@ void TestTaskKinds::soundOfJoinsAndPictures()
     giveStreams(tree.add(VideoComponent, joined), {"video"});
     QVERIFY(!joined->hasAudioStream());
     QVERIFY(joined->isVideoSource());
+    // The folder of its outputs carries no sound of its own.
+    tree.model.insertItem(ProfileFolder, 0, tree.model.indexOf(joined));
+    QVERIFY(!joined->hasAudioStream());
+    QVERIFY(joined->isVideoSource());
     giveStreams(tree.add(VideoComponent, joined), {"video", "audio"});
     QVERIFY(joined->hasAudioStream());
 
@@ -207,6 +214,46 @@ void TestTaskKinds::clipEditingNeedsALength()
     QVERIFY(video->isEditClipable());
     video->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
     QVERIFY(!video->isEditClipable());
+}
+
+void TestTaskKinds::clipEditingWaitsForOutputs()
+{
+    TaskTree tree;
+    const QMap<QString, QVariant> tenSeconds{{Prop::Duration, QStringLiteral("00:00:10.000")}};
+    OxmTaskItem *foldered = tree.add(Video, nullptr, tenSeconds);
+    foldered->setTypeMark(OxmTaskItem::HasOutputProfiles);
+    OxmTaskItem *inFolder = tree.add(OutputProfile, tree.add(ProfileFolder, foldered));
+    QVERIFY(foldered->isEditClipable());
+    inFolder->setStatus(Oxm::Working, Oxm::StatusStatusRole);
+    QVERIFY(!foldered->isEditClipable());
+
+    OxmTaskItem *direct = tree.add(Video, nullptr, tenSeconds);
+    direct->setTypeMark(OxmTaskItem::HasOutputProfiles);
+    tree.add(OutputProfile, direct);
+    OxmTaskItem *second = tree.add(OutputProfile, direct);
+    QVERIFY(direct->isEditClipable());
+    second->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
+    QVERIFY(!direct->isEditClipable());
+}
+
+void TestTaskKinds::threeDNeedsAnIdleConvertibleTask()
+{
+    TaskTree tree;
+    QVERIFY(!tree.add(Audio)->isEdit3Dable());
+    QVERIFY(!tree.add(VideoComponent)->isEdit3Dable()); // not convertible
+    OxmTaskItem *title = tree.add(Title);
+    QVERIFY(title->isEdit3Dable());
+    title->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
+    QVERIFY(!title->isEdit3Dable());
+}
+
+void TestTaskKinds::discRootsAndFoldersStayInPlace()
+{
+    TaskTree tree;
+    for (ITEM_TYPE fixed : {DvdDisc, DvdIfoFile, AudioCdRoot, CueSheetRoot, ProfileFolder})
+        QVERIFY2(!tree.add(fixed)->isDragable(), qPrintable(QString::number(fixed)));
+    for (ITEM_TYPE movable : {Title, CdTrack, Video, Segment, OutputProfile, VideoComponent, Picture})
+        QVERIFY2(tree.add(movable)->isDragable(), qPrintable(QString::number(movable)));
 }
 
 void TestTaskKinds::outputsAnswerForTheirSource()

@@ -1,3 +1,4 @@
+#include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
@@ -192,11 +193,20 @@ void TestTaskProfileKinds::effectState()
 
     video->itemData()->setEffectData(new OxEffectModel);
     OxEffectModel *effects = video->itemData()->effectData();
-    QVERIFY(!video->effectEditByUser());
     effects->setEditByUser(true);
     QVERIFY(video->effectEditByUser());
-    QCOMPARE(video->hasEffects(), effects->hasRealEffect(false));
-    QCOMPARE(video->hasSelEffects(), effects->hasRealEffect(true));
+    QVERIFY(!video->hasEffects()); // edited, but back to nothing that changes the output
+    QVERIFY(!video->hasSelEffects());
+
+    // A turned picture is a real effect; it counts only once the user has edited the effects.
+    effects->setData(EffectKey::CropRotationNow, 90, EffectCategory::Crop);
+    effects->setEditByUser(false);
+    QVERIFY(!video->effectEditByUser());
+    QVERIFY(!video->hasEffects());
+    QVERIFY(!video->hasSelEffects());
+    effects->setEditByUser(true);
+    QVERIFY(video->hasEffects());
+    QVERIFY(video->hasSelEffects());
 }
 
 void TestTaskProfileKinds::multiAudioFollowsTheProfile()
