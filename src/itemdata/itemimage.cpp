@@ -61,8 +61,7 @@ const OxmProfileData *displayTimeSource(const OxmTaskItem *parent)
     if (!parent)
         return nullptr;
     const OxmTaskItem *folder = parent->firstChild(ItemDefines::ProfileFolder);
-    // the first item below the folder, depth first, is its row 0
-    const OxmTaskItem *output = folder ? folder->findDescendant([](const OxmTaskItem *) { return true; }) : nullptr;
+    const OxmTaskItem *output = folder ? folder->child(0) : nullptr;
     return &(output ? output : parent)->itemData()->profile();
 }
 
