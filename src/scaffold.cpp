@@ -81,13 +81,3 @@ void OxmTaskItemModel::updateMergeItemInfo(OxmTaskItem *) {}
 void OxmTaskItemModel::addProfile(QModelIndex) {}
 
 void OxmTaskItemModel::on_ipFinished(OxmTaskItem *) {}
-
-QString OxmTaskItemData::infoEx(OxmTaskItem *, QString &, int)
-{
-    return {};
-}
-
-bool OxmTaskItemAssist::isItemExist(const OxmTaskItemModel *, const OxmTaskItem *)
-{
-    return {};
-}

@@ -78,6 +78,14 @@ QString aspect(qint64 width, qint64 height)
     return aspect(double(width) / double(height));
 }
 
+QString sourceAspect(const QString &stored, qint64 width, qint64 height)
+{
+    if (stored.isEmpty())
+        return aspect(width, height);
+    double ratio = 0;
+    return readNumber(stored, ratio) ? aspect(ratio) : stored;
+}
+
 bool readNumber(const QString &text, double &number)
 {
     bool ok = false;

@@ -126,6 +126,18 @@ QString duration(qint64 ms);
 QString aspect(double ratio);
 // Width over height as an aspect; empty unless both are above 0.
 QString aspect(qint64 width, qint64 height);
+// A stored aspect ratio as the pages show it: a number in the aspect format, a text such as "16:9" unchanged, and
+// without one the ratio of the picture's sides.
+QString sourceAspect(const QString &stored, qint64 width, qint64 height);
 // A number given as text, or empty when the text is no finite number (also "nan" and "inf").
 bool readNumber(const QString &text, double &number);
 } // namespace InfoFormat
+
+class OxmTaskItem;
+
+// The page of a media file: its source properties beside what the conversion will produce. The headings come output
+// first; the page shows the source column first. Page kind 2 shows the source alone, 1 takes the output's name,
+// length and size from the host's profile values.
+QString normalInfo(OxmTaskItem *item, int pageKind, const QString &outputHeading, const QString &sourceHeading);
+// The page of a DVD title or chapter and of what is made from one, with the same arguments.
+QString DVDSubNodeInfo(OxmTaskItem *item, int pageKind, const QString &outputHeading, const QString &sourceHeading);

@@ -86,6 +86,11 @@ bool deviceSpace(const QString &address, qint64 &total, qint64 &free)
 
 } // namespace
 
+bool OxmTaskItemAssist::isItemExist(const OxmTaskItemModel *model, const OxmTaskItem *item)
+{
+    return model && item && model->contains(item);
+}
+
 qint64 getSpace(const QString &text, const QString &key)
 {
     const qsizetype keyAt = text.indexOf(key);
