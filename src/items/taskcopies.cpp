@@ -2,6 +2,7 @@
 // effect model, a running engine, and the single output that a task gets back when its output profiles go.
 
 #include "conversion/convertcontroller.h"
+#include "conversion/oxconsoleprocess.h"
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
 #include "itemdata/oxmtaskitemassist.h"
@@ -176,8 +177,9 @@ void OxmTaskItem::takeOverRun(OxmTaskItem *other)
     if (!other || other == this)
         return;
     ConvertController::instance()->runTakenOver(other, this);
-    OxConsoleProcess *process = other->m_tp;
-    other->m_tp = nullptr;
+    OxConsoleProcess *process = std::exchange(other->m_tp, nullptr);
+    if (process)
+        process->disconnect(other);
     setTp(process);
     m_stage = std::exchange(other->m_stage, NoRun);
     m_stageAfterQueue = std::exchange(other->m_stageAfterQueue, NoRun);

@@ -12,8 +12,6 @@
 #include "items/oxtaskcolumn.h"
 #include "items/writelog.h"
 
-#include <QFile>
-
 bool OxmTaskItem::m_useAVSlimitless = true;
 int OxmTaskItem::m_maxEncodeThreadCount = 1;
 int OxmTaskItem::m_maxDecodeThreadCount = 1;
@@ -64,8 +62,8 @@ OxmTaskItem::~OxmTaskItem()
     // back a running task's slot; tpFinished would start the next task from inside this destructor.
     if (m_model)
         ConvertController::instance()->forgetItem(this);
-    if (m_tp)
-        killEngineSilently();
+    // Also when no engine runs: it stops a pending GPU retry and deletes the run's temporary files.
+    killEngineSilently();
 
     // A running decode check is asked to stop, then stopped by force; either way it has ended before the item goes,
     // and it is destroyed with the item as its Qt child.
@@ -79,9 +77,6 @@ OxmTaskItem::~OxmTaskItem()
             OXM_LOG_POINT();
         }
     }
-
-    for (const QString &path : std::as_const(m_runTemporaryFiles))
-        QFile::remove(path);
 
     delete m_data;
     m_data = nullptr;
