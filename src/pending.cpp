@@ -38,6 +38,11 @@ bool ConvertController::isWorking() const
     return false;
 }
 
+bool ConvertController::hasSomeWorking() const
+{
+    return false;
+}
+
 OxmDecodeDetermineThread::OxmDecodeDetermineThread(OxmTaskItem *item) : QThread(nullptr), m_item(item) {}
 
 OxmDecodeDetermineThread::~OxmDecodeDetermineThread() = default;
