@@ -25,7 +25,7 @@ int chapterNumber(const OxmTaskItem *child, bool audioCd)
 {
     const OxmTaskItemData *data = child->itemData();
     if (!audioCd)
-        return data->propValue(Prop::SegmentIndex).toInt();
+        return data->propValue(Key::Index).toInt();
     const QString track = data->propValue(Key::Track).toString();
     const qsizetype slash = track.indexOf(u'/');
     return slash >= 1 ? track.left(slash).toInt() : data->propValue(Key::Track).toInt();
