@@ -115,3 +115,6 @@ bool OxmTaskItem::buildStageArguments(int, QStringList &)
 void OxmTaskItem::startPSPThumbnailsTpSplit() {}
 
 void OxmTaskItem::startPSPThumbnailsTpNoSplit() {}
+
+// The index service comes with the frame-serving scripts; until it does, no source is indexed ahead.
+void OxmTaskItem::requestSourceIndex(const QString &, int, const QStringList &) {}

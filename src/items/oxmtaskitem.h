@@ -453,6 +453,10 @@ private:
     void fitJointPicturesSize();
     void switchAudioByEffects();
 
+    // Asks the frame-serving scripts' index service to index a decoded source path, so that previews and script
+    // runs find it ready; at that priority, with those options.
+    static void requestSourceIndex(const QString &path, int priority, const QStringList &options);
+
     // Chapters (items/taskchapters.cpp).
     void gatherOutputsInFolder(const QModelIndex &titleIndex);
     // The child takes this item's value of every inherited key where its own is null.

@@ -20,6 +20,9 @@ namespace {
 // Whether DVD titles show their chapters as child tasks; the edit controller writes it.
 constexpr QLatin1StringView ChapterModePref{"chapter_mode"};
 
+// A source taken in by the import asks the index service at this priority, with no options.
+constexpr int ImportIndexPriority = 1;
+
 // The keys that chapters and tracks take from their title or disc where their own value is null.
 QStringList s_inheritedProps;
 
@@ -99,6 +102,8 @@ void OxmTaskItem::setAVInfo(const QString &url, QMap<QString, QVariant> &props,
             m_data->copyMetadataFromSource(OxProfileManager::instance(nullptr, false));
         initVideoQualityData();
     }
+    if (m_needCreateIndex)
+        requestSourceIndex(OxmConvertTaskUtils::decodeUrl(m_url), ImportIndexPriority, {});
     if (itemType() == ItemDefines::Video && m_needAutoLoadSubtitle)
         m_data->autoLoadSubtitle();
     setStatus(int(Oxm::InfoRead), Oxm::StatusResultRole);
