@@ -186,7 +186,7 @@ void OxmTaskItemModel::updateClipChildrenItems(const QModelIndex &parent, OxmTas
         switchClipMode(root, merge, sessionWorks);
     if (!merge && folder) {
         // The merged output's profile becomes the profile of each clip.
-        root->setTypeMark(root->typeMark() & ~Marks(OxmTaskItem::ClipsMerged | OxmTaskItem::HasOutputProfiles));
+        root->setTypeMark(root->typeMark() & ~Marks(OxmTaskItem::ClipsMerged));
         for (int row = 0; row < root->childCount(); ++row) {
             if (const OxmTaskItem *first = folder->child(0))
                 copyProfileDataFrom(first, root->child(row));
@@ -195,6 +195,9 @@ void OxmTaskItemModel::updateClipChildrenItems(const QModelIndex &parent, OxmTas
         }
         delete folder;
     }
+    // The root's outputs stand only in a folder that stayed; outputs it held directly went with the rows above.
+    if (!root->firstChild(ItemDefines::ProfileFolder))
+        root->setTypeMark(root->typeMark() & ~Marks(OxmTaskItem::HasOutputProfiles));
     emit childrenChanged(parent);
 }
 

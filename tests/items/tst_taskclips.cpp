@@ -205,6 +205,28 @@ private slots:
         QVERIFY(!t.root->typeMark().testFlag(OxmTaskItem::HasOutputProfiles));
     }
 
+    // Outputs put straight under a clip root that had no clips yet do not survive its first clips; nor does the mark.
+    void a_root_whose_outputs_went_is_its_own_output_again_data()
+    {
+        QTest::addColumn<bool>("merge");
+        QTest::newRow("merged") << true;
+        QTest::newRow("separate") << false;
+    }
+
+    void a_root_whose_outputs_went_is_its_own_output_again()
+    {
+        QFETCH(bool, merge);
+        ClipTree t;
+        t.make({}, true);
+        t.tree.model().addProfile(t.rootIndex());
+        QCOMPARE(t.root->childCount(), 2);
+        QVERIFY(t.root->typeMark().testFlag(OxmTaskItem::HasOutputProfiles));
+        t.update({clip(1, 0, 10)}, merge);
+        QCOMPARE(idsOf(t.root), QList<int>{1});
+        QVERIFY(!t.root->typeMark().testFlag(OxmTaskItem::HasOutputProfiles));
+        QCOMPARE(t.root->isConvertable(), merge);
+    }
+
     void nothing_is_done_without_a_root_or_a_source()
     {
         ClipTree t;
