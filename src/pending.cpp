@@ -38,6 +38,11 @@ bool ConvertController::isWorking() const
     return false;
 }
 
+bool ConvertController::hasSomeWorking() const
+{
+    return false;
+}
+
 OxmDecodeDetermineThread::OxmDecodeDetermineThread(OxmTaskItem *item) : QThread(nullptr), m_item(item) {}
 
 OxmDecodeDetermineThread::~OxmDecodeDetermineThread() = default;
@@ -110,3 +115,6 @@ bool OxmTaskItem::buildStageArguments(int, QStringList &)
 void OxmTaskItem::startPSPThumbnailsTpSplit() {}
 
 void OxmTaskItem::startPSPThumbnailsTpNoSplit() {}
+
+// The index service comes with the frame-serving scripts; until it does, no source is indexed ahead.
+void OxmTaskItem::requestSourceIndex(const QString &, int, const QStringList &) {}

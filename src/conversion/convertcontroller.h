@@ -31,6 +31,9 @@ public:
     JointQueue needAddConverttingQueue() const;
     // True while any task of the session is waiting, pending, working, paused or transferring.
     bool isWorking() const;
+    // True while some checked, convertible task is in a session status (waiting, pending, working, paused,
+    // transferring).
+    bool hasSomeWorking() const;
 
 private:
     ConvertController() = default;

@@ -266,6 +266,8 @@ public:
     QString discName();
     QStringList urls() const;
     bool dataInDisk() const;
+    // The keys that chapters and tracks take from their title or disc where their own value is null.
+    static const QStringList &inheritedProps();
 
     // --- Chapters ---
     QVector<QMap<QString, QVariant>> &chapters();
@@ -446,6 +448,19 @@ private:
     void releaseProcess();
     void removeRunTemporaryFiles();
     void showCompletionNotice();
+
+    // Applying a profile (items/taskprofiles.cpp).
+    void fitJointPicturesSize();
+    void switchAudioByEffects();
+
+    // Asks the frame-serving scripts' index service to index a decoded source path, so that previews and script
+    // runs find it ready; at that priority, with those options.
+    static void requestSourceIndex(const QString &path, int priority, const QStringList &options);
+
+    // Chapters (items/taskchapters.cpp).
+    void gatherOutputsInFolder(const QModelIndex &titleIndex);
+    // The child takes this item's value of every inherited key where its own is null.
+    void inheritPropsInto(OxmTaskItemData *child) const;
 
     // Progress (items/taskprogress.cpp).
     // Milliseconds on the run clock; 0 before it ever started.

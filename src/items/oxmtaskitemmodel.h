@@ -13,6 +13,7 @@
 
 class OxProfileManager;
 class OxTaskColumn;
+class OxmProfileData;
 class OxmTaskItem;
 class OxmTaskItemData;
 
@@ -23,8 +24,9 @@ class OxmTaskItemData;
 //
 // The model knows by address which items are in its tree, so that callers holding a stale pointer can ask
 // (`contains`) without touching it. Defined in items/taskmodel.cpp (indexes, data, flags, drops, icons),
-// items/taskmodeledits.cpp (append, insert, remove, move, clone, tidying), items/taskmodeljoins.cpp (joined items,
-// clip children, output profiles) and items/taskmodelprofiles.cpp (profiles and effects).
+// items/taskmodeledits.cpp (append, insert, remove, move, clone, tidying), items/taskmodeljoins.cpp (joined items),
+// items/taskmodelclips.cpp (clip children), items/taskmodeloutputs.cpp (output profiles) and
+// items/taskmodelprofiles.cpp (profiles and effects).
 class OxmTaskItemModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -135,8 +137,18 @@ public:
                   const QModelIndex &destination);
     void refreshChildrenAfterDelete(const QModelIndex &index);
     void clone(OxmTaskItem *source, QModelIndex parent, OxmTaskItemModel *target);
+    // Moves rows, with their subtrees, from one parent to another whole: running tasks keep running. Refused, with
+    // nothing announced, for a bad range or a destination inside what moves.
+    bool moveChildRows(const QModelIndex &sourceParent, int first, int count, const QModelIndex &destinationParent,
+                       int destinationRow);
 
     // --- Profiles and effects ---
+    // What is known of a task's sound when its profile is chosen.
+    enum AudioMode : int {
+        NoAudioKnown = 0,
+        AudioKnown = 1,
+        AskTheTask = 2, // hasAudioStream
+    };
     void fillProfileData(OxmTaskItem *item, bool fromCurrent, int audioMode);
     void copyProfileDataFrom(const OxmTaskItem *source, OxmTaskItem *target);
     void getCurrentProfile(QString &url, QString &group) const;
@@ -182,6 +194,22 @@ private:
     OxmTaskItem *takeRow(int row, const QModelIndex &parent);
     bool deleteRows(int position, int count, const QModelIndex &parent);
     QVariant decoration(OxmTaskItem *item, const QString &key) const;
+    // The template a task gets from the current profile, adapted to its media (items/taskmodelprofiles.cpp).
+    OxmProfileData templateForMedia(OxmTaskItem *item, int audioMode) const;
+    // Copies of the tasks as components of that kind under the root, from the row on (items/taskmodeljoins.cpp).
+    void insertJointComponents(ItemDefines::ITEM_TYPE kind, const QModelIndex &parent,
+                               const QList<OxmTaskItem *> &items, int row);
+    // Clip children (items/taskmodelclips.cpp): a new last segment of the clip; a kept segment back as the last row,
+    // with the clip's times, the profile its mode needs and, in separate mode, its outputs; the root's switch of mode.
+    OxmTaskItem *appendSegment(const QModelIndex &rootIndex, const OxmTaskItemData &source,
+                               const QMap<QString, QVariant> &clip, bool merge, ItemDefines::ITEM_TYPE kind,
+                               bool sessionWorks);
+    void keepSegment(const QModelIndex &rootIndex, OxmTaskItem *segment, const QMap<QString, QVariant> &clip,
+                     bool merge, const OxmTaskItem *mergedFolder, int rootMarkBits, bool sessionWorks);
+    void switchClipMode(OxmTaskItem *root, bool merge, bool sessionWorks);
+    // Output profiles (items/taskmodeloutputs.cpp).
+    void makeOutputs(const QModelIndex &index, OxmTaskItem *target, ItemDefines::ITEM_TYPE taskKind, int count);
+    void makeProfileFolder(const QModelIndex &index, OxmTaskItem *task, ItemDefines::ITEM_TYPE taskKind);
     QVariant headerSizeHint(const QString &key) const;
 
     QAbstractProxyModel *m_proxyModel = nullptr;

@@ -127,6 +127,31 @@ QSize OxmTaskItem::getItemSize() const
     return videoSize(nullptr);
 }
 
+bool OxmTaskItem::isDVDRootNode() const
+{
+    return false;
+}
+
+bool OxmTaskItem::isAudioCD() const
+{
+    return false;
+}
+
+bool OxmTaskItem::isAudioCUE() const
+{
+    return false;
+}
+
+bool OxmTaskItem::dbInfoRetrieved()
+{
+    return false;
+}
+
+bool OxmTaskItem::isImageNode() const
+{
+    return false;
+}
+
 bool OxmTaskItem::isJointRootNode() const
 {
     return m_itemType == ItemDefines::JointVideo || m_itemType == ItemDefines::JointAudio;
