@@ -99,29 +99,3 @@ bool OxmTaskItemAssist::isCUETrackSource(const QString &source)
         return false;
     return source.left(bar).endsWith(CueSuffix, Qt::CaseInsensitive);
 }
-
-// The base answers; the item kinds override them.
-bool OxmTaskItem::isDVDRootNode() const
-{
-    return false;
-}
-
-bool OxmTaskItem::isAudioCD() const
-{
-    return false;
-}
-
-bool OxmTaskItem::isAudioCUE() const
-{
-    return false;
-}
-
-bool OxmTaskItem::dbInfoRetrieved()
-{
-    return false;
-}
-
-bool OxmTaskItem::isImageNode() const
-{
-    return false;
-}

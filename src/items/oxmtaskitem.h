@@ -423,7 +423,6 @@ protected:
     qint64 m_workingTime = 0;
     TaskLogger *m_logger = nullptr;
     bool m_decodeDetermined = false;
-    bool m_autoRotation = true;
     QList<QStringList> m_extAudioParams;
     int m_extAudioCount = 0;
     int m_extAudioIndex = 0;

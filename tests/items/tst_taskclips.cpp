@@ -36,10 +36,10 @@ struct ClipTree
     ClipTree()
     {
         OxProfileManager *manager = OxProfileManager::instance(nullptr, false);
-        tree.model().setProfileManager(manager);
+        tree.model.setProfileManager(manager);
         mp4 = manager->templateUrl("mp4", QString());
         mkv = manager->templateUrl("mkv", QString());
-        tree.model().setCurrentProfile(mp4, QString());
+        tree.model.setCurrentProfile(mp4, QString());
         source = tree.add(Kind::Video, nullptr, {{Prop::MediaType, "video"}});
         source->setUrl("/films/long.mp4");
         source->itemData()->setStreams({TaskTree::stream("video"), TaskTree::stream("audio")});
@@ -47,16 +47,16 @@ struct ClipTree
         root = tree.add(Kind::Clip);
     }
 
-    QModelIndex rootIndex() { return tree.model().indexOf(root); }
+    QModelIndex rootIndex() { return tree.model.indexOf(root); }
     void make(const Clips &clips, bool merge)
     {
         if (merge)
             root->setTypeMark(OxmTaskItem::ClipsMerged);
-        tree.model().addClipChildrenItems(rootIndex(), source->itemData(), clips, merge, Kind::Video);
+        tree.model.addClipChildrenItems(rootIndex(), source->itemData(), clips, merge, Kind::Video);
     }
     void update(const Clips &clips, bool merge)
     {
-        tree.model().updateClipChildrenItems(rootIndex(), source->itemData(), clips, merge, Kind::Video);
+        tree.model.updateClipChildrenItems(rootIndex(), source->itemData(), clips, merge, Kind::Video);
     }
 
     TaskTree tree;
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(one->checkState(), int(Qt::Unchecked));
         QCOMPARE(three->itemData()->duration(), 10'000);
         QCOMPARE(three->itemData()->propValue(Prop::Start).toString(), "00:00:25");
-        QVERIFY(!t.tree.model().contains(nullptr));
+        QVERIFY(!t.tree.model.contains(nullptr));
     }
 
     void a_repeated_clip_is_kept_once()
@@ -151,7 +151,7 @@ private slots:
         ClipTree t;
         t.make({clip(1, 0, 10)}, false);
         OxmTaskItem *segment = t.root->child(0);
-        t.tree.model().addProfile(t.tree.model().indexOf(segment));
+        t.tree.model.addProfile(t.tree.model.indexOf(segment));
         QCOMPARE(segment->childCount(), 2);
         OxmTaskItem *output = segment->child(1);
         output->itemData()->setName("my output");
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(segment->typeMark().testFlag(OxmTaskItem::HasOutputProfiles));
         QCOMPARE(output->itemData()->name(), "my output");
         QCOMPARE(output->itemData()->propValue(Prop::End).toString(), "00:00:45");
-        QVERIFY(t.tree.model().contains(output));
+        QVERIFY(t.tree.model.contains(output));
     }
 
     void separate_clips_become_one_output()
@@ -169,7 +169,7 @@ private slots:
         ClipTree t;
         t.make({clip(1, 0, 10), clip(2, 10, 30)}, false);
         OxmTaskItem *segment = t.root->child(0);
-        t.tree.model().addProfile(t.tree.model().indexOf(segment));
+        t.tree.model.addProfile(t.tree.model.indexOf(segment));
         t.root->itemData()->status().m_result = Oxm::Done;
 
         t.update({clip(1, 0, 10), clip(2, 10, 30)}, true);
@@ -185,10 +185,10 @@ private slots:
     {
         ClipTree t;
         t.make({clip(1, 0, 10), clip(2, 10, 30)}, true);
-        t.tree.model().addProfile(t.rootIndex()); // a folder with two outputs before the clips
+        t.tree.model.addProfile(t.rootIndex()); // a folder with two outputs before the clips
         OxmTaskItem *folder = t.root->child(0);
         QCOMPARE(folder->itemType(), Kind::ProfileFolder);
-        t.tree.model().copyProfileDataFrom(t.root, folder->child(0));
+        t.tree.model.copyProfileDataFrom(t.root, folder->child(0));
         folder->child(0)->itemData()->profile().setUrl(t.mkv);
 
         // Merged again: the folder stays first, and a new clip counts in the length.
@@ -218,7 +218,7 @@ private slots:
         QFETCH(bool, merge);
         ClipTree t;
         t.make({}, true);
-        t.tree.model().addProfile(t.rootIndex());
+        t.tree.model.addProfile(t.rootIndex());
         QCOMPARE(t.root->childCount(), 2);
         QVERIFY(t.root->typeMark().testFlag(OxmTaskItem::HasOutputProfiles));
         t.update({clip(1, 0, 10)}, merge);
@@ -231,11 +231,11 @@ private slots:
     {
         ClipTree t;
         const LogPoints points(QStringLiteral("taskmodelclips.cpp"));
-        t.tree.model().addClipChildrenItems(QModelIndex(), t.source->itemData(), {clip(1, 0, 1)}, false, Kind::Video);
-        t.tree.model().updateClipChildrenItems(t.rootIndex(), nullptr, {clip(1, 0, 1)}, false, Kind::Video);
-        t.tree.model().updateMergeItemInfo(nullptr);
+        t.tree.model.addClipChildrenItems(QModelIndex(), t.source->itemData(), {clip(1, 0, 1)}, false, Kind::Video);
+        t.tree.model.updateClipChildrenItems(t.rootIndex(), nullptr, {clip(1, 0, 1)}, false, Kind::Video);
+        t.tree.model.updateMergeItemInfo(nullptr);
         QCOMPARE(points.count(), 3);
-        QCOMPARE(t.tree.model().rowCount(), 2);
+        QCOMPARE(t.tree.model.rowCount(), 2);
     }
 };
 

@@ -34,18 +34,18 @@ private slots:
     {
         TaskTree tree;
         OxmTaskItem *root = tree.add(Kind::JointVideo);
-        const QModelIndex rootIndex = tree.model().indexOf(root);
+        const QModelIndex rootIndex = tree.model.indexOf(root);
         QList<OxmTaskItem *> tasks;
         for (const char *name : {"X", "Y", "A", "B"}) {
             tasks.append(tree.add(Kind::Video));
             tasks.last()->setUrl(QString::fromLatin1(name));
         }
-        tree.model().addJointVideos(rootIndex, tasks.mid(0, 2), -1);
-        tree.model().addJointVideos(rootIndex, tasks.mid(2, 2), 0);
+        tree.model.addJointVideos(rootIndex, tasks.mid(0, 2), -1);
+        tree.model.addJointVideos(rootIndex, tasks.mid(2, 2), 0);
         QCOMPARE(urlsOf(root), (QStringList{"A", "B", "X", "Y"}));
-        tree.model().addJointVideos(rootIndex, {tasks.at(0)}, -1);
+        tree.model.addJointVideos(rootIndex, {tasks.at(0)}, -1);
         QCOMPARE(urlsOf(root).last(), "X");
-        QCOMPARE(tree.model().rowCount(), 5); // the tasks stay where they were
+        QCOMPARE(tree.model.rowCount(), 5); // the tasks stay where they were
     }
 
     void a_component_is_a_hidden_copy_of_its_task()
@@ -54,8 +54,8 @@ private slots:
         OxmTaskItem *root = tree.add(Kind::JointAudio);
         OxmTaskItem *song = tree.add(Kind::Audio, nullptr, {{Prop::Name, "Song"}, {Tag::Artist, "Band"}});
         song->setUrl("/music/song.mp3");
-        QSignalSpy children(&tree.model(), &OxmTaskItemModel::childrenChanged);
-        tree.model().addJointAudios(tree.model().indexOf(root), {song}, -1);
+        QSignalSpy children(&tree.model, &OxmTaskItemModel::childrenChanged);
+        tree.model.addJointAudios(tree.model.indexOf(root), {song}, -1);
 
         QCOMPARE(root->childCount(), 1);
         OxmTaskItem *component = root->child(0);
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(component->itemData()->propValue(Tag::Artist).toString(), "Band");
         QCOMPARE(component->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Hidden));
         QCOMPARE(song->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Idle));
-        QCOMPARE(song->parent(), tree.model().rootItem());
+        QCOMPARE(song->parent(), tree.model.rootItem());
         QCOMPARE(children.size(), 1);
     }
 
@@ -97,7 +97,7 @@ private slots:
             task->itemData()->setPropValue(Prop::ThumbPath, thumbnail);
         task->setDVDType(Kind::Chapter);
         OxmTaskItem *root = tree.add(Kind::JointVideo);
-        tree.model().addJointVideos(tree.model().indexOf(root), {task}, -1);
+        tree.model.addJointVideos(tree.model.indexOf(root), {task}, -1);
 
         const OxmTaskItem *component = root->child(0);
         QCOMPARE(component->itemData()->name(), kind == Kind::Title ? task->fullDisplayName() : name);
@@ -112,7 +112,7 @@ private slots:
         OxmTaskItem *root = tree.add(Kind::JointPictures);
         OxmTaskItem *plain = tree.add(Kind::Picture);
         OxmTaskItem *chosen = tree.add(Kind::Picture, nullptr, {{Prop::TransPattern, "My own"}});
-        tree.model().addJointImages(tree.model().indexOf(root), {plain, chosen}, -1);
+        tree.model.addJointImages(tree.model.indexOf(root), {plain, chosen}, -1);
         QStringList names;
         for (int i = 0; i < g_transCount(); ++i)
             names.append(QString::fromUtf8(g_transAll[i].displayName));
@@ -125,30 +125,30 @@ private slots:
     {
         TaskTree tree;
         QSortFilterProxyModel proxy;
-        proxy.setSourceModel(&tree.model());
+        proxy.setSourceModel(&tree.model);
         OxmTaskItem *root = tree.add(Kind::JointAudio);
         OxmTaskItem *song = tree.add(Kind::Audio);
-        tree.model().addJointAudios(proxy.mapFromSource(tree.model().indexOf(root)), {song}, -1);
+        tree.model.addJointAudios(proxy.mapFromSource(tree.model.indexOf(root)), {song}, -1);
         QCOMPARE(root->childCount(), 1);
 
         const LogPoints points(QStringLiteral("taskmodeljoins.cpp"));
-        tree.model().addJointAudios(QModelIndex(), {song}, -1);
+        tree.model.addJointAudios(QModelIndex(), {song}, -1);
         QCOMPARE(points.count(), 1);
-        QCOMPARE(tree.model().rootItem()->child(2)->itemType(), Kind::AudioComponent);
+        QCOMPARE(tree.model.rootItem()->child(2)->itemType(), Kind::AudioComponent);
     }
 
     void a_new_joined_item_is_named_profiled_and_last()
     {
         TaskTree tree;
         OxProfileManager *manager = OxProfileManager::instance(nullptr, false);
-        tree.model().setProfileManager(manager);
-        tree.model().setCurrentProfile(manager->templateUrl("mp4", QString()), QString());
+        tree.model.setProfileManager(manager);
+        tree.model.setCurrentProfile(manager->templateUrl("mp4", QString()), QString());
         OxmTaskItem *first = tree.add(Kind::Video, nullptr, {{Tag::Title, "Film"}});
         OxmTaskItem *second = tree.add(Kind::Video);
-        const QModelIndex answer = tree.model().addJointRootWithItems("Joint Item1", {first, second}, Kind::JointVideo);
+        const QModelIndex answer = tree.model.addJointRootWithItems("Joint Item1", {first, second}, Kind::JointVideo);
 
-        QCOMPARE(answer, tree.model().index(2, 0));
-        OxmTaskItem *root = tree.model().getItem(answer);
+        QCOMPARE(answer, tree.model.index(2, 0));
+        OxmTaskItem *root = tree.model.getItem(answer);
         QCOMPARE(root->itemType(), Kind::JointVideo);
         QCOMPARE(root->url(), "Joint Item1");
         QCOMPARE(root->itemData()->name(), "Joint Item1");
@@ -158,11 +158,11 @@ private slots:
         QCOMPARE(root->templateUrl(), manager->templateUrl("mp4", QString()));
         QCOMPARE(root->checkState(), int(Qt::Checked));
 
-        const QModelIndex empty = tree.model().addJointRootWithItems("Joint Item2", {}, Kind::JointAudio);
-        QCOMPARE(tree.model().getItem(empty)->childCount(), 0);
-        QCOMPARE(tree.model().getItem(empty)->itemType(), Kind::JointAudio);
-        const QModelIndex other = tree.model().addJointRootWithItems("odd", {first}, Kind::Video);
-        QCOMPARE(tree.model().getItem(other)->childCount(), 0);
+        const QModelIndex empty = tree.model.addJointRootWithItems("Joint Item2", {}, Kind::JointAudio);
+        QCOMPARE(tree.model.getItem(empty)->childCount(), 0);
+        QCOMPARE(tree.model.getItem(empty)->itemType(), Kind::JointAudio);
+        const QModelIndex other = tree.model.addJointRootWithItems("odd", {first}, Kind::Video);
+        QCOMPARE(tree.model.getItem(other)->childCount(), 0);
     }
 };
 

@@ -219,7 +219,7 @@ private slots:
         TaskTree tree;
         OxmTaskItem *root = tree.add(ItemDefines::DvdFolder);
         OxmTaskItem *task = tree.add(ItemDefines::Title, root);
-        task->setDVDTitleInfo(title, tree.model().indexOf(root));
+        task->setDVDTitleInfo(title, tree.model.indexOf(root));
         QCOMPARE(task->itemData()->name(), name);
         QCOMPARE(task->itemData()->originalName(), name);
         QCOMPARE(task->url(), title.props().value(Prop::Url).toString());
@@ -237,11 +237,11 @@ private slots:
         OxmTaskItem *task = tree.add(ItemDefines::Title, root);
         task->setCheckState(Qt::Unchecked);
         QSignalSpy shown(task, &OxmTaskItem::chapterShown);
-        task->setDVDTitleInfo(title, tree.model().indexOf(root));
+        task->setDVDTitleInfo(title, tree.model.indexOf(root));
 
         QCOMPARE(task->childCount(), 3);
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.at(0).at(0).value<QModelIndex>(), tree.model().indexOf(task));
+        QCOMPARE(shown.at(0).at(0).value<QModelIndex>(), tree.model.indexOf(task));
         for (int row = 0; row < 3; ++row) {
             const OxmTaskItem *chapter = task->child(row);
             QCOMPARE(chapter->itemType(), ItemDefines::Chapter);
@@ -256,7 +256,7 @@ private slots:
             QCOMPARE(chapter->itemData()->effectData()->childCount(EffectCategory::Audio), 2);
         }
         // A second show would double them.
-        task->showChapters(true, tree.model().indexOf(root), false);
+        task->showChapters(true, tree.model.indexOf(root), false);
         QCOMPARE(task->childCount(), 3);
     }
 
@@ -269,7 +269,7 @@ private slots:
                      {{Prop::Name, "From database"}, {Prop::OriginalName, "Title 1"}, {Prop::ParseName, "Parsed 1"}});
         tree.add(ItemDefines::Chapter, title, {{Prop::OriginalName, "Chapter 1"}, {Prop::ParseName, "Parsed c1"}});
         title->itemData()->setChapters({{{Prop::OriginalName, "Chapter 1"}}, {{Prop::Name, "no original"}}});
-        QSignalSpy changed(&tree.model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy changed(&tree.model, &QAbstractItemModel::dataChanged);
 
         title->restoreDVDInfo(true);
         QCOMPARE(title->itemData()->name(), "Title 1");
@@ -363,7 +363,7 @@ private slots:
         if (own.isValid())
             record.insert(Tag::Artist, own);
         title->itemData()->setChapters({record});
-        title->showChapters(true, tree.model().indexOf(root), false);
+        title->showChapters(true, tree.model.indexOf(root), false);
         QCOMPARE(title->childCount(), 1);
         const OxmTaskItemData *chapter = title->child(0)->itemData();
         QCOMPARE(chapter->propValue(Tag::Artist).toString(), expected);
@@ -377,7 +377,7 @@ private slots:
     {
         TaskTree tree;
         OxmTaskItem *root = tree.add(ItemDefines::DvdFolder);
-        const QModelIndex rootIndex = tree.model().indexOf(root);
+        const QModelIndex rootIndex = tree.model.indexOf(root);
         OxmTaskItem *title = tree.add(ItemDefines::Title, root);
         OxmTaskItem *first = tree.add(ItemDefines::OutputProfile, title);
         OxmTaskItem *second = tree.add(ItemDefines::OutputProfile, title);
@@ -392,8 +392,8 @@ private slots:
         QCOMPARE(folder->child(0), first); // the same outputs, running or not
         QCOMPARE(folder->child(1), second);
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown.at(0).at(0).value<QModelIndex>(), tree.model().indexOf(folder));
-        QVERIFY(!tree.model().property("skip_refreshChildren").toBool());
+        QCOMPARE(shown.at(0).at(0).value<QModelIndex>(), tree.model.indexOf(folder));
+        QVERIFY(!tree.model.property("skip_refreshChildren").toBool());
 
         title->showChapters(false, rootIndex, false);
         QCOMPARE(title->childCount(), 1);
@@ -417,11 +417,11 @@ private slots:
         OxmTaskItem *title = tree.add(ItemDefines::Title, root);
         OxmTaskItem *stray = tree.add(ItemDefines::Video);
         const LogPoints points(QStringLiteral("taskchapters.cpp"));
-        title->showChapters(false, tree.model().indexOf(root), false);
+        title->showChapters(false, tree.model.indexOf(root), false);
         QCOMPARE(points.count(), 1);
         title->showChapters(false, QModelIndex(), false); // not under that parent: the top level stays
         QCOMPARE(points.count(), 2);
-        QCOMPARE(tree.model().rowCount(), 2);
+        QCOMPARE(tree.model.rowCount(), 2);
         QCOMPARE(stray->childCount(), 0);
     }
 

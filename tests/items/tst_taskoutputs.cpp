@@ -17,13 +17,13 @@ struct OutputTree
     OutputTree()
     {
         OxProfileManager *manager = OxProfileManager::instance(nullptr, false);
-        tree.model().setProfileManager(manager);
+        tree.model.setProfileManager(manager);
         mp4 = manager->templateUrl("mp4", QString());
         mkv = manager->templateUrl("mkv", QString());
-        tree.model().setCurrentProfile(mp4, QString());
+        tree.model.setCurrentProfile(mp4, QString());
     }
 
-    void addProfile(OxmTaskItem *item, int column = 0) { tree.model().addProfile(tree.model().indexOf(item, column)); }
+    void addProfile(OxmTaskItem *item, int column = 0) { tree.model.addProfile(tree.model.indexOf(item, column)); }
 
     TaskTree tree;
     QString mp4;

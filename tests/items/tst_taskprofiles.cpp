@@ -167,15 +167,15 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QString, wanted);
         TaskTree tree;
-        tree.model().setProfileManager(manager());
+        tree.model.setProfileManager(manager());
         const QString currentUrl = templateOf(current.toLatin1());
-        tree.model().setCurrentProfile(currentUrl, manager()->templateCatalogName(currentUrl));
+        tree.model.setCurrentProfile(currentUrl, manager()->templateCatalogName(currentUrl));
         OxmTaskItem *task = tree.add(Kind(kind), nullptr, {{Prop::MediaType, mediaType}});
         RecordList streams{TaskTree::stream("video")};
         if (withAudio)
             streams.append(TaskTree::stream("audio"));
         task->itemData()->setStreams(streams);
-        tree.model().fillProfileData(task, true, audioMode);
+        tree.model.fillProfileData(task, true, audioMode);
         QCOMPARE(manager()->getProfileType(task->templateUrl()), wanted);
         QCOMPARE(task->templateGroupUrl(), manager()->templateCatalogName(task->templateUrl()));
     }
@@ -186,12 +186,12 @@ private slots:
         OxmTaskItem *task = tree.add(Kind::Video);
         task->itemData()->profile() = OxmProfileData(templateOf("mp4"), QString());
         task->itemData()->profile().setParam(Param::VideoBitrate, "1k");
-        tree.model().fillProfileData(task, false, 2);
+        tree.model.fillProfileData(task, false, 2);
         QVERIFY(!task->itemData()->profile().hasParam(Param::VideoBitrate)); // no manager, no presets
 
-        tree.model().setProfileManager(manager());
+        tree.model.setProfileManager(manager());
         task->itemData()->profile().setParam(Param::VideoBitrate, "1k");
-        tree.model().fillProfileData(task, false, 2);
+        tree.model.fillProfileData(task, false, 2);
         OxmProfileData preset(templateOf("mp4"), QString());
         manager()->getPresetData(preset, 0);
         QCOMPARE(task->itemData()->profile().param(Param::VideoBitrate), preset.param(Param::VideoBitrate));
@@ -204,19 +204,19 @@ private slots:
         OxmTaskItem *task = tree.add(Kind::Video);
         task->itemData()->profile() = OxmProfileData(templateOf("mp4"), QString());
         const LogPoints points(QStringLiteral("taskmodelprofiles.cpp"));
-        tree.model().fillProfileData(task, true, 2); // no current profile
+        tree.model.fillProfileData(task, true, 2); // no current profile
         QCOMPARE(task->templateUrl(), templateOf("mp4"));
-        tree.model().fillProfileData(nullptr, true, 2);
-        tree.model().copyProfileDataFrom(nullptr, task);
+        tree.model.fillProfileData(nullptr, true, 2);
+        tree.model.copyProfileDataFrom(nullptr, task);
         QCOMPARE(points.count(), 3);
 
         OxmTaskItem *other = tree.add(Kind::Video);
-        tree.model().copyProfileDataFrom(task, other);
+        tree.model.copyProfileDataFrom(task, other);
         QCOMPARE(other->templateUrl(), templateOf("mp4"));
         QString url;
         QString group;
-        tree.model().setCurrentProfile("a", "b");
-        tree.model().getCurrentProfile(url, group);
+        tree.model.setCurrentProfile("a", "b");
+        tree.model.getCurrentProfile(url, group);
         QCOMPARE(url + group, "ab");
     }
 
@@ -224,17 +224,17 @@ private slots:
     {
         TaskTree tree;
         OxmTaskItem *task = tree.add(Kind::Video);
-        QSignalSpy changed(&tree.model(), &QAbstractItemModel::dataChanged);
-        tree.model().on_ipFinished(task);
+        QSignalSpy changed(&tree.model, &QAbstractItemModel::dataChanged);
+        tree.model.on_ipFinished(task);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), tree.model().indexOf(task, 0));
-        QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), tree.model().indexOf(task, tree.model().columnCount() - 1));
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), tree.model.indexOf(task, 0));
+        QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), tree.model.indexOf(task, tree.model.columnCount() - 1));
 
         task->setProperty("destroy", true);
-        tree.model().on_ipFinished(task);
+        tree.model.on_ipFinished(task);
         OxmTaskItem outside(QString(), nullptr, nullptr);
         const LogPoints points(QStringLiteral("taskmodelprofiles.cpp"));
-        tree.model().on_ipFinished(&outside);
+        tree.model.on_ipFinished(&outside);
         QCOMPARE(points.count(), 1);
         QCOMPARE(changed.size(), 1);
     }
