@@ -81,6 +81,8 @@ private slots:
     void takesHostileNames();
     void convertsDvdChapter();
     void mapsOneStreamPerDvdNumber();
+    void addsSoundFileToDvdChapter();
+    void countsDvdChapterAtTargetRate();
     void placesDvdSubtitle();
     void burnsDvdSubtitleAtItsTimes_data();
     void burnsDvdSubtitleAtItsTimes();
@@ -514,6 +516,38 @@ void TestEnc::mapsOneStreamPerDvdNumber()
                          })->seconds;
     QVERIFY2(qAbs(first) < 0.04, qPrintable(QString::number(first)));
     QVERIFY2(qAbs(lines.first().seconds - first - 0.5) < 0.04, qPrintable(QString::number(lines.first().seconds)));
+}
+
+// A sound file after the output plays from its own beginning, though the chapter's data keeps its time stamps.
+void TestEnc::addsSoundFileToDvdChapter()
+{
+    const QString out = path("chapter with sound file.mkv");
+    const Run run =
+        enc({"-pgc",    "1",       "-audio_track", "1",       "-ss",    "4",     "-t",  "2.000", "-ifo",
+             m_dvd,     "-vcodec", "h264",         "-acodec", "vorbis", "-y",    out,   "-i",    m_clip,
+             "-acodec", "vorbis",  "-ab",          "96k",     "-ar",    "48000", "-ac", "2",     "-newaudio"});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QCOMPARE(Test::mediaFacts(out).streams, (QStringList{"video", "audio", "audio"}));
+    QVERIFY2(qAbs(Test::pitchAt(out, 1.0, 0) - 880) < 15, qPrintable(QString::number(Test::pitchAt(out, 1.0, 0))));
+    QVERIFY2(qAbs(Test::pitchAt(out, 1.0, 1) - 440) < 15, qPrintable(QString::number(Test::pitchAt(out, 1.0, 1))));
+    const QList<Test::PacketFacts> added = Test::packetFacts(out, "a:1");
+    QVERIFY(!added.isEmpty());
+    QVERIFY2(qAbs(added.first().seconds) < 0.1 && added.last().seconds > 1.8,
+             qPrintable(QStringLiteral("%1 to %2").arg(added.first().seconds).arg(added.last().seconds)));
+}
+
+// A target's own picture rate, differing from the disc's, counts the progress in seconds of output.
+void TestEnc::countsDvdChapterAtTargetRate()
+{
+    const QString out = path("chapter at target rate.mpg");
+    const Run run = enc({"-pgc", "1", "-ss", "4", "-t", "2.000", "-ifo", m_dvd, "-target", "ntsc-dvd", "-vcodec",
+                         "mpeg2video", "-acodec", "ac3", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    const QList<Test::PacketFacts> pictures = Test::packetFacts(out, "v:0");
+    QVERIFY2(qAbs(pictures.size() - 60) <= 2, qPrintable(QString::number(pictures.size())));
+    const QList<QByteArray> progress = run.output.trimmed().split('\n');
+    const double last = progress.last().mid(5, progress.last().indexOf(' ') - 5).toDouble();
+    QVERIFY2(progress.last().startsWith("time=") && qAbs(last - 2.0) < 0.1, progress.last().constData());
 }
 
 // The rows where a frame holds pixels that differ from those of a frame without the subtitle, and the colour of the

@@ -26,6 +26,8 @@ private slots:
     void filtersReport();
     void feedsDvdTitle();
     void splitsDvdTitle();
+    void timesDvdTitleByStamps_data();
+    void timesDvdTitleByStamps();
     void mapsDvdStreams_data();
     void mapsDvdStreams();
     void appliesDvdOptions_data();
@@ -91,6 +93,17 @@ SourceFacts dvdTitleFacts()
     title.subtitleArea = QRect(200, 500, 320, 40); // lines 500 to 539
     title.feedFormat = "mpeg";
     return title;
+}
+
+// The plan of a list whose source is the title of dvdTitleFacts.
+std::optional<Plan> dvdPlan(const QStringList &list, QString *error)
+{
+    const auto job = parse(list, error);
+    if (!job)
+        return std::nullopt;
+    Facts facts;
+    facts.parts << dvdTitleFacts();
+    return plan(*job, facts, error);
 }
 
 } // namespace
@@ -345,14 +358,11 @@ void TestEncPlan::filtersReport()
 void TestEncPlan::feedsDvdTitle()
 {
     QString error;
-    const auto job = parse({"-pgc",          "1",    "-audio_track", "1",       "-subtitle", "0", "-subTrans", "25",
-                            "-downsampling", "1",    "-volume",      "6.0",     "-ss",       "4", "-t",        "2",
-                            "-ifo",          "/dvd", "-y",           "/o/a.mp4"},
-                           &error);
-    QVERIFY2(job, qPrintable(error));
-    Facts facts;
-    facts.parts << dvdTitleFacts();
-    const auto planned = plan(*job, facts, &error);
+    const auto planned =
+        dvdPlan({"-pgc",          "1",    "-audio_track", "1",       "-subtitle", "0", "-subTrans", "25",
+                 "-downsampling", "1",    "-volume",      "6.0",     "-ss",       "4", "-t",        "2",
+                 "-ifo",          "/dvd", "-y",           "/o/a.mp4"},
+                &error);
     QVERIFY2(planned, qPrintable(error));
     const Step &step = planned->steps.last();
     const QStringList &args = step.arguments;
@@ -390,6 +400,42 @@ void TestEncPlan::splitsDvdTitle()
     QCOMPARE(part.feeds.first().start, 5.5);
     QCOMPARE(part.output, QStringLiteral("/o/a-01.mp4"));
     QVERIFY2(holds(part.arguments, {"-t", "0.500"}), qPrintable(part.arguments.join(u' ')));
+}
+
+void TestEncPlan::timesDvdTitleByStamps_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("after"); // elements after the output
+    QTest::addColumn<QString>("rate");      // the output is held to, empty: timed by FFmpeg's own count
+    QTest::newRow("the disc's rate") << QStringList{"-vcodec", "h264"} << QStringList() << "25";
+    QTest::newRow("the rate asked for") << QStringList{"-vcodec", "h264", "-r", "30000:1001"} << QStringList()
+                                        << "30000:1001";
+    QTest::newRow("the target's norm") << QStringList{"-vcodec", "mpeg2video", "-target", "ntsc-dvd"} << QStringList()
+                                       << "30000/1001";
+    QTest::newRow("a target without a norm")
+        << QStringList{"-vcodec", "mpeg2video", "-target", "dvd"} << QStringList() << "25";
+    QTest::newRow("sound alone") << QStringList{"-vn", "-acodec", "mp3"} << QStringList() << "";
+    QTest::newRow("a sound file after the output")
+        << QStringList{"-vcodec", "h264"} << QStringList{"-i", "/a.wav", "-acodec", "mp3", "-newaudio"} << "";
+    QTest::newRow("a watermark") << QStringList{
+        "-vhook", "libvhook_mwatermark.dylib?-width?720?-height?576?-wmf?/w.png", "-vcodec",
+        "h264"} << QStringList() << "";
+}
+
+// Only a step whose every input is the disc's data keeps the data's time stamps, and counts the frames it writes.
+void TestEncPlan::timesDvdTitleByStamps()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, after);
+    QFETCH(QString, rate);
+    QString error;
+    const auto planned = dvdPlan(
+        QStringList{"-pgc", "1", "-ss", "4", "-ifo", "/dvd"} + options + QStringList{"-y", "/o/a.mkv"} + after, &error);
+    QVERIFY2(planned, qPrintable(error));
+    const Step &step = planned->steps.last();
+    QCOMPARE(step.feeds.first().timesByStamps, !rate.isEmpty());
+    QCOMPARE(step.frameRate > 0.0, !rate.isEmpty());
+    QCOMPARE(holds(step.arguments, {"-fps_mode", "cfr", "-r", rate}), !rate.isEmpty());
 }
 
 void TestEncPlan::mapsDvdStreams_data()

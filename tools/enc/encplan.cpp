@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Enc {
 
@@ -60,6 +61,12 @@ constexpr const char *deinterlaceFilters[] = {
 constexpr const char *forced24HzFilter = "fieldmatch,decimate";
 constexpr const char *detected24HzFilter = "pullup";
 constexpr double ntscFrameRate = 30000.0 / 1001.0;
+constexpr double palFrameRate = 25.0;
+
+// The picture rate that "-target" sets by its norm, the part before "-"; a target without one takes the norm of
+// the source's rate.
+constexpr std::pair<const char *, const char *> targetRates[] = {
+    {"pal", "25"}, {"ntsc", "30000/1001"}, {"film", "24000/1001"}};
 
 // "-av_synch": the sound follows the pictures' clock, stretched, squeezed or padded where the disc's stamps jump.
 constexpr const char *audioVideoSyncFilter = "aresample=async=1000";
@@ -72,6 +79,14 @@ constexpr int downsampledRate = 44100;
 QString latin(const char *text)
 {
     return QString::fromLatin1(text);
+}
+
+// A picture rate as FFmpeg reads it, a decimal or a ratio a/b or a:b; 0 when it is none.
+double rateValue(const QString &rate)
+{
+    const QStringList sides = rate.split(QRegularExpression(QStringLiteral("[:/]")));
+    const double denominator = sides.size() == 2 ? sides.at(1).toDouble() : 1.0;
+    return sides.size() <= 2 && denominator > 0.0 ? sides.at(0).toDouble() / denominator : 0.0;
 }
 
 QString seconds(double value)
@@ -225,7 +240,7 @@ private:
     const Stream *burntSubtitle() const;
     bool foldsSurround() const;
     const char *filmFilter() const;
-    double outputFrameRate() const;
+    QString outputFrameRate() const;
     QString subtitleInput(QStringList &inputs, const Stream &subtitle);
     QString dvdPicture(const QString &subtitle) const;
     bool addVideo(QStringList &args, QStringList &inputs);
@@ -317,16 +332,25 @@ const char *Planner::filmFilter() const
     return nullptr;
 }
 
-// The rate of the picture written, when it is certain before the run: the one "-r" asks for, else the source's,
-// unless a film filter changes it. 0 when unknown.
-double Planner::outputFrameRate() const
+// The rate of the picture written, in FFmpeg's words, when it is certain before the run: the one "-r" asks for,
+// else the one "-target" sets, else the source's, unless a film filter changes it. Empty when unknown.
+QString Planner::outputFrameRate() const
 {
-    if (const QString rate = m_job.option(Opt::FrameRate); !rate.isEmpty()) {
-        const QStringList sides = rate.split(u'/');
-        const double denominator = sides.size() == 2 ? sides.at(1).toDouble() : 1.0;
-        return denominator > 0.0 ? sides.at(0).toDouble() / denominator : 0.0;
+    if (const QString rate = m_job.option(Opt::FrameRate); !rate.isEmpty())
+        return rate;
+    const bool ntsc = std::abs(source().frameRate - ntscFrameRate) < 0.05;
+    if (const QString target = m_job.option(Opt::Target); !target.isEmpty()) {
+        const QString norm = target.contains(u'-')                                ? target.section(u'-', 0, 0)
+                             : ntsc                                               ? QStringLiteral("ntsc")
+                             : std::abs(source().frameRate - palFrameRate) < 0.05 ? QStringLiteral("pal")
+                                                                                  : QString();
+        const auto found = std::find_if(std::begin(targetRates), std::end(targetRates),
+                                        [&](const auto &pair) { return norm == QLatin1String(pair.first); });
+        return found == std::end(targetRates) ? QString() : latin(found->second);
     }
-    return filmFilter() ? 0.0 : source().frameRate;
+    if (filmFilter() || source().frameRate <= 0.0)
+        return {};
+    return ntsc ? QStringLiteral("30000/1001") : QString::number(source().frameRate, 'g', 6);
 }
 
 // The burnt-in subtitle's stream, read from a second feed of the same title. A disc may store a subtitle's
@@ -882,13 +906,19 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     step.output = firstPass ? QString() : output;
     step.seconds = std::max(0.0, expectedSeconds() - splitStart);
     step.feeds = m_feeds;
-    // Further inputs have time stamps of their own, which count from their own start. Timed by the data's time
-    // stamps, FFmpeg's own count of the output's time is off, and the frames written tell it.
-    if (const double rate = outputFrameRate();
-        !m_feeds.isEmpty() && !joins() && m_job.furtherInputs().isEmpty() && videoOut() && rate > 0.0) {
+    // Timed by the data's own stamps, FFmpeg's count of the output's time is off, and the frames written tell it.
+    // Every other input, further, watermark or sound, has stamps of its own that count from its own start; and a
+    // muxer of variable rate would write a film's frames at their own pace, so the output is held to the rate.
+    const QString rate = outputFrameRate();
+    if (const double fps = rateValue(rate);
+        !m_feeds.isEmpty() && !joins() && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
         for (Feed &feed : step.feeds)
             feed.timesByStamps = true;
-        step.frameRate = rate;
+        step.frameRate = fps;
+        step.arguments.insert(step.arguments.size() - 1, QStringLiteral("-fps_mode"));
+        step.arguments.insert(step.arguments.size() - 1, QStringLiteral("cfr"));
+        step.arguments.insert(step.arguments.size() - 1, QStringLiteral("-r"));
+        step.arguments.insert(step.arguments.size() - 1, rate);
     }
     return step;
 }
