@@ -3,6 +3,7 @@
 #include "itemdata/oxmtaskitemassist.h"
 
 #include "profiles/oxprofilemanager.h"
+#include "profiles/profilekeys.h"
 
 #include <QDir>
 
@@ -194,8 +195,7 @@ bool OxmTaskItemAssist::isProfileCompatibleWithTarget(const QString &profile, co
 bool OxmTaskItemAssist::isProfileValid(const QString &profile, const QStringList &targets, bool audioOnly,
                                        QStringList familyIDs)
 {
-    constexpr int SoundOnlyProfile = 2;
-    if (audioOnly && profiles()->profileType(profile) != SoundOnlyProfile)
+    if (audioOnly && profiles()->profileType(profile) != int(Ox::ProfileKind::Audio))
         return false;
     for (qsizetype i = 0; i < targets.size(); ++i) {
         if (!isProfileCompatibleWithTarget(profile, targets.at(i), familyIDs.value(i)))

@@ -8,6 +8,7 @@
 #include "items/oxmconverttaskutils.h"
 #include "items/writelog.h"
 #include "profiles/oxprofilemanager.h"
+#include "profiles/profilekeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int PictureProfileType = 3;
 
 // Files that the engine writes beside an output of these kinds, by the suffix that replaces the output's.
 struct CompanionRule
@@ -155,7 +154,7 @@ void OxmTaskItem::removeOutputFile()
     }
     OxProfileManager *profiles = OxProfileManager::instance(nullptr, false);
     const QString profile = templateUrl();
-    if (profiles->profileType(profile) == PictureProfileType
+    if (profiles->profileType(profile) == int(Ox::ProfileKind::Picture)
         && profiles->templateTagValue(profile, QStringLiteral("format")) != QLatin1StringView("gif")) {
         removeNumbered(1, [&target](int n) { return OxmTaskItemAssist::getFileNameForImageProfile(target, n); });
         return;

@@ -11,6 +11,7 @@
 #include "items/oxmconverttaskutils.h"
 #include "items/writelog.h"
 #include "profiles/oxprofilemanager.h"
+#include "profiles/profilekeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,8 +30,6 @@ constexpr qint64 GpuOutputLimit = 5120;
 constexpr int NoticeMs = 5000;
 // How long a silent kill waits for the engine to be gone.
 constexpr int SilentKillWaitMs = 3000;
-
-constexpr int VideoProfileType = 1;
 
 constexpr const char *ShowInfoPref = "show_info";
 
@@ -99,7 +98,7 @@ int OxmTaskItem::successorOf(int stage) const
     case SinglePass:
     case SecondPass: {
         const bool videoProfile =
-            OxProfileManager::instance(nullptr, false)->profileType(templateUrl()) == VideoProfileType;
+            OxProfileManager::instance(nullptr, false)->profileType(templateUrl()) == int(Ox::ProfileKind::Video);
         return isPspProfile() && videoProfile ? Thumbnails : NoRun;
     }
     case FirstPass:
