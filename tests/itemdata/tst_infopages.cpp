@@ -8,6 +8,8 @@
 #include "support/mediamaker.h"
 #include "support/sandbox.h"
 
+#include "pageshots.h"
+
 #include <QAbstractItemModelTester>
 #include <QTextBrowser>
 
@@ -450,6 +452,11 @@ void TestInfoPages::pagesOfRealMedia()
     for (const QString &line : QStringList{disc->discName, "Title 1", "3", "720x576", "1.78:1", "25fps",
                                            "Audio Stream#2", "48000", "English", "French", "Source Properties"})
         QVERIFY2(dvdPage.contains(line), qPrintable(line + "\n" + dvdPage.join('|')));
+
+    QVERIFY(PageShots::save({{"file-three-columns", video->infoEx(cover, OwnOutput)},
+                             {"file-two-columns", video->infoEx(cover, SourceOnly)},
+                             {"dvd-title-three-columns", title->infoEx(cover, OwnOutput)},
+                             {"dvd-title-two-columns", title->infoEx(cover, SourceOnly)}}));
 }
 
 void TestInfoPages::presenceFollowsTheModel()

@@ -2,6 +2,7 @@
 #include "support/sandbox.h"
 
 #include "modelundertest.h"
+#include "pageshots.h"
 
 #include "framework/tagkeys.h"
 #include "itemdata/itemdvdroot.h"
@@ -15,7 +16,6 @@
 #include "profiles/profilekeys.h"
 
 #include <QImage>
-#include <QTextBrowser>
 #include <QTranslator>
 
 namespace {
@@ -543,8 +543,7 @@ private slots:
     // Renders each page as the information window does, for a person to look at.
     void pages_render_in_a_text_browser()
     {
-        const QString folder = qEnvironmentVariable("OXM_PAGE_SHOTS");
-        if (folder.isEmpty())
+        if (PageShots::folder().isEmpty())
             QSKIP("set OXM_PAGE_SHOTS to a folder to get pictures of the pages");
         auto *root = append<ItemDVDRoot>(ItemDefines::DvdDisc);
         root->setDiscName(QStringLiteral("HOLIDAY <2009>"));
@@ -555,16 +554,10 @@ private slots:
         ItemImage *image = picture(group, QSize(64, 48), path);
         auto *unknown = append<ItemUnknown>(ItemDefines::UnknownFile);
         QString cover;
-        const QList<std::pair<QString, QString>> pages{{"disc", root->infoEx(cover, 0)},
-                                                       {"picture", image->infoEx(cover, 0)},
-                                                       {"unknown", unknown->infoEx(cover, 0)},
-                                                       {"picture-tip", image->paramDescription(false)}};
-        for (const auto &[name, html] : pages) {
-            QTextBrowser browser;
-            browser.resize(520, 640);
-            browser.setHtml(QStringLiteral("<html><body>%1</body></html>").arg(html));
-            QVERIFY(browser.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-        }
+        QVERIFY(PageShots::save({{"disc", root->infoEx(cover, 0)},
+                                 {"picture", image->infoEx(cover, 0)},
+                                 {"unknown", unknown->infoEx(cover, 0)},
+                                 {"picture-tip", image->paramDescription(false)}}));
     }
 };
 
