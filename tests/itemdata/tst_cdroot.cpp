@@ -9,6 +9,8 @@
 #include "support/mediamaker.h"
 #include "support/sandbox.h"
 
+#include "pageshots.h"
+
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QSignalSpy>
@@ -334,6 +336,7 @@ void TestCdRoot::pageShowsDiscValuesAndTracks()
     QVERIFY(page.endsWith("<tr><th rowspan=3>Chapters:</th><td>One</td></tr>"
                           "<tr><td></td></tr><tr><td>&lt;Three&gt;</td></tr></table></td>"));
     QCOMPARE(root->infoEx(cover, 7), page);
+    QVERIFY(PageShots::save({{"audio-cd", page}}));
 
     QTextBrowser browser;
     browser.setHtml(page);

@@ -6,6 +6,8 @@
 
 #include "support/sandbox.h"
 
+#include "pageshots.h"
+
 #include <QAbstractItemModelTester>
 #include <QTextBrowser>
 #include <QTranslator>
@@ -141,6 +143,7 @@ void TestJointImages::pageHasThreeTablesUnderHeadings()
     QVERIFY(page.endsWith("</table>"));
     QVERIFY(!page.contains('\n'));
     QCOMPARE(item->jointImageInfo(1, "Out", "In").count("<b>In</b>"), 1);
+    QVERIFY(PageShots::save({{"joined-pictures", page}, {"joined-pictures-two-columns", item->infoEx(cover, 2)}}));
 }
 
 void TestJointImages::pageOfTwoColumnsShowsNoOutput()
