@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -117,6 +118,14 @@ public:
     void setProfileData(const OxmProfileData &profile, OxProfileManager *manager);
     void copyMetadataFromSource(OxProfileManager *manager);
     static bool isMetadata(const QString &key);
+    // The engine options of the profile for a pass (0 single, 1 first, 2 second); without a manager the rules that
+    // need it are left out.
+    QStringList argsFromProfile(OxProfileManager *manager, int pass) const;
+    void removePassLogFile();
+    void processX264ProfileParams(QStringList &args) const;
+    void processX264BaseLineProfileParams(QStringList &args) const;
+    void processX264MainProfileParams(QStringList &args) const;
+    void processX264HighProfileParams(QStringList &args) const;
 
     // --- Status value ---
     Oxm::TaskItemStatus &status() { return m_status; }

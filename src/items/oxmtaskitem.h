@@ -9,6 +9,7 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QProcess>
+#include <QRect>
 #include <QSet>
 #include <QSize>
 #include <QStringList>
@@ -17,7 +18,9 @@
 #include <QVector>
 
 class OxConsoleProcess;
+class OxEffectItemData;
 class OxEffectModel;
+class OxmExtAuProfileData;
 class OxProfileManager;
 class OxmProfileData;
 class OxmTaskItemData;
@@ -336,26 +339,98 @@ public:
 
     // --- Converter command line (commandline/) ---
     void startMainTp();
+    // The input part of a stage; sets usesScript when a frame-serving script is the input.
+    QStringList inputParams(bool &usesScript);
+    QStringList getInputParamsForUnuseAVSSCript();
+    // The short probe run with the decoder under test.
+    QStringList paramsForTest(const QString &decodeFormat) const;
+    QStringList dvdInputParams(bool applySubtitleStyle, bool ifoThreadOff, bool useSelectedTracks) const;
+    QStringList bdInputParams(bool applySubtitleStyle, bool ifoThreadOff) const;
+    QStringList getDVDAudioParam(bool useSelectedTracks) const;
+    QStringList getDVDSubtitleParam(bool applySubtitleStyle, bool useSelectedTracks) const;
+    // The start of the item within its source file, in ms.
+    qint64 getItemStartTime() const;
+    QStringList durationParams() const;
+    QStringList durationParams(qint64 &start, qint64 &length) const;
+    QStringList getStreamMap(const QStringList &args, const OxmTaskItem *item, bool probe) const;
+    QStringList getStreamMapForDVD(const QStringList &args, const OxmTaskItem *item) const;
+    bool isSaveSubToStream(const OxEffectItemData *subtitle) const;
+    bool subStreamCanSaveAsStream(const QString *codecName) const;
+    void reorderParams(QStringList &args) const;
+    bool canAddExtendAudioParams();
+    void addExtendAudioParams(QStringList &args);
+    void createAudioFileMulitaudioPara(QStringList &args, QString &path, QString &lengthText, double seconds);
+    void createDrMulitaudioPara(QStringList &args, int &firstCall, QString &trackId, OxmExtAuProfileData &tracks,
+                                int &trackIndex, int &templateLength, QStringList &templateArgs,
+                                QStringList &usedNames);
+    bool getDVDAudioParamFromTrack(QString trackId, int *track, int *format);
     // The thumbnail run of the "PSP" special profile, for a split and for a single output.
+    void startPSPThumbnailsTp();
     void startPSPThumbnailsTpSplit();
     void startPSPThumbnailsTpNoSplit();
-    QStringList durationParams(qint64 &start, qint64 &length) const;
     void initDvdParams(OxmTaskItem *from);
-    bool canAddExtendAudioParams();
 
     // --- Picture and sound settings and targets (output/) ---
-    static bool isOutputToDevice(const QString &url);
+    // Whether a frame-serving script is used: the broad and the strict decision.
+    bool useAVSScript() const;
+    bool mustUseAVS(bool ownAudioCounts) const;
+    bool clipMustUseAVS(const OxmTaskItem *item) const;
+    bool jointMustUseAVS(const OxmTaskItem *item) const;
+    bool effectMustUseAVS(OxEffectModel *model, bool ownAudioCounts) const;
+    bool isSpecailProfile(const QString &name) const;
+
+    // Picture sizes; sides of an output size are multiples of 4.
+    double videoSourceAspect() const;
+    QSize videoSize(const OxmTaskItem *profileItem) const;
+    QSize videoSizeForDummy(const OxmTaskItem *profileItem) const;
+    QSize videoOutputSize(const OxmTaskItem *profileItem) const;
+    QSize videoOutputSize3D(const OxmTaskItem *profileItem) const;
     // A picture's output size unless its profile gives one: sides made multiples of 4, at most 1280 x 720.
     static QSize defaultImageOutputSize(const QSize &size);
+
+    // Zoom, crop, rotation, mirrors and hooks.
+    static QStringList zoomParams(int mode, int outWidth, int outHeight, OxmTaskItem *item, const QString &aspectText,
+                                  double aspect);
+    static QRect changeRotateCropArea(OxEffectModel *model, int rotation, int referenceRotation, QSize size);
+    static int changeRotateXCropArea(QRect area, QSize size);
+    static int changeRotateYCropArea(QRect area, QSize size);
+    QStringList getVideoMirrorType(OxEffectModel *model) const;
+    QStringList getVideoMirrorParams(OxEffectModel *model) const;
+    QStringList getEffectENCString(OxEffectModel *model, const QString &tempFolder) const;
+    QStringList swscaleFlagsParams() const;
+
+    // Rates and quality.
+    double videoOutputFramerate(const OxmTaskItem *profileItem) const;
+    double getCurFrameRate();
+    int audioOutputBitrate() const;
+    qint64 videoOutputBitrate() const;
+    void setVideoBitrates(int bitsPerSecond);
+    int calcBitrateFromSource(const QString &size);
+    void initVideoQualityData();
+    void refreshVideoQualityDataByVideoSize(const QString &size);
+    void setGpuParams(QStringList &args);
+    void setProfileVol(int volume);
+
+    // 3D scripts.
+    static void get3DOutputFrameSize(const QSize &outputSize, QSize &frameSize, int model);
+    static bool getAVSString(QString &line, const QString &key);
+    static QString process3DScriptByOutputSize(const QString &line, int model, QSize outputSize, QSize frameSize);
+    bool change3DEffectAvsUrlForFramerate(double framesPerSecond);
+    bool change3DEffectAvsUrlForAudio(int audioTrack);
+    static void makeShellScript(OxmTaskItem *item, const QString &letterboxLines);
+    static void makeShellScriptByOutputSize(OxmTaskItem *item);
+
+    // Targets and output files.
+    static bool isOutputToDevice(const QString &url);
+    static bool isOutputToPSP(const QString &url);
+    static bool isOutputToAppleDevice(const QString &url);
     bool isSplitOut() const;
     QString realTargetPath() const;
     QString targetFileName() const;
+    void targetPathAndFilename(QString &folder, QString &baseName, bool complete) const;
     QString createTargetFileName() const;
+    bool isFileExist(const QString &path) const;
     qint64 outputSize(qint64 length) const;
-    void setGpuParams(QStringList &args);
-    QSize videoSize(const OxmTaskItem *item) const;
-    void initVideoQualityData();
-    bool isSpecailProfile(const QString &name) const;
 
 signals:
     void beforeTpStart(OxmTaskItem *item);
