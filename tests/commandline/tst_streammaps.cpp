@@ -4,12 +4,14 @@
 #include "framework/oxfolders.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/logpoints.h"
+#include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/taskfixture.h"
 #include "profiles/oxprofilemanager.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
+#include "support/toolrun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,6 +128,7 @@ private slots:
     void discMaps();
     void repeatedCopyFillsTheOutput();
     void failedCopyLeavesAnEmptyFile();
+    void engineCarriesTheMappedFiles();
 
 private:
     QString m_apple;
@@ -408,6 +411,32 @@ void TestStreamMaps::failedCopyLeavesAnEmptyFile()
     QCOMPARE(copy.size(), 0);
     task.item->killEngineSilently();
     QVERIFY(!QFileInfo::exists(copy.filePath()));
+}
+
+void TestStreamMaps::engineCarriesTheMappedFiles()
+{
+    const QString folder = Test::makeFolder();
+    const QString source = Test::makeClip(folder + QStringLiteral("/film.mp4"));
+    Test::ClipRecipe high;
+    high.size = {};
+    high.audio = {{880}};
+    const QString song = Test::makeClip(folder + QStringLiteral("/high.mp3"), high);
+    const QString subtitle = Test::makeSubtitle(folder + QStringLiteral("/film.srt"));
+
+    TaskTree tree;
+    Props chosenSubtitle = subtitleFile();
+    chosenSubtitle.insert(EffectKey::SubUrl, subtitle);
+    const Task task(tree, Video, shipped("mkv"), fileStreams(), audioFile(song), chosenSubtitle);
+    const QString output = folder + QStringLiteral("/out.mkv");
+    const QStringList args = QStringList{"-@", "-threads", "0", "-i", source}
+                             + task.item->getStreamMap(encoded, task.item, false)
+                             + QStringList{"-vcodec", "h264", "-acodec", "mp3", "-threads", "0", "-y", output};
+    const Test::ToolRun run = Test::runProgram(OxmConvertTaskUtils::s_encCmd(), args);
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+
+    // The picture of the film, the added file's higher tone in place of the film's, and the subtitle file.
+    QCOMPARE(Test::mediaFacts(output).streams, (QStringList{"video", "audio", "subtitle"}));
+    QVERIFY(qAbs(Test::pitchAt(output, 1.0) - 880.0) < 20.0);
 }
 
 OXM_TEST_MAIN(TestStreamMaps)
