@@ -61,8 +61,6 @@ QStringList OxmTaskItem::durationParams(qint64 &start, qint64 &length) const
     return {};
 }
 
-void OxmTaskItem::initDvdParams(OxmTaskItem *) {}
-
 bool OxmTaskItem::canAddExtendAudioParams()
 {
     return false;
