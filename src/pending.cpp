@@ -54,8 +54,6 @@ QString OxmDecodeDetermineThread::determineDecodeFormat(const OxmTaskItem *, boo
 
 void OxmDecodeDetermineThread::run() {}
 
-void OxmTaskItem::initDvdParams(OxmTaskItem *) {}
-
 bool OxmTaskItem::canAddExtendAudioParams()
 {
     return false;

@@ -9,13 +9,7 @@
 #include "output/zoom.h"
 #include "scripts/scriptgenerator.h"
 
-const std::span<const DvdParam> DVD_PARAMS;
-
 TransitionNameConversion g_transParser;
-
-OxmDVDSetting::OxmDVDSetting() {}
-
-OxmDVDSetting::~OxmDVDSetting() {}
 
 void processZoomParams(QStringList &, bool) {}
 
@@ -40,26 +34,6 @@ QStringList OxmTaskItem::getInputParamsForUnuseAVSSCript()
 }
 
 QStringList OxmTaskItem::paramsForTest(const QString &) const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::dvdInputParams(bool, bool, bool) const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::bdInputParams(bool, bool) const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::getDVDAudioParam(bool) const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::getDVDSubtitleParam(bool, bool) const
 {
     return {};
 }
@@ -254,22 +228,6 @@ void OxmTaskItemData::processX264BaseLineProfileParams(QStringList &) const {}
 void OxmTaskItemData::processX264MainProfileParams(QStringList &) const {}
 
 void OxmTaskItemData::processX264HighProfileParams(QStringList &) const {}
-
-void OxmDVDSetting::fromMap(const QMap<QString, QVariant> &) {}
-
-void OxmDVDSetting::fromSetting() {}
-
-void OxmDVDSetting::saveSetting() {}
-
-QStringList OxmDVDSetting::createENCParams()
-{
-    return {};
-}
-
-QString OxmDVDSetting::createAVPParams()
-{
-    return {};
-}
 
 bool OxmAvsScriptMaker::makeAVSScriptForConvert(const QString &, const OxmTaskItem *, const OxmTaskItem *)
 {

@@ -7,6 +7,32 @@
 
 #include <span>
 
+// The DVD reader's option keys: the names of its engine options without the "-", of its preferences after "DVD/" and of
+// a DVD task's properties.
+namespace DvdKey {
+inline constexpr QLatin1StringView Volume{"volume"};
+inline constexpr QLatin1StringView Downsampling{"downsampling"};
+inline constexpr QLatin1StringView Detect24Hz{"detect_24hz"};
+inline constexpr QLatin1StringView Force24Hz{"force_24hz"};
+inline constexpr QLatin1StringView AvSynch{"av_synch"};
+inline constexpr QLatin1StringView DeinterlaceIfo{"deinterlace_ifo"};
+inline constexpr QLatin1StringView Demacro{"demacro"};
+inline constexpr QLatin1StringView BufferEnable{"dvd_buffer_enable"};
+inline constexpr QLatin1StringView SaveBuffer{"save_buffer"};
+inline constexpr QLatin1StringView SaveBufferLocation{"save_buffer_loc"};
+inline constexpr QLatin1StringView Dolby{"dolby"};
+inline constexpr QLatin1StringView UseAspi{"use_aspi"};
+} // namespace DvdKey
+
+// The choices of DvdKey::Downsampling.
+namespace DvdDownsampling {
+inline constexpr int To44kNormal = 0; // 48 kHz to 44.1 kHz in normal quality
+inline constexpr int To44kHigh = 1;   // the same in high quality
+inline constexpr int None = 2;        // as the disc has it
+inline constexpr int Keep44k = 3;     // 44.1 kHz without conversion
+inline constexpr int Keep48k = 4;     // 48 kHz without conversion
+} // namespace DvdDownsampling
+
 // One option of the DVD reader with its default.
 struct DvdParam
 {
@@ -16,6 +42,9 @@ struct DvdParam
 
 // The DVD reader's options and their defaults, in table order.
 extern const std::span<const DvdParam> DVD_PARAMS;
+
+// The preference that keeps an option of the reader.
+QString dvdPreferenceKey(QLatin1StringView optionKey);
 
 // The DVD reader's option set: a map from option key to value that always holds every key of DVD_PARAMS. A plain
 // value, made where it is needed.
