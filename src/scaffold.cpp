@@ -34,21 +34,6 @@ bool OxmAvsScriptMaker::setAudioJointFlag(bool)
     return {};
 }
 
-QStringList OxmTaskItem::inputParams(bool &)
-{
-    return {};
-}
-
-QStringList OxmTaskItem::getInputParamsForUnuseAVSSCript()
-{
-    return {};
-}
-
-QStringList OxmTaskItem::paramsForTest(const QString &) const
-{
-    return {};
-}
-
 QStringList OxmTaskItem::dvdInputParams(bool, bool, bool) const
 {
     return {};
