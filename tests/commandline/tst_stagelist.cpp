@@ -4,6 +4,9 @@
 #include "commandline/stageargs.h"
 #include "conversion/oxconsoleprocess.h"
 #include "conversion/tasklogger.h"
+#include "effects/effectkeys.h"
+#include "effects/oxeffectmodel.h"
+#include "framework/oxfolders.h"
 #include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
@@ -349,6 +352,63 @@ private slots:
                                   .toHtmlEscaped()
                             + "</b><br>");
         QVERIFY(finished.wait(RunTimeoutMs));
+    }
+
+    // --- The input choice and the probe ---
+
+    void extraTracksAlwaysTakeTheDirectInput()
+    {
+        const ClassOptions restore;
+        OxmTaskItem::m_useAVSlimitless = true;
+        OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/extra.mp4");
+        task->itemData()->profile().m_extAu.addExtAu(m_folder + "/voice.mp3");
+        bool usesScript = true;
+        QCOMPARE(task->inputParams(usesScript), (QStringList{"-i", native(m_folder + "/extra.mp4")}));
+        QVERIFY(!usesScript);
+    }
+
+    void anAssSubtitleFileIsPlayedByAScript()
+    {
+        OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/subtitled.mp4");
+        task->itemData()->ensureEffectData().addDataItem(EffectCategory::Subtitle,
+                                                         {{EffectKey::SubFromFile, true},
+                                                          {EffectKey::SubUrl, m_folder + "/subtitled.ass"},
+                                                          {EffectKey::SubCodecName, "ass"},
+                                                          {EffectKey::CheckState, true}});
+        task->itemData()->setPropValue(Prop::AvsScriptFile, m_folder + "/preset.avs");
+        bool usesScript = false;
+        const QStringList input = task->inputParams(usesScript);
+        QVERIFY(usesScript);
+        // Whether or not the script could be written, the source itself is never the input.
+        QVERIFY(!input.contains(native(m_folder + "/subtitled.mp4")));
+        QCOMPARE(task->itemData()->propValue(Prop::AvsScriptFile).toString(), m_folder + "/preset.avs");
+        if (!input.isEmpty())
+            QCOMPARE(input.mid(input.size() - 2), (QStringList{"-i", native(m_folder + "/preset.avs")}));
+    }
+
+    void probeInputFollowsTheDecoder_data()
+    {
+        QTest::addColumn<QString>("decoder");
+        QTest::addColumn<QStringList>("head");
+        const QString source = native(m_folder + "/probe.mp4");
+        QTest::newRow("default") << "" << QStringList{"-@", "-i", source};
+        QTest::newRow("QuickTime") << "qt" << QStringList{"-@", "-f", "qt", "-i", source};
+        QTest::newRow("DVR-MS") << "dvr-ms" << QStringList{"-@", "-f", "asf", "-i", source};
+        QTest::newRow("DirectShow, no maps") << "DS" << QStringList{"-@", "-i", "DS:\\\\" + source};
+    }
+
+    void probeInputFollowsTheDecoder()
+    {
+        QFETCH(QString, decoder);
+        QFETCH(QStringList, head);
+        OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/probe.mp4");
+        task->itemData()->profile().setParam(Param::ExtName, "mkv");
+        const QStringList first = task->paramsForTest(decoder);
+        QCOMPARE(first, head + QStringList({"-threads", "1", "-y", first.constLast()}));
+        const QString outputStart = QDir::toNativeSeparators(Ox::tempPath() + "/df_{");
+        QVERIFY2(first.constLast().startsWith(outputStart) && first.constLast().endsWith("}.mkv"),
+                 qPrintable(first.constLast()));
+        QVERIFY(task->paramsForTest(decoder).constLast() != first.constLast());
     }
 
     // --- Lists that the engine runs ---
