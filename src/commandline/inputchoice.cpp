@@ -97,7 +97,7 @@ QStringList OxmTaskItem::inputParams(bool &usesScript)
         if (ms != 0 && at + 1 < times.size())
             times[at + 1] = scriptStartText(ms);
         else
-            times.remove(at, at + 1 < times.size() ? 2 : 1);
+            removeOption(times, Start);
     }
     if (itemType() == ItemDefines::JointPictures)
         emit paramsVerification(times);
