@@ -98,11 +98,6 @@ bool OxmTaskItem::isSpecailProfile(const QString &) const
     return false;
 }
 
-bool OxmTaskItem::buildStageArguments(int, QStringList &)
-{
-    return true;
-}
-
 void OxmTaskItem::startPSPThumbnailsTpSplit() {}
 
 void OxmTaskItem::startPSPThumbnailsTpNoSplit() {}

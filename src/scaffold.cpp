@@ -23,21 +23,6 @@ bool OxmAvsScriptMaker::setAudioJointFlag(bool)
     return {};
 }
 
-QStringList OxmTaskItem::inputParams(bool &)
-{
-    return {};
-}
-
-QStringList OxmTaskItem::getInputParamsForUnuseAVSSCript()
-{
-    return {};
-}
-
-QStringList OxmTaskItem::paramsForTest(const QString &) const
-{
-    return {};
-}
-
 void OxmTaskItem::reorderParams(QStringList &) const {}
 
 void OxmTaskItem::addExtendAudioParams(QStringList &) {}

@@ -95,6 +95,12 @@ inline constexpr QLatin1StringView Effect3DScript{"3deffect_avs_url"};
 
 } // namespace Prop
 
+// Preferences that the task's rules read.
+namespace PrefKey {
+// Sources turn upright by the rotation their video stream carries.
+inline constexpr QLatin1StringView CheckAutoRotation{"check_auto_rotation"};
+} // namespace PrefKey
+
 // Dynamic properties of a run's engine process, shared by the run, the argument builders and the scheduler.
 namespace RunProp {
 inline constexpr const char *UseGpuAccelerator = "usegpuaccelerator";

@@ -510,6 +510,12 @@ private:
     // task log and writes the command line into it. False when nothing is to run: in print-only mode the command
     // line is only logged and the stage ends.
     bool buildStageArguments(int pass, QStringList &args);
+    // The direct input's two shapes, and the zoom options of one input for this task's output (commandline/).
+    QStringList singleInputParams();
+    QStringList joinedInputParams(OxmTaskItem *root);
+    QStringList zoomParamsFor(const OxmTaskItem *input) const;
+    // The probe's frame rate for the ATI encoder, in the list or in front of its "-vcodec".
+    void fitProbeFrameRate(QStringList &args) const;
 
     // The run's own steps (items/taskrun.cpp).
     void connectProcess(OxConsoleProcess *tp);
