@@ -68,26 +68,6 @@ bool OxmTaskItem::canAddExtendAudioParams()
     return false;
 }
 
-bool OxmTaskItem::isSplitOut() const
-{
-    return false;
-}
-
-QString OxmTaskItem::realTargetPath() const
-{
-    return {};
-}
-
-QString OxmTaskItem::targetFileName() const
-{
-    return {};
-}
-
-QString OxmTaskItem::createTargetFileName() const
-{
-    return {};
-}
-
 qint64 OxmTaskItem::outputSize(qint64) const
 {
     return 0;
@@ -101,11 +81,6 @@ QSize OxmTaskItem::videoSize(const OxmTaskItem *) const
 }
 
 void OxmTaskItem::initVideoQualityData() {}
-
-bool OxmTaskItem::isSpecailProfile(const QString &) const
-{
-    return false;
-}
 
 bool OxmTaskItem::buildStageArguments(int, QStringList &)
 {

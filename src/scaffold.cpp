@@ -111,31 +111,6 @@ bool OxmTaskItem::getDVDAudioParamFromTrack(QString, int *, int *)
 
 void OxmTaskItem::startPSPThumbnailsTp() {}
 
-bool OxmTaskItem::useAVSScript() const
-{
-    return {};
-}
-
-bool OxmTaskItem::mustUseAVS(bool) const
-{
-    return {};
-}
-
-bool OxmTaskItem::clipMustUseAVS(const OxmTaskItem *) const
-{
-    return {};
-}
-
-bool OxmTaskItem::jointMustUseAVS(const OxmTaskItem *) const
-{
-    return {};
-}
-
-bool OxmTaskItem::effectMustUseAVS(OxEffectModel *, bool) const
-{
-    return {};
-}
-
 double OxmTaskItem::videoSourceAspect() const
 {
     return {};
@@ -259,13 +234,6 @@ bool OxmTaskItem::isOutputToPSP(const QString &)
 }
 
 bool OxmTaskItem::isOutputToAppleDevice(const QString &)
-{
-    return {};
-}
-
-void OxmTaskItem::targetPathAndFilename(QString &, QString &, bool) const {}
-
-bool OxmTaskItem::isFileExist(const QString &) const
 {
     return {};
 }
