@@ -68,19 +68,10 @@ bool OxmTaskItem::canAddExtendAudioParams()
     return false;
 }
 
-qint64 OxmTaskItem::outputSize(qint64) const
-{
-    return 0;
-}
-
-void OxmTaskItem::setGpuParams(QStringList &) {}
-
 QSize OxmTaskItem::videoSize(const OxmTaskItem *) const
 {
     return {};
 }
-
-void OxmTaskItem::initVideoQualityData() {}
 
 bool OxmTaskItem::buildStageArguments(int, QStringList &)
 {

@@ -171,37 +171,6 @@ QStringList OxmTaskItem::swscaleFlagsParams() const
     return {};
 }
 
-double OxmTaskItem::videoOutputFramerate(const OxmTaskItem *) const
-{
-    return {};
-}
-
-double OxmTaskItem::getCurFrameRate()
-{
-    return {};
-}
-
-int OxmTaskItem::audioOutputBitrate() const
-{
-    return {};
-}
-
-qint64 OxmTaskItem::videoOutputBitrate() const
-{
-    return {};
-}
-
-void OxmTaskItem::setVideoBitrates(int) {}
-
-int OxmTaskItem::calcBitrateFromSource(const QString &)
-{
-    return {};
-}
-
-void OxmTaskItem::refreshVideoQualityDataByVideoSize(const QString &) {}
-
-void OxmTaskItem::setProfileVol(int) {}
-
 void OxmTaskItem::get3DOutputFrameSize(const QSize &, QSize &, int) {}
 
 bool OxmTaskItem::getAVSString(QString &, const QString &)
@@ -227,16 +196,6 @@ bool OxmTaskItem::change3DEffectAvsUrlForAudio(int)
 void OxmTaskItem::makeShellScript(OxmTaskItem *, const QString &) {}
 
 void OxmTaskItem::makeShellScriptByOutputSize(OxmTaskItem *) {}
-
-bool OxmTaskItem::isOutputToPSP(const QString &)
-{
-    return {};
-}
-
-bool OxmTaskItem::isOutputToAppleDevice(const QString &)
-{
-    return {};
-}
 
 QStringList OxmTaskItemData::argsFromProfile(OxProfileManager *, int) const
 {
