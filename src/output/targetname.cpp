@@ -21,6 +21,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 using namespace ItemDefines;
 
 namespace {
