@@ -59,43 +59,9 @@ bool OxmTaskItem::canAddExtendAudioParams()
     return false;
 }
 
-bool OxmTaskItem::isSplitOut() const
-{
-    return false;
-}
-
-QString OxmTaskItem::realTargetPath() const
-{
-    return {};
-}
-
-QString OxmTaskItem::targetFileName() const
-{
-    return {};
-}
-
-QString OxmTaskItem::createTargetFileName() const
-{
-    return {};
-}
-
-qint64 OxmTaskItem::outputSize(qint64) const
-{
-    return 0;
-}
-
-void OxmTaskItem::setGpuParams(QStringList &) {}
-
 QSize OxmTaskItem::videoSize(const OxmTaskItem *) const
 {
     return {};
-}
-
-void OxmTaskItem::initVideoQualityData() {}
-
-bool OxmTaskItem::isSpecailProfile(const QString &) const
-{
-    return false;
 }
 
 void OxmTaskItem::startPSPThumbnailsTpSplit() {}

@@ -40,31 +40,6 @@ bool OxmTaskItem::getDVDAudioParamFromTrack(QString, int *, int *)
 
 void OxmTaskItem::startPSPThumbnailsTp() {}
 
-bool OxmTaskItem::useAVSScript() const
-{
-    return {};
-}
-
-bool OxmTaskItem::mustUseAVS(bool) const
-{
-    return {};
-}
-
-bool OxmTaskItem::clipMustUseAVS(const OxmTaskItem *) const
-{
-    return {};
-}
-
-bool OxmTaskItem::jointMustUseAVS(const OxmTaskItem *) const
-{
-    return {};
-}
-
-bool OxmTaskItem::effectMustUseAVS(OxEffectModel *, bool) const
-{
-    return {};
-}
-
 double OxmTaskItem::videoSourceAspect() const
 {
     return {};
@@ -125,37 +100,6 @@ QStringList OxmTaskItem::swscaleFlagsParams() const
     return {};
 }
 
-double OxmTaskItem::videoOutputFramerate(const OxmTaskItem *) const
-{
-    return {};
-}
-
-double OxmTaskItem::getCurFrameRate()
-{
-    return {};
-}
-
-int OxmTaskItem::audioOutputBitrate() const
-{
-    return {};
-}
-
-qint64 OxmTaskItem::videoOutputBitrate() const
-{
-    return {};
-}
-
-void OxmTaskItem::setVideoBitrates(int) {}
-
-int OxmTaskItem::calcBitrateFromSource(const QString &)
-{
-    return {};
-}
-
-void OxmTaskItem::refreshVideoQualityDataByVideoSize(const QString &) {}
-
-void OxmTaskItem::setProfileVol(int) {}
-
 void OxmTaskItem::get3DOutputFrameSize(const QSize &, QSize &, int) {}
 
 bool OxmTaskItem::getAVSString(QString &, const QString &)
@@ -181,23 +125,6 @@ bool OxmTaskItem::change3DEffectAvsUrlForAudio(int)
 void OxmTaskItem::makeShellScript(OxmTaskItem *, const QString &) {}
 
 void OxmTaskItem::makeShellScriptByOutputSize(OxmTaskItem *) {}
-
-bool OxmTaskItem::isOutputToPSP(const QString &)
-{
-    return {};
-}
-
-bool OxmTaskItem::isOutputToAppleDevice(const QString &)
-{
-    return {};
-}
-
-void OxmTaskItem::targetPathAndFilename(QString &, QString &, bool) const {}
-
-bool OxmTaskItem::isFileExist(const QString &) const
-{
-    return {};
-}
 
 QStringList OxmTaskItemData::argsFromProfile(OxProfileManager *, int) const
 {

@@ -1,14 +1,22 @@
-// Which targets are portable players, and the output size a picture gets by default.
+// Which targets are portable players, the output size a picture gets by default, and a profile's volume.
 
 #include "items/oxmtaskitem.h"
 
+#include "itemdata/oxmtaskitemdata.h"
+#include "profiles/profilekeys.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
-// The addresses of portable players, tested in this order.
+// The addresses of portable players, tested in this order; the first ones are Apple's players.
 const QLatin1StringView DeviceSchemes[] = {
     QLatin1StringView("ipod://"),   QLatin1StringView("ipad://"), QLatin1StringView("iphone://"),
     QLatin1StringView("itunes://"), QLatin1StringView("psp://"),
 };
+
+constexpr int AppleSchemeCount = 3;
 
 constexpr QSize LargestDefaultPicture{1280, 720};
 constexpr int PictureSideMultiple = 4;
@@ -38,4 +46,21 @@ QSize OxmTaskItem::defaultImageOutputSize(const QSize &size)
         return LargestDefaultPicture;
     return {roundUpToMultiple(size.width(), PictureSideMultiple),
             roundUpToMultiple(size.height(), PictureSideMultiple)};
+}
+
+bool OxmTaskItem::isOutputToPSP(const QString &url)
+{
+    return url.startsWith(QLatin1StringView("psp://"));
+}
+
+bool OxmTaskItem::isOutputToAppleDevice(const QString &url)
+{
+    return std::any_of(std::begin(DeviceSchemes), std::begin(DeviceSchemes) + AppleSchemeCount,
+                       [&url](QLatin1StringView scheme) { return url.startsWith(scheme); });
+}
+
+void OxmTaskItem::setProfileVol(int volume)
+{
+    if (m_data)
+        m_data->profile().setParam(Param::Volume, volume);
 }

@@ -185,16 +185,17 @@ private slots:
         TaskTree tree;
         OxmTaskItem *task = tree.add(Kind::Video);
         task->itemData()->profile() = OxmProfileData(templateOf("mp4"), QString());
-        task->itemData()->profile().setParam(Param::VideoBitrate, "1k");
+        task->itemData()->profile().setParam(Param::AudioBitrate, "1k");
         tree.model.fillProfileData(task, false, 2);
-        QVERIFY(!task->itemData()->profile().hasParam(Param::VideoBitrate)); // no manager, no presets
+        QVERIFY(!task->itemData()->profile().hasParam(Param::AudioBitrate)); // no manager, no presets
 
         tree.model.setProfileManager(manager());
-        task->itemData()->profile().setParam(Param::VideoBitrate, "1k");
+        task->itemData()->profile().setParam(Param::AudioBitrate, "1k");
         tree.model.fillProfileData(task, false, 2);
         OxmProfileData preset(templateOf("mp4"), QString());
         manager()->getPresetData(preset, 0);
-        QCOMPARE(task->itemData()->profile().param(Param::VideoBitrate), preset.param(Param::VideoBitrate));
+        // The video rate is the one derived from the source; the sound's comes from the template alone.
+        QCOMPARE(task->itemData()->profile().param(Param::AudioBitrate), preset.param(Param::AudioBitrate));
         QCOMPARE(task->templateUrl(), templateOf("mp4"));
     }
 
