@@ -63,11 +63,6 @@ QStringList OxmTaskItem::durationParams(qint64 &start, qint64 &length) const
 
 void OxmTaskItem::initDvdParams(OxmTaskItem *) {}
 
-bool OxmTaskItem::canAddExtendAudioParams()
-{
-    return false;
-}
-
 bool OxmTaskItem::isSplitOut() const
 {
     return false;
@@ -111,10 +106,6 @@ bool OxmTaskItem::buildStageArguments(int, QStringList &)
 {
     return true;
 }
-
-void OxmTaskItem::startPSPThumbnailsTpSplit() {}
-
-void OxmTaskItem::startPSPThumbnailsTpNoSplit() {}
 
 // The index service comes with the frame-serving scripts; until it does, no source is indexed ahead.
 void OxmTaskItem::requestSourceIndex(const QString &, int, const QStringList &) {}

@@ -96,21 +96,6 @@ bool OxmTaskItem::subStreamCanSaveAsStream(const QString *) const
 
 void OxmTaskItem::reorderParams(QStringList &) const {}
 
-void OxmTaskItem::addExtendAudioParams(QStringList &) {}
-
-void OxmTaskItem::createAudioFileMulitaudioPara(QStringList &, QString &, QString &, double) {}
-
-void OxmTaskItem::createDrMulitaudioPara(QStringList &, int &, QString &, OxmExtAuProfileData &, int &, int &,
-                                         QStringList &, QStringList &)
-{}
-
-bool OxmTaskItem::getDVDAudioParamFromTrack(QString, int *, int *)
-{
-    return {};
-}
-
-void OxmTaskItem::startPSPThumbnailsTp() {}
-
 bool OxmTaskItem::useAVSScript() const
 {
     return {};
