@@ -397,6 +397,20 @@ private slots:
         QTEST(points.count(), "logPoints");
     }
 
+    // Runs the queued lists, then the stage's own, through the engine, each to a good end.
+    static void runQueued(OxmTaskItem *task, const QStringList &stage)
+    {
+        QList<QStringList> runs = task->extAudioParams();
+        runs.append(stage);
+        for (const QStringList &run : std::as_const(runs)) {
+            QProcess engine;
+            engine.start(OxmConvertTaskUtils::s_encCmd(), run);
+            QVERIFY(engine.waitForFinished(EngineRunMs));
+            QVERIFY2(engine.exitStatus() == QProcess::NormalExit && engine.exitCode() == 0,
+                     engine.readAllStandardError().constData());
+        }
+    }
+
     // The queued copy and the conversion with its extra track, run by the engine in the order the task runs them.
     void engineMakesTheExtraTracks()
     {
@@ -418,21 +432,45 @@ private slots:
                            + words("-map 0:0 -map 0:1 -vcodec mpeg4 -acodec mp2 -threads 2 -y") + QStringList{output};
         task->addExtendAudioParams(args);
 
-        QList<QStringList> runs = task->extAudioParams();
-        runs.append(args);
-        for (const QStringList &run : std::as_const(runs)) {
-            QProcess engine;
-            engine.start(OxmConvertTaskUtils::s_encCmd(), run);
-            QVERIFY(engine.waitForFinished(EngineRunMs));
-            QVERIFY2(engine.exitStatus() == QProcess::NormalExit && engine.exitCode() == 0,
-                     engine.readAllStandardError().constData());
-        }
+        runQueued(task, args);
+        if (QTest::currentTestFailed())
+            return;
         const Test::MediaFacts facts = Test::mediaFacts(output);
         QCOMPARE(facts.streams, QStringList({"video", "audio", "audio"}));
         QCOMPARE(facts.codecs.last(), "aac");
         QVERIFY2(qAbs(facts.seconds - 4.0) < 0.3, qPrintable(QString::number(facts.seconds)));
         // The repeated tone still sounds near the end of the output, which the file alone would not reach.
         QVERIFY(qAbs(Test::pitchAt(output, 3.5, 1) - 880.0) < 20.0);
+        for (const QString &path : task->temporaryFiles())
+            QFile::remove(path);
+    }
+
+    // A second track of the disc is extracted by its own run and added to the output beside the first.
+    void engineExtractsADvdTrack()
+    {
+        const QString folder = Test::makeFolder();
+        const QString dvd = Test::makeDvdFolder(folder + "/dvd");
+        const QString output = folder + "/film.mkv";
+        TaskUnderTest *task = makeTask(ItemDefines::Title);
+        task->itemData()->setStreams({
+            TaskTree::stream("video"),
+            TaskTree::stream("audio", {{Key::AudioTrack, 0}, {Key::AudioFormat, 0}}),
+            TaskTree::stream("audio", {{Key::AudioTrack, 1}, {Key::AudioFormat, 0}}),
+        });
+        setAudioEntries(task, {sourceTrack("English", "1"), sourceTrack("French", "2")}, 1);
+        setExtraTracks(task, {"French"});
+        QStringList args =
+            words("-@ -threads 2 -pgc 1 -audio_track 0 -audio_format 0 -subtitle -1 -t 2.000 -i") + QStringList{dvd}
+            + words("-vcodec mpeg4 -acodec mp2 -ab 128k -ar 48000 -ac 2 -threads 2 -y") + QStringList{output};
+        task->addExtendAudioParams(args);
+        QCOMPARE(task->extAudioCount(), 1);
+
+        runQueued(task, args);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(Test::mediaFacts(output).streams, QStringList({"video", "audio", "audio"}));
+        QVERIFY(qAbs(Test::pitchAt(output, 1.0, 0) - 440.0) < 15.0);
+        QVERIFY(qAbs(Test::pitchAt(output, 1.0, 1) - 880.0) < 15.0);
         for (const QString &path : task->temporaryFiles())
             QFile::remove(path);
     }
