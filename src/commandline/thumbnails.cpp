@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace {
 
 // How long the runs of the earlier parts of a split output may hold the GUI thread, each.
