@@ -54,13 +54,6 @@ QString OxmDecodeDetermineThread::determineDecodeFormat(const OxmTaskItem *, boo
 
 void OxmDecodeDetermineThread::run() {}
 
-QStringList OxmTaskItem::durationParams(qint64 &start, qint64 &length) const
-{
-    start = 0;
-    length = 0;
-    return {};
-}
-
 void OxmTaskItem::initDvdParams(OxmTaskItem *) {}
 
 bool OxmTaskItem::isSplitOut() const

@@ -24,11 +24,6 @@ QString makeUniqueFileName(const QString &, const QString &)
     return {};
 }
 
-QStringList OxmTaskItem::durationParams() const
-{
-    return {};
-}
-
 bool OxmAvsScriptMaker::setAudioJointFlag(bool)
 {
     return {};
@@ -65,31 +60,6 @@ QStringList OxmTaskItem::getDVDAudioParam(bool) const
 }
 
 QStringList OxmTaskItem::getDVDSubtitleParam(bool, bool) const
-{
-    return {};
-}
-
-qint64 OxmTaskItem::getItemStartTime() const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::getStreamMap(const QStringList &, const OxmTaskItem *, bool) const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::getStreamMapForDVD(const QStringList &, const OxmTaskItem *) const
-{
-    return {};
-}
-
-bool OxmTaskItem::isSaveSubToStream(const OxEffectItemData *) const
-{
-    return {};
-}
-
-bool OxmTaskItem::subStreamCanSaveAsStream(const QString *) const
 {
     return {};
 }

@@ -2,6 +2,7 @@
 // per track of the profile's extra-audio list.
 
 #include "commandline/extraaudioargs.h"
+#include "commandline/streammaps.h"
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
 #include "itemdata/oxmtaskitemdata.h"
@@ -41,7 +42,7 @@ QHash<QString, AudioEntry> entriesByUrl(const OxEffectItemData *chosen)
             values.track = track;
         values.loops = entry->data(EffectKey::PlayLoop).toBool();
         if (values.loops)
-            values.seconds = ExtraAudio::clockSeconds(entry->data(EffectKey::Duration).toString());
+            values.seconds = StreamMaps::clockSeconds(entry->data(EffectKey::Duration).toString());
         entries.insert(entry->data(EffectKey::AudioUrl).toString(), values);
     }
     return entries;

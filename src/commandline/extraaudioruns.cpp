@@ -2,6 +2,7 @@
 // audio tracks of a DVD source, each made into a temporary file that the conversion then reads as a further input.
 
 #include "commandline/extraaudioargs.h"
+#include "commandline/streammaps.h"
 #include "framework/oxfolders.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmtaskitem.h"
@@ -13,13 +14,10 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <cmath>
-#include <limits>
 #include <utility>
 
 namespace {
 
-constexpr QLatin1StringView CopyFallbackSuffix{".mka"};
 constexpr QLatin1StringView ExtractionSuffix{".avi"};
 constexpr int NoDvdTrack = -1;
 
@@ -36,43 +34,6 @@ QString drawTemporaryName(const QString &suffix, const QStringList &avoid = {})
 } // namespace
 
 // --- Argument rules ---
-
-double ExtraAudio::clockSeconds(const QString &text)
-{
-    const QStringList parts = text.split(u':');
-    if (parts.size() != 3)
-        return 0.0;
-    constexpr double Weights[] = {3600.0, 60.0, 1.0};
-    double seconds = 0.0;
-    for (int i = 0; i < 3; ++i)
-        seconds += parts.at(i).toDouble() * Weights[i];
-    return seconds;
-}
-
-int ExtraAudio::repeatCount(const QString &lengthText, double fileSeconds)
-{
-    if (lengthText.isEmpty())
-        return 1;
-    const double outputSeconds = lengthText.toDouble();
-    if (!std::isfinite(outputSeconds) || !std::isfinite(fileSeconds) || outputSeconds <= 0.0 || fileSeconds <= 0.0)
-        return 1;
-    const double plays = outputSeconds / fileSeconds + 1.0;
-    constexpr double MostPlays = double(std::numeric_limits<int>::max());
-    return plays >= MostPlays ? std::numeric_limits<int>::max() : int(plays);
-}
-
-QString ExtraAudio::copySuffix(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix.isEmpty() ? QString(CopyFallbackSuffix) : u'.' + suffix;
-}
-
-QStringList ExtraAudio::repeatRunArgs(int count, const QString &source, const QString &copy)
-{
-    return {QStringLiteral("-@"),      QStringLiteral("-y"),   QStringLiteral("-repeat"),
-            QString::number(count),    QStringLiteral("-ifo"), QDir::toNativeSeparators(source),
-            QStringLiteral("-acodec"), QStringLiteral("copy"), QDir::toNativeSeparators(copy)};
-}
 
 QStringList ExtraAudio::extractionTemplate(const QStringList &stageArgs)
 {
@@ -120,8 +81,9 @@ void ExtraAudio::dropVideo(QStringList &args)
 
 void OxmTaskItem::createAudioFileMulitaudioPara(QStringList &args, QString &path, QString &lengthText, double seconds)
 {
-    const QString copy = drawTemporaryName(ExtraAudio::copySuffix(path));
-    m_extAudioParams.append(ExtraAudio::repeatRunArgs(ExtraAudio::repeatCount(lengthText, seconds), path, copy));
+    const QString copy = drawTemporaryName(StreamMaps::copySuffix(path));
+    m_extAudioParams.append(StreamMaps::repeatArgs(StreamMaps::repeatCount(lengthText, seconds),
+                                                   QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy)));
     ++m_extAudioCount;
     addRunTemporaryFile(copy);
     args.append(copy);

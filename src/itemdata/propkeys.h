@@ -69,6 +69,7 @@ inline constexpr QLatin1StringView SegmentIndex{"index"};
 inline constexpr QLatin1StringView IsMs{"isMs"};
 inline constexpr QLatin1StringView RealStart{"realStart"};
 inline constexpr QLatin1StringView RealEnd{"realEnd"};
+inline constexpr QLatin1StringView SourceStart{"source_start"}; // start of the range the item was cut from
 inline constexpr QLatin1StringView ClipId{"nID"};
 inline constexpr QLatin1StringView UniqueId{"uniqueID"};
 inline constexpr QLatin1StringView IsAudioSegment{"isAudioSegment"};

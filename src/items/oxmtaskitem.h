@@ -536,6 +536,16 @@ private:
     // The child takes this item's value of every inherited key where its own is null.
     void inheritPropsInto(OxmTaskItemData *child) const;
 
+    // Stream maps (commandline/streammaps.cpp).
+    // Appends the source's audio track that the entry names: "-1", an empty name or no entry name the first.
+    void appendSourceAudioMap(QStringList &args, const OxEffectItemData *entry) const;
+    // Appends the chosen audio file as input 1 with its map: the file itself, or with repeat a copy of it played
+    // over the length of the output.
+    void appendAudioFileInput(QStringList &args, const OxEffectItemData &entry, bool repeat) const;
+    // Makes that copy by a run of the engine, waited for, and enters it among the run's temporary files. A run that
+    // fails leaves an empty file under the copy's name, so that the stage reading it fails too.
+    QString makeRepeatedAudioCopy(const QString &audioPath, const QString &durationText) const;
+
     // Progress (items/taskprogress.cpp).
     // Milliseconds on the run clock; 0 before it ever started.
     qint64 runClockElapsed() const;

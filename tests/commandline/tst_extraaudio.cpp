@@ -111,63 +111,6 @@ class TestExtraAudio : public QObject
 private slots:
     void cleanup() { m_owned.clear(); }
 
-    void clockSeconds_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("seconds");
-        QTest::newRow("hours, minutes, seconds") << "01:02:03.5" << 3723.5;
-        QTest::newRow("a part that does not read") << "x:01:10" << 70.0;
-        QTest::newRow("two parts") << "02:03" << 0.0;
-        QTest::newRow("empty") << "" << 0.0;
-    }
-    void clockSeconds()
-    {
-        QFETCH(QString, text);
-        QTEST(ExtraAudio::clockSeconds(text), "seconds");
-    }
-
-    void repeatCount_data()
-    {
-        QTest::addColumn<QString>("length");
-        QTest::addColumn<double>("fileSeconds");
-        QTest::addColumn<int>("count");
-        QTest::newRow("60 s over 25 s") << "60" << 25.0 << 3;
-        QTest::newRow("50 s over 25 s") << "50" << 25.0 << 3;
-        QTest::newRow("10 s over 3 s") << "10.000" << 3.0 << 4;
-        QTest::newRow("no length") << "" << 3.0 << 1;
-        QTest::newRow("length 0") << "0" << 3.0 << 1;
-        QTest::newRow("not a number") << "abc" << 3.0 << 1;
-        QTest::newRow("negative") << "-20" << 3.0 << 1;
-        QTest::newRow("unknown file length") << "10" << 0.0 << 1;
-        QTest::newRow("infinite") << "inf" << 3.0 << 1;
-        QTest::newRow("beyond an int") << "1e300" << 1.0 << std::numeric_limits<int>::max();
-    }
-    void repeatCount()
-    {
-        QFETCH(QString, length);
-        QFETCH(double, fileSeconds);
-        QTEST(ExtraAudio::repeatCount(length, fileSeconds), "count");
-    }
-
-    void copySuffix_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("the file's own") << "/music/song.mp3"
-                                        << ".mp3";
-        QTest::newRow("the last one") << "/music/song.live.flac"
-                                      << ".flac";
-        QTest::newRow("a dot in a folder only") << "/music/v1.2/song"
-                                                << ".mka";
-        QTest::newRow("no dot at all") << "/music/song"
-                                       << ".mka";
-    }
-    void copySuffix()
-    {
-        QFETCH(QString, path);
-        QTEST(ExtraAudio::copySuffix(path), "suffix");
-    }
-
     void extractionTemplateKeepsOnlyTheSourceAndTheAudioSettings()
     {
         const QStringList expected = DvdSource
