@@ -54,19 +54,10 @@ QString OxmDecodeDetermineThread::determineDecodeFormat(const OxmTaskItem *, boo
 
 void OxmDecodeDetermineThread::run() {}
 
-bool OxmTaskItem::canAddExtendAudioParams()
-{
-    return false;
-}
-
 QSize OxmTaskItem::videoSize(const OxmTaskItem *) const
 {
     return {};
 }
-
-void OxmTaskItem::startPSPThumbnailsTpSplit() {}
-
-void OxmTaskItem::startPSPThumbnailsTpNoSplit() {}
 
 // The index service comes with the frame-serving scripts; until it does, no source is indexed ahead.
 void OxmTaskItem::requestSourceIndex(const QString &, int, const QStringList &) {}

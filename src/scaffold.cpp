@@ -25,21 +25,6 @@ bool OxmAvsScriptMaker::setAudioJointFlag(bool)
 
 void OxmTaskItem::reorderParams(QStringList &) const {}
 
-void OxmTaskItem::addExtendAudioParams(QStringList &) {}
-
-void OxmTaskItem::createAudioFileMulitaudioPara(QStringList &, QString &, QString &, double) {}
-
-void OxmTaskItem::createDrMulitaudioPara(QStringList &, int &, QString &, OxmExtAuProfileData &, int &, int &,
-                                         QStringList &, QStringList &)
-{}
-
-bool OxmTaskItem::getDVDAudioParamFromTrack(QString, int *, int *)
-{
-    return {};
-}
-
-void OxmTaskItem::startPSPThumbnailsTp() {}
-
 double OxmTaskItem::videoSourceAspect() const
 {
     return {};
