@@ -94,8 +94,6 @@ bool OxmTaskItem::subStreamCanSaveAsStream(const QString *) const
     return {};
 }
 
-void OxmTaskItem::reorderParams(QStringList &) const {}
-
 void OxmTaskItem::addExtendAudioParams(QStringList &) {}
 
 void OxmTaskItem::createAudioFileMulitaudioPara(QStringList &, QString &, QString &, double) {}
@@ -269,21 +267,6 @@ bool OxmTaskItem::isFileExist(const QString &) const
 {
     return {};
 }
-
-QStringList OxmTaskItemData::argsFromProfile(OxProfileManager *, int) const
-{
-    return {};
-}
-
-void OxmTaskItemData::removePassLogFile() {}
-
-void OxmTaskItemData::processX264ProfileParams(QStringList &) const {}
-
-void OxmTaskItemData::processX264BaseLineProfileParams(QStringList &) const {}
-
-void OxmTaskItemData::processX264MainProfileParams(QStringList &) const {}
-
-void OxmTaskItemData::processX264HighProfileParams(QStringList &) const {}
 
 void OxmDVDSetting::fromMap(const QMap<QString, QVariant> &) {}
 
