@@ -23,8 +23,6 @@ bool OxmAvsScriptMaker::setAudioJointFlag(bool)
     return {};
 }
 
-void OxmTaskItem::reorderParams(QStringList &) const {}
-
 double OxmTaskItem::videoSourceAspect() const
 {
     return {};
@@ -110,21 +108,6 @@ bool OxmTaskItem::change3DEffectAvsUrlForAudio(int)
 void OxmTaskItem::makeShellScript(OxmTaskItem *, const QString &) {}
 
 void OxmTaskItem::makeShellScriptByOutputSize(OxmTaskItem *) {}
-
-QStringList OxmTaskItemData::argsFromProfile(OxProfileManager *, int) const
-{
-    return {};
-}
-
-void OxmTaskItemData::removePassLogFile() {}
-
-void OxmTaskItemData::processX264ProfileParams(QStringList &) const {}
-
-void OxmTaskItemData::processX264BaseLineProfileParams(QStringList &) const {}
-
-void OxmTaskItemData::processX264MainProfileParams(QStringList &) const {}
-
-void OxmTaskItemData::processX264HighProfileParams(QStringList &) const {}
 
 bool OxmAvsScriptMaker::makeAVSScriptForConvert(const QString &, const OxmTaskItem *, const OxmTaskItem *)
 {
