@@ -10,6 +10,7 @@
 #include "itemdata/propkeys.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
+#include "profiles/profilekeys.h"
 #include "support/sandbox.h"
 #include "taskmodelfixture.h"
 
@@ -312,9 +313,11 @@ private slots:
         auto task = makeTask();
         if (reused)
             task->setTp(new OxConsoleProcess);
+        // The profile asks for the GPU encoder; the stage list marks the run for it, and for the software encoder
+        // once the GPU encoder has been given up.
+        task->itemData()->profile().setParam(Param::VideoCodec, QStringLiteral("cuh264"));
         const RunSignals spies(task.get());
         startAt(task.get(), OxmTaskItem::SinglePass);
-        task->getTp()->setProperty(RunProp::UseGpuAccelerator, true);
         QTRY_COMPARE_WITH_TIMEOUT(spies.finished.count(), 1, RunTimeoutMs);
         QTest::qWait(SettleMs);
         QCOMPARE(runs().size(), engineRuns);
