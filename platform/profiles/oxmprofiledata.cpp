@@ -3,6 +3,7 @@
 #include "profiles/oxprofileproperty.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace {
 
@@ -123,10 +124,15 @@ void OxmProfileData::setQualityData(const QString &levelKey, int index, const QS
 namespace Ox {
 namespace {
 
-// Whole milliseconds, cut toward zero; the small margin keeps 0.123 s from becoming 122 ms.
+// About 31,000 years: beyond any media, and far from the end of the 64-bit range that sums of times must keep.
+constexpr double LongestMs = 1.0e15;
+
+// Whole milliseconds, cut toward zero; the small margin keeps 0.123 s from becoming 122 ms. What is negative, not
+// finite or beyond any media reads as 0.
 qint64 toMs(double seconds)
 {
-    return qint64(seconds * 1000.0 + (seconds < 0 ? -1e-6 : 1e-6));
+    const double ms = seconds * 1000.0 + 1e-6;
+    return std::isfinite(ms) && ms >= 0.0 && ms <= LongestMs ? qint64(ms) : 0;
 }
 
 } // namespace
@@ -142,16 +148,17 @@ qint64 profileTimeMs(const QString &text)
     const QStringList fields = trimmed.split(u':');
     if (fields.size() > 3)
         return 0;
-    qint64 minutes = 0;
+    double minutes = 0;
     for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
         bool ok = false;
-        minutes = minutes * 60 + fields.at(i).toLongLong(&ok);
-        if (!ok)
+        const qlonglong field = fields.at(i).toLongLong(&ok);
+        if (!ok || field < 0)
             return 0;
+        minutes = minutes * 60 + double(field);
     }
     bool ok = false;
     const double seconds = fields.constLast().toDouble(&ok);
-    return ok ? minutes * 60'000 + toMs(seconds) : 0;
+    return ok && seconds >= 0.0 ? toMs(minutes * 60 + seconds) : 0;
 }
 
 } // namespace Ox

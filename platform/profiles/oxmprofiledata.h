@@ -105,7 +105,9 @@ private:
 
 namespace Ox {
 
-// A profile's time text in milliseconds: "h:m:s.fff" or "m:s", else a decimal number of seconds; 0 when unreadable.
+// A profile's time text in milliseconds: "h:m:s.fff" or "m:s", else a decimal number of seconds, cut toward zero.
+// What is no number, is negative, is not finite or lies beyond any media reads as 0: the start and length of every
+// command line and script go through here.
 qint64 profileTimeMs(const QString &text);
 
 } // namespace Ox

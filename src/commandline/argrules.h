@@ -15,6 +15,10 @@ namespace ArgRules {
 std::optional<QString> valueOf(const QStringList &args, QStringView option);
 // Removes the first such option and the element after it, when there is one. False when the list lacks the option.
 bool removeOption(QStringList &args, QStringView option);
+inline bool removeOption(QStringList &args, QLatin1StringView option)
+{
+    return removeOption(args, QStringView(QString(option)));
+}
 // Gives the first such option this value (appended when the option ends the list), or appends the pair.
 void setOption(QStringList &args, QStringView option, const QString &value);
 

@@ -155,9 +155,9 @@ QStringList OxmTaskItem::joinedInputParams(OxmTaskItem *root)
 
     QStringList times = durationParams();
     emit paramsVerification(times);
-    const qint64 offset = profileTimeMs(m_data->profile().paramText(Param::Start));
+    const qint64 offset = Ox::profileTimeMs(m_data->profile().paramText(Param::Start));
     const qsizetype lengthAt = times.indexOf(Length);
-    const qint64 limit = lengthAt >= 0 && lengthAt + 1 < times.size() ? profileTimeMs(times.at(lengthAt + 1)) : 0;
+    const qint64 limit = lengthAt >= 0 && lengthAt + 1 < times.size() ? Ox::profileTimeMs(times.at(lengthAt + 1)) : 0;
     cutSegments(segments, offset, limit);
 
     QStringList params;

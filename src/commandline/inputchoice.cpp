@@ -1,5 +1,6 @@
 // The input part of a conversion stage: a frame-serving script that plays the task's edits, or the sources directly.
 
+#include "commandline/argrules.h"
 #include "commandline/stageargs.h"
 
 #include "effects/effectkeys.h"
@@ -93,11 +94,11 @@ QStringList OxmTaskItem::inputParams(bool &usesScript)
     QStringList times = durationParams();
     if (const qsizetype at = times.indexOf(Start); at >= 0) {
         const QVariant profileStart = m_data->profile().param(Param::Start);
-        const qint64 ms = profileStart.isValid() ? profileTimeMs(profileStart.toString()) : 0;
+        const qint64 ms = profileStart.isValid() ? Ox::profileTimeMs(profileStart.toString()) : 0;
         if (ms != 0 && at + 1 < times.size())
             times[at + 1] = scriptStartText(ms);
         else
-            removeOption(times, Start);
+            ArgRules::removeOption(times, Start);
     }
     if (itemType() == ItemDefines::JointPictures)
         emit paramsVerification(times);

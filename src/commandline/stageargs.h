@@ -43,9 +43,6 @@ inline constexpr QLatin1StringView DirectShowPrefix{"DS:\\\\"};
 // The engine's decode thread count for the host's budget: half of it, at least 1.
 int decodeThreads(int budget);
 
-// Removes the first occurrence of the option and the element that follows it, when there is one.
-void removeOption(QStringList &args, QLatin1StringView option);
-
 // Puts the software H.264 encoder after every "-vcodec" that names a GPU encoder, plain or quoted.
 void useSoftwareEncoder(QStringList &args);
 
@@ -58,10 +55,6 @@ QString commandLine(const QString &engine, const QStringList &logArgs);
 
 // The 3-D run's own list: the 3-D script after every "-i", no "-map" pairs, and never a GPU encoder.
 void substitute3D(QStringList &args, const QString &script);
-
-// A profile's start or length text in milliseconds: "h:m:s[.fff]" or a number of seconds, cut toward zero. What is
-// no number, is negative, is not finite or does not fit 64 bits of milliseconds reads as 0.
-qint64 profileTimeMs(const QString &text);
 
 // Seconds with two decimals, or a whole number when the milliseconds make whole seconds: the start before a script.
 QString scriptStartText(qint64 ms);

@@ -1,6 +1,7 @@
 // The engine's argument list of a conversion stage: its sections in order, the log copy, print-only mode and the 3-D
 // run's substitutions.
 
+#include "commandline/argrules.h"
 #include "commandline/stageargs.h"
 
 #include "conversion/oxconsoleprocess.h"
@@ -42,14 +43,6 @@ bool namesGpuEncoder(QStringView codec)
 int decodeThreads(int budget)
 {
     return budget >= 2 ? budget / 2 : 1;
-}
-
-void removeOption(QStringList &args, QLatin1StringView option)
-{
-    const qsizetype at = args.indexOf(option);
-    if (at < 0)
-        return;
-    args.remove(at, at + 1 < args.size() ? 2 : 1);
 }
 
 void useSoftwareEncoder(QStringList &args)
@@ -101,19 +94,6 @@ void substitute3D(QStringList &args, const QString &script)
         if (element == VideoCodec && hasValue && namesGpuEncoder(args.at(i + 1)))
             args[i + 1] = SoftwareH264;
     }
-}
-
-qint64 profileTimeMs(const QString &text)
-{
-    if (text.contains(u':'))
-        return std::max<qint64>(OxmConvertTaskUtils::timeValue(text), 0);
-    bool ok = false;
-    const double ms = text.toDouble(&ok) * 1000.0;
-    // The bound keeps the cast defined; beyond it no profile means a real time.
-    constexpr double Beyond = 9.0e18;
-    if (!ok || !std::isfinite(ms) || ms < 0 || ms >= Beyond)
-        return 0;
-    return qint64(ms);
 }
 
 QString scriptStartText(qint64 ms)
@@ -191,7 +171,7 @@ bool OxmTaskItem::buildStageArguments(int pass, QStringList &args)
         useSoftwareEncoder(args);
     setGpuParams(args);
     if (m_data->propValue(Prop::IgnoreLevelParam).toBool())
-        removeOption(args, Level);
+        ArgRules::removeOption(args, Level);
     reorderParams(args);
     if (m_data->profile().m_extAu.extAuCounts() != 0 && !mustUseAVS(false) && canAddExtendAudioParams())
         addExtendAudioParams(args);

@@ -15,29 +15,6 @@
 using namespace ItemDefines;
 
 namespace TimeOptions {
-namespace {
-
-// About 31,000 years: beyond any media, and far from the end of the 64-bit range that sums of times must keep.
-constexpr qint64 LongestMs = 1'000'000'000'000'000LL;
-
-qint64 withinRange(qint64 ms)
-{
-    return ms < 0 || ms > LongestMs ? 0 : ms;
-}
-
-} // namespace
-
-qint64 profileTimeMs(const QString &text)
-{
-    if (text.contains(u':'))
-        return withinRange(OxmConvertTaskUtils::timeValue(text));
-    bool ok = false;
-    const double ms = text.toDouble(&ok) * 1000.0;
-    if (!ok || !std::isfinite(ms) || ms < 0.0 || ms > double(LongestMs))
-        return 0;
-    return qint64(ms);
-}
-
 bool asksForLength(const QString &lengthText)
 {
     return !lengthText.isEmpty() && lengthText.compare(u"full", Qt::CaseInsensitive) != 0;
@@ -94,7 +71,7 @@ qint64 clockMs(const OxmTaskItemData &store, QLatin1StringView key)
 // The profile's start, 0 without one.
 qint64 profileStartMs(const OxmProfileData &profile)
 {
-    return profile.hasParam(Param::Start) ? TimeOptions::profileTimeMs(profile.paramText(Param::Start)) : 0;
+    return profile.hasParam(Param::Start) ? Ox::profileTimeMs(profile.paramText(Param::Start)) : 0;
 }
 
 bool profileAsksForLength(const OxmProfileData &profile)
@@ -143,7 +120,7 @@ QStringList OxmTaskItem::durationParams() const
     const OxmProfileData &profile = m_data->profile();
     const qint64 duration = this->duration();
     const qint64 profileLength =
-        profileAsksForLength(profile) ? TimeOptions::profileTimeMs(profile.paramText(Param::Length)) : 0;
+        profileAsksForLength(profile) ? Ox::profileTimeMs(profile.paramText(Param::Length)) : 0;
     const TimeOptions::Window window = TimeOptions::optionWindow(
         duration, clockMs(*m_data, Prop::Start), source ? clockMs(*source->itemData(), Prop::SourceStart) : 0,
         profileStartMs(profile), profileLength);
@@ -172,7 +149,7 @@ QStringList OxmTaskItem::durationParams(qint64 &start, qint64 &length) const
     const bool asksLength = profileAsksForLength(profile);
     const TimeOptions::Window window =
         TimeOptions::measuredWindow(duration, ownStart, profileStartMs(profile), asksLength,
-                                    asksLength ? TimeOptions::profileTimeMs(profile.paramText(Param::Length)) : 0);
+                                    asksLength ? Ox::profileTimeMs(profile.paramText(Param::Length)) : 0);
     start = window.start;
     length = window.length;
     return {};

@@ -6,10 +6,6 @@
 // The arithmetic of a task's start and length within its source, over plain values in milliseconds.
 namespace TimeOptions {
 
-// A profile's "ss" or "t": clock text ("1:30", "0:01:02.5") or a decimal number of seconds ("90", "1.5"), cut
-// toward zero to whole milliseconds. What does not read, is negative, is not finite or is beyond any media length
-// reads as 0.
-qint64 profileTimeMs(const QString &text);
 // A profile's "t" asks for a length unless it is empty or "full", in any case.
 bool asksForLength(const QString &lengthText);
 

@@ -1,6 +1,7 @@
 // The argument list of a conversion stage: the rules over plain values by table, then whole lists of tasks as the
 // print-only log shows them, and lists that the real engine turns into the promised files.
 
+#include "commandline/argrules.h"
 #include "commandline/stageargs.h"
 #include "conversion/oxconsoleprocess.h"
 #include "conversion/tasklogger.h"
@@ -191,7 +192,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QStringList, result);
-        removeOption(args, Level);
+        ArgRules::removeOption(args, Level);
         QCOMPARE(args, result);
     }
 
@@ -216,7 +217,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(qint64, ms);
-        QCOMPARE(profileTimeMs(text), ms);
+        QCOMPARE(Ox::profileTimeMs(text), ms);
     }
 
     void scriptStartHasTwoDecimalsOrNone()

@@ -94,7 +94,7 @@ void TestTimeOptions::profileTimes()
 {
     QFETCH(QString, text);
     QFETCH(qint64, ms);
-    QCOMPARE(TimeOptions::profileTimeMs(text), ms);
+    QCOMPARE(Ox::profileTimeMs(text), ms);
 }
 
 void TestTimeOptions::secondsTexts()
