@@ -95,11 +95,6 @@ qint64 OxmTaskItem::outputSize(qint64) const
 
 void OxmTaskItem::setGpuParams(QStringList &) {}
 
-QSize OxmTaskItem::videoSize(const OxmTaskItem *) const
-{
-    return {};
-}
-
 void OxmTaskItem::initVideoQualityData() {}
 
 bool OxmTaskItem::isSpecailProfile(const QString &) const
