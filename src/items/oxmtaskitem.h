@@ -536,6 +536,9 @@ private:
     // The child takes this item's value of every inherited key where its own is null.
     void inheritPropsInto(OxmTaskItemData *child) const;
 
+    // Picture sizes (output/picturesize.cpp): whose picture a task measures, its title's for a chapter; may be null.
+    const OxmTaskItem *pictureSourceItem() const;
+
     // Progress (items/taskprogress.cpp).
     // Milliseconds on the run clock; 0 before it ever started.
     qint64 runClockElapsed() const;

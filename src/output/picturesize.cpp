@@ -37,9 +37,14 @@ QSize uprightPictureSize(const OxmTaskItemData &data)
 
 } // namespace
 
+const OxmTaskItem *OxmTaskItem::pictureSourceItem() const
+{
+    return mediaType().contains(ChapterMediaType) ? parent() : this;
+}
+
 double OxmTaskItem::videoSourceAspect() const
 {
-    const OxmTaskItem *subject = mediaType().contains(ChapterMediaType) ? parent() : this;
+    const OxmTaskItem *subject = pictureSourceItem();
     if (!subject)
         return 0.0;
     const OxmTaskItemData *data = subject->itemData();

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr QLatin1StringView ChapterMediaType{"chapter"};
 // Crop areas follow the picture's turn and mirrors, as the effect editor compares them.
 constexpr QLatin1StringView EffectComparePref{"effect_compare"};
 constexpr QLatin1StringView ZoomOption{"-zoom"};
@@ -62,10 +61,9 @@ void followTurnAndMirrors(Geometry::ZoomInput &in, OxEffectModel *model)
 }
 
 // The source's frames and the user's crop as the zoom reads them.
-Geometry::ZoomInput zoomInput(const OxmTaskItem *item)
+Geometry::ZoomInput zoomInput(const OxmTaskItem *item, const OxmTaskItem *source)
 {
     Geometry::ZoomInput in;
-    const OxmTaskItem *source = item->mediaType().contains(ChapterMediaType) ? item->parent() : item;
     const OxmTaskItemData *data = item->itemData();
     if (!source || source->itemData()->streamIndex(StreamType::Video) < 0)
         return in;
@@ -111,7 +109,8 @@ QStringList OxmTaskItem::zoomParams(int mode, int outWidth, int outHeight, OxmTa
 {
     if (!item)
         return {};
-    Geometry::ZoomInput in = zoomInput(item);
+    const OxmTaskItem *source = item->pictureSourceItem();
+    Geometry::ZoomInput in = zoomInput(item, source);
     in.mode = mode;
     in.output = QSize(outWidth, outHeight);
     in.aspect = aspect;
@@ -132,7 +131,6 @@ QStringList OxmTaskItem::zoomParams(int mode, int outWidth, int outHeight, OxmTa
     appendNonZero(args, Opt::CropTop, zoom.cropTop);
     appendNonZero(args, Opt::CropBottom, zoom.cropBottom);
 
-    const OxmTaskItem *source = item->mediaType().contains(ChapterMediaType) ? item->parent() : item;
     const OxmTaskItemData *sourceData = source ? source->itemData() : data;
     const bool source3D = sourceData->propValue(Prop::Effect3DFlag).toBool();
     const int outputType = sourceData->propValue(Prop::Effect3DOutputType).toInt();
