@@ -54,11 +54,6 @@ QString OxmDecodeDetermineThread::determineDecodeFormat(const OxmTaskItem *, boo
 
 void OxmDecodeDetermineThread::run() {}
 
-QSize OxmTaskItem::videoSize(const OxmTaskItem *) const
-{
-    return {};
-}
-
 // The index service comes with the frame-serving scripts; until it does, no source is indexed ahead.
 void OxmTaskItem::requestSourceIndex(const QString &, int, const QStringList &) {}
 

@@ -11,74 +11,12 @@
 
 TransitionNameConversion g_transParser;
 
-void processZoomParams(QStringList &, bool) {}
-
 QString makeUniqueFileName(const QString &, const QString &)
 {
     return {};
 }
 
 bool OxmAvsScriptMaker::setAudioJointFlag(bool)
-{
-    return {};
-}
-
-double OxmTaskItem::videoSourceAspect() const
-{
-    return {};
-}
-
-QSize OxmTaskItem::videoSizeForDummy(const OxmTaskItem *) const
-{
-    return {};
-}
-
-QSize OxmTaskItem::videoOutputSize(const OxmTaskItem *) const
-{
-    return {};
-}
-
-QSize OxmTaskItem::videoOutputSize3D(const OxmTaskItem *) const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::zoomParams(int, int, int, OxmTaskItem *, const QString &, double)
-{
-    return {};
-}
-
-QRect OxmTaskItem::changeRotateCropArea(OxEffectModel *, int, int, QSize)
-{
-    return {};
-}
-
-int OxmTaskItem::changeRotateXCropArea(QRect, QSize)
-{
-    return {};
-}
-
-int OxmTaskItem::changeRotateYCropArea(QRect, QSize)
-{
-    return {};
-}
-
-QStringList OxmTaskItem::getVideoMirrorType(OxEffectModel *) const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::getVideoMirrorParams(OxEffectModel *) const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::getEffectENCString(OxEffectModel *, const QString &) const
-{
-    return {};
-}
-
-QStringList OxmTaskItem::swscaleFlagsParams() const
 {
     return {};
 }

@@ -552,6 +552,9 @@ private:
     // fails leaves an empty file under the copy's name, so that the stage reading it fails too.
     QString makeRepeatedAudioCopy(const QString &audioPath, const QString &durationText) const;
 
+    // Picture sizes (output/picturesize.cpp): whose picture a task measures, its title's for a chapter; may be null.
+    const OxmTaskItem *pictureSourceItem() const;
+
     // Progress (items/taskprogress.cpp).
     // Milliseconds on the run clock; 0 before it ever started.
     qint64 runClockElapsed() const;
