@@ -11,18 +11,11 @@
 
 const std::span<const DvdParam> DVD_PARAMS;
 
-TransitionNameConversion g_transParser;
-
 OxmDVDSetting::OxmDVDSetting() {}
 
 OxmDVDSetting::~OxmDVDSetting() {}
 
 void processZoomParams(QStringList &, bool) {}
-
-QString makeUniqueFileName(const QString &, const QString &)
-{
-    return {};
-}
 
 QStringList OxmTaskItem::durationParams() const
 {
@@ -227,32 +220,6 @@ void OxmTaskItem::refreshVideoQualityDataByVideoSize(const QString &) {}
 
 void OxmTaskItem::setProfileVol(int) {}
 
-void OxmTaskItem::get3DOutputFrameSize(const QSize &, QSize &, int) {}
-
-bool OxmTaskItem::getAVSString(QString &, const QString &)
-{
-    return {};
-}
-
-QString OxmTaskItem::process3DScriptByOutputSize(const QString &, int, QSize, QSize)
-{
-    return {};
-}
-
-bool OxmTaskItem::change3DEffectAvsUrlForFramerate(double)
-{
-    return {};
-}
-
-bool OxmTaskItem::change3DEffectAvsUrlForAudio(int)
-{
-    return {};
-}
-
-void OxmTaskItem::makeShellScript(OxmTaskItem *, const QString &) {}
-
-void OxmTaskItem::makeShellScriptByOutputSize(OxmTaskItem *) {}
-
 bool OxmTaskItem::isOutputToPSP(const QString &)
 {
     return {};
@@ -335,8 +302,3 @@ void OxmAvsScriptMaker::getMediaInfo(const OxmTaskItem *, int, const QVector<con
 void OxmAvsScriptMaker::getImagesMediaInfo(int, const QVector<const OxmTaskItem *> &, QVector<MediaInfo> &,
                                            QVector<OxEffectModel *> &)
 {}
-
-QString TransitionNameConversion::getPatFileNameFromDisplayName(const QString &)
-{
-    return {};
-}

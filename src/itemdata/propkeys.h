@@ -91,6 +91,12 @@ inline constexpr QLatin1StringView ImageTempSize{"image_tmpsize"};
 inline constexpr QLatin1StringView Effect3DFlag{"3deffect_flag"};
 inline constexpr QLatin1StringView Effect3DOutputType{"3deffect_output_type"};
 inline constexpr QLatin1StringView Effect3DScript{"3deffect_avs_url"};
+inline constexpr QLatin1StringView Effect3DProducedScript{"current_3deffect_avs_url"}; // where rewrites start
+inline constexpr QLatin1StringView Effect3DScriptCopy{"3deffect_avs_url_backup"};      // where rewrites write
+inline constexpr QLatin1StringView Effect3DSourceModel{"3deffect_src_model"};
+inline constexpr QLatin1StringView Effect3DDestModel{"3deffect_dest_model"};
+inline constexpr QLatin1StringView Effect3DWidth{"3deffect_width"};
+inline constexpr QLatin1StringView Effect3DHeight{"3deffect_height"};
 
 } // namespace Prop
 
