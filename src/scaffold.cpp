@@ -22,10 +22,6 @@ QStringList OxmTaskItem::durationParams() const
     return {};
 }
 
-bool OxmAvsScriptMaker::setAudioJointFlag(bool)
-{
-    return {};
-}
 
 QStringList OxmTaskItem::inputParams(bool &)
 {
@@ -268,37 +264,9 @@ QString OxmDVDSetting::createAVPParams()
     return {};
 }
 
-bool OxmAvsScriptMaker::makeAVSScriptForConvert(const QString &, const OxmTaskItem *, const OxmTaskItem *)
-{
-    return {};
-}
 
-bool OxmAvsScriptMaker::makeAVSScriptForPreview(const QString &, const OxmTaskItem *, const OxmTaskItem *, bool, bool)
-{
-    return {};
-}
 
-bool OxmAvsScriptMaker::makeAVSScript(const OxmTaskItem *, const QString &, bool, const OxmTaskItem *)
-{
-    return {};
-}
 
-void OxmAvsScriptMaker::getOutInfo(VideoAudioInfo &, const OxmTaskItem *, const OxmTaskItem *, bool, bool) {}
 
-bool OxmAvsScriptMaker::DVDItemOnlyChangeEmbededParam(const OxmTaskItem *)
-{
-    return {};
-}
 
-bool OxmAvsScriptMaker::makeAVSScriptForAudioEffect(const QString &, const OxmTaskItem *, const OxmTaskItem *)
-{
-    return {};
-}
 
-void OxmAvsScriptMaker::getMediaInfo(const OxmTaskItem *, int, const QVector<const OxmTaskItem *> &,
-                                     QVector<MediaInfo> &, QVector<OxEffectModel *> &)
-{}
-
-void OxmAvsScriptMaker::getImagesMediaInfo(int, const QVector<const OxmTaskItem *> &, QVector<MediaInfo> &,
-                                           QVector<OxEffectModel *> &)
-{}
