@@ -22,7 +22,6 @@ QStringList OxmTaskItem::durationParams() const
     return {};
 }
 
-
 QStringList OxmTaskItem::inputParams(bool &)
 {
     return {};
@@ -263,10 +262,3 @@ QString OxmDVDSetting::createAVPParams()
 {
     return {};
 }
-
-
-
-
-
-
-
