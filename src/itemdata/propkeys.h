@@ -93,8 +93,10 @@ inline constexpr QLatin1StringView Effect3DFlag{"3deffect_flag"};
 inline constexpr QLatin1StringView Effect3DOutputType{"3deffect_output_type"};
 inline constexpr QLatin1StringView Effect3DScript{"3deffect_avs_url"};
 inline constexpr QLatin1StringView Effect3DSourceModel{"3deffect_src_model"}; // layout of the two views in the source
-inline constexpr QLatin1StringView Effect3DDestinationModel{"3deffect_dest_model"}; // and in the output
-inline constexpr QLatin1StringView Effect3DWidth{"3deffect_width"};                 // the 3D output size
+inline constexpr QLatin1StringView Effect3DDestinationModel{"3deffect_dest_model"};    // and in the output
+inline constexpr QLatin1StringView Effect3DWidth{"3deffect_width"};                    // the 3D output size
+inline constexpr QLatin1StringView Effect3DProducedScript{"current_3deffect_avs_url"}; // where rewrites start
+inline constexpr QLatin1StringView Effect3DScriptCopy{"3deffect_avs_url_backup"};      // where rewrites write
 inline constexpr QLatin1StringView Effect3DHeight{"3deffect_height"};
 
 } // namespace Prop

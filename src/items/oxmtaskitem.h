@@ -90,6 +90,7 @@ public:
     static const QString script_OutputWidth;
     static const QString script_OutputHeight;
     static const QString script_2D_3D_half_swscale;
+    static const QString script_3D_lanczosresize;
     static const QString script_return;
 
     // Made without a model, the item has no connections and no columns. The caller puts it into the tree.
