@@ -10,7 +10,7 @@
 #include "loader/medialoader.h"
 
 #include "../items/logpoints.h"
-#include "../items/taskfixture.h"
+#include "items/taskfixture.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"

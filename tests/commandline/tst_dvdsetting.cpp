@@ -4,7 +4,7 @@
 #include "itemdata/propkeys.h"
 #include "items/oxmtaskitem.h"
 
-#include "../items/taskfixture.h"
+#include "items/taskfixture.h"
 #include "support/sandbox.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "../items/logpoints.h"
-#include "../items/taskfixture.h"
+#include "items/taskfixture.h"
 #include "support/sandbox.h"
 
 #include "commandline/argrules.h"

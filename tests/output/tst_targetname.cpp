@@ -9,8 +9,8 @@
 #include "profiles/oxprofilemanager.h"
 #include "profiles/profilekeys.h"
 
+#include "items/taskfixture.h"
 #include "support/sandbox.h"
-#include "taskfixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "output/geometry.h"
 #include "profiles/profilekeys.h"
 
-#include "../items/taskfixture.h"
+#include "items/taskfixture.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
