@@ -164,7 +164,7 @@ QString DvdPage::outputValue(int row, const QString &source) const
         return size.compare(Param::Auto, Qt::CaseInsensitive) == 0 || size == Param::IgnoreMe ? source : size;
     }
     case AspectRatioRow:
-        return InfoFormat::outputAspect(param(Param::Aspect), item->videoSize(nullptr));
+        return InfoFormat::outputAspect(param(Param::Aspect), item->videoOutputSize(nullptr));
     case FrameRateRow: {
         const QString rate = param(Param::FrameRate);
         if (rate.isEmpty())

@@ -203,9 +203,9 @@ QString FilePage::outputValue(int row) const
     case VideoBitrateRow:
         return param(Param::VideoBitrate);
     case VideoSizeRow:
-        return param(Param::Size).isEmpty() ? QString() : InfoFormat::dimensions(item->videoSize(nullptr));
+        return param(Param::Size).isEmpty() ? QString() : InfoFormat::dimensions(item->videoOutputSize(nullptr));
     case AspectRatioRow:
-        return InfoFormat::outputAspect(param(Param::Aspect), item->videoSize(nullptr));
+        return InfoFormat::outputAspect(param(Param::Aspect), item->videoOutputSize(nullptr));
     case FrameRateRow:
         return outputFrameRate(sourceValue(FrameRateRow));
     }

@@ -47,7 +47,7 @@ public:
         const QString size = param(Param::Size);
         if (!isAutomatic(size))
             return size;
-        const QSize chosen = m_item.videoSize(nullptr);
+        const QSize chosen = m_item.videoOutputSize(nullptr);
         if (chosen.isEmpty()) // a side of 0, or no size at all
             return InfoPage::Missing;
         return QStringLiteral("%1x%2").arg(chosen.width()).arg(chosen.height());
@@ -58,7 +58,7 @@ public:
         const QString aspect = param(Param::Aspect);
         if (!isAutomatic(aspect))
             return aspect;
-        const QSize chosen = m_item.videoSize(nullptr);
+        const QSize chosen = m_item.videoOutputSize(nullptr);
         if (chosen.isEmpty())
             return InfoPage::Missing;
         return QString::number(double(chosen.width()) / chosen.height(), 'f', 2);

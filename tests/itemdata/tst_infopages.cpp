@@ -188,10 +188,10 @@ void TestInfoPages::filePageForms_data()
     Params hosted = output;
     hosted.insert({{"/host_hasitem", true}, {"/host_filename", "Out <1>"}, {"/host_filesize", "9 MB"}});
 
-    QTest::newRow("own output; an output picture without a size shows none")
+    QTest::newRow("own output; an open output size is the source's")
         << int(ItemDefines::Video) << int(OwnOutput) << output << false
         << QStringList{wideRow("File Name:", {"clip", "clip"}), wideRow("File Format:", {"mkv", "mp4"}),
-                       wideRow("File Size:", {"2.00 KB", "-"}), wideRow("Video Size:", {"720x576", "-"}),
+                       wideRow("File Size:", {"2.00 KB", "-"}), wideRow("Video Size:", {"720x576", "720x576"}),
                        wideRow("Audio Codec:", {"aac", "mp3"}), wideRow("Channels:", {"-", "1"}),
                        wideRow("Sample Rate:", {"48000", ""})};
     QTest::newRow("host output, source masked")
