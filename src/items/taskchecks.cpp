@@ -7,6 +7,7 @@
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/writelog.h"
+#include "output/targetrules.h"
 #include "profiles/oxprofilemanager.h"
 #include "profiles/profilekeys.h"
 
@@ -18,37 +19,10 @@
 
 namespace {
 
-// Files that the engine writes beside an output of these kinds, by the suffix that replaces the output's.
-struct CompanionRule
-{
-    QLatin1StringView suffix;
-    QLatin1StringView companions[2];
-};
-
-constexpr CompanionRule CompanionRules[] = {
-    {QLatin1StringView(".dpg"), {QLatin1StringView(".mp2"), QLatin1StringView(".yuv")}},
-    {QLatin1StringView(".swf"), {QLatin1StringView(".html"), QLatin1StringView()}},
-};
-
-QStringList companionFiles(const QString &output)
-{
-    QStringList files;
-    for (const CompanionRule &rule : CompanionRules) {
-        if (!output.endsWith(rule.suffix))
-            continue;
-        const QString base = output.chopped(rule.suffix.size());
-        for (const QLatin1StringView companion : rule.companions) {
-            if (!companion.isEmpty())
-                files << base + companion;
-        }
-    }
-    return files;
-}
-
 void removeWithCompanions(const QString &output)
 {
     QFile::remove(output);
-    for (const QString &companion : companionFiles(output))
+    for (const QString &companion : OutputName::companionFiles(output, false))
         QFile::remove(companion);
 }
 

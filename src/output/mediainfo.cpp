@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr QLatin1StringView AutoRotationPref{"check_auto_rotation"};
 constexpr QLatin1StringView ProgramChainMark{"?pgc="};
 constexpr QLatin1StringView DvdImageScheme{"dvdiso"};
 constexpr QLatin1StringView DvdImagePrefix{"DVDISO://"};
@@ -57,7 +56,7 @@ EffectChoice chooseEffects(const OxmTaskItem *source, bool useAllEffects, bool o
 void addOrientation(MediaInfo &record, const OxmTaskItem *source)
 {
     const OxEffectModel *effects = record.effects;
-    const bool autoRotation = OxPref::value(AutoRotationPref, QVariant()).toBool()
+    const bool autoRotation = OxPref::value(PrefKey::CheckAutoRotation, QVariant()).toBool()
                               || (effects && cropValue(*effects, EffectKey::AutoRotation).toBool());
     if (autoRotation) {
         const float rotation = source->itemData()->streamVideoProp(Key::Rotation).toFloat();
