@@ -196,30 +196,6 @@ private slots:
         QCOMPARE(args, result);
     }
 
-    void profileTimesReadSafely_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("ms");
-        QTest::newRow("seconds with a fraction") << "1.5" << 1'500LL;
-        QTest::newRow("whole seconds") << "2" << 2'000LL;
-        QTest::newRow("a clock") << "00:01:00" << 60'000LL;
-        QTest::newRow("cut toward zero") << "0.0019" << 1LL;
-        QTest::newRow("zero") << "0" << 0LL;
-        QTest::newRow("no number") << "full" << 0LL;
-        QTest::newRow("empty") << "" << 0LL;
-        QTest::newRow("negative") << "-3" << 0LL;
-        QTest::newRow("infinite") << "inf" << 0LL;
-        QTest::newRow("not a number") << "nan" << 0LL;
-        QTest::newRow("huge") << "1e300" << 0LL;
-    }
-
-    void profileTimesReadSafely()
-    {
-        QFETCH(QString, text);
-        QFETCH(qint64, ms);
-        QCOMPARE(Ox::profileTimeMs(text), ms);
-    }
-
     void scriptStartHasTwoDecimalsOrNone()
     {
         QCOMPARE(scriptStartText(1'500), "1.50");

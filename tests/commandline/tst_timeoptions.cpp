@@ -81,8 +81,10 @@ void TestTimeOptions::profileTimes_data()
     QTest::newRow("seconds") << "90" << 90'000LL;
     QTest::newRow("fraction of seconds") << "1.5" << 1500LL;
     QTest::newRow("cut toward zero") << "0.0019" << 1LL;
+    QTest::newRow("zero") << "0" << 0LL;
     QTest::newRow("empty") << "" << 0LL;
     QTest::newRow("no number") << "soon" << 0LL;
+    QTest::newRow("to the end") << "full" << 0LL;
     QTest::newRow("negative") << "-5" << 0LL;
     QTest::newRow("negative clock") << "-1:00" << 0LL;
     QTest::newRow("infinite") << "inf" << 0LL;
