@@ -162,6 +162,9 @@ void TestEncPlan::arguments_data()
     QTest::newRow("a still picture drops sound")
         << QStringList{"-i", in, "-map", "0:0", "-map", "0:1", "-y", QDir::home().filePath("out/p.jpg")}
         << QList<QStringList>{{"-update", "1"}, {"-f", "image2"}} << QList<QStringList>{{"-map", "0:1"}};
+    QTest::newRow("an animated picture drops sound too")
+        << QStringList{"-i", in, "-vcodec", "gif", "-y", QDir::home().filePath("out/p.gif")} << QList<QStringList>{}
+        << QList<QStringList>{{"-map", "0:a:0"}, {"-c:a:0"}};
     QTest::newRow("a soft subtitle from a further input, shifted by the start")
         << QStringList{"-ss", "2", "-i", in, "-i", in, "-scodec", "Timed text", "-y", out}
         << QList<QStringList>{{"-ss", "2.000", "-i"}, {"-map", "1:s:0?"}, {"-c:s", "mov_text"}} << QList<QStringList>{};

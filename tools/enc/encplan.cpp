@@ -123,6 +123,14 @@ bool isStillPicture(const Job &job)
     return isOneOf(suffixOf(job.output), stillPictureSuffixes);
 }
 
+// Pictures carry no sound: still pictures and animated GIF.
+bool isPictureOutput(const Job &job)
+{
+    const QLatin1String gif("gif");
+    return isStillPicture(job) || job.outputFormat == gif
+           || (job.outputFormat.isEmpty() && suffixOf(job.output) == gif);
+}
+
 // The muxer that "-f" names, else the one that a suffix with no muxer of its own needs; empty: by the suffix.
 QString muxerFor(const Job &job, const QString &output)
 {
@@ -399,7 +407,7 @@ bool Planner::videoOut() const
 
 bool Planner::audioOut() const
 {
-    if (m_job.hasSwitch(Opt::NoAudio) || isStillPicture(m_job))
+    if (m_job.hasSwitch(Opt::NoAudio) || isPictureOutput(m_job))
         return false;
     if (!joins() && m_job.accumulated.value(Opt::Map).isEmpty())
         return !sourceAudio(m_job.inputs.first(), source()).isEmpty();
@@ -753,7 +761,7 @@ void Planner::addSubtitle(QStringList &args)
 
 void Planner::addExtraAudio(QStringList &args, QStringList &inputs)
 {
-    if (m_job.hasSwitch(Opt::NoAudio) || isStillPicture(m_job))
+    if (m_job.hasSwitch(Opt::NoAudio) || isPictureOutput(m_job))
         return;
     int stream = audioOut() ? 1 : 0;
     for (const ExtraAudio &extra : m_job.extraAudio) {
