@@ -2,6 +2,7 @@
 
 #include "framework/oxpref.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -39,8 +40,17 @@ QVariant typedLike(const QVariant &value, const QVariant &defaultValue)
         const double number = value.toDouble(&ok);
         return ok ? QVariant(number) : defaultValue;
     }
-    const int number = value.toInt(&ok);
-    return ok ? QVariant(number) : defaultValue;
+    if (const int number = value.toInt(&ok); ok)
+        return number;
+    // A switch stored as a bool comes back from the settings file as "true" or "false".
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+            return 1;
+        if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+            return 0;
+    }
+    return defaultValue;
 }
 
 // The engine's form of a value: volumes as decimals, everything else as integers. A key the table does not know
@@ -89,13 +99,13 @@ void OxmDVDSetting::fromSetting()
     }
 }
 
-void OxmDVDSetting::saveSetting()
+void OxmDVDSetting::saveSetting() const
 {
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         OxPref::setValue(PreferenceGroup + it.key(), it.value(), false);
 }
 
-QStringList OxmDVDSetting::createENCParams()
+QStringList OxmDVDSetting::createENCParams() const
 {
     const bool buffering = m_params.value(DvdKey::BufferEnable).toBool();
     QStringList args;
@@ -110,7 +120,7 @@ QStringList OxmDVDSetting::createENCParams()
     return args;
 }
 
-QString OxmDVDSetting::createAVPParams()
+QString OxmDVDSetting::createAVPParams() const
 {
     QString text;
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)

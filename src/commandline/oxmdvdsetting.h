@@ -58,10 +58,10 @@ public:
     void fromMap(const QMap<QString, QVariant> &map);
     // Each key from the preferences under "DVD/", else the default.
     void fromSetting();
-    void saveSetting();
+    void saveSetting() const;
     // The engine's options, in key order; the buffering options only while buffering is on.
-    QStringList createENCParams();
-    QString createAVPParams();
+    QStringList createENCParams() const;
+    QString createAVPParams() const;
 
     QMap<QString, QVariant> m_params;
 };

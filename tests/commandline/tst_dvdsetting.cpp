@@ -56,6 +56,10 @@ private slots:
             << Map{{"dvd_buffer_enable", 0}} << without(defaultOptions, {"-save_buffer", "-save_buffer_loc"});
         QTest::newRow("buffering stored as text")
             << Map{{"dvd_buffer_enable", "0"}} << without(defaultOptions, {"-save_buffer", "-save_buffer_loc"});
+        QTest::newRow("buffering stored as a bool's text")
+            << Map{{"dvd_buffer_enable", "false"}} << without(defaultOptions, {"-save_buffer", "-save_buffer_loc"});
+        QTest::newRow("a switch stored as a bool's text")
+            << Map{{"force_24hz", "True"}} << with(defaultOptions, "-force_24hz", "1");
         QTest::newRow("only a volume") << Map{{"volume", 1.5}} << with(defaultOptions, "-volume", "1.5");
         QTest::newRow("a volume of many digits")
             << Map{{"volume", 1.0 / 3.0}} << with(defaultOptions, "-volume", "0.333333333333333");
