@@ -61,6 +61,7 @@ public:
     void saveSetting() const;
     // The engine's options, in key order; the buffering options only while buffering is on.
     QStringList createENCParams() const;
+    // Every option, none left out, as ",key,value" in key order.
     QString createAVPParams() const;
 
     QMap<QString, QVariant> m_params;
