@@ -15,7 +15,6 @@ constexpr QSize AudioOnlyFrame(320, 240);
 constexpr double AudioOnlyFrameRate = 29.97;
 constexpr double PreviewFrameRate = 21.0;
 constexpr int OutputBitsPerSample = 16;
-constexpr int AudioProfileType = 2;
 
 // A task whose parts are played one after another: their records are the script's sources.
 bool playsItsParts(const OxmTaskItem *item)
@@ -132,7 +131,7 @@ void OxmAvsScriptMaker::getOutInfo(VideoAudioInfo &output, const OxmTaskItem *it
                                    bool forPreview, bool sourceSize)
 {
     const OxmTaskItem *profileItem = outputItem ? outputItem : item;
-    if (profileItem->outType() == AudioProfileType) {
+    if (profileItem->outType() == int(Ox::ProfileKind::Audio)) {
         output.width = AudioOnlyFrame.width();
         output.height = AudioOnlyFrame.height();
         output.frameRate = AudioOnlyFrameRate;

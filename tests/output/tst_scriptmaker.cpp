@@ -252,6 +252,38 @@ private slots:
         QCOMPARE(output.frameRate, video->videoOutputFramerate(nullptr));
     }
 
+    // The source size is the picture as a person sees it: stored pixels stretched to the display aspect.
+    void sourceSizeOutputIsTheDisplaySize()
+    {
+        WatchedModel tree;
+        OxmTaskItem *video = tree.add(Kind::Video, "video");
+        video->itemData()->profile().setUrl(templateOf("mp4"));
+        video->itemData()->setStreams(
+            {{{"type", "video"}, {"width", 720}, {"height", 576}, {"aspect_ratio", 16.0 / 9.0}}});
+        OxmAvsScriptMaker maker;
+        VideoAudioInfo output;
+        maker.getOutInfo(output, video, nullptr, false, true);
+        QCOMPARE(QSize(output.width, output.height), QSize(1024, 576));
+    }
+
+    // A part that cannot be converted by itself takes the output and the zoom of the root that can.
+    void aPartTakesItsRootsOutput()
+    {
+        WatchedModel tree;
+        OxmTaskItem *join = tree.add(Kind::JointVideo, "join");
+        OxmTaskItem *part = tree.add(Kind::VideoComponent, "part", join);
+        join->itemData()->profile().setUrl(templateOf("mp3"));
+        join->itemData()->profile().setParam(Param::Zoom, 2);
+        part->itemData()->profile().setParam(Param::Zoom, 1);
+        QVERIFY(!part->isConvertable() && join->isConvertable());
+        OxmAvsScriptMaker maker;
+        ScriptPlan plan;
+        maker.planScript(plan, part, false, part);
+        QCOMPARE(plan.sources.size(), 1);
+        QCOMPARE(plan.sources[0].keys.value(ScriptKey::Zoom), QVariant(2));
+        QVERIFY(plan.output.audioOnly); // the root's audio profile
+    }
+
     void sourceRecordOfAFile_data()
     {
         QTest::addColumn<QString>("url");

@@ -234,6 +234,14 @@ private slots:
         QCOMPARE(task.prop(Prop::Effect3DProducedScript), produced);
     }
 
+    void theCopyHasNoByteOrderMark()
+    {
+        ThreeDTask task;
+        task.setScript("\xEF\xBB\xBFVpad=111\nb\n");
+        OxmTaskItem::makeShellScript(task.item.get(), "pad\n");
+        QCOMPARE(Test::readFile(task.folder + "/copy.avs"), "pad\n\nb\n");
+    }
+
     void letterboxWithoutMarkerOrCopyPathWritesNothing()
     {
         ThreeDTask task;
