@@ -33,6 +33,14 @@ const QLatin1StringView CdTrackQuery("?cdda");
 const QLatin1StringView ThumbnailSuffix(".THM");
 constexpr QChar NameReplacement = u'_';
 
+// A name that the disk holds: a link that leads nowhere counts too, for writing through it would make a file in
+// the folder it names.
+bool onDisk(const QString &path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
 QString esc(const QString &name)
 {
     return Ox::escapeFileName(name, NameReplacement);
@@ -172,7 +180,7 @@ public:
         }
     }
 
-    bool holds(const QString &path) const { return QFileInfo::exists(path) || m_targets.contains(path.toCaseFolded()); }
+    bool holds(const QString &path) const { return onDisk(path) || m_targets.contains(path.toCaseFolded()); }
 
     bool holdsAny(const QStringList &paths) const
     {
@@ -301,7 +309,7 @@ QString OxmTaskItem::createTargetFileName() const
 
 bool OxmTaskItem::isFileExist(const QString &path) const
 {
-    return QFileInfo::exists(path) || otherTargets(*this).contains(path.toCaseFolded());
+    return onDisk(path) || otherTargets(*this).contains(path.toCaseFolded());
 }
 
 namespace OutputName {

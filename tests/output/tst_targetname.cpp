@@ -13,6 +13,7 @@
 #include "support/sandbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -144,6 +145,17 @@ private slots:
 
         // A task that is not converted itself makes no name taken.
         other->setTypeMark(OxmTaskItem::HasOutputProfiles);
+        QCOMPARE(item->createTargetFileName(), folder + "/clip(1).mp4");
+    }
+
+    void a_link_that_leads_nowhere_is_taken()
+    {
+        const QString folder = Test::makeFolder();
+        const QString elsewhere = Test::makeFolder();
+        TaskTree tree;
+        OxmTaskItem *item = addTask(tree, folder, "clip");
+        QVERIFY(QFile::link(elsewhere + "/made-there.mp4", folder + "/clip.mp4"));
+        QVERIFY(item->isFileExist(folder + "/clip.mp4"));
         QCOMPARE(item->createTargetFileName(), folder + "/clip(1).mp4");
     }
 
