@@ -22,6 +22,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace ItemDefines;
@@ -273,7 +274,7 @@ void OxmTaskItem::targetPathAndFilename(QString &folder, QString &baseName, bool
         qint64 length = 0;
         durationParams(start, length);
         const double rate = OxmConvertTaskUtils::framerateFromString(m_data->profile().paramText(Param::FrameRate));
-        baseName = OutputName::picturePattern(baseName, qint64(rate * double(length) / 1000.0));
+        baseName = OutputName::picturePattern(baseName, OutputName::pictureCount(rate, length));
     }
 }
 
@@ -330,6 +331,13 @@ int digitCount(qint64 count)
     for (; count > 0; count /= 10)
         ++digits;
     return digits;
+}
+
+qint64 pictureCount(double framesPerSecond, qint64 lengthMs)
+{
+    const double pictures = std::trunc(framesPerSecond * double(lengthMs) / 1000.0);
+    constexpr double Unreachable = 1e18;
+    return std::isfinite(pictures) && pictures < Unreachable ? qint64(pictures) : 0;
 }
 
 QString picturePattern(const QString &baseName, qint64 pictures)

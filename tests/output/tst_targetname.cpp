@@ -370,6 +370,25 @@ private slots:
         QTest::newRow("a percent sign") << "50%" << 1000LL << "50__%04d";
     }
 
+    void picture_counts_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<qint64>("lengthMs");
+        QTest::addColumn<qint64>("pictures");
+        QTest::newRow("25 a second for 10 s") << 25.0 << 10'000LL << 250LL;
+        QTest::newRow("a part picture is not made") << 29.97 << 1'000LL << 29LL;
+        QTest::newRow("unreadable rate") << 0.0 << 10'000LL << 0LL;
+        QTest::newRow("a rate too large to count") << 1e300 << 10'000LL << 0LL;
+    }
+
+    void picture_counts()
+    {
+        QFETCH(double, rate);
+        QFETCH(qint64, lengthMs);
+        QFETCH(qint64, pictures);
+        QCOMPARE(OutputName::pictureCount(rate, lengthMs), pictures);
+    }
+
     void picture_patterns()
     {
         QFETCH(QString, base);
