@@ -22,6 +22,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace ItemDefines;
@@ -32,6 +33,14 @@ const QLatin1StringView SameFolder("SAMEFOLDER");
 const QLatin1StringView CdTrackQuery("?cdda");
 const QLatin1StringView ThumbnailSuffix(".THM");
 constexpr QChar NameReplacement = u'_';
+
+// A name that the disk holds: a link that leads nowhere counts too, for writing through it would make a file in
+// the folder it names.
+bool onDisk(const QString &path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
 
 QString esc(const QString &name)
 {
@@ -172,7 +181,7 @@ public:
         }
     }
 
-    bool holds(const QString &path) const { return QFileInfo::exists(path) || m_targets.contains(path.toCaseFolded()); }
+    bool holds(const QString &path) const { return onDisk(path) || m_targets.contains(path.toCaseFolded()); }
 
     bool holdsAny(const QStringList &paths) const
     {
@@ -265,7 +274,7 @@ void OxmTaskItem::targetPathAndFilename(QString &folder, QString &baseName, bool
         qint64 length = 0;
         durationParams(start, length);
         const double rate = OxmConvertTaskUtils::framerateFromString(m_data->profile().paramText(Param::FrameRate));
-        baseName = OutputName::picturePattern(baseName, qint64(rate * double(length) / 1000.0));
+        baseName = OutputName::picturePattern(baseName, OutputName::pictureCount(rate, length));
     }
 }
 
@@ -301,7 +310,7 @@ QString OxmTaskItem::createTargetFileName() const
 
 bool OxmTaskItem::isFileExist(const QString &path) const
 {
-    return QFileInfo::exists(path) || otherTargets(*this).contains(path.toCaseFolded());
+    return onDisk(path) || otherTargets(*this).contains(path.toCaseFolded());
 }
 
 namespace OutputName {
@@ -322,6 +331,13 @@ int digitCount(qint64 count)
     for (; count > 0; count /= 10)
         ++digits;
     return digits;
+}
+
+qint64 pictureCount(double framesPerSecond, qint64 lengthMs)
+{
+    const double pictures = std::trunc(framesPerSecond * double(lengthMs) / 1000.0);
+    constexpr double Unreachable = 1e18;
+    return std::isfinite(pictures) && pictures < Unreachable ? qint64(pictures) : 0;
 }
 
 QString picturePattern(const QString &baseName, qint64 pictures)

@@ -15,6 +15,10 @@ bool splits(const QVariant &setting);
 // The number of decimal digits of a count; 0 for 0.
 int digitCount(qint64 count);
 
+// The pictures the engine makes at that rate over that length, whole; a rate that no sequence can have (too large
+// to count) gives 0, as an unreadable one does.
+qint64 pictureCount(double framesPerSecond, qint64 lengthMs);
+
 // The base name of a sequence of that many pictures: "%" made "_", then "_%0Nd" for N digits.
 QString picturePattern(const QString &baseName, qint64 pictures);
 

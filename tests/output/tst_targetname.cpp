@@ -13,6 +13,7 @@
 #include "support/sandbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -144,6 +145,17 @@ private slots:
 
         // A task that is not converted itself makes no name taken.
         other->setTypeMark(OxmTaskItem::HasOutputProfiles);
+        QCOMPARE(item->createTargetFileName(), folder + "/clip(1).mp4");
+    }
+
+    void a_link_that_leads_nowhere_is_taken()
+    {
+        const QString folder = Test::makeFolder();
+        const QString elsewhere = Test::makeFolder();
+        TaskTree tree;
+        OxmTaskItem *item = addTask(tree, folder, "clip");
+        QVERIFY(QFile::link(elsewhere + "/made-there.mp4", folder + "/clip.mp4"));
+        QVERIFY(item->isFileExist(folder + "/clip.mp4"));
         QCOMPARE(item->createTargetFileName(), folder + "/clip(1).mp4");
     }
 
@@ -356,6 +368,25 @@ private slots:
         QTest::newRow("nine") << "clip" << 9LL << "clip_%01d";
         QTest::newRow("250") << "clip" << 250LL << "clip_%03d";
         QTest::newRow("a percent sign") << "50%" << 1000LL << "50__%04d";
+    }
+
+    void picture_counts_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<qint64>("lengthMs");
+        QTest::addColumn<qint64>("pictures");
+        QTest::newRow("25 a second for 10 s") << 25.0 << 10'000LL << 250LL;
+        QTest::newRow("a part picture is not made") << 29.97 << 1'000LL << 29LL;
+        QTest::newRow("unreadable rate") << 0.0 << 10'000LL << 0LL;
+        QTest::newRow("a rate too large to count") << 1e300 << 10'000LL << 0LL;
+    }
+
+    void picture_counts()
+    {
+        QFETCH(double, rate);
+        QFETCH(qint64, lengthMs);
+        QFETCH(qint64, pictures);
+        QCOMPARE(OutputName::pictureCount(rate, lengthMs), pictures);
     }
 
     void picture_patterns()
