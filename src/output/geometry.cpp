@@ -20,6 +20,15 @@ namespace {
 constexpr std::array<QSize, 5> H263_Limit{{{128, 96}, {176, 144}, {352, 288}, {704, 576}, {1408, 1152}}};
 
 constexpr int JoinedPicturesWidth = 1024;
+
+// 3D layouts of the two views in one frame, as the "3deffect_src_model" and "3deffect_dest_model" values name them.
+namespace Layout3D {
+constexpr int HalfSideBySide = 3; // each view squeezed to half the width
+constexpr int SideBySide = 5;
+constexpr int HalfStacked = 8; // each view squeezed to half the height
+constexpr int Stacked = 10;
+constexpr int WholeFrame = 13;
+} // namespace Layout3D
 // Target and source aspects closer than this are the same.
 constexpr double SameAspect = 0.01;
 
@@ -187,13 +196,13 @@ QSize limitJoinedPictures(QSize size)
 std::optional<QSize> viewSizeOf3D(QSize frame, int sourceModel)
 {
     switch (sourceModel) {
-    case 3:
+    case Layout3D::HalfSideBySide:
         return QSize(frame.width() / 2, frame.height());
-    case 8:
+    case Layout3D::HalfStacked:
         return QSize(frame.width(), frame.height() / 2);
-    case 5:
-    case 10:
-    case 13:
+    case Layout3D::SideBySide:
+    case Layout3D::Stacked:
+    case Layout3D::WholeFrame:
         return frame;
     default:
         return std::nullopt;
@@ -274,8 +283,8 @@ ZoomResult zoom(const ZoomInput &in)
 
 QString takeLetterboxLines(ZoomResult &result, int destinationModel)
 {
-    const bool sideBySide = destinationModel == 3 || destinationModel == 5;
-    const bool stacked = destinationModel == 8 || destinationModel == 10;
+    const bool sideBySide = destinationModel == Layout3D::HalfSideBySide || destinationModel == Layout3D::SideBySide;
+    const bool stacked = destinationModel == Layout3D::HalfStacked || destinationModel == Layout3D::Stacked;
     if (!sideBySide && !stacked)
         return {};
     QString lines;

@@ -83,6 +83,8 @@ private slots:
     void listsZoomOptions_data();
     void listsZoomOptions();
     void lists3DWithoutPads();
+    void turnsTheCropInDisplayPixels_data();
+    void turnsTheCropInDisplayPixels();
     void listsHooks();
     void writesTheWatermark();
     void keepsCirclesRound_data();
@@ -109,7 +111,7 @@ void TestZoom::initTestCase()
 void TestZoom::cleanup()
 {
     m_tree.reset();
-    OxPref::setValue("effect_compare", true);
+    OxPref::setValue("effect_compare", false);
 }
 
 OxmTaskItem *TestZoom::video(QSize stored, double aspect, const Props &params)
@@ -273,6 +275,36 @@ void TestZoom::lists3DWithoutPads()
     item->itemData()->setPropValue(Prop::Effect3DHeight, 0);
     QCOMPARE(OxmTaskItem::zoomParams(0, 1280, 720, item, "Auto", 0.0),
              (QStringList{"-s", "1280x720", "-aspect", "1.7778"}));
+}
+
+void TestZoom::turnsTheCropInDisplayPixels_data()
+{
+    QTest::addColumn<bool>("follows");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("mirrorX");
+    QTest::addColumn<QStringList>("args");
+    // The left half of the top half of a 16:9 PAL frame, 1024 x 576 on screen: the crop of 512 display pixels from
+    // one side is 360 stored pixels.
+    QTest::newRow("kept where it was drawn without the comparison")
+        << false << 90 << 180 << QStringList{"-cropright", "360", "-cropbottom", "288", "-s", "720x576"};
+    QTest::newRow("mirrored left to right")
+        << true << 0 << 180 << QStringList{"-cropleft", "360", "-cropbottom", "288", "-s", "720x576"};
+    QTest::newRow("turned a quarter") << true << 90 << 0 << QStringList{"-cropleft", "246", "-cropright", "360",
+                                                                        "-croptop",  "288", "-s",         "720x576"};
+}
+
+void TestZoom::turnsTheCropInDisplayPixels()
+{
+    QFETCH(bool, follows);
+    QFETCH(int, rotation);
+    QFETCH(int, mirrorX);
+    QFETCH(QStringList, args);
+    OxPref::setValue("effect_compare", follows);
+    OxmTaskItem *item = video({720, 576}, 16.0 / 9);
+    OxEffectModel &model = cropTo(item, {1024, 576}, {0, 0, 512, 288});
+    model.setData(EffectKey::CropRotationNow, rotation, EffectCategory::Crop);
+    model.setData(EffectKey::CropRotationNowX, mirrorX, EffectCategory::Crop);
+    QCOMPARE(OxmTaskItem::zoomParams(int(Geometry::ZoomMode::SourceAspect), 720, 576, item, "16:9", 16.0 / 9), args);
 }
 
 void TestZoom::listsHooks()
