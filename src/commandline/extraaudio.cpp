@@ -1,6 +1,7 @@
 // A task's extra audio tracks: the blocks behind the output file that add further audio streams to the output, one
 // per track of the profile's extra-audio list.
 
+#include "commandline/argrules.h"
 #include "commandline/extraaudioargs.h"
 #include "commandline/streammaps.h"
 #include "effects/effectkeys.h"
@@ -48,13 +49,6 @@ QHash<QString, AudioEntry> entriesByUrl(const OxEffectItemData *chosen)
     return entries;
 }
 
-// The value of the stage's own length option, empty when it has none.
-QString stageLength(const QStringList &args)
-{
-    const qsizetype at = args.indexOf(QStringLiteral("-t"));
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-}
-
 bool joinsOrClips(ItemDefines::ITEM_TYPE kind)
 {
     return kind == ItemDefines::JointVideo || kind == ItemDefines::Clip;
@@ -90,7 +84,8 @@ void OxmTaskItem::addExtendAudioParams(QStringList &args)
             mapInputs = first->data(EffectKey::AudioIsFile).toBool();
     }
     const QHash<QString, AudioEntry> entries = entriesByUrl(chosen);
-    QString lengthText = stageLength(args);
+    // The stage's own length option, taken before any block adds one.
+    QString lengthText = ArgRules::valueOf(args, u"-t").value_or(QString());
 
     OxmExtAuProfileData tracks = m_data->profile().m_extAu;
     int firstCall = 1;

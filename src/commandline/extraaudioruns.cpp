@@ -126,7 +126,8 @@ bool OxmTaskItem::getDVDAudioParamFromTrack(QString trackId, int *track, int *fo
     if (records.isEmpty())
         return false;
     bool numeric = false;
-    int position = trackId.toInt(&numeric) - 1;
+    // Wide enough for the lowest number the text may hold.
+    qint64 position = qint64(trackId.toInt(&numeric)) - 1;
     if (!numeric)
         position = -1;
     if (position == -1)

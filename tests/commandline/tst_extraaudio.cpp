@@ -320,6 +320,7 @@ private slots:
         QTest::newRow("not a number") << "en" << 1 << false << -9 << -9 << 0;
         QTest::newRow("past the records") << "5" << 2 << false << -9 << -9 << 1;
         QTest::newRow("below the records") << "-3" << 2 << false << -9 << -9 << 1;
+        QTest::newRow("the lowest number") << "-2147483648" << 2 << false << -9 << -9 << 1;
         QTest::newRow("no audio records") << "1" << 0 << false << -9 << -9 << 0;
     }
     void dvdTrackLookup()
