@@ -84,7 +84,8 @@ public:
     static bool m_needAutoLoadSubtitle;
     static bool m_needCreateIndex;
     static bool m_needNamePrefixByParentItem;
-    static int m_swscaleFlags;
+    // Scaler flags for the host; they add no engine option.
+    static QString m_swscaleFlags;
 
     // Texts of the 3D script rewrite for an output size.
     static const QString script_OutputWidth;

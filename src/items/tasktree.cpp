@@ -20,7 +20,7 @@ bool OxmTaskItem::m_showCmdParam = false;
 bool OxmTaskItem::m_needAutoLoadSubtitle = true;
 bool OxmTaskItem::m_needCreateIndex = true;
 bool OxmTaskItem::m_needNamePrefixByParentItem = false;
-int OxmTaskItem::m_swscaleFlags = 0;
+QString OxmTaskItem::m_swscaleFlags;
 
 const QString OxmTaskItem::script_OutputWidth = QStringLiteral("OutputWidth=");
 const QString OxmTaskItem::script_OutputHeight = QStringLiteral("OutputHeight=");
