@@ -3,6 +3,7 @@
 
 #include "commandline/streammaps.h"
 
+#include "commandline/argrules.h"
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
 #include "framework/oxfolders.h"
@@ -188,9 +189,7 @@ void OxmTaskItem::appendAudioFileInput(QStringList &args, const OxEffectItemData
 
 QString OxmTaskItem::makeRepeatedAudioCopy(const QString &audioPath, const QString &durationText) const
 {
-    const QStringList window = durationParams();
-    const qsizetype lengthAt = window.indexOf(QLatin1StringView("-t"));
-    const QString outputLength = lengthAt >= 0 && lengthAt + 1 < window.size() ? window.at(lengthAt + 1) : QString();
+    const QString outputLength = ArgRules::valueOf(durationParams(), u"-t").value_or(QString());
     const QString copy = freeTemporaryName(StreamMaps::copySuffix(audioPath));
 
     QProcess engine;
