@@ -48,9 +48,9 @@ bool joinsParts(ItemDefines::ITEM_TYPE kind)
 double transitionFade(const OxmTaskItem *part)
 {
     const QMap<QString, QVariant> transition = part->itemData()->transitionData();
-    const qint64 length = qint64(transition.value(Prop::TransLength).toUInt());
+    const qint64 length = transition.value(Prop::TransLength).toLongLong();
     if (transition.value(Prop::TransPattern).toString().isEmpty()
-        || transition.value(Prop::TransEnable).toInt() != TransitionOn || length == 0)
+        || transition.value(Prop::TransEnable).toInt() != TransitionOn || length <= 0)
         return 0.0;
     return double(length) / FadeDivisor;
 }

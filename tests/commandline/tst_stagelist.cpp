@@ -11,6 +11,7 @@
 #include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
+#include "profiles/oxprofilemanager.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/taskfixture.h"
@@ -329,6 +330,41 @@ private slots:
                                   .toHtmlEscaped()
                             + "</b><br>");
         QVERIFY(finished.wait(RunTimeoutMs));
+    }
+
+    void joinedAudioFadesAtItsTransitions_data()
+    {
+        QTest::addColumn<int>("transitionMs");
+        QTest::addColumn<QStringList>("input");
+        const QString a = native(m_folder + "/fa.mp3");
+        const QString b = native(m_folder + "/fb.mp3");
+        const QString c = native(m_folder + "/fc.mp3");
+        const QStringList times{"-ss", "0.000", "-t", "2.000"};
+        QTest::newRow("half the transition out, then in")
+            << 3000
+            << times + QStringList{"-fadeout", "1.5", "-ifo", a} + times + QStringList{"-fadein", "1.5", "-ifo", b}
+                   + times + QStringList{"-ifo", c, "-vn"};
+        QTest::newRow("a negative length plays no fade")
+            << -3000
+            << times + QStringList{"-ifo", a} + times + QStringList{"-ifo", b} + times + QStringList{"-ifo", c, "-vn"};
+    }
+
+    void joinedAudioFadesAtItsTransitions()
+    {
+        QFETCH(int, transitionMs);
+        QFETCH(QStringList, input);
+        OxmTaskItem *root = addFile(ItemDefines::JointAudio, QString());
+        root->itemData()->profile().setUrl(OxProfileManager::instance(nullptr, false)->profileFolder()
+                                           + QStringLiteral("/mp3.format.xml"));
+        QVERIFY(root->isAudioProfile());
+        const QMap<QString, QVariant> length{{Prop::Duration, "00:00:02.000"}};
+        OxmTaskItem *first = addFile(ItemDefines::AudioComponent, m_folder + "/fa.mp3", root, length);
+        first->itemData()->setPropValue(Prop::TransPattern, "fade");
+        first->itemData()->setPropValue(Prop::TransEnable, 2);
+        first->itemData()->setPropValue(Prop::TransLength, transitionMs);
+        addFile(ItemDefines::AudioComponent, m_folder + "/fb.mp3", root, length);
+        addFile(ItemDefines::AudioComponent, m_folder + "/fc.mp3", root, length);
+        QCOMPARE(root->getInputParamsForUnuseAVSSCript(), input);
     }
 
     // --- The input choice and the probe ---
