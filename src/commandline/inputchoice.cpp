@@ -22,12 +22,6 @@ namespace {
 constexpr QLatin1StringView AssCodec{"ass"};
 constexpr QLatin1StringView ScriptSuffix{".avs"};
 
-bool isJoinedRoot(const OxmTaskItem *item)
-{
-    const ItemDefines::ITEM_TYPE kind = item->itemType();
-    return kind == ItemDefines::JointVideo || kind == ItemDefines::JointAudio || kind == ItemDefines::Clip;
-}
-
 // The model's real effects without the chosen subtitle file.
 bool hasRealEffectBesidesSubtitleFile(const OxEffectModel &model)
 {
@@ -50,7 +44,7 @@ QStringList OxmTaskItem::inputParams(bool &usesScript)
     // A subtitle file that goes into the output as a stream is no edit that a script must play.
     const OxmTaskItem *source = itemType() == ItemDefines::OutputProfile ? ori_item() : this;
     if (script && !mustUseScript && model && subtitleFile && isSaveSubToStream(subtitleFile) && source
-        && !isJoinedRoot(source) && !hasRealEffectBesidesSubtitleFile(*model))
+        && !joinsParts(source->itemType()) && !hasRealEffectBesidesSubtitleFile(*model))
         script = false;
     if (model && model->editByUser() && model->isForAudioEffect())
         script = !extraTracks && model->hasRealEffect(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "items/oxmglobal.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,12 @@ inline constexpr QLatin1StringView QuickTimeFormat{"qt"};
 inline constexpr QLatin1StringView AsfFormat{"asf"};
 // Put in front of a source path read through the "DS" decoder: D, S, a colon and two backslashes.
 inline constexpr QLatin1StringView DirectShowPrefix{"DS:\\\\"};
+
+// Kinds whose children the engine plays one after another: joined videos, joined audio and clip roots.
+constexpr bool joinsParts(int kind)
+{
+    return kind == ItemDefines::JointVideo || kind == ItemDefines::JointAudio || kind == ItemDefines::Clip;
+}
 
 // The engine's decode thread count for the host's budget: half of it, at least 1.
 int decodeThreads(int budget);
