@@ -11,10 +11,10 @@
 #include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
-#include "profiles/oxprofilemanager.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/taskfixture.h"
+#include "profiles/oxprofilemanager.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
@@ -332,6 +332,74 @@ private slots:
         QVERIFY(finished.wait(RunTimeoutMs));
     }
 
+    void aRestartAfterTheGpuEncoderFailedTakesTheSoftwareEncoder_data()
+    {
+        QTest::addColumn<bool>("gpuGivenUp");
+        QTest::addColumn<QString>("codec");
+        QTest::newRow("first run") << false << "-vcodec \"cuh264\"";
+        QTest::newRow("restart") << true << "-vcodec \"h264\"";
+    }
+
+    void aRestartAfterTheGpuEncoderFailedTakesTheSoftwareEncoder()
+    {
+        QFETCH(bool, gpuGivenUp);
+        QFETCH(QString, codec);
+        OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/gpu.mp4");
+        task->itemData()->profile().setParam(Param::VideoCodec, QStringLiteral("cuh264"));
+        const QString target = m_folder + "/gpu-out.mp4";
+        prepare(task, target);
+        task->getTp()->setProperty(RunProp::CannotGpuAccelerator, gpuGivenUp);
+        task->setPrintArgsOnly(true);
+        task->startTp();
+        task->setPrintArgsOnly(false);
+        const QString line = task->logger()->log().constLast();
+        QVERIFY2(line.contains(codec), qPrintable(line));
+    }
+
+    void thePrintOnlyLineStaysRaw()
+    {
+        OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/<i>&.mp4");
+        const QString line = printedLine(task, m_folder + "/raw.mp4");
+        QVERIFY2(line.contains(quoted(native(m_folder + "/<i>&.mp4"))), qPrintable(line));
+    }
+
+    void directInputFollowsTheDecoder_data()
+    {
+        QTest::addColumn<QString>("decoder");
+        QTest::addColumn<bool>("joined");
+        QTest::addColumn<QStringList>("input");
+        const QString a = native(m_folder + "/da.mp4");
+        const QString b = native(m_folder + "/db.mp4");
+        const QStringList times{"-ss", "0.000", "-t", "2.000"};
+        QTest::newRow("single, QuickTime") << "qt" << false << QStringList{"-f", "qt", "-i", a};
+        QTest::newRow("single, DVR-MS") << "dvr-ms" << false << QStringList{"-f", "asf", "-i", a};
+        QTest::newRow("single, DirectShow") << "DS" << false << QStringList{"-i", "DS:\\\\" + a};
+        QTest::newRow("joined, QuickTime before every input")
+            << "qt" << true << times + QStringList{"-f", "qt", "-ifo", a} + times + QStringList{"-f", "qt", "-ifo", b};
+        QTest::newRow("joined, no ASF format before a sequence")
+            << "dvr-ms" << true << times + QStringList{"-ifo", a} + times + QStringList{"-ifo", b};
+        QTest::newRow("joined, DirectShow paths")
+            << "DS" << true << times + QStringList{"-ifo", "DS:\\\\" + a} + times + QStringList{"-ifo", "DS:\\\\" + b};
+    }
+
+    void directInputFollowsTheDecoder()
+    {
+        QFETCH(QString, decoder);
+        QFETCH(bool, joined);
+        QFETCH(QStringList, input);
+        OxmTaskItem *task = nullptr;
+        if (joined) {
+            task = addFile(ItemDefines::JointVideo, QString());
+            const QMap<QString, QVariant> length{{Prop::Duration, "00:00:02.000"}};
+            addFile(ItemDefines::VideoComponent, m_folder + "/da.mp4", task, length);
+            addFile(ItemDefines::VideoComponent, m_folder + "/db.mp4", task, length);
+        } else {
+            task = addFile(ItemDefines::Video, m_folder + "/da.mp4");
+        }
+        task->itemData()->setDecodeFormat(decoder);
+        QCOMPARE(task->getInputParamsForUnuseAVSSCript(), input);
+    }
+
     void joinedAudioFadesAtItsTransitions_data()
     {
         QTest::addColumn<int>("transitionMs");
@@ -367,6 +435,28 @@ private slots:
         QCOMPARE(root->getInputParamsForUnuseAVSSCript(), input);
     }
 
+    void autoRotationTurnsTheInput_data()
+    {
+        QTest::addColumn<QString>("rotation");
+        QTest::addColumn<QStringList>("hook");
+        QTest::newRow("quarter turn") << "90" << QStringList{"-vhook", "libvhook_mopencv.dylib?-degree?90?"};
+        QTest::newRow("upright") << "0" << QStringList{};
+        QTest::newRow("full turn") << "360" << QStringList{};
+        QTest::newRow("negative") << "-90" << QStringList{};
+    }
+
+    void autoRotationTurnsTheInput()
+    {
+        QFETCH(QString, rotation);
+        QFETCH(QStringList, hook);
+        OxPref::setValue(PrefKey::CheckAutoRotation, true);
+        OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/turned.mp4");
+        task->itemData()->setStreams({TaskTree::stream("video", {{"rotation", rotation}})});
+        const QStringList input = task->getInputParamsForUnuseAVSSCript();
+        OxPref::setValue(PrefKey::CheckAutoRotation, false);
+        QCOMPARE(input, QStringList({"-i", native(m_folder + "/turned.mp4")}) + hook);
+    }
+
     // --- The input choice and the probe ---
 
     void extraTracksAlwaysTakeTheDirectInput()
@@ -378,6 +468,17 @@ private slots:
         bool usesScript = true;
         QCOMPARE(task->inputParams(usesScript), (QStringList{"-i", native(m_folder + "/extra.mp4")}));
         QVERIFY(!usesScript);
+    }
+
+    void aTaskThatNeedsAScriptGetsOneDespiteExtraTracks()
+    {
+        OxmTaskItem *pictures = addFile(ItemDefines::JointPictures, QString());
+        pictures->itemData()->profile().m_extAu.addExtAu(m_folder + "/voice.mp3");
+        QVERIFY(pictures->mustUseAVS(false));
+        bool usesScript = false;
+        const QStringList input = pictures->inputParams(usesScript);
+        QVERIFY(usesScript);
+        QVERIFY(input.isEmpty() || input.at(input.size() - 2) == Input);
     }
 
     void anAssSubtitleFileIsPlayedByAScript()
