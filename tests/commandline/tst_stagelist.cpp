@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(scriptStartText(1'500), "1.50");
         QCOMPARE(scriptStartText(2'000), "2");
         QCOMPARE(scriptStartText(60'000), "60");
-        QCOMPARE(scriptStartText(1'005), "1.00"); // two decimals: the half rounds to even
+        QCOMPARE(scriptStartText(1'005), "1.00"); // two decimals; 1.005 lies just below the half in binary
     }
 
     void atiRatesAreTheNearestTheEncoderTakes_data()
@@ -398,6 +398,27 @@ private slots:
         }
         task->itemData()->setDecodeFormat(decoder);
         QCOMPARE(task->getInputParamsForUnuseAVSSCript(), input);
+    }
+
+    void aClipPlaysItsSegmentsInSequence()
+    {
+        const QString source = m_folder + "/film.mp4";
+        OxmTaskItem *clip = addFile(ItemDefines::Clip, source);
+        addFile(ItemDefines::Segment, source, clip, {{Prop::Start, "00:00:01.500"}, {Prop::Duration, "00:00:01.000"}});
+        addFile(ItemDefines::Segment, source, clip, {{Prop::Start, "00:00:05.000"}, {Prop::Duration, "00:00:02.000"}});
+        QCOMPARE(clip->getInputParamsForUnuseAVSSCript(),
+                 QStringList({"-ss", "1.500", "-t", "1.000", "-ifo", native(source), "-ss", "5.000", "-t", "2.000",
+                              "-ifo", native(source)}));
+    }
+
+    void aDiscTitleReadsTheImageWithoutItsProgramChain()
+    {
+        OxmTaskItem *title = addFile(ItemDefines::Title, "dvdiso:///discs/film.iso?pgc=2");
+        const QStringList reader = title->dvdInputParams(true, false, false);
+        QVERIFY(!reader.isEmpty());
+        const QStringList input = title->getInputParamsForUnuseAVSSCript();
+        QCOMPARE(input.mid(0, reader.size()), reader);
+        QCOMPARE(input.mid(input.size() - 2), (QStringList{"-i", "DVDISO:///discs/film.iso"}));
     }
 
     void joinedAudioFadesAtItsTransitions_data()
