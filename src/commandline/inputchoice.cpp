@@ -1,6 +1,5 @@
 // The input part of a conversion stage: a frame-serving script that plays the task's edits, or the sources directly.
 
-#include "commandline/argrules.h"
 #include "commandline/stageargs.h"
 
 #include "effects/effectkeys.h"
@@ -86,14 +85,7 @@ QStringList OxmTaskItem::inputParams(bool &usesScript)
 
     // The task's start within its sources is in the script; only the profile's own start stays in front of it.
     QStringList times = durationParams();
-    if (const qsizetype at = times.indexOf(Start); at >= 0) {
-        const QVariant profileStart = m_data->profile().param(Param::Start);
-        const qint64 ms = profileStart.isValid() ? Ox::profileTimeMs(profileStart.toString()) : 0;
-        if (ms != 0 && at + 1 < times.size())
-            times[at + 1] = scriptStartText(ms);
-        else
-            ArgRules::removeOption(times, Start);
-    }
+    keepProfileStart(times, m_data->profile().param(Param::Start));
     if (itemType() == ItemDefines::JointPictures)
         emit paramsVerification(times);
     params << times;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The rules of a conversion stage's argument list, over plain values: thread counts, the log copy of a list, the
 // 3-D substitutions, the GPU encoder names and the start and length of joined parts.
@@ -66,6 +67,11 @@ void substitute3D(QStringList &args, const QString &script);
 
 // Seconds with two decimals, or a whole number when the milliseconds make whole seconds: the start before a script.
 QString scriptStartText(qint64 ms);
+
+// The start and length options in front of a script, which plays the task's own start itself: "-ss" carries the
+// profile's start (in seconds or as a clock time; an invalid value when the profile has none) and goes when that
+// start is 0; "-t" stays.
+void keepProfileStart(QStringList &times, const QVariant &profileStart);
 
 // The frame rate that the ATI encoder takes nearest to the rate, the lower one at a tie.
 double atiFrameRate(double rate);

@@ -205,6 +205,34 @@ private slots:
         QCOMPARE(scriptStartText(1'005), "1.00"); // two decimals; 1.005 lies just below the half in binary
     }
 
+    void onlyTheProfileStartStandsBeforeAScript_data()
+    {
+        QTest::addColumn<QVariant>("profileStart");
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<QStringList>("result");
+        const QStringList task{"-ss", "3.000", "-t", "4.000"};
+        QTest::newRow("seconds with a fraction")
+            << QVariant("1.5") << task << QStringList{"-ss", "1.50", "-t", "4.000"};
+        QTest::newRow("whole seconds") << QVariant("2") << task << QStringList{"-ss", "2", "-t", "4.000"};
+        QTest::newRow("clock time") << QVariant("00:01:00") << task << QStringList{"-ss", "60", "-t", "4.000"};
+        QTest::newRow("zero") << QVariant("0") << task << QStringList{"-t", "4.000"};
+        QTest::newRow("no number") << QVariant("soon") << task << QStringList{"-t", "4.000"};
+        QTest::newRow("negative") << QVariant("-5") << task << QStringList{"-t", "4.000"};
+        QTest::newRow("none") << QVariant() << task << QStringList{"-t", "4.000"};
+        QTest::newRow("no start to replace")
+            << QVariant("1.5") << QStringList{"-t", "4.000"} << QStringList{"-t", "4.000"};
+        QTest::newRow("a final start goes") << QVariant("1.5") << QStringList{"-ss"} << QStringList{};
+    }
+
+    void onlyTheProfileStartStandsBeforeAScript()
+    {
+        QFETCH(QVariant, profileStart);
+        QFETCH(QStringList, times);
+        QFETCH(QStringList, result);
+        keepProfileStart(times, profileStart);
+        QCOMPARE(times, result);
+    }
+
     void atiRatesAreTheNearestTheEncoderTakes_data()
     {
         QTest::addColumn<double>("rate");
