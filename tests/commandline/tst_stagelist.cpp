@@ -428,6 +428,21 @@ private slots:
         QCOMPARE(task->getInputParamsForUnuseAVSSCript(), input);
     }
 
+    void anOutputOfAJoinedRootPlaysItsPartsWithoutTheProfileFolder()
+    {
+        OxmTaskItem *root = addFile(ItemDefines::JointVideo, QString());
+        const QMap<QString, QVariant> length{{Prop::Duration, "00:00:02.000"}};
+        addFile(ItemDefines::VideoComponent, m_folder + "/oa.mp4", root, length);
+        addFile(ItemDefines::VideoComponent, m_folder + "/ob.mp4", root, length);
+        OxmTaskItem *folder = m_tree.model.insertItem(ItemDefines::ProfileFolder, 0, m_tree.model.indexOf(root));
+        OxmTaskItem *output = m_tree.add(ItemDefines::OutputProfile, folder);
+        QCOMPARE(output->ori_item(), root);
+        const QStringList times{"-ss", "0.000", "-t", "2.000"};
+        const QStringList parts = times + QStringList{"-ifo", native(m_folder + "/oa.mp4")} + times
+                                  + QStringList{"-ifo", native(m_folder + "/ob.mp4")};
+        QCOMPARE(output->getInputParamsForUnuseAVSSCript(), parts);
+    }
+
     void aClipPlaysItsSegmentsInSequence()
     {
         const QString source = m_folder + "/film.mp4";
