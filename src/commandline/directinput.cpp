@@ -28,29 +28,20 @@ constexpr QLatin1StringView ProgramChainMark{"?pgc="};
 constexpr QLatin1StringView RotationHookFormat{"%1?-degree?%2?"};
 // The turn switched on in a part's transition settings.
 constexpr int TransitionOn = 2;
-constexpr double MsPerSecond = 1000.0;
 // A fade is half the transition, in seconds.
 constexpr double FadeDivisor = 2000.0;
 constexpr double FullTurn = 360.0;
 
-const QString &rotationlib()
-{
-    static const QString name = QStringLiteral("libvhook_mopencv.dylib");
-    return name;
-}
-
-bool joinsParts(ItemDefines::ITEM_TYPE kind)
-{
-    return kind == ItemDefines::JointVideo || kind == ItemDefines::JointAudio || kind == ItemDefines::Clip;
-}
+// The video-hook plug-in that turns the picture.
+constexpr QLatin1StringView RotationPlugin{"libvhook_mopencv.dylib"};
 
 // The fade that a part's transition leaves at the part's end, in seconds; 0 without a transition that plays.
 double transitionFade(const OxmTaskItem *part)
 {
     const QMap<QString, QVariant> transition = part->itemData()->transitionData();
-    const qint64 length = qint64(transition.value(Prop::TransLength).toUInt());
+    const qint64 length = transition.value(Prop::TransLength).toLongLong();
     if (transition.value(Prop::TransPattern).toString().isEmpty()
-        || transition.value(Prop::TransEnable).toInt() != TransitionOn || length == 0)
+        || transition.value(Prop::TransEnable).toInt() != TransitionOn || length <= 0)
         return 0.0;
     return double(length) / FadeDivisor;
 }
@@ -125,7 +116,7 @@ QStringList OxmTaskItem::singleInputParams()
                                   || (model && model->data(EffectKey::AutoRotation, EffectCategory::Crop, -1).toBool());
         const double rotation = autoRotation ? m_data->streamVideoProp(Key::Rotation).toFloat() : 0.0;
         if (rotation > 0.0 && rotation < FullTurn)
-            params << VideoHook << QString(RotationHookFormat).arg(rotationlib(), QString::number(rotation, 'g', 6));
+            params << VideoHook << QString(RotationHookFormat).arg(RotationPlugin, QString::number(rotation, 'g', 6));
         params << getEffectENCString(model, Ox::tempPath());
     }
 

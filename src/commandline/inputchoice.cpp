@@ -1,6 +1,5 @@
 // The input part of a conversion stage: a frame-serving script that plays the task's edits, or the sources directly.
 
-#include "commandline/argrules.h"
 #include "commandline/stageargs.h"
 
 #include "effects/effectkeys.h"
@@ -21,12 +20,6 @@ namespace {
 
 constexpr QLatin1StringView AssCodec{"ass"};
 constexpr QLatin1StringView ScriptSuffix{".avs"};
-
-bool isJoinedRoot(const OxmTaskItem *item)
-{
-    const ItemDefines::ITEM_TYPE kind = item->itemType();
-    return kind == ItemDefines::JointVideo || kind == ItemDefines::JointAudio || kind == ItemDefines::Clip;
-}
 
 // The model's real effects without the chosen subtitle file.
 bool hasRealEffectBesidesSubtitleFile(const OxEffectModel &model)
@@ -50,7 +43,7 @@ QStringList OxmTaskItem::inputParams(bool &usesScript)
     // A subtitle file that goes into the output as a stream is no edit that a script must play.
     const OxmTaskItem *source = itemType() == ItemDefines::OutputProfile ? ori_item() : this;
     if (script && !mustUseScript && model && subtitleFile && isSaveSubToStream(subtitleFile) && source
-        && !isJoinedRoot(source) && !hasRealEffectBesidesSubtitleFile(*model))
+        && !joinsParts(source->itemType()) && !hasRealEffectBesidesSubtitleFile(*model))
         script = false;
     if (model && model->editByUser() && model->isForAudioEffect())
         script = !extraTracks && model->hasRealEffect(false);
@@ -92,14 +85,7 @@ QStringList OxmTaskItem::inputParams(bool &usesScript)
 
     // The task's start within its sources is in the script; only the profile's own start stays in front of it.
     QStringList times = durationParams();
-    if (const qsizetype at = times.indexOf(Start); at >= 0) {
-        const QVariant profileStart = m_data->profile().param(Param::Start);
-        const qint64 ms = profileStart.isValid() ? Ox::profileTimeMs(profileStart.toString()) : 0;
-        if (ms != 0 && at + 1 < times.size())
-            times[at + 1] = scriptStartText(ms);
-        else
-            ArgRules::removeOption(times, Start);
-    }
+    keepProfileStart(times, m_data->profile().param(Param::Start));
     if (itemType() == ItemDefines::JointPictures)
         emit paramsVerification(times);
     params << times;

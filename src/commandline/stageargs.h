@@ -1,8 +1,11 @@
 #pragma once
 
+#include "items/oxmglobal.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The rules of a conversion stage's argument list, over plain values: thread counts, the log copy of a list, the
 // 3-D substitutions, the GPU encoder names and the start and length of joined parts.
@@ -40,6 +43,12 @@ inline constexpr QLatin1StringView AsfFormat{"asf"};
 // Put in front of a source path read through the "DS" decoder: D, S, a colon and two backslashes.
 inline constexpr QLatin1StringView DirectShowPrefix{"DS:\\\\"};
 
+// Kinds whose children the engine plays one after another: joined videos, joined audio and clip roots.
+constexpr bool joinsParts(int kind)
+{
+    return kind == ItemDefines::JointVideo || kind == ItemDefines::JointAudio || kind == ItemDefines::Clip;
+}
+
 // The engine's decode thread count for the host's budget: half of it, at least 1.
 int decodeThreads(int budget);
 
@@ -58,6 +67,11 @@ void substitute3D(QStringList &args, const QString &script);
 
 // Seconds with two decimals, or a whole number when the milliseconds make whole seconds: the start before a script.
 QString scriptStartText(qint64 ms);
+
+// The start and length options in front of a script, which plays the task's own start itself: "-ss" carries the
+// profile's start (in seconds or as a clock time; an invalid value when the profile has none) and goes when that
+// start is 0; "-t" stays.
+void keepProfileStart(QStringList &times, const QVariant &profileStart);
 
 // The frame rate that the ATI encoder takes nearest to the rate, the lower one at a tie.
 double atiFrameRate(double rate);

@@ -103,6 +103,18 @@ QString scriptStartText(qint64 ms)
     return QString::number(ms / 1000);
 }
 
+void keepProfileStart(QStringList &times, const QVariant &profileStart)
+{
+    const qsizetype at = times.indexOf(Start);
+    if (at < 0)
+        return;
+    const qint64 ms = profileStart.isValid() ? Ox::profileTimeMs(profileStart.toString()) : 0;
+    if (ms != 0 && at + 1 < times.size())
+        times[at + 1] = scriptStartText(ms);
+    else
+        ArgRules::removeOption(times, Start);
+}
+
 double atiFrameRate(double rate)
 {
     static constexpr std::array framerates{15.0, 24.0, 25.0, 29.97, 30.0};

@@ -14,6 +14,7 @@
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/taskfixture.h"
+#include "profiles/oxprofilemanager.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
@@ -201,7 +202,35 @@ private slots:
         QCOMPARE(scriptStartText(1'500), "1.50");
         QCOMPARE(scriptStartText(2'000), "2");
         QCOMPARE(scriptStartText(60'000), "60");
-        QCOMPARE(scriptStartText(1'005), "1.00"); // two decimals: the half rounds to even
+        QCOMPARE(scriptStartText(1'005), "1.00"); // two decimals; 1.005 lies just below the half in binary
+    }
+
+    void onlyTheProfileStartStandsBeforeAScript_data()
+    {
+        QTest::addColumn<QVariant>("profileStart");
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<QStringList>("result");
+        const QStringList task{"-ss", "3.000", "-t", "4.000"};
+        QTest::newRow("seconds with a fraction")
+            << QVariant("1.5") << task << QStringList{"-ss", "1.50", "-t", "4.000"};
+        QTest::newRow("whole seconds") << QVariant("2") << task << QStringList{"-ss", "2", "-t", "4.000"};
+        QTest::newRow("clock time") << QVariant("00:01:00") << task << QStringList{"-ss", "60", "-t", "4.000"};
+        QTest::newRow("zero") << QVariant("0") << task << QStringList{"-t", "4.000"};
+        QTest::newRow("no number") << QVariant("soon") << task << QStringList{"-t", "4.000"};
+        QTest::newRow("negative") << QVariant("-5") << task << QStringList{"-t", "4.000"};
+        QTest::newRow("none") << QVariant() << task << QStringList{"-t", "4.000"};
+        QTest::newRow("no start to replace")
+            << QVariant("1.5") << QStringList{"-t", "4.000"} << QStringList{"-t", "4.000"};
+        QTest::newRow("a final start goes") << QVariant("1.5") << QStringList{"-ss"} << QStringList{};
+    }
+
+    void onlyTheProfileStartStandsBeforeAScript()
+    {
+        QFETCH(QVariant, profileStart);
+        QFETCH(QStringList, times);
+        QFETCH(QStringList, result);
+        keepProfileStart(times, profileStart);
+        QCOMPARE(times, result);
     }
 
     void atiRatesAreTheNearestTheEncoderTakes_data()
@@ -331,6 +360,167 @@ private slots:
         QVERIFY(finished.wait(RunTimeoutMs));
     }
 
+    void aRestartAfterTheGpuEncoderFailedTakesTheSoftwareEncoder_data()
+    {
+        QTest::addColumn<bool>("gpuGivenUp");
+        QTest::addColumn<QString>("codec");
+        QTest::newRow("first run") << false << "-vcodec \"cuh264\"";
+        QTest::newRow("restart") << true << "-vcodec \"h264\"";
+    }
+
+    void aRestartAfterTheGpuEncoderFailedTakesTheSoftwareEncoder()
+    {
+        QFETCH(bool, gpuGivenUp);
+        QFETCH(QString, codec);
+        OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/gpu.mp4");
+        task->itemData()->profile().setParam(Param::VideoCodec, QStringLiteral("cuh264"));
+        const QString target = m_folder + "/gpu-out.mp4";
+        prepare(task, target);
+        task->getTp()->setProperty(RunProp::CannotGpuAccelerator, gpuGivenUp);
+        task->setPrintArgsOnly(true);
+        task->startTp();
+        task->setPrintArgsOnly(false);
+        const QString line = task->logger()->log().constLast();
+        QVERIFY2(line.contains(codec), qPrintable(line));
+    }
+
+    void thePrintOnlyLineStaysRaw()
+    {
+        OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/<i>&.mp4");
+        const QString line = printedLine(task, m_folder + "/raw.mp4");
+        QVERIFY2(line.contains(quoted(native(m_folder + "/<i>&.mp4"))), qPrintable(line));
+    }
+
+    void directInputFollowsTheDecoder_data()
+    {
+        QTest::addColumn<QString>("decoder");
+        QTest::addColumn<bool>("joined");
+        QTest::addColumn<QStringList>("input");
+        const QString a = native(m_folder + "/da.mp4");
+        const QString b = native(m_folder + "/db.mp4");
+        const QStringList times{"-ss", "0.000", "-t", "2.000"};
+        QTest::newRow("single, QuickTime") << "qt" << false << QStringList{"-f", "qt", "-i", a};
+        QTest::newRow("single, DVR-MS") << "dvr-ms" << false << QStringList{"-f", "asf", "-i", a};
+        QTest::newRow("single, DirectShow") << "DS" << false << QStringList{"-i", "DS:\\\\" + a};
+        QTest::newRow("joined, QuickTime before every input")
+            << "qt" << true << times + QStringList{"-f", "qt", "-ifo", a} + times + QStringList{"-f", "qt", "-ifo", b};
+        QTest::newRow("joined, no ASF format before a sequence")
+            << "dvr-ms" << true << times + QStringList{"-ifo", a} + times + QStringList{"-ifo", b};
+        QTest::newRow("joined, DirectShow paths")
+            << "DS" << true << times + QStringList{"-ifo", "DS:\\\\" + a} + times + QStringList{"-ifo", "DS:\\\\" + b};
+    }
+
+    void directInputFollowsTheDecoder()
+    {
+        QFETCH(QString, decoder);
+        QFETCH(bool, joined);
+        QFETCH(QStringList, input);
+        OxmTaskItem *task = nullptr;
+        if (joined) {
+            task = addFile(ItemDefines::JointVideo, QString());
+            const QMap<QString, QVariant> length{{Prop::Duration, "00:00:02.000"}};
+            addFile(ItemDefines::VideoComponent, m_folder + "/da.mp4", task, length);
+            addFile(ItemDefines::VideoComponent, m_folder + "/db.mp4", task, length);
+        } else {
+            task = addFile(ItemDefines::Video, m_folder + "/da.mp4");
+        }
+        task->itemData()->setDecodeFormat(decoder);
+        QCOMPARE(task->getInputParamsForUnuseAVSSCript(), input);
+    }
+
+    void anOutputOfAJoinedRootPlaysItsPartsWithoutTheProfileFolder()
+    {
+        OxmTaskItem *root = addFile(ItemDefines::JointVideo, QString());
+        const QMap<QString, QVariant> length{{Prop::Duration, "00:00:02.000"}};
+        addFile(ItemDefines::VideoComponent, m_folder + "/oa.mp4", root, length);
+        addFile(ItemDefines::VideoComponent, m_folder + "/ob.mp4", root, length);
+        OxmTaskItem *folder = m_tree.model.insertItem(ItemDefines::ProfileFolder, 0, m_tree.model.indexOf(root));
+        OxmTaskItem *output = m_tree.add(ItemDefines::OutputProfile, folder);
+        QCOMPARE(output->ori_item(), root);
+        const QStringList times{"-ss", "0.000", "-t", "2.000"};
+        const QStringList parts = times + QStringList{"-ifo", native(m_folder + "/oa.mp4")} + times
+                                  + QStringList{"-ifo", native(m_folder + "/ob.mp4")};
+        QCOMPARE(output->getInputParamsForUnuseAVSSCript(), parts);
+    }
+
+    void aClipPlaysItsSegmentsInSequence()
+    {
+        const QString source = m_folder + "/film.mp4";
+        OxmTaskItem *clip = addFile(ItemDefines::Clip, source);
+        addFile(ItemDefines::Segment, source, clip, {{Prop::Start, "00:00:01.500"}, {Prop::Duration, "00:00:01.000"}});
+        addFile(ItemDefines::Segment, source, clip, {{Prop::Start, "00:00:05.000"}, {Prop::Duration, "00:00:02.000"}});
+        QCOMPARE(clip->getInputParamsForUnuseAVSSCript(),
+                 QStringList({"-ss", "1.500", "-t", "1.000", "-ifo", native(source), "-ss", "5.000", "-t", "2.000",
+                              "-ifo", native(source)}));
+    }
+
+    void aDiscTitleReadsTheImageWithoutItsProgramChain()
+    {
+        OxmTaskItem *title = addFile(ItemDefines::Title, "dvdiso:///discs/film.iso?pgc=2");
+        const QStringList reader = title->dvdInputParams(true, false, false);
+        QVERIFY(!reader.isEmpty());
+        const QStringList input = title->getInputParamsForUnuseAVSSCript();
+        QCOMPARE(input.mid(0, reader.size()), reader);
+        QCOMPARE(input.mid(input.size() - 2), (QStringList{"-i", "DVDISO:///discs/film.iso"}));
+    }
+
+    void joinedAudioFadesAtItsTransitions_data()
+    {
+        QTest::addColumn<int>("transitionMs");
+        QTest::addColumn<QStringList>("input");
+        const QString a = native(m_folder + "/fa.mp3");
+        const QString b = native(m_folder + "/fb.mp3");
+        const QString c = native(m_folder + "/fc.mp3");
+        const QStringList times{"-ss", "0.000", "-t", "2.000"};
+        QTest::newRow("half the transition out, then in")
+            << 3000
+            << times + QStringList{"-fadeout", "1.5", "-ifo", a} + times + QStringList{"-fadein", "1.5", "-ifo", b}
+                   + times + QStringList{"-ifo", c, "-vn"};
+        QTest::newRow("a negative length plays no fade")
+            << -3000
+            << times + QStringList{"-ifo", a} + times + QStringList{"-ifo", b} + times + QStringList{"-ifo", c, "-vn"};
+    }
+
+    void joinedAudioFadesAtItsTransitions()
+    {
+        QFETCH(int, transitionMs);
+        QFETCH(QStringList, input);
+        OxmTaskItem *root = addFile(ItemDefines::JointAudio, QString());
+        root->itemData()->profile().setUrl(OxProfileManager::instance(nullptr, false)->profileFolder()
+                                           + QStringLiteral("/mp3.format.xml"));
+        QVERIFY(root->isAudioProfile());
+        const QMap<QString, QVariant> length{{Prop::Duration, "00:00:02.000"}};
+        OxmTaskItem *first = addFile(ItemDefines::AudioComponent, m_folder + "/fa.mp3", root, length);
+        first->itemData()->setPropValue(Prop::TransPattern, "fade");
+        first->itemData()->setPropValue(Prop::TransEnable, 2);
+        first->itemData()->setPropValue(Prop::TransLength, transitionMs);
+        addFile(ItemDefines::AudioComponent, m_folder + "/fb.mp3", root, length);
+        addFile(ItemDefines::AudioComponent, m_folder + "/fc.mp3", root, length);
+        QCOMPARE(root->getInputParamsForUnuseAVSSCript(), input);
+    }
+
+    void autoRotationTurnsTheInput_data()
+    {
+        QTest::addColumn<QString>("rotation");
+        QTest::addColumn<QStringList>("hook");
+        QTest::newRow("quarter turn") << "90" << QStringList{"-vhook", "libvhook_mopencv.dylib?-degree?90?"};
+        QTest::newRow("upright") << "0" << QStringList{};
+        QTest::newRow("full turn") << "360" << QStringList{};
+        QTest::newRow("negative") << "-90" << QStringList{};
+    }
+
+    void autoRotationTurnsTheInput()
+    {
+        QFETCH(QString, rotation);
+        QFETCH(QStringList, hook);
+        OxPref::setValue(PrefKey::CheckAutoRotation, true);
+        OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/turned.mp4");
+        task->itemData()->setStreams({TaskTree::stream("video", {{"rotation", rotation}})});
+        const QStringList input = task->getInputParamsForUnuseAVSSCript();
+        OxPref::setValue(PrefKey::CheckAutoRotation, false);
+        QCOMPARE(input, QStringList({"-i", native(m_folder + "/turned.mp4")}) + hook);
+    }
+
     // --- The input choice and the probe ---
 
     void extraTracksAlwaysTakeTheDirectInput()
@@ -342,6 +532,17 @@ private slots:
         bool usesScript = true;
         QCOMPARE(task->inputParams(usesScript), (QStringList{"-i", native(m_folder + "/extra.mp4")}));
         QVERIFY(!usesScript);
+    }
+
+    void aTaskThatNeedsAScriptGetsOneDespiteExtraTracks()
+    {
+        OxmTaskItem *pictures = addFile(ItemDefines::JointPictures, QString());
+        pictures->itemData()->profile().m_extAu.addExtAu(m_folder + "/voice.mp3");
+        QVERIFY(pictures->mustUseAVS(false));
+        bool usesScript = false;
+        const QStringList input = pictures->inputParams(usesScript);
+        QVERIFY(usesScript);
+        QVERIFY(input.isEmpty() || input.at(input.size() - 2) == Input);
     }
 
     void anAssSubtitleFileIsPlayedByAScript()
