@@ -69,6 +69,8 @@ private slots:
     void writesEveryTemplate_data();
     void writesEveryTemplate();
     void logsPassOutsideTwoPasses();
+    void prefersExtFormat_data();
+    void prefersExtFormat();
     void fixesX264Profile_data();
     void fixesX264Profile();
     void removesPassLog();
@@ -179,6 +181,7 @@ void TestProfileArgs::writesParameters_data()
 
     QTest::newRow("switch by type") << QString() << Map{{"an", "True"}, {"pass", "false"}} << Map{} << 0 << true
                                     << QStringList{"-an"};
+    QTest::newRow("switch off by type") << QString() << Map{{"an", "FALSE"}} << Map{} << 0 << true << QStringList{};
     QTest::newRow("switch text of a text parameter")
         << QString() << Map{{"foo", "True"}} << Map{} << 0 << true << QStringList{"-foo", "True"};
     QTest::newRow("switch text without manager")
@@ -294,6 +297,38 @@ void TestProfileArgs::logsPassOutsideTwoPasses()
     const LogPoints points(QStringLiteral("profileargs.cpp"));
     QCOMPARE(store.argsFromProfile(manager(), 0), QStringList());
     QCOMPARE(points.count(), 1);
+}
+
+void TestProfileArgs::prefersExtFormat_data()
+{
+    QTest::addColumn<QByteArray>("tags");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("args");
+    const QByteArray both = "<tag key=\"ext_format\">ipod</tag><tag key=\"format\">mp4</tag>";
+    QTest::newRow("ext_format before format") << both << "m4v" << QStringList{"-f", "ipod"};
+    QTest::newRow("format when ext_format is missing")
+        << QByteArray("<tag key=\"format\">mp4</tag>") << "m4v" << QStringList{"-f", "mp4"};
+    QTest::newRow("ext_format that the extension names") << both << "ipod" << QStringList{};
+}
+
+// The container tag of a template of our own, which the shipped ones do not set.
+void TestProfileArgs::prefersExtFormat()
+{
+    QFETCH(QByteArray, tags);
+    QFETCH(QString, extension);
+    QFETCH(QStringList, args);
+    const QString path = manager()->customProfileFolder() + QStringLiteral("/container_fixture") + Ox::TemplateSuffix;
+    Test::writeFile(path,
+                    "<?xml version=\"1.0\"?>\n<profile id=\"container_fixture\" kind=\"video\"><name>Fixture</name>"
+                        + tags + "</profile>\n");
+    OxProfileManager::instance(nullptr, true);
+    OxmTaskItemData store;
+    store.profile() = OxmProfileData(path, {});
+    store.profile().setParam(Param::ExtName, extension);
+    const QStringList written = store.argsFromProfile(manager(), 0);
+    QFile::remove(path);
+    OxProfileManager::instance(nullptr, true);
+    QCOMPARE(written, args);
 }
 
 void TestProfileArgs::fixesX264Profile_data()
