@@ -79,7 +79,8 @@ QVariantMap audioStream(const audio_attr_t &audio, int number, int physical)
                        {Key::SampleRate, audio.sample_frequency == 1 ? 96000 : 48000}};
     if (!codec.isEmpty()) {
         stream.insert(Key::CodecName, codec);
-        stream.insert(Key::AudioFormat, codec);
+        // The disc's own coding number, which the converter's list carries as it stands.
+        stream.insert(Key::AudioFormat, int(audio.audio_format & 7));
         stream.insert(Key::StreamId, coding.firstStreamId + physical);
     }
     if (const QString code3 = languageCode3(code); !code3.isEmpty())

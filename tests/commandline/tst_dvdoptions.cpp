@@ -137,7 +137,7 @@ private slots:
     {
         TaskTree tree;
         OxmTaskItem *title = loadedTitle(tree, 0);
-        QStringList expected{"-pgc", "1", "-audio_track", "0", "-audio_format", "-1"};
+        QStringList expected{"-pgc", "1", "-audio_track", "0", "-audio_format", "0"};
         expected << neutralSubtitle("-1") << "-angle"
                  << "1" << readerAndFixedOptions();
         QCOMPARE(title->dvdInputParams(true, false, false), expected);
@@ -159,7 +159,7 @@ private slots:
         effects->setData(EffectKey::SubFrameColor, QColor(Qt::white), EffectCategory::Subtitle, 0);
 
         const QStringList options = chapter->dvdInputParams(true, false, false);
-        QStringList expected{"-pgc", "1", "-audio_track", "1", "-audio_format", "-1"};
+        QStringList expected{"-pgc", "1", "-audio_track", "1", "-audio_format", "0"};
         expected << subtitleWith("0", "0", "-1", "255", "16777215") << "-angle"
                  << "1" << readerAndFixedOptions();
         QCOMPARE(options, expected);

@@ -284,6 +284,8 @@ void TestMediaLoader::readsDvdTitlesAndChapters()
     QCOMPARE(streams[0].value(Key::Index).toString(), "0.0");
     QCOMPARE(streams[1].value(Key::Name).toString(), "English AC3 1ch");
     QCOMPARE(streams[1].value(Key::Language).toString(), "eng");
+    // The disc's coding number: 0 is AC-3.
+    QCOMPARE(streams[1].value(Key::AudioFormat), QVariant(0));
     QCOMPARE(streams[2].value(Key::Index).toString(), "2");
     QCOMPARE(streams[2].value(Key::AudioTrack).toInt(), 1);
     QCOMPARE(streams[2].value(Key::Language).toString(), "fre");
