@@ -162,6 +162,15 @@ void TestEncPlan::arguments_data()
     QTest::newRow("a still picture drops sound")
         << QStringList{"-i", in, "-map", "0:0", "-map", "0:1", "-y", QDir::home().filePath("out/p.jpg")}
         << QList<QStringList>{{"-update", "1"}, {"-f", "image2"}} << QList<QStringList>{{"-map", "0:1"}};
+    QTest::newRow("a picture sequence has one picture for each interval")
+        << QStringList{"-i", in, "-r", "1/2", "-f", "image2", "-y", QDir::home().filePath("out/p_%01d.jpg")}
+        << QList<QStringList>{{"-r", "1/2"}, {"-frames:v", "5"}} << QList<QStringList>{};
+    QTest::newRow("a part of an interval has its picture")
+        << QStringList{"-t", "3", "-i", in, "-r", "1/2", "-y", QDir::home().filePath("out/p_%01d.png")}
+        << QList<QStringList>{{"-frames:v", "2"}} << QList<QStringList>{};
+    QTest::newRow("a single picture is not counted")
+        << QStringList{"-i", in, "-r", "1/2", "-y", QDir::home().filePath("out/p.jpg")} << QList<QStringList>{}
+        << QList<QStringList>{{"-frames:v"}};
     QTest::newRow("an animated picture drops sound too")
         << QStringList{"-i", in, "-vcodec", "gif", "-y", QDir::home().filePath("out/p.gif")} << QList<QStringList>{}
         << QList<QStringList>{{"-map", "0:a:0"}, {"-c:a:0"}};

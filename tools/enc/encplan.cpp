@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace Enc {
 
 namespace {
@@ -249,6 +251,7 @@ private:
     bool foldsSurround() const;
     const char *filmFilter() const;
     QString outputFrameRate() const;
+    int sequencePictures() const;
     QString subtitleInput(QStringList &inputs, const Stream &subtitle);
     QString dvdPicture(const QString &subtitle) const;
     bool addVideo(QStringList &args, QStringList &inputs);
@@ -676,7 +679,21 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
     if (const QString frames = m_job.option(Opt::Frames); !frames.isEmpty())
         args << QStringLiteral("-frames:v") << frames;
+    else if (const int pictures = sequencePictures(); pictures > 0)
+        args << QStringLiteral("-frames:v") << QString::number(pictures);
     return true;
+}
+
+// A picture sequence at a rate holds one picture for each interval that its length begins: FFmpeg would repeat the
+// last picture to fill the interval after it. 0 when no rate or length sets the count.
+int Planner::sequencePictures() const
+{
+    const double fps = rateValue(m_job.option(Opt::FrameRate));
+    const double length = expectedSeconds();
+    if (!isStillPicture(m_job) || !hasPictureCounter(m_job.output) || fps <= 0.0 || length <= 0.0)
+        return 0;
+    constexpr double tolerance = 1e-6; // of a length that the rate divides exactly
+    return std::max(1, int(std::ceil(length * fps - tolerance)));
 }
 
 // The "-map F:S" of the list that pick streams of this type: on input 0 the stream of the loader's number, on a
