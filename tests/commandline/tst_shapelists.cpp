@@ -19,11 +19,12 @@
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
 
-#include "conversion/tasklogger.h"
+#include "printonly.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QSignalSpy>
 
 namespace {
@@ -215,9 +216,26 @@ QStringList dvdReaderOptions()
             "1"};
 }
 
+// A length as "-t" gives it.
 QString seconds(qint64 ms)
 {
     return QString::number(double(ms) / 1000.0, 'f', 3);
+}
+
+// A start as "-ss" gives it: whole seconds without decimals.
+QString startSeconds(qint64 ms)
+{
+    return ms % 1000 == 0 ? QString::number(ms / 1000) : seconds(ms);
+}
+
+// The pitch of every audio stream of a file, in the order of its streams.
+QList<double> audioPitches(const QString &path, qsizetype audioStreams)
+{
+    constexpr double listenAt = 0.0; // seeking into MP3 leaves a gap of silence in the window
+    QList<double> found;
+    for (int stream = 0; stream < audioStreams; ++stream)
+        found << Test::pitchAt(path, listenAt, stream);
+    return found;
 }
 
 // Stands in a row for the base path of the two-pass statistics, which the first pass draws.
@@ -274,27 +292,6 @@ class TestShapeLists : public QObject
         m_tree.model.fillProfileData(root, true, 2);
         root->initVideoQualityData();
         return root;
-    }
-
-    static void prepare(OxmTaskItem *task, const QString &target, int stage)
-    {
-        task->setTargetUrl(QFileInfo(target).absolutePath());
-        QVERIFY(task->initCovertProcess());
-        task->itemData()->setTargetPath(target);
-        task->setStage(stage);
-    }
-
-    static QString printedLine(OxmTaskItem *task, const QString &target, int stage)
-    {
-        prepare(task, target, stage);
-        task->setPrintArgsOnly(true);
-        const qsizetype before = task->logger()->log().size();
-        task->startTp();
-        task->setPrintArgsOnly(false);
-        const QStringList log = task->logger()->log();
-        if (log.size() != before + 1 || task->stage() != OxmTaskItem::NoRun)
-            return QStringLiteral("<print-only mode did more than log one line>");
-        return log.constLast();
     }
 
     QString out(const QString &name) const { return native(m_folder + QStringLiteral("/out/") + name); }
@@ -384,6 +381,8 @@ private slots:
         QTest::addColumn<bool>("runs");
         QTest::addColumn<QString>("container"); // as ffprobe names it
         QTest::addColumn<QStringList>("streams");
+        QTest::addColumn<QStringList>("codecs");
+        QTest::addColumn<QList<double>>("pitches"); // of the audio streams, by the tones of their sources
         QTest::addColumn<QSize>("size");
         QTest::addColumn<double>("seconds");
 
@@ -394,12 +393,15 @@ private slots:
         const QStringList film{"-s", "320x240", "-aspect", "1.3333", "-map", "0:0", "-map", "0:1"};
         const QStringList both{"video", "audio"};
         const QSize small(320, 240);
+        const QStringList h264Aac{"h264", "aac"};
+        // The tone of the film, the Blu-ray clip, the DVD's first title and either disc's second track.
+        const QList<double> tone{440.0};
 
         QTest::newRow("Blu-ray title: its playlist, maps of the title's streams")
             << "blu-ray" << int(OxmTaskItem::SinglePass) << out("bd.mp4")
             << head + QStringList{"-i", native(m_bluRay + "/BDMV/PLAYLIST/00000.mpls")} + film + mp4Options("444k")
                    + tail(out("bd.mp4"))
-            << true << mp4 << both << small << 2.0;
+            << true << mp4 << both << h264Aac << tone << small << 2.0;
 
         QTest::newRow("CD track of a BIN/CUE image: the track's sound, its number as tag")
             << "cd track" << int(OxmTaskItem::SinglePass) << out("cd.mp3")
@@ -413,7 +415,7 @@ private slots:
                                    "track=2", "-vol",
                                    "256"}
                    + tail(out("cd.mp3"))
-            << true << "mp3" << QStringList{"audio"} << QSize() << 2.0;
+            << true << "mp3" << QStringList{"audio"} << QStringList{"mp3"} << tone << QSize() << 2.0;
 
         QTest::newRow("CUE track over FLAC: the sheet's track, the sheet's tags in key order")
             << "cue track" << int(OxmTaskItem::SinglePass) << out("cue.ogg")
@@ -448,7 +450,7 @@ private slots:
                                  "-metadata",
                                  "year=1999"}
                    + tail(out("cue.ogg"))
-            << true << "ogg" << QStringList{"audio"} << QSize() << 2.0;
+            << true << "ogg" << QStringList{"audio"} << QStringList{"vorbis"} << tone << QSize() << 2.0;
 
         // The root has no picture of its own to measure, so no size is given: the engine keeps the source's.
         QTest::newRow("merged clip of two segments: each part with its own start and length")
@@ -456,7 +458,7 @@ private slots:
             << head + QStringList{"-ss", "0.200", "-t", "0.700", "-ifo", native(m_film),
                                   "-ss", "1.200", "-t", "0.700", "-ifo", native(m_film)}
                    + mp4Options("444k") + tail(out("clip.mp4"))
-            << true << mp4 << both << small << 1.4;
+            << true << mp4 << both << h264Aac << tone << small << 1.4;
 
         const QString disc = native(m_dvd);
         QStringList secondTitle = dvdReaderOptions();
@@ -468,29 +470,31 @@ private slots:
                                                 "-s",      "768x576",
                                                 "-aspect", "1.3333"}
                    + mp4Options("2400k") + tail(out("title.mp4"))
-            << true << mp4 << both << QSize(768, 576) << propMs("dvd title", Prop::Duration) / 1000.0;
+            << true << mp4 << both << h264Aac << QList<double>{660.0} << QSize(768, 576)
+            << propMs("dvd title", Prop::Duration) / 1000.0;
 
         QTest::newRow("DVD chapter: the wide title's options, the chapter's start and length")
             << "dvd chapter" << int(OxmTaskItem::SinglePass) << out("chapter.mp4")
-            << head + dvdReaderOptions() + QStringList{"-ss",     seconds(propMs("dvd chapter", Prop::Start)),
+            << head + dvdReaderOptions() + QStringList{"-ss",     startSeconds(propMs("dvd chapter", Prop::Start)),
                                                        "-t",      seconds(propMs("dvd chapter", Prop::Duration)),
                                                        "-i",      disc,
                                                        "-s",      "1024x576",
                                                        "-aspect", "1.7778"}
                    + mp4Options("2400k") + tail(out("chapter.mp4"))
-            << true << mp4 << both << QSize(1024, 576) << propMs("dvd chapter", Prop::Duration) / 1000.0;
+            << true << mp4 << both << h264Aac << tone << QSize(1024, 576)
+            << propMs("dvd chapter", Prop::Duration) / 1000.0;
 
         QTest::newRow("first pass: the pass and its statistics after the video rate")
             << "two passes" << int(OxmTaskItem::FirstPass) << out("two.mp4")
             << head + QStringList{"-i", native(m_film)} + film
                    + mp4Options("444k", {"-pass", "1", "-passlogfile", PassLog}) + tail(out("two.mp4"))
-            << false << mp4 << both << small << 2.0;
+            << false << mp4 << both << h264Aac << tone << small << 2.0;
         // The second pass's row runs both passes, as the task does.
         QTest::newRow("second pass: the statistics of the first")
             << "two passes" << int(OxmTaskItem::SecondPass) << out("two.mp4")
             << head + QStringList{"-i", native(m_film)} + film
                    + mp4Options("444k", {"-pass", "2", "-passlogfile", PassLog}) + tail(out("two.mp4"))
-            << true << mp4 << both << small << 2.0;
+            << true << mp4 << both << h264Aac << tone << small << 2.0;
 
         // An added file makes the audio the user's own, so the length is given: the block after the output takes it.
         const QString length = seconds(propMs("added audio", Prop::Duration));
@@ -503,7 +507,8 @@ private slots:
                    + tail(out("dubbed.mkv"))
                    + QStringList{"-i",  m_voice, "-map", "1:0",   "-t",  length, "-acodec",  "vorbis",
                                  "-ab", "96k",   "-ar",  "44100", "-ac", "2",    "-newaudio"}
-            << true << "matroska,webm" << QStringList{"video", "audio", "audio"} << small << 2.0;
+            << true << "matroska,webm" << QStringList{"video", "audio", "audio"}
+            << QStringList{"h264", "vorbis", "vorbis"} << QList<double>{440.0, 880.0} << small << 2.0;
     }
 
     void wholeStageLists()
@@ -513,9 +518,10 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QStringList, args);
         OxmTaskItem *item = m_tasks.value(task);
+        item->setTargetUrl(QFileInfo(target).absolutePath());
         if (stage == OxmTaskItem::SecondPass)
-            printedLine(item, target, OxmTaskItem::FirstPass); // draws the statistics' name
-        const QString line = printedLine(item, target, stage);
+            PrintOnly::printedLine(item, target, OxmTaskItem::FirstPass); // draws the statistics' name
+        const QString line = PrintOnly::printedLine(item, target, stage);
         const QString passLog = item->itemData()->propValue(Prop::PassLogFile).toString();
         if (args.contains(PassLog)) {
             QVERIFY2(passLog.startsWith(QDir::tempPath() + "/{") && passLog.endsWith(u'}'), qPrintable(passLog));
@@ -526,19 +532,33 @@ private slots:
         QFETCH(bool, runs);
         if (!runs)
             return;
-        prepare(item, target, stage == OxmTaskItem::SecondPass ? int(OxmTaskItem::FirstPass) : stage);
-        item->itemData()->setTargetPath(target);
+        PrintOnly::prepareStage(item, target, stage == OxmTaskItem::SecondPass ? int(OxmTaskItem::FirstPass) : stage);
         QSignalSpy finished(item, &OxmTaskItem::tpFinished);
         item->startTp();
         QVERIFY(finished.wait(RunTimeoutMs));
         QCOMPARE(item->status(Oxm::StatusResultRole).toInt(), int(Oxm::Done));
         QFETCH(QString, container);
         QFETCH(QStringList, streams);
+        QFETCH(QStringList, codecs);
+        QFETCH(QList<double>, pitches);
         QFETCH(QSize, size);
         QFETCH(double, seconds);
-        QCOMPARE(Test::probeReport(target).value("format").toObject().value("format_name").toString(), container);
+        const QJsonObject report = Test::probeReport(target);
+        QCOMPARE(report.value("format").toObject().value("format_name").toString(), container);
         const Test::MediaFacts facts = Test::mediaFacts(target);
         QCOMPARE(facts.streams, streams);
+        QCOMPARE(facts.codecs, codecs);
+        // Every template here asks for 44.1 kHz stereo, the added track's settings too.
+        for (const QJsonValue &stream : report.value("streams").toArray()) {
+            if (stream["codec_type"] == QLatin1StringView("audio")) {
+                QCOMPARE(stream["sample_rate"].toString(), QStringLiteral("44100"));
+                QCOMPARE(stream["channels"].toInt(), 2);
+            }
+        }
+        const QList<double> heard = audioPitches(target, pitches.size());
+        for (qsizetype i = 0; i < pitches.size(); ++i)
+            QVERIFY2(qAbs(heard.at(i) - pitches.at(i)) < pitches.at(i) * 0.05,
+                     qPrintable(QString::number(heard.at(i))));
         if (size.isValid())
             QCOMPARE(facts.size, size);
         QVERIFY2(qAbs(facts.seconds - seconds) < 0.25, qPrintable(QString::number(facts.seconds)));
