@@ -19,10 +19,13 @@
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
 
+#include "printonly.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 
+using namespace PrintOnly;
 using namespace StageArgs;
 
 namespace {
@@ -75,29 +78,6 @@ private:
         task->setUrl(path);
         task->setTargetUrl(m_folder);
         return task;
-    }
-
-    // Prepares the run as the run control does and gives the output path.
-    static void prepare(OxmTaskItem *task, const QString &target, int stage = OxmTaskItem::SinglePass)
-    {
-        QVERIFY(task->initCovertProcess());
-        task->itemData()->setTargetPath(target);
-        task->setStage(stage);
-    }
-
-    // The command line that print-only mode logs for the stage.
-    static QString printedLine(OxmTaskItem *task, const QString &target, int stage = OxmTaskItem::SinglePass)
-    {
-        prepare(task, target, stage);
-        task->setPrintArgsOnly(true);
-        const qsizetype before = task->logger()->log().size();
-        task->startTp();
-        task->setPrintArgsOnly(false);
-        const QStringList log = task->logger()->log();
-        if (log.size() != before + 1 || task->stage() != OxmTaskItem::NoRun
-            || task->getTp()->state() != QProcess::NotRunning)
-            return QStringLiteral("<print-only mode did more than log one line>");
-        return log.constLast();
     }
 
     static QString engine() { return quoted(OxmConvertTaskUtils::s_encCmd()); }
@@ -348,7 +328,7 @@ private slots:
         OxmTaskItem *task = addFile(ItemDefines::Video, source);
         task->logger()->appendLog("earlier");
         const QString target = m_folder + "/bold.mp4";
-        prepare(task, target);
+        prepareStage(task, target);
         QSignalSpy finished(task, &OxmTaskItem::tpFinished);
         task->startTp();
         const QString first = task->logger()->log().constFirst();
@@ -375,7 +355,7 @@ private slots:
         OxmTaskItem *task = addFile(ItemDefines::Video, m_folder + "/gpu.mp4");
         task->itemData()->profile().setParam(Param::VideoCodec, QStringLiteral("cuh264"));
         const QString target = m_folder + "/gpu-out.mp4";
-        prepare(task, target);
+        prepareStage(task, target);
         task->getTp()->setProperty(RunProp::CannotGpuAccelerator, gpuGivenUp);
         task->setPrintArgsOnly(true);
         task->startTp();
@@ -596,7 +576,7 @@ private slots:
         const QString source = Test::makeClip(m_folder + "/clip.mkv", clipOf(2.0));
         OxmTaskItem *task = addFile(ItemDefines::Video, source);
         const QString target = m_folder + "/made/clip.mp4";
-        prepare(task, target);
+        prepareStage(task, target);
         QSignalSpy finished(task, &OxmTaskItem::tpFinished);
         task->startTp();
         QVERIFY(finished.wait(RunTimeoutMs));
@@ -617,7 +597,7 @@ private slots:
             addFile(ItemDefines::VideoComponent, part, root, {{Prop::Duration, "00:00:01.000"}});
         }
         const QString target = m_folder + "/joined-run.mp4";
-        prepare(root, target);
+        prepareStage(root, target);
         QSignalSpy finished(root, &OxmTaskItem::tpFinished);
         root->startTp();
         QVERIFY(finished.wait(RunTimeoutMs));
