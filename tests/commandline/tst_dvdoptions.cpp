@@ -10,6 +10,7 @@
 #include "loader/medialoader.h"
 
 #include "../items/logpoints.h"
+#include "items/loaderrecords.h"
 #include "items/taskfixture.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
@@ -22,23 +23,13 @@ namespace {
 
 using Map = QMap<QString, QVariant>;
 
-// The real loader's records of the titles of a DVD folder, as the import controller receives them.
+// The real loader's records of the titles of a DVD folder.
 QList<TitleInfo> loadTitles(const QString &folder)
 {
-    QList<TitleInfo> titles;
-    bool ended = false;
-    QObject receiver;
-    auto *loader = new MediaLoader;
-    constexpr auto blocking = Qt::BlockingQueuedConnection;
-    QObject::connect(
-        loader, &MediaLoader::addDVDRoot, &receiver, [](const QString &, int *row) { *row = 0; }, blocking);
-    QObject::connect(
-        loader, &MediaLoader::addDVDTitle, &receiver, [&](TitleInfo *title, int) { titles << *title; }, blocking);
-    QObject::connect(loader, &MediaLoader::importEnd, &receiver, [&] { ended = true; });
-    loader->startLoadDVDFolders({folder});
-    if (!QTest::qWaitFor([&] { return ended; }, 120'000))
+    LoaderRecords records;
+    if (!records.run([&](MediaLoader &loader) { loader.startLoadDVDFolders({folder}); }))
         qFatal("The loader did not finish reading %s", qPrintable(folder));
-    return titles;
+    return records.titles;
 }
 
 // The subtitle options with their neutral values, for the subtitle of that number.

@@ -7,6 +7,7 @@
 #include "itemdata/oxmtaskitemassist.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
+#include "items/loaderrecords.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/taskfixture.h"
@@ -48,21 +49,18 @@ struct Loaded
     IMediaInfoWithChapters record;
 };
 
-// The real loader's record of one media file, as the import controller receives it.
+// The real loader's record of one media file.
 Loaded load(const QString &path)
 {
-    Loaded loaded{path, {}};
-    bool ended = false;
-    QObject receiver;
-    auto *loader = new MediaLoader;
-    QObject::connect(
-        loader, &MediaLoader::addAVItem, &receiver,
-        [&](const QString &, IMediaInfoWithChapters *info) { loaded.record = *info; }, Qt::BlockingQueuedConnection);
-    QObject::connect(loader, &MediaLoader::importEnd, &receiver, [&] { ended = true; });
-    loader->startLoadFiles({{path, MediaLoader::MediaType}});
-    if (!QTest::qWaitFor([&] { return ended; }, RunTimeoutMs))
-        qFatal("The loader did not finish reading %s", qPrintable(path));
-    return loaded;
+    LoaderRecords records;
+    if (!records.run(
+            [&](MediaLoader &loader) {
+                loader.startLoadFiles({{path, MediaLoader::MediaType}});
+            },
+            RunTimeoutMs)
+        || records.media.size() != 1)
+        qFatal("The loader did not read %s", qPrintable(path));
+    return {path, records.media.first().second};
 }
 
 // The files a finished task wrote: its target, or the numbered pictures of a picture sequence.

@@ -9,6 +9,7 @@
 #include "loader/medialoader.h"
 #include "profiles/oxprofilemanager.h"
 
+#include "loaderrecords.h"
 #include "logpoints.h"
 #include "support/mediamaker.h"
 #include "support/sandbox.h"
@@ -21,33 +22,6 @@ namespace {
 
 using Map = QMap<QString, QVariant>;
 using Records = QVector<QMap<QString, QVariant>>;
-
-// Runs the real loader over the paths and keeps what it reports, as the import controller receives it.
-class Import : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<IMediaInfoWithChapters> media;
-    QList<TitleInfo> titles;
-
-    void run(const std::function<void(MediaLoader &)> &start)
-    {
-        auto *loader = new MediaLoader;
-        bool ended = false;
-        constexpr auto blocking = Qt::BlockingQueuedConnection;
-        connect(
-            loader, &MediaLoader::addAVItem, this,
-            [this](const QString &, IMediaInfoWithChapters *info) { media << *info; }, blocking);
-        connect(
-            loader, &MediaLoader::addDVDRoot, this, [](const QString &, int *row) { *row = 0; }, blocking);
-        connect(
-            loader, &MediaLoader::addDVDTitle, this, [this](TitleInfo *title, int) { titles << *title; }, blocking);
-        connect(loader, &MediaLoader::importEnd, this, [&ended] { ended = true; });
-        start(*loader);
-        QVERIFY(QTest::qWaitFor([&] { return ended; }, 120'000));
-    }
-};
 
 int streamsOfType(const Records &streams, QLatin1StringView type)
 {
@@ -66,9 +40,10 @@ const QList<TitleInfo> &dvdTitles()
 {
     static QList<TitleInfo> titles;
     if (titles.isEmpty()) {
-        Import intake;
+        LoaderRecords intake;
         const QString folder = Test::makeDvdFolder(Test::makeFolder() + "/MOVIE");
-        intake.run([&](MediaLoader &loader) { loader.startLoadDVDFolders({folder}); });
+        if (!intake.run([&](MediaLoader &loader) { loader.startLoadDVDFolders({folder}); }))
+            qFatal("The loader did not finish reading %s", qPrintable(folder));
         titles = intake.titles;
     }
     return titles;
@@ -122,10 +97,10 @@ private slots:
         recipe.subtitles = {"eng", "fre"};
         const QString path = Test::makeClip(folder + "/Holiday <1>.mkv", recipe);
         Test::makeSubtitle(folder + "/Holiday <1>.srt");
-        Import intake;
-        intake.run([&](MediaLoader &loader) { loader.startLoadFiles({{path, MediaLoader::MediaType}}); });
+        LoaderRecords intake;
+        QVERIFY(intake.run([&](MediaLoader &loader) { loader.startLoadFiles({{path, MediaLoader::MediaType}}); }));
         QCOMPARE(intake.media.size(), 1);
-        IMediaInfoWithChapters &info = intake.media.first();
+        IMediaInfoWithChapters &info = intake.media.first().second;
         QCOMPARE(streamsOfType(info.streams, StreamType::Subtitle), 2);
 
         TaskTree tree;
