@@ -357,6 +357,32 @@ private slots:
         QCOMPARE(m_started, QStringList({"A", "C"}));
     }
 
+    void theSessionProgressSumsTheRecords()
+    {
+        plan({"hang"});
+        OxmTaskItem *running = addTask("A");
+        addTask("B");
+        for (int row = 0; row < 2; ++row)
+            m_tree->model.rootItem()->child(row)->itemData()->setPropValue(Prop::Duration, "00:00:04");
+        // The task takes at most one progress line in this time, counted from its making.
+        QTest::qWait(500);
+        scheduler()->slotUpdateMaxTpCount(1);
+        QSignalSpy ends(scheduler(), qOverload<bool>(&ConvertController::tpFinished));
+        QVERIFY(scheduler()->startTp());
+        QCOMPARE(scheduler()->tpProgress(), 0.0);
+
+        // The engine is one second into the first task's four.
+        QTRY_COMPARE_WITH_TIMEOUT(scheduler()->tpProgress(), 12.5, RunTimeoutMs);
+        QVERIFY(scheduler()->tpRemainTime() >= 0);
+        QVERIFY(m_tree->model.removeRows(1, 1));
+        QTRY_COMPARE(scheduler()->tpProgress(), 25.0);
+
+        running->quitTp(false);
+        waitForSessionEnd(ends);
+        QCOMPARE(scheduler()->tpProgress(), 0.0);
+        QCOMPARE(scheduler()->tpRemainTime(), 0);
+    }
+
     void aTransferReportEndsTheTransfer_data()
     {
         QTest::addColumn<int>("report");
