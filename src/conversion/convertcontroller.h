@@ -261,7 +261,7 @@ private:
     // The result of the task that ended last, until the session-end test has seen it.
     std::optional<int> m_endedResult;
     // Tasks in the Transferring status, which the progress text counts apart.
-    int m_transferringTpCount = 0;
+    QSet<OxmTaskItem *> m_transferringItems;
     // A removal is waiting for the event loop, and whether it gave back a count.
     bool m_removalPending = false;
     bool m_removalFreedSlot = false;

@@ -39,9 +39,9 @@ void ConvertController::on_statusChanged(OxmTaskItem *ti, Oxm::TaskStatus newSta
         return; // a repaint of the same status
     noteSessionStatus(ti, newStatus);
     if (newStatus == Oxm::Transferring)
-        ++m_transferringTpCount;
-    else if (oldStatus == Oxm::Transferring && !lowerCount(m_transferringTpCount))
-        OXM_LOG_POINT("no task was transferring");
+        m_transferringItems.insert(ti);
+    else
+        m_transferringItems.remove(ti);
 
     if (newStatus == Oxm::Waiting) {
         if (m_tpTimeInfos.isEmpty())
@@ -277,7 +277,10 @@ void ConvertController::forgetItem(OxmTaskItem *item)
     bool freed = m_startingItems.remove(item);
     if (freed)
         lowerCount(m_startingTpCount);
-    switch (statusOf(item)) {
+    // A copy made outside the tree may carry a run's status without holding a run: only a task of the session
+    // gives counts back.
+    const Oxm::TaskStatus status = m_tpTimeInfos.contains(item) ? statusOf(item) : Oxm::Idle;
+    switch (status) {
     case Oxm::Working:
         if (!freed)
             freed = lowerCount(item->stage() == OxmTaskItem::DecodeCheck ? m_startingTpCount : m_runningTpCount);
@@ -286,12 +289,10 @@ void ConvertController::forgetItem(OxmTaskItem *item)
     case Oxm::Pending:
         freed = lowerCount(m_pausedTpCount) || freed;
         break;
-    case Oxm::Transferring:
-        lowerCount(m_transferringTpCount);
-        break;
     default:
         break;
     }
+    m_transferringItems.remove(item);
     // A removed run counts as stopped.
     if (freed)
         ++m_failedTpCount;

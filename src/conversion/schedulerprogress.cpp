@@ -128,7 +128,7 @@ QString ConvertController::tpProgressText(bool firstLineOnly) const
     const QString second =
         (tr("Elapsed time:") + QStringLiteral(" %1 \n")).arg(OxmConvertTaskUtils::timeString(elapsed, true));
     // A transferring task is counted as completed already; failed tasks have left the session statuses.
-    const int remaining = inSession - m_transferringTpCount;
+    const int remaining = inSession - int(m_transferringItems.size());
     const int total = remaining + m_completedTpCount + m_failedTpCount;
     const QString third =
         (tr("Total tasks:") + QStringLiteral(" %1 ,") + tr("Completed:") + QStringLiteral(" <b>%2</b>, ")
