@@ -151,6 +151,10 @@ public:
     // The first item below this one, depth first, that matches; null when none does.
     template <typename Match>
     OxmTaskItem *findDescendant(Match &&match) const;
+    // Calls visit for every item below this one, level by level, each level in row order (breadth first); stops
+    // early when visit answers false.
+    template <typename Visit>
+    bool forEachDescendantByLevel(Visit &&visit) const;
 
     // --- Cells of the task row ---
     int columnCount() const;
@@ -572,6 +576,24 @@ bool OxmTaskItem::forEachDescendant(Visit &&visit) const
     for (OxmTaskItem *child : m_childItems) {
         if (!child || !visit(child) || !child->forEachDescendant(visit))
             return false;
+    }
+    return true;
+}
+
+template <typename Visit>
+bool OxmTaskItem::forEachDescendantByLevel(Visit &&visit) const
+{
+    QList<const OxmTaskItem *> level{this};
+    while (!level.isEmpty()) {
+        QList<const OxmTaskItem *> next;
+        for (const OxmTaskItem *parent : std::as_const(level)) {
+            for (OxmTaskItem *child : parent->m_childItems) {
+                if (!child || !visit(child))
+                    return false;
+                next.append(child);
+            }
+        }
+        level.swap(next);
     }
     return true;
 }
