@@ -43,36 +43,36 @@ class TestSchedulerQueries : public QObject
 
     static ConvertController *scheduler() { return ConvertController::instance(); }
 
-    // A task of a spec: its status by name, after as many '>' as its depth (a child of the last task one level up),
-    // '-' for unchecked and '~' for a kind that is not converted by itself.
-    OxmTaskItem *addTask(QString spec, QList<OxmTaskItem *> &lastAtDepth)
+    // A task drawn from a short text: its status by name, after as many '>' as its depth (a child of the last task
+    // one level up), '-' for unchecked and '~' for a kind that is not converted by itself.
+    OxmTaskItem *addTask(QString shape, QList<OxmTaskItem *> &lastAtDepth)
     {
         int depth = 0;
-        while (spec.startsWith(u'>')) {
+        while (shape.startsWith(u'>')) {
             ++depth;
-            spec.remove(0, 1);
+            shape.remove(0, 1);
         }
-        const bool unchecked = spec.startsWith(u'-');
+        const bool unchecked = shape.startsWith(u'-');
         if (unchecked)
-            spec.remove(0, 1);
-        const bool convertable = !spec.startsWith(u'~');
+            shape.remove(0, 1);
+        const bool convertable = !shape.startsWith(u'~');
         if (!convertable)
-            spec.remove(0, 1);
+            shape.remove(0, 1);
         OxmTaskItem *parent = depth > 0 ? lastAtDepth.value(depth - 1) : nullptr;
         OxmTaskItem *item = m_tree.add(convertable ? ItemDefines::Video : ItemDefines::ProfileFolder, parent);
         lastAtDepth.resize(depth + 1);
         lastAtDepth[depth] = item;
         item->setCheckState(unchecked ? Qt::Unchecked : Qt::Checked);
-        item->setStatus(StatusNames.value(spec), Oxm::StatusStatusRole);
+        item->setStatus(StatusNames.value(shape), Oxm::StatusStatusRole);
         return item;
     }
 
-    QList<OxmTaskItem *> addTasks(const QStringList &specs)
+    QList<OxmTaskItem *> addTasks(const QStringList &shapes)
     {
         QList<OxmTaskItem *> lastAtDepth;
         QList<OxmTaskItem *> items;
-        for (const QString &spec : specs)
-            items.append(addTask(spec, lastAtDepth));
+        for (const QString &shape : shapes)
+            items.append(addTask(shape, lastAtDepth));
         return items;
     }
 
