@@ -241,8 +241,8 @@ bool ConvertController::stopTasks(bool checkedOnly, bool ask, bool withDelete, b
     for (const QPointer<OxmTaskItem> &item : std::as_const(tasks)) {
         if (!item || !item->isConverting(true))
             continue;
-        // A waiting task has no engine to wait for.
-        if (wait && statusOf(item) != Oxm::Waiting)
+        // A waiting task has no engine to wait for, unless its engine is starting.
+        if (wait && (statusOf(item) != Oxm::Waiting || hasStartingEngine(item)))
             engines.append(item);
         item->quitTp(!m_deleteUnfinished);
     }

@@ -365,6 +365,19 @@ private slots:
         QVERIFY(!QFile::exists(target));
     }
 
+    void aStartingEngineIsWaitedFor()
+    {
+        OxmTaskItem *item = startRealTask();
+        QVERIFY(item);
+        QCOMPARE(item->getTp()->state(), QProcess::Starting);
+        const qint64 pid = item->getTp()->processId();
+        QVERIFY(scheduler()->stopAllTask(false, false, true, 10000));
+        QCOMPARE(item->getTp(), nullptr);
+        QVERIFY(processGroupIsGone(pid));
+        QCOMPARE(statusOf(item), int(Oxm::Idle));
+        QVERIFY(!QFile::exists(item->itemData()->targetPath()));
+    }
+
     void aStopLeavesNoProcessAndKeepsTheFileAsChosen_data()
     {
         QTest::addColumn<bool>("deleteUnfinished");
