@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class OxmDestErrorDialog;
@@ -213,6 +214,19 @@ private:
     // The queries' set of tasks in a session status, kept by the status slot and the removal
     // (conversion/schedulerqueries.cpp).
     void noteSessionStatus(OxmTaskItem *item, Oxm::TaskStatus status);
+    // Visits every task of the task model, level by level and each level in row order; stops when visit answers
+    // false, and answers whether the walk went through. Without a model nothing is visited.
+    bool forEachTask(const std::function<bool(OxmTaskItem *)> &visit) const;
+    bool anyTask(const std::function<bool(const OxmTaskItem *)> &match) const;
+    // The tasks of the view's selected rows, in the selection model's order.
+    QList<OxmTaskItem *> selectedTasks() const;
+
+    // The stop of every task, or of the checked ones only (conversion/schedulerstop.cpp).
+    bool stopTasks(bool checkedOnly, bool ask, bool withDelete, bool wait, int ms);
+
+    // The source paths of the tasks that hold their disc; a starting engine holds it only when asked to
+    // (conversion/schedulerdisc.cpp).
+    QSet<QString> busyDiscPaths(bool startingEngineHolds) const;
 
     // The disc rule's busy paths, collected once per fill of the slots (conversion/schedulerdisc.cpp): the filler
     // calls the first before its walk, the second for every task it starts or resumes, the third after the walk.
