@@ -82,17 +82,6 @@ void ConvertController::beginDiscFill() {}
 void ConvertController::noteDiscTaskStarted(const OxmTaskItem *) {}
 void ConvertController::endDiscFill() {}
 
-// --- profile log ---
-void ConvertController::beforeTpStart(OxmTaskItem *) {}
-void ConvertController::on_beforeTpStart(OxmTaskItem *) {}
-void ConvertController::slotBeforeTpStart(OxmTaskItem *) {}
-
-// --- argument tests ---
-void ConvertController::testTpDefaultArgs() {}
-void ConvertController::on_testMultiProfile() {}
-void ConvertController::on_testTpUseAVS() {}
-void ConvertController::on_testTpCreateAVS() {}
-
 // --- ToDeviceManger ---
 ToDeviceManger *ToDeviceManger::instance()
 {
@@ -106,13 +95,6 @@ void ToDeviceManger::forgetItem(OxmTaskItem *) {}
 void ToDeviceManger::quitTransfering() {}
 void ToDeviceManger::requestStop() {}
 void ToDeviceManger::run() {}
-
-// --- OxmDestErrorDialog ---
-OxmDestErrorDialog::OxmDestErrorDialog(OxmTaskItemModel *, QWidget *parent) : OxDialog(parent) {}
-OxmDestErrorDialog::~OxmDestErrorDialog() {}
-void OxmDestErrorDialog::clearItems() {}
-void OxmDestErrorDialog::addItem(OxmTaskItem *, int, QString) {}
-void OxmDestErrorDialog::removeItem(OxmTaskItem *) {}
 
 // --- OxmTaskItemProxyModel ---
 OxmTaskItemProxyModel::OxmTaskItemProxyModel(QObject *parent) : QSortFilterProxyModel(parent) {}
