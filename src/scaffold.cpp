@@ -7,49 +7,6 @@
 
 #include <QAbstractItemView>
 
-// --- ConvertController: state, wiring and settings ---
-ConvertController *ConvertController::instance()
-{
-    static ConvertController *controller = new ConvertController;
-    return controller;
-}
-ConvertController::ConvertController() {}
-ConvertController::~ConvertController() {}
-void ConvertController::init(OxmTaskItemModel *, QAbstractItemView *) {}
-void ConvertController::connectTpSignals(OxmTaskItem *) {}
-OxmTaskItemProxyModel *ConvertController::proxyModel() const { return nullptr; }
-void ConvertController::resetState() {}
-void ConvertController::slotUpdateMaxTpCount(int) {}
-void ConvertController::on_loadingFinished() {}
-int ConvertController::freeSlots() const { return 0; }
-void ConvertController::scheduleSelectionRecount() {}
-
-// --- events ---
-void ConvertController::forgetItem(OxmTaskItem *) {}
-void ConvertController::runTakenOver(OxmTaskItem *, OxmTaskItem *) {}
-void ConvertController::on_tpStarted(OxmTaskItem *) {}
-void ConvertController::on_tpFinished(OxmTaskItem *) {}
-void ConvertController::on_tpPaused(OxmTaskItem *) {}
-void ConvertController::on_tpResumed(OxmTaskItem *) {}
-void ConvertController::on_abortWaitingItem(OxmTaskItem *) {}
-void ConvertController::slottpDecodeDetermineAbort(OxmTaskItem *) {}
-void ConvertController::on_statusChanged(OxmTaskItem *, Oxm::TaskStatus, Oxm::TaskStatus) {}
-void ConvertController::slotTpFinished(OxmTaskItem *) {}
-void ConvertController::on_transferFinished(OxmTaskItem *, int) {}
-void ConvertController::on_tpItemStarted(OxmTaskItem *) {}
-
-// --- start ---
-bool ConvertController::startTp() { return false; }
-bool ConvertController::startSelectedTasks() { return false; }
-void ConvertController::startTpM(const QModelIndex &) {}
-void ConvertController::slotShowError(OxmTaskItem *, int, const QString &) {}
-
-// --- progress ---
-double ConvertController::tpProgress() const { return 0; }
-qint64 ConvertController::tpRemainTime() const { return 0; }
-QString ConvertController::tpProgressText(bool) const { return {}; }
-void ConvertController::on_tpInfoChanged(OxmTaskItem *) {}
-
 // --- queries ---
 OxmTaskItemModel *ConvertController::sourceModel() const { return nullptr; }
 bool ConvertController::hasUsingGPUItem() const { return false; }

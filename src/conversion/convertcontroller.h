@@ -18,6 +18,7 @@ class OxmProfileData;
 class OxmTaskItem;
 class OxmTaskItemModel;
 class OxmTaskItemProxyModel;
+class QAbstractItemModel;
 class QAbstractItemView;
 class QTimer;
 
@@ -183,6 +184,32 @@ private:
     // Schedules one recount of the selection; a recount already pending is not restarted.
     void scheduleSelectionRecount();
 
+    // The filler's walk over the rows under parent of the walked model; false once no slot is left.
+    bool fillRows(const QAbstractItemModel *walked, const QModelIndex &parent);
+    // Starts or resumes one candidate that passed its checks; true when it took a slot.
+    bool startCandidate(OxmTaskItem *task);
+    // The first half of a run's end: counts, status, properties and tpFinished(item); answers the result.
+    int closeRun(OxmTaskItem *ti);
+    // A Pending task's run ended: it leaves the paused tasks, its record and its suspended engine.
+    void dropPendingRun(OxmTaskItem *ti);
+    // After the filler: ends the session when nothing runs, starts or pauses, or banks the clock when only paused
+    // tasks are left; only when a run ended since the last test.
+    void testSessionEnd();
+    void endSession(bool succeeded);
+    void bankSessionClock();
+    void restartSessionClockIfStopped();
+    // A removal gave back a slot or a record: the host hears of it and the slots are filled, from the event loop.
+    void afterRemoval();
+
+    // Session map edits, which keep the running sums.
+    TpTimeInfo &sessionRecord(OxmTaskItem *item);
+    void setSessionRecord(OxmTaskItem *item, const TpTimeInfo &record);
+    bool removeSessionRecord(OxmTaskItem *item);
+    void clearSessionRecords();
+    qint64 elapsedSessionTime() const;
+    // Lowers a count; false, and no change, when it is already 0 (the caller logs the point).
+    static bool lowerCount(int &count);
+
     // The queries' set of tasks in a session status, kept by the status slot and the removal
     // (conversion/schedulerqueries.cpp).
     void noteSessionStatus(OxmTaskItem *item, Oxm::TaskStatus status);
@@ -231,4 +258,11 @@ private:
     // Source paths of busy tasks while a fill of the slots is under way.
     std::optional<QSet<QString>> m_busyDiscPaths;
     QTimer *m_selectionRecount = nullptr;
+    // The result of the task that ended last, until the session-end test has seen it.
+    std::optional<int> m_endedResult;
+    // Tasks in the Transferring status, which the progress text counts apart.
+    QSet<OxmTaskItem *> m_transferringItems;
+    // A removal is waiting for the event loop, and whether it gave back a count.
+    bool m_removalPending = false;
+    bool m_removalFreedSlot = false;
 };

@@ -98,6 +98,7 @@ inline constexpr QLatin1StringView Effect3DWidth{"3deffect_width"};             
 inline constexpr QLatin1StringView Effect3DProducedScript{"current_3deffect_avs_url"}; // where rewrites start
 inline constexpr QLatin1StringView Effect3DScriptCopy{"3deffect_avs_url_backup"};      // where rewrites write
 inline constexpr QLatin1StringView Effect3DHeight{"3deffect_height"};
+inline constexpr QLatin1StringView CustomizedParams{"customizedParams"}; // the user changed a profile parameter
 
 } // namespace Prop
 
@@ -115,3 +116,11 @@ inline constexpr const char *CannotGpuAccelerator = "cannotgpuaccelerator";
 inline constexpr const char *QuitByUser = "quitByUser";
 inline constexpr const char *ReserveOut = "reserveOut";
 } // namespace RunProp
+
+// Dynamic properties of the scheduler's bookkeeping.
+namespace SessionProp {
+// On a task: its start check failed; cleared when the run's end reaches it while it is selected.
+inline constexpr const char *FinishDestError = "tp_finish_dest_error";
+// On the scheduler: the next engine start begins a new session.
+inline constexpr const char *BeginTpSession = "beginTpSession";
+} // namespace SessionProp
