@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTreeView>
 
 class TestProfileLog : public QObject
 {
@@ -74,6 +75,57 @@ private slots:
         task->itemData()->profile().setUrl("no-such.format.xml");
         m_controller->beforeTpStart(task);
         QCOMPARE(Test::readFile(logPath()), "<<>>");
+    }
+
+    void eachRunPreparationOfAUnitWritesOneEntry_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("unit");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("print-only run") << Test::makeFolder() << true << 1;
+        QTest::newRow("no output folder: the run ends at once") << QString() << true << 1;
+        QTest::newRow("a task with outputs of its own") << Test::makeFolder() << false << 0;
+    }
+
+    void eachRunPreparationOfAUnitWritesOneEntry()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, unit);
+        QFETCH(int, entries);
+        m_controller->setLogFileEnabled(true);
+        OxmTaskItem *task = taskWithTemplate(0);
+        task->setUrl(target + "/source.mp4");
+        task->setTargetUrl(target);
+        if (!unit)
+            task->setTypeMark(OxmTaskItem::HasOutputProfiles);
+        task->setPrintArgsOnly(true);
+        task->startTp();
+        QCOMPARE(task->stage(), int(OxmTaskItem::NoRun));
+        QCOMPARE(Test::readFile(logPath()), ("<<" + templateName(0) + ">>").repeated(entries).toLocal8Bit());
+    }
+
+    void theProfileIsAskedForOnlyOfASelectedTask()
+    {
+        QTreeView view;
+        view.setModel(&m_tree.model);
+        m_controller->init(&m_tree.model, &view);
+        OxmTaskItem *selected = taskWithTemplate(0);
+        OxmTaskItem *alsoSelected = taskWithTemplate(1);
+        OxmTaskItem *other = taskWithTemplate(0);
+        view.selectionModel()->select(m_tree.model.indexOf(selected),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.selectionModel()->select(m_tree.model.indexOf(alsoSelected),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QList<const OxmProfileData *> asked;
+        const auto connection =
+            connect(m_controller, &ConvertController::getProfileData, this, [&](OxmProfileData &profile, bool forSave) {
+                QVERIFY(!forSave);
+                asked << &profile;
+            });
+        for (OxmTaskItem *task : {selected, other})
+            QVERIFY(QMetaObject::invokeMethod(m_controller, "slotBeforeTpStart", Q_ARG(OxmTaskItem *, task)));
+        disconnect(connection);
+        QCOMPARE(asked, QList<const OxmProfileData *>{&selected->itemData()->profile()});
     }
 
     void aLogThatCannotBeOpenedCostsTheRunNothing()
