@@ -33,6 +33,8 @@ public:
         ToolFailed = 2,  // the tool failed, crashed or never started; the output stays
     };
 
+    // The one worker, made by the first call, on the GUI thread; that caller starts it. When the application object
+    // goes, it is stopped, joined and deleted there: a tool run under way ends first.
     static ToDeviceManger *instance();
     ~ToDeviceManger() override;
 
