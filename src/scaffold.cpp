@@ -18,20 +18,6 @@ void ConvertController::on_testMultiProfile() {}
 void ConvertController::on_testTpUseAVS() {}
 void ConvertController::on_testTpCreateAVS() {}
 
-// --- ToDeviceManger ---
-ToDeviceManger *ToDeviceManger::instance()
-{
-    static ToDeviceManger *worker = new ToDeviceManger;
-    return worker;
-}
-ToDeviceManger::ToDeviceManger() {}
-ToDeviceManger::~ToDeviceManger() {}
-void ToDeviceManger::addItem(OxmTaskItem *) {}
-void ToDeviceManger::forgetItem(OxmTaskItem *) {}
-void ToDeviceManger::quitTransfering() {}
-void ToDeviceManger::requestStop() {}
-void ToDeviceManger::run() {}
-
 // --- OxmDestErrorDialog ---
 OxmDestErrorDialog::OxmDestErrorDialog(OxmTaskItemModel *, QWidget *parent) : OxDialog(parent) {}
 OxmDestErrorDialog::~OxmDestErrorDialog() {}

@@ -1,0 +1,195 @@
+#include "conversion/todevicemanger.h"
+
+#include "conversion/oxconsoleprocess.h"
+#include "itemdata/oxmtaskitemassist.h"
+#include "itemdata/oxmtaskitemdata.h"
+#include "items/oxmconverttaskutils.h"
+#include "items/oxmtaskitem.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int PassIntervalMs = 2000;
+constexpr QLatin1StringView SubfolderScheme{"psp://"};
+
+ToDeviceManger *s_worker = nullptr;
+
+// Runs when the application object goes: a transfer under way ends first, and no further pass begins.
+void stopWorker()
+{
+    if (!s_worker)
+        return;
+    s_worker->requestStop();
+    s_worker->wait();
+    delete s_worker;
+    s_worker = nullptr;
+}
+
+} // namespace
+
+ToDeviceManger *ToDeviceManger::instance()
+{
+    if (!s_worker) {
+        s_worker = new ToDeviceManger;
+        qAddPostRoutine(stopWorker);
+    }
+    return s_worker;
+}
+
+ToDeviceManger::ToDeviceManger()
+    : m_deviceTool(OxmConvertTaskUtils::s_oxmdeviceCmd()), m_infoTool(OxmConvertTaskUtils::s_oxminfoCmd())
+{}
+
+ToDeviceManger::~ToDeviceManger() = default;
+
+void ToDeviceManger::addItem(OxmTaskItem *item)
+{
+    DeviceTransfer transfer;
+    transfer.ticket = m_nextTicket++;
+    transfer.item = item;
+    transfer.targetUrl = item->targetUrl();
+    transfer.outputPath = item->itemData()->targetPath();
+    transfer.splitOut = item->isSplitOut();
+    transfer.audioProfile = item->isAudioProfile();
+    transfer.profileCover = item->getID3CoverFromProfile();
+    transfer.hashService = OxmTaskItemAssist::iTunesHashValueUrl();
+    transfer.hashServicePort = OxmTaskItemAssist::iTunesHashValueUrlPort();
+    transfer.deviceTool = m_deviceTool;
+    transfer.infoTool = m_infoTool;
+    m_expected.insert(transfer.ticket, item);
+    const QMutexLocker lock(&m_itemsMutex);
+    m_items << transfer;
+}
+
+void ToDeviceManger::forgetItem(OxmTaskItem *item)
+{
+    m_expected.removeIf([item](const auto &entry) { return entry.value() == item; });
+    const QMutexLocker lock(&m_itemsMutex);
+    m_items.removeIf([item](const DeviceTransfer &transfer) { return transfer.item == item; });
+}
+
+void ToDeviceManger::quitTransfering()
+{
+    // Only a tool that runs is cancelled; the worker's wait kills it.
+    int running = ToolStarted;
+    m_status.compare_exchange_strong(running, CancelRequested);
+}
+
+void ToDeviceManger::requestStop()
+{
+    const QMutexLocker lock(&m_stopMutex);
+    m_stop = true;
+    m_wake.wakeAll();
+}
+
+void ToDeviceManger::pause() {}
+
+void ToDeviceManger::setToolPrograms(const QString &deviceTool, const QString &infoTool)
+{
+    m_deviceTool = deviceTool;
+    m_infoTool = infoTool;
+}
+
+void ToDeviceManger::run()
+{
+    while (!stopRequested()) {
+        transferPass();
+        sleepBetweenPasses();
+    }
+    // The process belongs to this thread, and its child dies with it.
+    m_process.reset();
+}
+
+bool ToDeviceManger::stopRequested()
+{
+    const QMutexLocker lock(&m_stopMutex);
+    return m_stop;
+}
+
+void ToDeviceManger::sleepBetweenPasses()
+{
+    const QMutexLocker lock(&m_stopMutex);
+    if (!m_stop)
+        m_wake.wait(&m_stopMutex, PassIntervalMs);
+}
+
+// One run for each target, in the order the targets were first queued; a player that keeps music apart gets its
+// audio first, in a run of its own.
+void ToDeviceManger::transferPass()
+{
+    QStringList urls;
+    {
+        const QMutexLocker lock(&m_itemsMutex);
+        for (const DeviceTransfer &transfer : std::as_const(m_items)) {
+            if (!urls.contains(transfer.targetUrl))
+                urls << transfer.targetUrl;
+        }
+    }
+    for (const QString &url : std::as_const(urls)) {
+        const QList<DeviceTransfer> group = groupFor(url);
+        QList<QList<DeviceTransfer>> runs{group};
+        if (url.startsWith(SubfolderScheme)) {
+            QList<DeviceTransfer> audio;
+            QList<DeviceTransfer> other;
+            for (const DeviceTransfer &transfer : group)
+                (transfer.audioProfile ? audio : other) << transfer;
+            runs = {audio, other};
+        }
+        for (const QList<DeviceTransfer> &run : std::as_const(runs)) {
+            if (run.isEmpty())
+                continue;
+            startOutputToDeviceTp(run);
+            removeItems(run);
+        }
+    }
+}
+
+QList<DeviceTransfer> ToDeviceManger::groupFor(const QString &url)
+{
+    QList<DeviceTransfer> group;
+    const QMutexLocker lock(&m_itemsMutex);
+    for (const DeviceTransfer &transfer : std::as_const(m_items)) {
+        if (transfer.targetUrl == url)
+            group << transfer;
+    }
+    return group;
+}
+
+// Takes out the entries of a run, by ticket: a task queued again meanwhile keeps its new entry.
+void ToDeviceManger::removeItems(const QList<DeviceTransfer> &group)
+{
+    const QMutexLocker lock(&m_itemsMutex);
+    m_items.removeIf([&group](const DeviceTransfer &transfer) {
+        return std::any_of(group.cbegin(), group.cend(),
+                           [&transfer](const DeviceTransfer &done) { return done.ticket == transfer.ticket; });
+    });
+}
+
+// The reports cross to the GUI thread by ticket, where a task that has gone meanwhile is no longer expected.
+void ToDeviceManger::report(const QList<DeviceTransfer> &group, TransferStatus status)
+{
+    for (const DeviceTransfer &transfer : group) {
+        QMetaObject::invokeMethod(
+            this, [this, ticket = transfer.ticket, status] { deliver(ticket, status); }, Qt::QueuedConnection);
+    }
+}
+
+void ToDeviceManger::deliver(quint64 ticket, int status)
+{
+    const auto expected = m_expected.constFind(ticket);
+    if (expected == m_expected.cend())
+        return;
+    OxmTaskItem *item = expected.value();
+    m_expected.erase(expected);
+    emit transferFinished(item, status);
+}
+
+void ToDeviceManger::on_tpStdoutReady() {}
+void ToDeviceManger::on_tpStderrReady() {}
+void ToDeviceManger::on_tpStarted() {}
+void ToDeviceManger::on_tpPaused() {}
+void ToDeviceManger::on_tpResumed() {}
+void ToDeviceManger::on_tpError(QProcess::ProcessError) {}
+void ToDeviceManger::on_tpFinished(int, QProcess::ExitStatus) {}
