@@ -105,6 +105,8 @@ inline constexpr QLatin1StringView Effect3DHeight{"3deffect_height"};
 namespace PrefKey {
 // Sources turn upright by the rotation their video stream carries.
 inline constexpr QLatin1StringView CheckAutoRotation{"check_auto_rotation"};
+// The decode check tries the system's DirectShow-style reader first for formats it has no rule for.
+inline constexpr QLatin1StringView UseDirectShow{"useDirectShow"};
 } // namespace PrefKey
 
 // Dynamic properties of a run's engine process, shared by the run, the argument builders and the scheduler.
