@@ -1,5 +1,6 @@
 // The log window: which log it follows, when it shows it, how it closes, and how a real run's log looks in it.
 
+#include "closingkeys.h"
 #include "conversion/oxmtasklogwindow.h"
 #include "conversion/tasklogger.h"
 #include "itemdata/oxmtaskitemdata.h"
@@ -104,25 +105,12 @@ private slots:
         QCOMPARE(shown(window), "\"/opt/enc\" -i \"/films/a.mp4\" \"/out/a.mkv\" Input #0, mov");
     }
 
-    void closingKeys_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
-        QTest::newRow("Return") << int(Qt::Key_Return) << false;
-    }
+    void closingKeys_data() { ToolWindowKeys::addRows(); }
 
     void closingKeys()
     {
-        QFETCH(int, key);
-        QFETCH(bool, closes);
         OxmTaskLogWindow window;
-        window.show();
-        QSignalSpy closed(&window, &OxmTaskLogWindow::windowClosed);
-        QTest::keyClick(&window, Qt::Key(key));
-        QCOMPARE(window.isVisible(), !closes);
-        QCOMPARE(closed.count(), closes ? 1 : 0);
+        ToolWindowKeys::pressOn(window);
     }
 
     void theCloseButtonClosesAndALanguageChangeRenames()
