@@ -28,7 +28,9 @@ constexpr QRect FirstPictureGeometry{0, 0, 50, 50};
 int pictureTop(const QFont &font)
 {
     constexpr int UnsizedFontTop = 62;
-    return font.pixelSize() == -1 ? UnsizedFontTop : 2 * font.pixelSize() + 38;
+    constexpr int HeadingLines = 2;
+    constexpr int HeadingMargins = 38;
+    return font.pixelSize() == -1 ? UnsizedFontTop : HeadingLines * font.pixelSize() + HeadingMargins;
 }
 
 int verticalScrollBarWidth(const QWidget *view)
