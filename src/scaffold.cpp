@@ -1,6 +1,5 @@
 // Temporary empty definitions of this wave's operations; each developer deletes what they build.
 #include "conversion/convertcontroller.h"
-#include "conversion/oxmdecodedeterminethread.h"
 #include "conversion/oxmdesterrordialog.h"
 #include "conversion/todevicemanger.h"
 #include "items/oxmtaskitemproxymodel.h"
@@ -30,16 +29,3 @@ OxmTaskItemProxyModel::OxmTaskItemProxyModel(QObject *parent) : QSortFilterProxy
 OxmTaskItemProxyModel::~OxmTaskItemProxyModel() {}
 void OxmTaskItemProxyModel::setView(const QTreeView *) {}
 bool OxmTaskItemProxyModel::lessThan(const QModelIndex &, const QModelIndex &) const { return false; }
-
-// --- OxmDecodeDetermineThread ---
-OxmDecodeDetermineThread::OxmDecodeDetermineThread(OxmTaskItem *item) : QThread(nullptr), m_item(item) {}
-
-OxmDecodeDetermineThread::~OxmDecodeDetermineThread() = default;
-
-QString OxmDecodeDetermineThread::determineDecodeFormat(const OxmTaskItem *, bool)
-{
-    return {};
-}
-
-void OxmDecodeDetermineThread::run() {}
-

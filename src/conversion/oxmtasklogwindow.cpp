@@ -1,0 +1,97 @@
+#include "conversion/oxmtasklogwindow.h"
+
+#include "conversion/tasklogger.h"
+#include "conversion/toolwindowkeys.h"
+#include "framework/oxwidgethelper.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize WindowSize{500, 400};
+
+} // namespace
+
+// The frame keeps both buttons that the window flags ask for.
+OxmTaskLogWindow::OxmTaskLogWindow(QWidget *parent)
+    : OxWidget(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint, true, true),
+      m_browser(new QTextBrowser), m_buttons(new QDialogButtonBox(this))
+{
+    setObjectName(QStringLiteral("log_window"));
+    helper()->enableRestoreFrameGeometry(false, true, true);
+    resize(WindowSize);
+    Ox::moveCenter(this);
+
+    m_buttons->setObjectName(QStringLiteral("closebutton"));
+    m_buttons->setStandardButtons(QDialogButtonBox::Close);
+    auto *layout = new QVBoxLayout;
+    layout->addWidget(m_browser);
+    layout->addWidget(m_buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setLayout(layout);
+
+    setMinimumSize(WindowSize);
+    setSizingEnabled(true);
+    connect(m_buttons, &QDialogButtonBox::clicked, this, &QWidget::close);
+    retranslate();
+}
+
+OxmTaskLogWindow::~OxmTaskLogWindow() = default;
+
+QString OxmTaskLogWindow::joinedLog() const
+{
+    return m_logger->log().join(u'\n');
+}
+
+void OxmTaskLogWindow::currentLoggerChanged(TaskLogger *theLogger)
+{
+    if (m_logger)
+        disconnect(m_logger, &TaskLogger::logTextReady, this, &OxmTaskLogWindow::on_logTextReady);
+    m_logger = theLogger;
+    if (!m_logger)
+        return;
+    connect(m_logger, &TaskLogger::logTextReady, this, &OxmTaskLogWindow::on_logTextReady);
+    m_logText = joinedLog();
+    if (!isHidden())
+        m_browser->setHtml(m_logText);
+}
+
+// The log's lines are HTML fragments: always set as HTML, whatever the first line looks like.
+void OxmTaskLogWindow::on_logTextReady()
+{
+    if (!m_logger)
+        return;
+    m_logText = joinedLog();
+    m_browser->setHtml(m_logText);
+}
+
+void OxmTaskLogWindow::retranslate()
+{
+    helper()->setAllWindowTitle(tr("Log"));
+    if (QPushButton *close = m_buttons->button(QDialogButtonBox::Close)) {
+        close->setText(tr("Close"));
+        close->setToolTip(tr("Close"));
+    }
+}
+
+bool OxmTaskLogWindow::event(QEvent *e)
+{
+    if (Oxm::isToolWindowCloseKey(e))
+        close();
+    return OxWidget::event(e);
+}
+
+void OxmTaskLogWindow::closeEvent(QCloseEvent *event)
+{
+    OxWidget::closeEvent(event);
+    emit windowClosed();
+}
+
+void OxmTaskLogWindow::showEvent(QShowEvent *event)
+{
+    m_browser->setHtml(m_logText);
+    OxWidget::showEvent(event);
+}
