@@ -53,8 +53,8 @@ QString OxmASFfmSIndexListener::indexFileDir() const
 #include "view/statuscolumndelegate.h"
 #include "view/taskitemdelegate.h"
 
-// The task list's cell delegates come with the main road; until then cells are drawn plainly and only the grid
-// flags are kept.
+// The cell delegates' own drawing and rename editor are still to come; until then cells are drawn plainly and only
+// the grid flags are kept.
 TaskItemDelegate::TaskItemDelegate(QWidget *parent, const QColor &lineColor, int lineWidth, bool verticalLine,
                                    bool horizontalLine, int rowHeight)
     : QStyledItemDelegate(parent), m_lineColor(lineColor), m_lineWidth(lineWidth), m_verticalLine(verticalLine),
@@ -136,7 +136,7 @@ void StatusColumnDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 void StatusColumnDelegate::drawStatusText(QPainter *, QRect, int, const QString &) const {}
 
 // The header's check-all box, the reactions to check states, drag and drop, the header menu and the column widths
-// of the task list come with the main road; until then the view behaves as a plain tree view there.
+// of the task list are still to come; until then the view behaves as a plain tree view there.
 Qt::CheckState OxmTaskItemView::checkState() const
 {
     return Qt::Unchecked;

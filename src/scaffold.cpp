@@ -16,17 +16,11 @@ ConvertController::ConvertController() {}
 ConvertController::~ConvertController() {}
 void ConvertController::init(OxmTaskItemModel *, QAbstractItemView *) {}
 void ConvertController::connectTpSignals(OxmTaskItem *) {}
-OxmTaskItemProxyModel *ConvertController::proxyModel() const
-{
-    return nullptr;
-}
+OxmTaskItemProxyModel *ConvertController::proxyModel() const { return nullptr; }
 void ConvertController::resetState() {}
 void ConvertController::slotUpdateMaxTpCount(int) {}
 void ConvertController::on_loadingFinished() {}
-int ConvertController::freeSlots() const
-{
-    return 0;
-}
+int ConvertController::freeSlots() const { return 0; }
 void ConvertController::scheduleSelectionRecount() {}
 
 // --- events ---
@@ -44,69 +38,27 @@ void ConvertController::on_transferFinished(OxmTaskItem *, int) {}
 void ConvertController::on_tpItemStarted(OxmTaskItem *) {}
 
 // --- start ---
-bool ConvertController::startTp()
-{
-    return false;
-}
-bool ConvertController::startSelectedTasks()
-{
-    return false;
-}
+bool ConvertController::startTp() { return false; }
+bool ConvertController::startSelectedTasks() { return false; }
 void ConvertController::startTpM(const QModelIndex &) {}
 void ConvertController::slotShowError(OxmTaskItem *, int, const QString &) {}
 
 // --- progress ---
-double ConvertController::tpProgress() const
-{
-    return 0;
-}
-qint64 ConvertController::tpRemainTime() const
-{
-    return 0;
-}
-QString ConvertController::tpProgressText(bool) const
-{
-    return {};
-}
+double ConvertController::tpProgress() const { return 0; }
+qint64 ConvertController::tpRemainTime() const { return 0; }
+QString ConvertController::tpProgressText(bool) const { return {}; }
 void ConvertController::on_tpInfoChanged(OxmTaskItem *) {}
 
 // --- queries ---
-OxmTaskItemModel *ConvertController::sourceModel() const
-{
-    return nullptr;
-}
-bool ConvertController::hasUsingGPUItem() const
-{
-    return false;
-}
-bool ConvertController::hasCheckedTransferingItem() const
-{
-    return false;
-}
-bool ConvertController::hasTransferingItem() const
-{
-    return false;
-}
-bool ConvertController::isCheckedItemWorking() const
-{
-    return false;
-}
-bool ConvertController::hasWorkingItem() const
-{
-    return false;
-}
-int ConvertController::sessionItemCount() const
-{
-    return 0;
-}
-bool ConvertController::isWorking() const
-{
-    return false;
-}
-bool ConvertController::hasSomeWorking() const
-{
-    return false;
-}
+OxmTaskItemModel *ConvertController::sourceModel() const { return nullptr; }
+bool ConvertController::hasUsingGPUItem() const { return false; }
+bool ConvertController::hasCheckedTransferingItem() const { return false; }
+bool ConvertController::hasTransferingItem() const { return false; }
+bool ConvertController::isCheckedItemWorking() const { return false; }
+bool ConvertController::hasWorkingItem() const { return false; }
+int ConvertController::sessionItemCount() const { return 0; }
+bool ConvertController::isWorking() const { return false; }
+bool ConvertController::hasSomeWorking() const { return false; }
 void ConvertController::checkedStatus(bool &, bool &, bool &, bool &, bool &) const {}
 void ConvertController::refreshSelectedItemCount() {}
 void ConvertController::noteSessionStatus(OxmTaskItem *, Oxm::TaskStatus) {}
@@ -115,29 +67,14 @@ void ConvertController::noteSessionStatus(OxmTaskItem *, Oxm::TaskStatus) {}
 void ConvertController::pauseTp() {}
 void ConvertController::pauseSelectedTasks() {}
 void ConvertController::stopSelectedTasks(bool) {}
-bool ConvertController::stopAllTask(bool, bool, bool, int)
-{
-    return true;
-}
-bool ConvertController::stopCheckedTask(bool, bool, bool, int)
-{
-    return true;
-}
-bool ConvertController::showStopQuestion(bool, bool)
-{
-    return false;
-}
+bool ConvertController::stopAllTask(bool, bool, bool, int) { return true; }
+bool ConvertController::stopCheckedTask(bool, bool, bool, int) { return true; }
+bool ConvertController::showStopQuestion(bool, bool) { return false; }
 void ConvertController::waitForFinish(QList<OxmTaskItem *> &, int) {}
 
 // --- disc and priority ---
-bool ConvertController::hasConvertingItemInDisc(const OxmTaskItem *)
-{
-    return false;
-}
-bool ConvertController::hasConvertingItemInDisc(const QString &)
-{
-    return false;
-}
+bool ConvertController::hasConvertingItemInDisc(const OxmTaskItem *) { return false; }
+bool ConvertController::hasConvertingItemInDisc(const QString &) { return false; }
 void ConvertController::setProcessPriority(int) {}
 void ConvertController::setTaskItemPriority(OxmTaskItem *) {}
 void ConvertController::beginDiscFill() {}
@@ -187,3 +124,4 @@ QString OxmDecodeDetermineThread::determineDecodeFormat(const OxmTaskItem *, boo
 }
 
 void OxmDecodeDetermineThread::run() {}
+
