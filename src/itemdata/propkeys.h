@@ -106,13 +106,10 @@ inline constexpr QLatin1StringView CustomizedParams{"customizedParams"}; // the 
 namespace PrefKey {
 // Sources turn upright by the rotation their video stream carries.
 inline constexpr QLatin1StringView CheckAutoRotation{"check_auto_rotation"};
-<<<<<<< HEAD
 // The stop question's "Delete unfinished file(s)" box as it was last left: a check state, 0 or 2.
 inline constexpr QLatin1StringView ConvertCheckboxState{"convert_checkbox_state"};
-=======
 // The decode check tries the system's DirectShow-style reader first for formats it has no rule for.
 inline constexpr QLatin1StringView UseDirectShow{"useDirectShow"};
->>>>>>> f-decode
 } // namespace PrefKey
 
 // Dynamic properties of a run's engine process, shared by the run, the argument builders and the scheduler.
