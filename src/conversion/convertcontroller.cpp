@@ -33,7 +33,7 @@ ConvertController::ConvertController() : QObject(nullptr), m_selectionRecount(ne
     connect(m_selectionRecount, &QTimer::timeout, this, &ConvertController::refreshSelectedItemCount);
 
     ToDeviceManger *worker = ToDeviceManger::instance();
-    // The worker reports from its own thread; the reports arrive here queued.
+    // The worker posts its reports to this thread; each arrives after the event loop has run.
     connect(worker, &ToDeviceManger::transferFinished, this, &ConvertController::on_transferFinished);
     worker->start(QThread::InheritPriority);
 }
