@@ -16,7 +16,6 @@ class QAction;
 class QActionGroup;
 class QCheckBox;
 class QFrame;
-class QLineEdit;
 class QMenu;
 class StatusColumnDelegate;
 class TaskItemDelegate;

@@ -152,6 +152,15 @@ private slots:
         QCOMPARE(tasks.shown(), QStringList({"b", "c", "a"}));
         tasks.proxy.setSortByRow(false);
 
+        // A move lays the rows out afresh: under the switch they keep the model's order below a descending header.
+        tasks.sortBy(ColumnKey::Name, Qt::DescendingOrder);
+        QCOMPARE(tasks.shown(), QStringList({"c", "b", "a"}));
+        tasks.proxy.setSortByRow(true);
+        QVERIFY(tasks.tree.model.moveChildRows(QModelIndex(), 2, 1, tasks.tree.model.index(0, 0), 0));
+        QVERIFY(tasks.tree.model.moveChildRows(tasks.tree.model.index(0, 0), 0, 1, QModelIndex(), 0));
+        QCOMPARE(tasks.shown(), QStringList({"a", "b", "c"}));
+        tasks.proxy.setSortByRow(false);
+
         // Nothing moves under an insertion or an edit: only a sort orders the rows.
         tasks.sortBy(ColumnKey::Name, Qt::AscendingOrder);
         QCOMPARE(tasks.shown(), QStringList({"a", "b", "c"}));

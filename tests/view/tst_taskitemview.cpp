@@ -512,6 +512,14 @@ private slots:
         moveTo(list.view.visualRect(list.shown(task, name)).center());
         QCOMPARE(outside.count(), 1);
         QCOMPARE(inside.count(), 2);
+
+        // Leaving the view or losing the focus counts as moving out of the column.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&list.view, &leave);
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QCoreApplication::sendEvent(&list.view, &focusOut);
+        QCOMPARE(outside.count(), 3);
+        QCOMPARE(inside.count(), 2);
     }
 
     void pressesReportTheirColumnAndBelowTheRowsClearTheSelection()
