@@ -354,6 +354,7 @@ private slots:
         OxmDecodeDetermineThread *thread = holdInCheck(task);
         QVERIFY(thread);
         QSignalSpy aborted(task, &OxmTaskItem::tpDecodeDetermineAbort);
+        QSignalSpy finished(task, &OxmTaskItem::tpFinished);
         thread->start();
         task->quitTp(false);
         QCOMPARE(aborted.count(), 1);
@@ -361,6 +362,23 @@ private slots:
         QCOMPARE(task->stage(), int(OxmTaskItem::NoRun));
         QCoreApplication::processEvents();
         QVERIFY(!task->itemData()->isDecodeFormatDetermined());
+        QCOMPARE(finished.count(), 0);
+    }
+
+    // Its slot in the scheduler comes back only with tpFinished.
+    void aTaskThatCannotBePreparedAfterTheCheckEndsAsFailed()
+    {
+        OxmTaskItem *task = addSource(ItemDefines::Video, "swf");
+        task->setTargetUrl(QString());
+        task->startDetermineDecodeFormat();
+        OxmDecodeDetermineThread *thread = makeCheck(task);
+        connect(thread, &QThread::finished, task, &OxmTaskItem::decodeDetermined);
+        QSignalSpy finished(task, &OxmTaskItem::tpFinished);
+        thread->start();
+        QVERIFY(finished.wait(CheckTimeoutMs));
+        QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Failed));
+        QCOMPARE(task->stage(), int(OxmTaskItem::NoRun));
+        QCOMPARE(task->getTp(), nullptr);
     }
 
     void theGpuDetectorEndsAtOnce()
