@@ -72,10 +72,9 @@ private:
     }
 
     // Holds the task in its decode-check stage, as a host that wants the check does, and lets it go on afterwards.
+    // No engine process exists yet: the task makes it when the check has ended.
     static OxmDecodeDetermineThread *holdInCheck(OxmTaskItem *task)
     {
-        if (!task->initCovertProcess())
-            return nullptr;
         task->startDetermineDecodeFormat();
         OxmDecodeDetermineThread *thread = makeCheck(task);
         connect(thread, &QThread::finished, task, &OxmTaskItem::decodeDetermined);
@@ -338,7 +337,6 @@ private slots:
     {
         OxmTaskItem *task = addSource(ItemDefines::Video, "mp4");
         OxmDecodeDetermineThread *thread = holdInCheck(task);
-        QVERIFY(thread);
         QSignalSpy finished(task, &OxmTaskItem::tpFinished);
         thread->start();
         QVERIFY(finished.wait(CheckTimeoutMs));
@@ -352,7 +350,6 @@ private slots:
     {
         OxmTaskItem *task = addSource(ItemDefines::Video, "MOV", nullptr, m_folder + "/missing.mov");
         OxmDecodeDetermineThread *thread = holdInCheck(task);
-        QVERIFY(thread);
         QSignalSpy aborted(task, &OxmTaskItem::tpDecodeDetermineAbort);
         QSignalSpy finished(task, &OxmTaskItem::tpFinished);
         thread->start();
@@ -370,9 +367,7 @@ private slots:
     {
         OxmTaskItem *task = addSource(ItemDefines::Video, "swf");
         task->setTargetUrl(QString());
-        task->startDetermineDecodeFormat();
-        OxmDecodeDetermineThread *thread = makeCheck(task);
-        connect(thread, &QThread::finished, task, &OxmTaskItem::decodeDetermined);
+        OxmDecodeDetermineThread *thread = holdInCheck(task);
         QSignalSpy finished(task, &OxmTaskItem::tpFinished);
         thread->start();
         QVERIFY(finished.wait(CheckTimeoutMs));
