@@ -19,18 +19,18 @@ using StageArgs::QuickTimeDecoder;
 
 const QString NoDecoder;
 
+bool isFormat(const QString &format, QLatin1StringView name)
+{
+    return format.compare(name, Qt::CaseInsensitive) == 0;
+}
+
 // Containers that the QuickTime reader may open besides the engine's own.
 bool isQuickTimeFamily(const QString &format)
 {
     for (const char *family : {"mov", "mp4", "3gp", "3g2"})
-        if (format.compare(QLatin1StringView(family), Qt::CaseInsensitive) == 0)
+        if (isFormat(format, QLatin1StringView(family)))
             return true;
     return false;
-}
-
-bool isFormat(const QString &format, QLatin1StringView name)
-{
-    return format.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 bool namesMpegVideoEncoder(const QStringList &probe)

@@ -12,6 +12,8 @@
 
 class OxmTaskItem;
 
+Q_MOC_INCLUDE("items/oxmtaskitem.h")
+
 // The choice of a decoder by trial runs, over plain values: what the check thread does once the task's side has been
 // read on the GUI thread.
 namespace DecodeCheck {

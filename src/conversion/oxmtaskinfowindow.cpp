@@ -3,6 +3,7 @@
 #include "conversion/toolwindowkeys.h"
 #include "framework/oxskin.h"
 #include "framework/oxwidgethelper.h"
+#include "itemdata/infopage.h"
 #include "itemdata/itemdvdroot.h"
 #include "itemdata/oxmtaskitemassist.h"
 #include "itemdata/oxmtaskitemdata.h"
@@ -17,6 +18,11 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+// The variant goes to the pages unchanged, so both name the same layouts.
+static_assert(int(OxmTaskInfoWindow::OwnOutput) == int(InfoPageKind::OwnOutput)
+              && int(OxmTaskInfoWindow::HostOutput) == int(InfoPageKind::HostOutput)
+              && int(OxmTaskInfoWindow::SourceOnly) == int(InfoPageKind::SourceOnly));
 
 namespace {
 

@@ -139,9 +139,10 @@ void OxmTaskItem::decodeDetermined()
         OXM_LOG_POINT("a decode check answered outside its stage");
         return;
     }
-    // The check ran before any process was made: make it now, or the conversion would never start.
+    // The check ran before any process was made: make it now, or the conversion would never start. A task that
+    // cannot be prepared ends its run, so that the slot the scheduler gave it comes back.
     if (!m_tp && !initCovertProcess()) {
-        m_stage = NoRun;
+        endRun(Oxm::Failed);
         return;
     }
     m_stage = nextStage();

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 
 // The closing keys that the log and information windows share, as one table.
 namespace ToolWindowKeys {
@@ -15,15 +16,18 @@ inline void addRows()
     QTest::newRow("Return") << int(Qt::Key_Return) << false;
 }
 
-// Presses the row's key on the shown window, which closes it and reports the close, or leaves it open.
+// Presses the row's key in the shown window's page, where a person's keys go, which closes the window and reports
+// the close, or leaves it open.
 template <typename Window>
 void pressOn(Window &window)
 {
     QFETCH(int, key);
     QFETCH(bool, closes);
     window.show();
+    auto *page = window.template findChild<QTextEdit *>();
+    page->setFocus();
     QSignalSpy closed(&window, &Window::windowClosed);
-    QTest::keyClick(&window, Qt::Key(key));
+    QTest::keyClick(page, Qt::Key(key));
     QCOMPARE(window.isVisible(), !closes);
     QCOMPARE(closed.count(), closes ? 1 : 0);
 }

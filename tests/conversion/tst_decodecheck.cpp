@@ -72,10 +72,9 @@ private:
     }
 
     // Holds the task in its decode-check stage, as a host that wants the check does, and lets it go on afterwards.
+    // No engine process exists yet: the task makes it when the check has ended.
     static OxmDecodeDetermineThread *holdInCheck(OxmTaskItem *task)
     {
-        if (!task->initCovertProcess())
-            return nullptr;
         task->startDetermineDecodeFormat();
         OxmDecodeDetermineThread *thread = makeCheck(task);
         connect(thread, &QThread::finished, task, &OxmTaskItem::decodeDetermined);
@@ -338,7 +337,6 @@ private slots:
     {
         OxmTaskItem *task = addSource(ItemDefines::Video, "mp4");
         OxmDecodeDetermineThread *thread = holdInCheck(task);
-        QVERIFY(thread);
         QSignalSpy finished(task, &OxmTaskItem::tpFinished);
         thread->start();
         QVERIFY(finished.wait(CheckTimeoutMs));
@@ -352,8 +350,8 @@ private slots:
     {
         OxmTaskItem *task = addSource(ItemDefines::Video, "MOV", nullptr, m_folder + "/missing.mov");
         OxmDecodeDetermineThread *thread = holdInCheck(task);
-        QVERIFY(thread);
         QSignalSpy aborted(task, &OxmTaskItem::tpDecodeDetermineAbort);
+        QSignalSpy finished(task, &OxmTaskItem::tpFinished);
         thread->start();
         task->quitTp(false);
         QCOMPARE(aborted.count(), 1);
@@ -361,6 +359,21 @@ private slots:
         QCOMPARE(task->stage(), int(OxmTaskItem::NoRun));
         QCoreApplication::processEvents();
         QVERIFY(!task->itemData()->isDecodeFormatDetermined());
+        QCOMPARE(finished.count(), 0);
+    }
+
+    // Its slot in the scheduler comes back only with tpFinished.
+    void aTaskThatCannotBePreparedAfterTheCheckEndsAsFailed()
+    {
+        OxmTaskItem *task = addSource(ItemDefines::Video, "swf");
+        task->setTargetUrl(QString());
+        OxmDecodeDetermineThread *thread = holdInCheck(task);
+        QSignalSpy finished(task, &OxmTaskItem::tpFinished);
+        thread->start();
+        QVERIFY(finished.wait(CheckTimeoutMs));
+        QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Failed));
+        QCOMPARE(task->stage(), int(OxmTaskItem::NoRun));
+        QCOMPARE(task->getTp(), nullptr);
     }
 
     void theGpuDetectorEndsAtOnce()

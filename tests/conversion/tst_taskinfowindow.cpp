@@ -143,21 +143,19 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("retrieved");
-        QTest::addColumn<bool>("ownCover");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("disc, default information") << int(ItemDefines::DvdDisc) << false << true << false;
-        QTest::newRow("disc, database information") << int(ItemDefines::DvdDisc) << true << true << true;
-        QTest::newRow("folder, default information") << int(ItemDefines::DvdFolder) << false << true << true;
-        QTest::newRow("image, default information") << int(ItemDefines::DvdImage) << false << true << true;
+        QTest::newRow("disc, default information") << int(ItemDefines::DvdDisc) << false << false;
+        QTest::newRow("disc, database information") << int(ItemDefines::DvdDisc) << true << true;
+        QTest::newRow("folder, default information") << int(ItemDefines::DvdFolder) << false << true;
+        QTest::newRow("image, default information") << int(ItemDefines::DvdImage) << false << true;
     }
 
     void aDiscShowsACoverOnlyWithDatabaseInformation()
     {
         QFETCH(int, kind);
         QFETCH(bool, retrieved);
-        QFETCH(bool, ownCover);
         QFETCH(bool, shown);
-        ItemDVDRoot *disc = addDisc(ItemDefines::ITEM_TYPE(kind), ownCover ? m_cover : QString());
+        ItemDVDRoot *disc = addDisc(ItemDefines::ITEM_TYPE(kind), m_cover);
         if (retrieved) {
             QMap<QString, QVariant> database{{"studio", "Studio"}};
             disc->setDVDDB(database, {});
