@@ -171,25 +171,26 @@ void ToDeviceManger::removeItems(const QList<DeviceTransfer> &group)
 // The reports cross to the GUI thread by ticket, where a task that has gone meanwhile is no longer expected.
 void ToDeviceManger::report(const QList<DeviceTransfer> &group, TransferStatus status)
 {
-    QList<quint64> run;
+    QList<quint64> runTickets;
     for (const DeviceTransfer &transfer : group)
-        run << transfer.ticket;
-    for (const quint64 ticket : std::as_const(run)) {
+        runTickets << transfer.ticket;
+    for (const quint64 ticket : std::as_const(runTickets)) {
         QMetaObject::invokeMethod(
-            this, [this, ticket, run, status] { deliver(ticket, run, status); }, Qt::QueuedConnection);
+            this, [this, ticket, runTickets, status] { deliver(ticket, runTickets, status); }, Qt::QueuedConnection);
     }
 }
 
-void ToDeviceManger::deliver(quint64 ticket, const QList<quint64> &run, int status)
+void ToDeviceManger::deliver(quint64 ticket, const QList<quint64> &runTickets, int status)
 {
     OxmTaskItem *item = m_expected.take(ticket);
     if (!item)
         return;
     // A task queued again after this run began is now in that newer transfer, whose report settles it: this one
     // would end it early and delete the output that the newer transfer still has to copy.
-    const bool superseded = std::any_of(m_expected.keyValueBegin(), m_expected.keyValueEnd(), [&](const auto &entry) {
-        return entry.second == item && entry.first > ticket && !run.contains(entry.first);
-    });
+    const bool superseded = std::any_of(
+        m_expected.keyValueBegin(), m_expected.keyValueEnd(), [item, ticket, &runTickets](const auto &entry) {
+            return entry.second == item && entry.first > ticket && !runTickets.contains(entry.first);
+        });
     if (!superseded)
         emit transferFinished(item, status);
 }

@@ -90,7 +90,7 @@ private:
     void report(const QList<DeviceTransfer> &group, TransferStatus status);
 
     // GUI thread.
-    void deliver(quint64 ticket, const QList<quint64> &run, int status);
+    void deliver(quint64 ticket, const QList<quint64> &runTickets, int status);
 
     // Shared: the queue, in the order tasks were added, under its mutex, which no tool run holds.
     QList<DeviceTransfer> m_items;
