@@ -6,6 +6,7 @@
 #include "conversion/todevicemanger.h"
 #include "framework/oxfolders.h"
 #include "itemdata/oxmtaskitemassist.h"
+#include "items/oxmtaskitem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,9 +15,6 @@
 namespace {
 
 constexpr QLatin1StringView SettingsFileName{"/devicesurport.ini"};
-constexpr QLatin1StringView CoverSchemes[] = {QLatin1StringView("ipad://"), QLatin1StringView("iphone://"),
-                                              QLatin1StringView("ipod://")};
-constexpr QLatin1StringView SubfolderScheme{"psp://"};
 constexpr QLatin1StringView LibraryScheme{"itunes://"};
 
 constexpr int CoverWaitMs = 100;
@@ -28,7 +26,7 @@ constexpr int KilledWaitMs = 5000;
 QStringList destinationOptions(const DeviceTransfer &first)
 {
     const QString &url = first.targetUrl;
-    if (url.startsWith(SubfolderScheme))
+    if (OxmTaskItem::isOutputToPSP(url))
         return first.audioProfile ? QStringList{QStringLiteral("-dest"), QStringLiteral("Music")} : QStringList{};
     if (ToDeviceManger::needCover(url))
         return {QStringLiteral("-dest"), first.hashService, QStringLiteral("-port"),
@@ -99,8 +97,7 @@ QStringList toolArguments(const QString &settingsFile, const DeviceTransfer &fir
 
 bool ToDeviceManger::needCover(const QString &url)
 {
-    return std::any_of(std::begin(CoverSchemes), std::end(CoverSchemes),
-                       [&url](QLatin1StringView scheme) { return url.startsWith(scheme); });
+    return OxmTaskItem::isOutputToAppleDevice(url);
 }
 
 void ToDeviceManger::initOxmdeviceProcess()

@@ -9,10 +9,11 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int PassIntervalMs = 2000;
-constexpr QLatin1StringView SubfolderScheme{"psp://"};
 
 ToDeviceManger *s_worker = nullptr;
 
@@ -130,7 +131,7 @@ void ToDeviceManger::transferPass()
     for (const QString &url : std::as_const(urls)) {
         const QList<DeviceTransfer> group = groupFor(url);
         QList<QList<DeviceTransfer>> runs{group};
-        if (url.startsWith(SubfolderScheme)) {
+        if (OxmTaskItem::isOutputToPSP(url)) {
             QList<DeviceTransfer> audio;
             QList<DeviceTransfer> other;
             for (const DeviceTransfer &transfer : group)
@@ -170,20 +171,28 @@ void ToDeviceManger::removeItems(const QList<DeviceTransfer> &group)
 // The reports cross to the GUI thread by ticket, where a task that has gone meanwhile is no longer expected.
 void ToDeviceManger::report(const QList<DeviceTransfer> &group, TransferStatus status)
 {
-    for (const DeviceTransfer &transfer : group) {
+    QList<quint64> runTickets;
+    for (const DeviceTransfer &transfer : group)
+        runTickets << transfer.ticket;
+    for (const quint64 ticket : std::as_const(runTickets)) {
         QMetaObject::invokeMethod(
-            this, [this, ticket = transfer.ticket, status] { deliver(ticket, status); }, Qt::QueuedConnection);
+            this, [this, ticket, runTickets, status] { deliver(ticket, runTickets, status); }, Qt::QueuedConnection);
     }
 }
 
-void ToDeviceManger::deliver(quint64 ticket, int status)
+void ToDeviceManger::deliver(quint64 ticket, const QList<quint64> &runTickets, int status)
 {
-    const auto expected = m_expected.constFind(ticket);
-    if (expected == m_expected.cend())
+    OxmTaskItem *item = m_expected.take(ticket);
+    if (!item)
         return;
-    OxmTaskItem *item = expected.value();
-    m_expected.erase(expected);
-    emit transferFinished(item, status);
+    // A task queued again after this run began is now in that newer transfer, whose report settles it: this one
+    // would end it early and delete the output that the newer transfer still has to copy.
+    const bool superseded = std::any_of(
+        m_expected.keyValueBegin(), m_expected.keyValueEnd(), [item, ticket, &runTickets](const auto &entry) {
+            return entry.second == item && entry.first > ticket && !runTickets.contains(entry.first);
+        });
+    if (!superseded)
+        emit transferFinished(item, status);
 }
 
 void ToDeviceManger::on_tpStdoutReady() {}

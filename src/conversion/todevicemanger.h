@@ -40,7 +40,7 @@ public:
 
     // GUI thread: queues the finished task, copying its target, output path, split and audio flags and cover.
     void addItem(OxmTaskItem *item);
-    // GUI thread: the task is going away; its queue entry and any report not yet delivered are dropped.
+    // GUI thread: the task is going away; its queue entries and any report not yet delivered are dropped.
     void forgetItem(OxmTaskItem *item);
     // GUI thread: cancels the tool run under way, whichever tasks it serves; the queue stays.
     void quitTransfering();
@@ -90,7 +90,7 @@ private:
     void report(const QList<DeviceTransfer> &group, TransferStatus status);
 
     // GUI thread.
-    void deliver(quint64 ticket, int status);
+    void deliver(quint64 ticket, const QList<quint64> &runTickets, int status);
 
     // Shared: the queue, in the order tasks were added, under its mutex, which no tool run holds.
     QList<DeviceTransfer> m_items;

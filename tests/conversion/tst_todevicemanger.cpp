@@ -107,6 +107,21 @@ class TestToDeviceManger : public QObject
         return item;
     }
 
+    // Holds the worker in a tool run that idles for a minute, so that whatever is queued meanwhile waits for the
+    // next pass together, run by the given tool; quitTransfering ends the hold, and the held task is reported as
+    // cancelled.
+    OxmTaskItem *holdWorker(TaskTree &tree, const QString &nextTool)
+    {
+        const QString folder = Test::makeFolder();
+        run();
+        worker()->setToolPrograms(writeTool(folder, 60), OxmConvertTaskUtils::s_oxminfoCmd());
+        OxmTaskItem *held = addTask(tree, QStringLiteral("psp://") + folder, folder + "/held.mp4");
+        worker()->addItem(held);
+        const bool holding = QTest::qWaitFor([&folder] { return toolRuns(folder).size() == 1; }, ReportTimeoutMs);
+        worker()->setToolPrograms(nextTool, OxmConvertTaskUtils::s_oxminfoCmd());
+        return holding ? held : nullptr;
+    }
+
 private slots:
     void commandLine_data()
     {
@@ -207,26 +222,26 @@ private slots:
         QCOMPARE(DeviceTransferArgs::filesOf(whole), QStringList{whole.outputPath});
     }
 
-    // Runs first, with the worker not yet started, so that one pass finds the whole queue.
     void groupsRunByTargetAudioFirst()
     {
-        const QString folder = Test::makeFolder();
-        const QString tool = writeTool(folder, 0);
-        worker()->setToolPrograms(tool, OxmConvertTaskUtils::s_oxminfoCmd());
         TaskTree tree;
+        QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
+        const QString folder = Test::makeFolder();
+        OxmTaskItem *held = holdWorker(tree, writeTool(folder, 0));
+        QVERIFY(held);
         const QString player = QStringLiteral("psp://") + folder;
         const QString library = QStringLiteral("itunes://");
         OxmTaskItem *video = addTask(tree, player, folder + "/video.mp4");
         OxmTaskItem *twice = addTask(tree, library, folder + "/twice.mp3", true);
         OxmTaskItem *song = addTask(tree, player, folder + "/song.mp3", true);
         OxmTaskItem *clip = addTask(tree, player, folder + "/clip.mp4");
-        QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
         for (OxmTaskItem *item : {video, twice, song, clip, twice})
             worker()->addItem(item);
-        run();
+        worker()->quitTransfering();
 
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 5, ReportTimeoutMs);
-        QCOMPARE(reports(spy), (QList<Report>{{song, Status::Transferred},
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 6, ReportTimeoutMs);
+        QCOMPARE(reports(spy), (QList<Report>{{held, Status::Cancelled},
+                                              {song, Status::Transferred},
                                               {video, Status::Transferred},
                                               {clip, Status::Transferred},
                                               {twice, Status::Transferred},
@@ -280,6 +295,39 @@ private slots:
         const QString cover = Ox::tempPath() + u'/' + drawn.first();
         QVERIFY(!QImage(cover).isNull());
         QFile::remove(cover);
+    }
+
+    // Each file's cover sits at the file's place: a picture drawn from a video, none for a song whose profile names
+    // none. The hash service was never set, so the tool is given an empty address and the default port.
+    void applePlayersGetACoverForEveryFile()
+    {
+        TaskTree tree;
+        QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
+        const QString folder = Test::makeFolder();
+        OxmTaskItem *held = holdWorker(tree, writeTool(folder, 0));
+        QVERIFY(held);
+        Test::ClipRecipe recipe;
+        recipe.seconds = 1;
+        recipe.size = {160, 120};
+        const QString clip = Test::makeClip(folder + "/clip.mp4", recipe);
+        const QString song = Test::makeSongWithCover(folder + "/song.mp3");
+        const QString url = QStringLiteral("ipod://") + folder;
+        worker()->addItem(addTask(tree, url, clip));
+        worker()->addItem(addTask(tree, url, song, true));
+        worker()->quitTransfering();
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, ReportTimeoutMs);
+        useRealTools();
+
+        const QList<QStringList> runs = toolRuns(folder);
+        QCOMPARE(runs.size(), 1);
+        const QStringList &arguments = runs.first();
+        const qsizetype covers = arguments.indexOf(QStringLiteral("-cover"));
+        QCOMPARE(arguments.mid(0, covers), (QStringList{folder, "-importfiles", "-devinfo", url, "-src", clip, song}));
+        const QString drawn = arguments.value(covers + 1);
+        QVERIFY2(drawn.startsWith(Ox::tempPath()) && drawn.endsWith(QStringLiteral(".bmp")), qPrintable(drawn));
+        QVERIFY(!QImage(drawn).isNull());
+        QFile::remove(drawn);
+        QCOMPARE(arguments.mid(covers + 2), (QStringList{"@N/A", "-dest", "", "-port", "80"}));
     }
 
     void failedTransfersKeepTheOutput_data()
@@ -339,7 +387,7 @@ private slots:
         QCOMPARE(Test::readFile(device + "/c.mp4"), QByteArray("third"));
     }
 
-    void aForgottenTaskIsNeverReported()
+    void aRemovedTaskIsNeverReported()
     {
         const QString folder = Test::makeFolder();
         const QString device = Test::makeFolder();
@@ -357,9 +405,8 @@ private slots:
         OxmTaskItem *kept = addTask(staying, QStringLiteral("psp://") + device, Test::writeFile(folder + "/c.mp4"));
         worker()->addItem(queued);
         worker()->addItem(kept);
-        // The running task's report comes after it went, and the queued one never runs.
-        worker()->forgetItem(running);
-        worker()->forgetItem(queued);
+        // Deleting the tasks is all it takes: the running task's report comes after it went, and the queued one
+        // never runs.
         leaving.reset();
         worker()->quitTransfering();
 
@@ -367,6 +414,61 @@ private slots:
         QCOMPARE(reports(spy), QList<Report>({{kept, Status::Transferred}}));
         QVERIFY(!QFileInfo::exists(device + "/b.mp4"));
         QVERIFY(QFileInfo::exists(device + "/c.mp4"));
+    }
+
+    // A transfer given up while its tool still ran (a profile choice resets the task), and the task converted and
+    // queued again: the old run's report would end the new transfer and delete the file it is to copy.
+    void aTaskQueuedAgainIsSettledByItsNewTransfer()
+    {
+        const QString folder = Test::makeFolder();
+        const QString device = Test::makeFolder();
+        TaskTree tree;
+        run();
+        worker()->setToolPrograms(writeTool(folder, 60), OxmConvertTaskUtils::s_oxminfoCmd());
+        OxmTaskItem *item =
+            addTask(tree, QStringLiteral("psp://") + device, Test::writeFile(folder + "/again.mp4", "again"));
+        QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
+        worker()->addItem(item);
+        QTRY_COMPARE_WITH_TIMEOUT(toolRuns(folder).size(), 1, ReportTimeoutMs);
+
+        useRealTools();
+        worker()->addItem(item);
+        worker()->quitTransfering();
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, ReportTimeoutMs);
+        QCOMPARE(reports(spy), QList<Report>({{item, Status::Transferred}}));
+        QCOMPARE(Test::readFile(device + "/again.mp4"), QByteArray("again"));
+    }
+
+    // Last: it ends the worker's loop for good.
+    void aStopLetsThePassUnderWayEnd()
+    {
+        TaskTree tree;
+        QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
+        const QString folder = Test::makeFolder();
+        OxmTaskItem *held = holdWorker(tree, writeTool(folder, 1));
+        QVERIFY(held);
+        const QString device = Test::makeFolder();
+        OxmTaskItem *slow = addTask(tree, QStringLiteral("psp://") + folder, folder + "/slow.mp4");
+        worker()->addItem(slow);
+        useRealTools();
+        OxmTaskItem *next =
+            addTask(tree, QStringLiteral("psp://") + device, Test::writeFile(folder + "/next.mp4", "next"));
+        worker()->addItem(next);
+        worker()->quitTransfering();
+        QTRY_COMPARE_WITH_TIMEOUT(toolRuns(folder).size(), 1, ReportTimeoutMs);
+
+        // Queued after the pass took its targets, so it waits for a pass that never begins.
+        const QString never = Test::makeFolder();
+        OxmTaskItem *late = addTask(tree, QStringLiteral("psp://") + never, Test::writeFile(folder + "/late.mp4"));
+        worker()->addItem(late);
+        worker()->requestStop();
+        QVERIFY(worker()->wait(ReportTimeoutMs));
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, ReportTimeoutMs);
+        QTest::qWait(50);
+        QCOMPARE(reports(spy),
+                 (QList<Report>{{held, Status::Cancelled}, {slow, Status::Transferred}, {next, Status::Transferred}}));
+        QCOMPARE(Test::readFile(device + "/next.mp4"), QByteArray("next"));
+        QVERIFY(QDir(never).isEmpty());
     }
 };
 
