@@ -165,18 +165,32 @@ private slots:
                      + "]\r");
     }
 
+    void everyOfferedTemplateBecomesAnOutput_data()
+    {
+        QTest::addColumn<bool>("joined");
+        QTest::newRow("outputs below the task") << false;
+        QTest::newRow("outputs in the folder of a joined task") << true;
+    }
+
     void everyOfferedTemplateBecomesAnOutput()
     {
+        QFETCH(bool, joined);
         OxmTaskItem *task = addVideo("source");
+        if (joined) {
+            for (const char *part : {"first part", "second part"})
+                m_tree->add(ItemDefines::VideoComponent, task)->itemData()->setName(part);
+        }
         makeCurrent(task, 0);
         m_controller->on_testMultiProfile();
 
         QCOMPARE(m_view->currentIndex(), m_tree->model.indexOf(task, 1));
+        const OxmTaskItem *outputs = joined ? task->firstChild(ItemDefines::ProfileFolder) : task;
+        QVERIFY(outputs);
         QStringList offered = templateKeys();
         offered.removeOne(profiles()->findTemplate(AcceleratedTemplate)->url);
-        QCOMPARE(task->childCount(), offered.size());
-        for (int row = 0; row < task->childCount(); ++row) {
-            const OxmTaskItem *output = task->child(row);
+        QCOMPARE(outputs->childCount(), offered.size());
+        for (int row = 0; row < outputs->childCount(); ++row) {
+            const OxmTaskItem *output = outputs->child(row);
             QCOMPARE(output->itemType(), ItemDefines::OutputProfile);
             QCOMPARE(output->itemData()->profile().url(), offered.at(row));
             QCOMPARE(output->itemData()->profile().group(), profiles()->templateCatalogName(offered.at(row)));
@@ -213,6 +227,20 @@ private slots:
         QCOMPARE(plain->checkState(), int(Qt::Unchecked));
         QVERIFY(segment->itemData()->propValue(Prop::AvsScriptFile).toString().isEmpty());
         QCOMPARE(changed.count(), 2);
+    }
+
+    void theSelectedTasksStartAfterTheScriptsAreNamed()
+    {
+        OxmTaskItem *selected = addVideo("selected");
+        OxmTaskItem *other = addVideo("other");
+        m_view->selectionModel()->select(m_tree->model.indexOf(selected),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_controller->on_testTpUseAVS();
+        // No slot is free before the host sets a limit, so the started task waits for one.
+        QCOMPARE(selected->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Waiting));
+        QCOMPARE(selected->checkState(), int(Qt::Checked));
+        QCOMPARE(other->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Idle));
+        QCOMPARE(other->checkState(), int(Qt::Unchecked));
     }
 
     void writingTheScriptsChangesNoTask()
