@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -293,26 +294,18 @@ void ConvertController::waitForFinish(QList<OxmTaskItem *> &items, int ms)
     };
 
     if (ms > 0) {
-        // One round of events at least, so that engines that have already ended are seen to.
+        QElapsedTimer clock;
+        clock.start();
+        // One round of the events already there, so that engines that have already ended are seen to at once.
         QCoreApplication::processEvents(QEventLoop::AllEvents, waitSliceMs(ms));
-        if (!dropEnded()) {
-            QEventLoop loop;
-            QTimer slice;
-            slice.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&slice, &QTimer::timeout, &loop, [&] {
-                if (dropEnded())
-                    loop.quit();
-            });
-            for (const QPointer<OxmTaskItem> &item : std::as_const(running)) {
-                QObject::connect(item, &OxmTaskItem::tpFinished, &loop, [&] {
-                    if (dropEnded())
-                        loop.quit();
-                });
-            }
-            QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-            slice.start(waitSliceMs(ms));
-            loop.exec();
-        }
+        // Events are handled here rather than in an event loop of our own, which would return at once once the
+        // application has been told to quit: the stop before quitting is the one that must wait. The slice timer
+        // wakes the wait when no other event comes.
+        QTimer slice;
+        slice.setTimerType(Qt::PreciseTimer);
+        slice.start(waitSliceMs(ms));
+        while (!dropEnded() && clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     dropEnded();
     items.clear();

@@ -314,6 +314,26 @@ private slots:
         QCOMPARE(stubborn->getTp(), nullptr);
     }
 
+    // The stop before quitting: the application was told to quit, and its engines are still waited for.
+    void theWaitHoldsWhileTheApplicationQuits()
+    {
+        OxmTaskItem *stubborn = addStubbornEngine();
+        QVERIFY(stubborn);
+        QList<OxmTaskItem *> items{stubborn};
+        qint64 waited = -1;
+        QTimer::singleShot(0, this, [&] {
+            QCoreApplication::quit();
+            QElapsedTimer clock;
+            clock.start();
+            scheduler()->waitForFinish(items, 300);
+            waited = clock.elapsed();
+        });
+        QCoreApplication::exec();
+        QVERIFY2(waited >= 300 && waited < 2000, qPrintable(QString::number(waited)));
+        QCOMPARE(items, QList<OxmTaskItem *>{stubborn});
+        stubborn->killEngineSilently();
+    }
+
     void theWaitDropsTasksThatGoAway()
     {
         OxmTaskItem *stubborn = addStubbornEngine();
