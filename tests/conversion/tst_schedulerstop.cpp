@@ -72,9 +72,9 @@ class TestSchedulerStop : public QObject
 
     static ConvertController *scheduler() { return ConvertController::instance(); }
 
-    OxmTaskItem *addTask(Oxm::TaskStatus status, bool checked = true)
+    OxmTaskItem *addTask(Oxm::TaskStatus status, bool checked = true, OxmTaskItem *parent = nullptr)
     {
-        OxmTaskItem *item = m_tree.add(ItemDefines::Video);
+        OxmTaskItem *item = m_tree.add(ItemDefines::Video, parent);
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         item->setStatus(status, Oxm::StatusStatusRole);
         return item;
@@ -188,6 +188,26 @@ private slots:
         QCOMPARE(scheduler()->pausedTaskCountInSelection(), 1);
         QCOMPARE(scheduler()->pendingTaskCountInSelection(), 0);
         QCOMPARE(scheduler()->waitingTaskCountInSelection(), 0);
+    }
+
+    // Parents and children alike, level by level and each level in row order.
+    void tasksArePausedAndStoppedLevelByLevel()
+    {
+        OxmTaskItem *first = addTask(Oxm::Pending);
+        OxmTaskItem *child = addTask(Oxm::Pending, true, first);
+        OxmTaskItem *second = addTask(Oxm::Pending);
+        const QList<OxmTaskItem *> levelOrder{first, second, child};
+        QList<OxmTaskItem *> changed;
+        for (OxmTaskItem *item : levelOrder)
+            connect(item, &OxmTaskItem::statusChanged, this, [&changed](OxmTaskItem *item) { changed.append(item); });
+        scheduler()->pauseTp();
+        QCOMPARE(changed, levelOrder);
+
+        for (OxmTaskItem *item : levelOrder)
+            item->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
+        changed.clear();
+        QVERIFY(scheduler()->stopAllTask(false, false, false, 0));
+        QCOMPARE(changed, levelOrder);
     }
 
     void nothingBusyIsNotAsked()
