@@ -6,14 +6,13 @@
 
 #include "conversion/convertcontroller.h"
 
-#include "conversion/oxconsoleprocess.h"
+#include "conversion/schedulertasks_p.h"
 #include "conversion/todevicemanger.h"
 #include "framework/oxmessagebox.h"
 #include "framework/oxpref.h"
 #include "itemdata/propkeys.h"
 #include "items/converttaskproductinfo.h"
 #include "items/oxmconverttaskutils.h"
-#include "items/oxmtaskitem.h"
 #include "items/writelog.h"
 
 #include <QCheckBox>
@@ -42,20 +41,9 @@ constexpr QSize LiftedMaximumSize{10000, 10000};
 
 using TaskList = QList<QPointer<OxmTaskItem>>;
 
-int statusOf(const OxmTaskItem *item)
-{
-    return item->status(Oxm::StatusStatusRole).toInt();
-}
-
-bool isChecked(const OxmTaskItem *item)
-{
-    return item->checkState() == Qt::Checked;
-}
-
-bool hasStartingEngine(OxmTaskItem *item)
-{
-    return item->getTp() && item->getTp()->state() == QProcess::Starting;
-}
+using SchedulerTasks::hasStartingEngine;
+using SchedulerTasks::isChecked;
+using SchedulerTasks::statusOf;
 
 // A counter of the selection that is about to drop below 0 was already out of step; the recount that follows
 // mends it.
