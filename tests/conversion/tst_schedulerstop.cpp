@@ -420,17 +420,22 @@ private slots:
 
     void aStopLeavesNoProcessAndKeepsTheFileAsChosen_data()
     {
+        QTest::addColumn<bool>("ask");
         QTest::addColumn<bool>("deleteUnfinished");
         QTest::addColumn<bool>("paused");
-        QTest::newRow("kept") << false << false;
-        QTest::newRow("deleted") << true << false;
-        QTest::newRow("kept while paused") << false << true;
+        QTest::newRow("kept") << true << false << false;
+        QTest::newRow("deleted") << true << true << false;
+        QTest::newRow("kept while paused") << true << false << true;
+        // The remembered choice keeps files; a stop that does not ask deletes them all the same.
+        QTest::newRow("deleted without asking") << false << true << false;
     }
 
     void aStopLeavesNoProcessAndKeepsTheFileAsChosen()
     {
+        QFETCH(bool, ask);
         QFETCH(bool, deleteUnfinished);
         QFETCH(bool, paused);
+        OxPref::setValue(PrefKey::ConvertCheckboxState, int(Qt::Unchecked));
         OxmTaskItem *item = startRealTask();
         QVERIFY(item);
         QVERIFY(waitForOutput(item));
@@ -439,14 +444,14 @@ private slots:
         const qint64 pid = item->getTp()->processId();
         const QString target = item->itemData()->targetPath();
         const QuestionAnswers answers(Button::Yes, deleteUnfinished);
-        QVERIFY(scheduler()->stopAllTask(true, true, true, 10000));
-        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(scheduler()->stopAllTask(ask, true, true, 10000));
+        QCOMPARE(answers.texts.size(), ask ? 1 : 0);
         QCOMPARE(item->getTp(), nullptr);
         QVERIFY(processGroupIsGone(pid));
         QCOMPARE(resultOf(item), int(Oxm::Aborted));
         QCOMPARE(QFile::exists(target), !deleteUnfinished);
         QCOMPARE(OxPref::value(PrefKey::ConvertCheckboxState).toInt(),
-                 int(deleteUnfinished ? Qt::Checked : Qt::Unchecked));
+                 int(deleteUnfinished && ask ? Qt::Checked : Qt::Unchecked));
         QFile::remove(target);
     }
 
