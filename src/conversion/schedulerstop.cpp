@@ -108,16 +108,15 @@ int waitSliceMs(int ms)
 
 QString stopQuestionText(bool withDelete, bool transferring)
 {
-    const auto translate = [](const char *text) { return QCoreApplication::translate("ConvertController", text); };
     QString text;
     if (transferring)
-        text = translate("Are you sure you want to cancel all the tasks?");
+        text = ConvertController::tr("Are you sure you want to cancel all the tasks?");
     else if (ConvertTaskProductInfo::instance()->isDVDRipper())
-        text = translate("Are you sure you want to stop ripping?");
+        text = ConvertController::tr("Are you sure you want to stop ripping?");
     else
-        text = translate("Are you sure you want to stop converting?");
+        text = ConvertController::tr("Are you sure you want to stop converting?");
     if (withDelete)
-        text += u'\n' + translate("Some of the unfinished files cannot be played properly.");
+        text += u'\n' + ConvertController::tr("Some of the unfinished files cannot be played properly.");
     return text;
 }
 
@@ -250,8 +249,7 @@ bool ConvertController::showStopQuestion(bool withDelete, bool transferring)
     std::unique_ptr<QCheckBox> leftOut;
     QCheckBox *deleteBox = nullptr;
     if (withDelete) {
-        auto checkBox =
-            std::make_unique<QCheckBox>(QCoreApplication::translate("ConvertController", "Delete unfinished file(s)"));
+        auto checkBox = std::make_unique<QCheckBox>(tr("Delete unfinished file(s)"));
         checkBox->setChecked(OxPref::value(PrefKey::ConvertCheckboxState, int(Qt::Checked)).toInt() != 0);
         deleteBox = checkBox.get();
         if (addToQuestion(box, deleteBox)) {
