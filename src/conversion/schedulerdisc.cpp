@@ -3,9 +3,8 @@
 
 #include "conversion/convertcontroller.h"
 
-#include "conversion/oxconsoleprocess.h"
+#include "conversion/schedulertasks_p.h"
 #include "framework/oxdisc.h"
-#include "items/oxmtaskitem.h"
 #include "items/writelog.h"
 
 namespace {
@@ -14,9 +13,9 @@ namespace {
 // while its engine is starting.
 bool holdsItsDisc(OxmTaskItem *item, bool startingEngineHolds)
 {
-    if (item->status(Oxm::StatusStatusRole).toInt() == Oxm::Working || item->isDecodeDetermined())
+    if (SchedulerTasks::statusOf(item) == Oxm::Working || item->isDecodeDetermined())
         return true;
-    return startingEngineHolds && item->getTp() && item->getTp()->state() == QProcess::Starting;
+    return startingEngineHolds && SchedulerTasks::hasStartingEngine(item);
 }
 
 // The disc's root is compared as text, after upper-casing both sides.

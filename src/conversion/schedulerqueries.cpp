@@ -3,13 +3,16 @@
 
 #include "conversion/convertcontroller.h"
 
-#include "items/oxmtaskitem.h"
+#include "conversion/schedulertasks_p.h"
 #include "items/oxmtaskitemmodel.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 
 namespace {
+
+using SchedulerTasks::isChecked;
+using SchedulerTasks::statusOf;
 
 bool isSessionStatus(int status)
 {
@@ -23,16 +26,6 @@ bool isSessionStatus(int status)
     default:
         return false;
     }
-}
-
-int statusOf(const OxmTaskItem *item)
-{
-    return item->status(Oxm::StatusStatusRole).toInt();
-}
-
-bool isChecked(const OxmTaskItem *item)
-{
-    return item->checkState() == Qt::Checked;
 }
 
 // Converting (waiting counts) or transferring: exactly the session statuses.

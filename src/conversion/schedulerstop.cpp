@@ -6,18 +6,18 @@
 
 #include "conversion/convertcontroller.h"
 
-#include "conversion/oxconsoleprocess.h"
+#include "conversion/schedulertasks_p.h"
 #include "conversion/todevicemanger.h"
 #include "framework/oxmessagebox.h"
 #include "framework/oxpref.h"
 #include "itemdata/propkeys.h"
 #include "items/converttaskproductinfo.h"
 #include "items/oxmconverttaskutils.h"
-#include "items/oxmtaskitem.h"
 #include "items/writelog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -41,20 +41,9 @@ constexpr QSize LiftedMaximumSize{10000, 10000};
 
 using TaskList = QList<QPointer<OxmTaskItem>>;
 
-int statusOf(const OxmTaskItem *item)
-{
-    return item->status(Oxm::StatusStatusRole).toInt();
-}
-
-bool isChecked(const OxmTaskItem *item)
-{
-    return item->checkState() == Qt::Checked;
-}
-
-bool hasStartingEngine(OxmTaskItem *item)
-{
-    return item->getTp() && item->getTp()->state() == QProcess::Starting;
-}
+using SchedulerTasks::hasStartingEngine;
+using SchedulerTasks::isChecked;
+using SchedulerTasks::statusOf;
 
 // A counter of the selection that is about to drop below 0 was already out of step; the recount that follows
 // mends it.
@@ -119,16 +108,15 @@ int waitSliceMs(int ms)
 
 QString stopQuestionText(bool withDelete, bool transferring)
 {
-    const auto translate = [](const char *text) { return QCoreApplication::translate("ConvertController", text); };
     QString text;
     if (transferring)
-        text = translate("Are you sure you want to cancel all the tasks?");
+        text = ConvertController::tr("Are you sure you want to cancel all the tasks?");
     else if (ConvertTaskProductInfo::instance()->isDVDRipper())
-        text = translate("Are you sure you want to stop ripping?");
+        text = ConvertController::tr("Are you sure you want to stop ripping?");
     else
-        text = translate("Are you sure you want to stop converting?");
+        text = ConvertController::tr("Are you sure you want to stop converting?");
     if (withDelete)
-        text += u'\n' + translate("Some of the unfinished files cannot be played properly.");
+        text += u'\n' + ConvertController::tr("Some of the unfinished files cannot be played properly.");
     return text;
 }
 
@@ -261,8 +249,7 @@ bool ConvertController::showStopQuestion(bool withDelete, bool transferring)
     std::unique_ptr<QCheckBox> leftOut;
     QCheckBox *deleteBox = nullptr;
     if (withDelete) {
-        auto checkBox =
-            std::make_unique<QCheckBox>(QCoreApplication::translate("ConvertController", "Delete unfinished file(s)"));
+        auto checkBox = std::make_unique<QCheckBox>(tr("Delete unfinished file(s)"));
         checkBox->setChecked(OxPref::value(PrefKey::ConvertCheckboxState, int(Qt::Checked)).toInt() != 0);
         deleteBox = checkBox.get();
         if (addToQuestion(box, deleteBox)) {
@@ -293,26 +280,18 @@ void ConvertController::waitForFinish(QList<OxmTaskItem *> &items, int ms)
     };
 
     if (ms > 0) {
-        // One round of events at least, so that engines that have already ended are seen to.
+        QElapsedTimer clock;
+        clock.start();
+        // One round of the events already there, so that engines that have already ended are seen to at once.
         QCoreApplication::processEvents(QEventLoop::AllEvents, waitSliceMs(ms));
-        if (!dropEnded()) {
-            QEventLoop loop;
-            QTimer slice;
-            slice.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&slice, &QTimer::timeout, &loop, [&] {
-                if (dropEnded())
-                    loop.quit();
-            });
-            for (const QPointer<OxmTaskItem> &item : std::as_const(running)) {
-                QObject::connect(item, &OxmTaskItem::tpFinished, &loop, [&] {
-                    if (dropEnded())
-                        loop.quit();
-                });
-            }
-            QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-            slice.start(waitSliceMs(ms));
-            loop.exec();
-        }
+        // Events are handled here rather than in an event loop of our own, which would return at once once the
+        // application has been told to quit: the stop before quitting is the one that must wait. The slice timer
+        // wakes the wait when no other event comes.
+        QTimer slice;
+        slice.setTimerType(Qt::PreciseTimer);
+        slice.start(waitSliceMs(ms));
+        while (!dropEnded() && clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     dropEnded();
     items.clear();

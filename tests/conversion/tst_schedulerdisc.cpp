@@ -187,6 +187,26 @@ private slots:
         later->killEngineSilently();
     }
 
+    // The filler starts an engine that is still starting; the level reaches it once it runs.
+    void aStartedEngineTakesTheStoredLevel()
+    {
+        Test::ClipRecipe recipe;
+        recipe.seconds = 2.0;
+        OxmTaskItem *item = m_tree.add(ItemDefines::Video);
+        item->setUrl(Test::makeClip(m_local + "/level.mkv", recipe));
+        item->setTargetUrl(Test::makeFolder());
+        item->itemData()->profile().setParam(Param::ExtName, "mp4");
+        scheduler()->setProcessPriority(2);
+        scheduler()->slotUpdateMaxTpCount(2);
+        QSignalSpy started(scheduler(), &ConvertController::tpStarted);
+        QVERIFY(scheduler()->startTp());
+        QVERIFY(started.wait(RunTimeoutMs));
+        QCOMPARE(niceOf(item), 19);
+        QVERIFY(scheduler()->stopAllTask(false, false, true, RunTimeoutMs));
+        QCOMPARE(item->getTp(), nullptr);
+        scheduler()->setProcessPriority(0);
+    }
+
     void oneRunPerDiscImage()
     {
         // Two titles read from one mounted image, and free slots for both.

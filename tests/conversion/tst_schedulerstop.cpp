@@ -72,9 +72,9 @@ class TestSchedulerStop : public QObject
 
     static ConvertController *scheduler() { return ConvertController::instance(); }
 
-    OxmTaskItem *addTask(Oxm::TaskStatus status, bool checked = true)
+    OxmTaskItem *addTask(Oxm::TaskStatus status, bool checked = true, OxmTaskItem *parent = nullptr)
     {
-        OxmTaskItem *item = m_tree.add(ItemDefines::Video);
+        OxmTaskItem *item = m_tree.add(ItemDefines::Video, parent);
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         item->setStatus(status, Oxm::StatusStatusRole);
         return item;
@@ -188,6 +188,26 @@ private slots:
         QCOMPARE(scheduler()->pausedTaskCountInSelection(), 1);
         QCOMPARE(scheduler()->pendingTaskCountInSelection(), 0);
         QCOMPARE(scheduler()->waitingTaskCountInSelection(), 0);
+    }
+
+    // Parents and children alike, level by level and each level in row order.
+    void tasksArePausedAndStoppedLevelByLevel()
+    {
+        OxmTaskItem *first = addTask(Oxm::Pending);
+        OxmTaskItem *child = addTask(Oxm::Pending, true, first);
+        OxmTaskItem *second = addTask(Oxm::Pending);
+        const QList<OxmTaskItem *> levelOrder{first, second, child};
+        QList<OxmTaskItem *> changed;
+        for (OxmTaskItem *item : levelOrder)
+            connect(item, &OxmTaskItem::statusChanged, this, [&changed](OxmTaskItem *item) { changed.append(item); });
+        scheduler()->pauseTp();
+        QCOMPARE(changed, levelOrder);
+
+        for (OxmTaskItem *item : levelOrder)
+            item->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
+        changed.clear();
+        QVERIFY(scheduler()->stopAllTask(false, false, false, 0));
+        QCOMPARE(changed, levelOrder);
     }
 
     void nothingBusyIsNotAsked()
@@ -314,6 +334,26 @@ private slots:
         QCOMPARE(stubborn->getTp(), nullptr);
     }
 
+    // The stop before quitting: the application was told to quit, and its engines are still waited for.
+    void theWaitHoldsWhileTheApplicationQuits()
+    {
+        OxmTaskItem *stubborn = addStubbornEngine();
+        QVERIFY(stubborn);
+        QList<OxmTaskItem *> items{stubborn};
+        qint64 waited = -1;
+        QTimer::singleShot(0, this, [&] {
+            QCoreApplication::quit();
+            QElapsedTimer clock;
+            clock.start();
+            scheduler()->waitForFinish(items, 300);
+            waited = clock.elapsed();
+        });
+        QCoreApplication::exec();
+        QVERIFY2(waited >= 300 && waited < 2000, qPrintable(QString::number(waited)));
+        QCOMPARE(items, QList<OxmTaskItem *>{stubborn});
+        stubborn->killEngineSilently();
+    }
+
     void theWaitDropsTasksThatGoAway()
     {
         OxmTaskItem *stubborn = addStubbornEngine();
@@ -380,17 +420,22 @@ private slots:
 
     void aStopLeavesNoProcessAndKeepsTheFileAsChosen_data()
     {
+        QTest::addColumn<bool>("ask");
         QTest::addColumn<bool>("deleteUnfinished");
         QTest::addColumn<bool>("paused");
-        QTest::newRow("kept") << false << false;
-        QTest::newRow("deleted") << true << false;
-        QTest::newRow("kept while paused") << false << true;
+        QTest::newRow("kept") << true << false << false;
+        QTest::newRow("deleted") << true << true << false;
+        QTest::newRow("kept while paused") << true << false << true;
+        // The remembered choice keeps files; a stop that does not ask deletes them all the same.
+        QTest::newRow("deleted without asking") << false << true << false;
     }
 
     void aStopLeavesNoProcessAndKeepsTheFileAsChosen()
     {
+        QFETCH(bool, ask);
         QFETCH(bool, deleteUnfinished);
         QFETCH(bool, paused);
+        OxPref::setValue(PrefKey::ConvertCheckboxState, int(Qt::Unchecked));
         OxmTaskItem *item = startRealTask();
         QVERIFY(item);
         QVERIFY(waitForOutput(item));
@@ -399,14 +444,14 @@ private slots:
         const qint64 pid = item->getTp()->processId();
         const QString target = item->itemData()->targetPath();
         const QuestionAnswers answers(Button::Yes, deleteUnfinished);
-        QVERIFY(scheduler()->stopAllTask(true, true, true, 10000));
-        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(scheduler()->stopAllTask(ask, true, true, 10000));
+        QCOMPARE(answers.texts.size(), ask ? 1 : 0);
         QCOMPARE(item->getTp(), nullptr);
         QVERIFY(processGroupIsGone(pid));
         QCOMPARE(resultOf(item), int(Oxm::Aborted));
         QCOMPARE(QFile::exists(target), !deleteUnfinished);
         QCOMPARE(OxPref::value(PrefKey::ConvertCheckboxState).toInt(),
-                 int(deleteUnfinished ? Qt::Checked : Qt::Unchecked));
+                 int(deleteUnfinished && ask ? Qt::Checked : Qt::Unchecked));
         QFile::remove(target);
     }
 
