@@ -332,13 +332,18 @@ void TestLoadController::selectsNewRowsWhereASortedProxyShowsThem()
     ImportList list;
     for (const char *name : {"b", "d"})
         list.tree.add(ItemDefines::Video, nullptr, {{Prop::Name, QString::fromLatin1(name)}});
-    list.proxy.sort(list.tree.column(ColumnKey::Name), Qt::DescendingOrder);
+    // The person sorts by name while the files come in: the new rows lie apart in the view.
+    const int nameColumn = list.tree.column(ColumnKey::Name);
+    QObject::connect(list.controller, &LoadController::ipFinished, &list.view,
+                     [&] { list.proxy.sort(nameColumn, Qt::DescendingOrder); });
     QVERIFY(list.import([&](LoadController &c) { c.addEverything({m_clip, m_song}, true); }));
 
+    const auto shownName = [&](int row) { return list.proxy.index(row, nameColumn).data().toString(); };
+    QCOMPARE((QStringList{shownName(0), shownName(1), shownName(2), shownName(3)}),
+             (QStringList{"song", "d", "clip", "b"}));
     QCOMPARE(list.selectedTasks(), (QSet<const OxmTaskItem *>{list.top(2), list.top(3)}));
     QCOMPARE(list.currentTask(), list.top(2));
-    for (const QItemSelectionRange &range : list.view.selectionModel()->selection())
-        QCOMPARE(range.model(), &list.proxy);
+    QCOMPARE(list.view.selectionModel()->selection().size(), 2);
 }
 
 void TestLoadController::aRunWithoutRowsClearsTheSelection()
