@@ -1,15 +1,3 @@
-#include "items/loadsettings.h"
-
-bool LoadSettings::mediaTypeAllowed(MediaLoader::LoadType)
-{
-    return true;
-}
-
-QList<MediaLoader::LoadType> LoadSettings::allowedMediaTypeList()
-{
-    return {};
-}
-
 #include "items/oxmtaskitem.h"
 
 // The index service comes with the frame-serving scripts; until it does, no source is indexed ahead.

@@ -1,0 +1,265 @@
+#include "controllers/loadcontroller.h"
+
+#include "view/oxmtaskitemview.h"
+
+#include "itemdata/oxmtaskitemassist.h"
+#include "items/loadsettings.h"
+#include "items/oxmconverttaskutils.h"
+#include "items/oxmtaskitem.h"
+#include "items/oxmtaskitemmodel.h"
+#include "items/writelog.h"
+
+#include "framework/oxpref.h"
+#include "loader/medialoader.h"
+
+#include <QAbstractProxyModel>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+#include <algorithm>
+#include <map>
+
+LoadController::LoadController(QWidget *parent, OxmTaskItemModel *model, QTreeView *view)
+    : QObject(parent), m_model(model), m_view(view)
+{
+    MediaLoader::setOxminfoPath(OxmConvertTaskUtils::s_oxminfoCmd());
+    MediaLoader::setWindowTitle(OxPref::product_name());
+    if (auto *taskView = qobject_cast<OxmTaskItemView *>(view))
+        connect(taskView, &OxmTaskItemView::dropFiles, this, &LoadController::addEverything);
+}
+
+LoadController::~LoadController() = default;
+
+QWidget *LoadController::parentWidget() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
+
+// --- Imports ---
+
+void LoadController::addEverything(const QStringList &files, bool recursive)
+{
+    beginAddItems();
+    newRun(MediaRecords | PictureRecords | DvdRecords | CdRecords | CdDbRecords | InvalidRecords)
+        ->startLoadAnything(files, LoadSettings::sourceSuffix(), LoadSettings::allowedMediaTypeList(), recursive);
+}
+
+void LoadController::addFiles(const QStringList &files)
+{
+    QList<MediaLoader::Media> media;
+    const QStringList &suffixes = LoadSettings::sourceSuffix();
+    for (const QString &path : files) {
+        if (OxmConvertTaskUtils::isPicture(path))
+            media.append({path, MediaLoader::PictureType});
+        else if (suffixes.isEmpty() || suffixes.contains(QFileInfo(path).suffix().toUpper()))
+            media.append({path, MediaLoader::MediaType});
+    }
+    if (media.isEmpty())
+        return;
+    if (QItemSelectionModel *selection = m_view->selectionModel())
+        selection->clear();
+    beginAddItems();
+    newRun(InvalidRecords | MediaRecords | PictureRecords)->startLoadFiles(media);
+}
+
+void LoadController::addPictures(const QStringList &files)
+{
+    beginAddItems();
+    newRun(InvalidRecords | PictureRecords)->startLoadPictures(files);
+}
+
+void LoadController::addDVD(const QString &dirPath)
+{
+    beginAddItems();
+    newRun(DvdRecords | DvdDbRecords)->startLoadDVD(dirPath, true);
+}
+
+void LoadController::addDVDFolder(const QString &path)
+{
+    beginAddItems();
+    newRun(DvdRecords | InvalidRecords)->startLoadDVDFolders({path});
+}
+
+void LoadController::addDVDISO(const QStringList &paths)
+{
+    beginAddItems();
+    newRun(DvdRecords | InvalidRecords)->startLoadDVDISOs(paths);
+}
+
+void LoadController::addDVDIfos(const QStringList &paths)
+{
+    beginAddItems();
+    newRun(DvdRecords | InvalidRecords)->startLoadDVDIfos(paths);
+}
+
+void LoadController::addCD(const QString &path)
+{
+    beginAddItems();
+    newRun(CdRecords | CdDbRecords)->startLoadCD(QDir(path).absolutePath(), true);
+}
+
+// A Blu-ray import leaves the join-queue decision of the last import in force.
+void LoadController::addBD(const QString &path)
+{
+    newRun(BluRayRecords | InvalidRecords)->startLoadBD(path, true);
+}
+
+// --- Runs ---
+
+MediaLoader *LoadController::newRun(unsigned records)
+{
+    // The loader deletes itself once its end is delivered; the view deletes the ones still running with itself.
+    auto *loader = new MediaLoader(parent());
+    m_runs.insert(loader, {});
+    connect(loader, &QObject::destroyed, this, [this](QObject *gone) { m_runs.remove(gone); });
+
+    // The loader's thread waits in each record until its slot has run here, so the record may be read in place.
+    constexpr auto blocking = Qt::BlockingQueuedConnection;
+    if (records & MediaRecords)
+        connect(loader, &MediaLoader::addAVItem, this, &LoadController::slotAddAVFile, blocking);
+    if (records & InvalidRecords)
+        connect(loader, &MediaLoader::addInvalidItem, this, &LoadController::slotAddInvalidItem, blocking);
+    if (records & PictureRecords) {
+        connect(loader, &MediaLoader::addPicturesRoot, this, &LoadController::slotAddPicturesRoot, blocking);
+        connect(loader, &MediaLoader::addPicture, this, &LoadController::slotAddPicture, blocking);
+    }
+    if (records & DvdRecords) {
+        connect(loader, &MediaLoader::addDVDRoot, this, &LoadController::slotAddDVDRoot, blocking);
+        connect(loader, &MediaLoader::addDVDTitle, this, &LoadController::slotAddDVDTitle, blocking);
+    }
+    if (records & DvdDbRecords)
+        connect(loader, &MediaLoader::DVDDBLoaded, this, &LoadController::slotDVDDBLoaded, blocking);
+    if (records & CdRecords)
+        connect(loader, &MediaLoader::CDLoaded, this, &LoadController::slotAddCD, blocking);
+    if (records & CdDbRecords)
+        connect(loader, &MediaLoader::CDDBLoaded, this, &LoadController::slotCDDBLoaded, blocking);
+    if (records & BluRayRecords) {
+        connect(loader, &MediaLoader::addBDRoot, this, &LoadController::slotAddBDRoot, blocking);
+        connect(loader, &MediaLoader::addBDTitle, this, &LoadController::slotAddBDTitle, blocking);
+    }
+    connect(loader, &MediaLoader::importStarted, this, &LoadController::slotImportStarted);
+    connect(loader, &MediaLoader::importEnd, this, &LoadController::slotImportEnd);
+    return loader;
+}
+
+LoadController::Run *LoadController::currentRun()
+{
+    const auto run = m_runs.find(sender());
+    return run == m_runs.end() ? nullptr : &run.value();
+}
+
+OxmTaskItem *LoadController::runRoot(int number)
+{
+    Run *run = currentRun();
+    OxmTaskItem *root = run ? run->roots.value(number).data() : nullptr;
+    if (!root || !m_model->contains(root)) {
+        OXM_LOG_POINT();
+        return nullptr;
+    }
+    return root;
+}
+
+void LoadController::noteRunRoot(int number, OxmTaskItem *root)
+{
+    if (Run *run = currentRun())
+        run->roots.insert(number, root);
+}
+
+// --- A run's start and end ---
+
+void LoadController::slotImportStarted()
+{
+    m_rowCountAtImportStart = m_model->rowCount();
+}
+
+void LoadController::slotImportEnd()
+{
+    bool hasAudio = false;
+    QModelIndexList newRows;
+    for (int row = m_rowCountAtImportStart; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row, 0);
+        expandRow(index);
+        const OxmTaskItem *item = m_model->getItem(index);
+        hasAudio = hasAudio || item->isAudioNode() || item->isAudioCD() || item->isAudioCUE();
+        newRows.append(index);
+    }
+
+    QString url;
+    QString group;
+    m_model->getCurrentProfile(url, group);
+    const bool suits =
+        OxmTaskItemAssist::isProfileValid(url, {m_model->targetUrl()}, hasAudio, {m_model->getTargetDeviceFamily()});
+    if (!suits) {
+        // The new tasks with everything below them, so that the profile chosen next reaches them all.
+        const QModelIndexList tops = newRows;
+        for (const QModelIndex &top : tops) {
+            m_model->getItem(top)->forEachDescendant([&](OxmTaskItem *below) {
+                newRows.append(m_model->indexOf(below));
+                return true;
+            });
+        }
+    }
+    selectNewRows(newRows);
+    if (!suits)
+        emit setCurrentProfile(url, group);
+
+    if (Run *run = currentRun())
+        joinWaitingGroups(*run);
+    emit loadingFinished();
+}
+
+QModelIndex LoadController::toView(const QModelIndex &index) const
+{
+    if (!index.isValid() || m_view->model() == m_model)
+        return index;
+    if (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m_view->model()))
+        return proxy->mapFromSource(index);
+    OXM_LOG_POINT();
+    return {};
+}
+
+void LoadController::expandRow(const QModelIndex &index)
+{
+    if (m_model->rowCount(index) == 0 || m_view->isExpanded(toView(index)))
+        return;
+    m_model->setExpanded(index);
+}
+
+QItemSelection LoadController::viewRows(const QModelIndexList &rows) const
+{
+    // A block of the task model is scattered in a sorted proxy: each row is mapped on its own, then the rows of
+    // each parent are merged into as few ranges as they allow.
+    std::map<QModelIndex, QList<int>> rowsByParent;
+    for (const QModelIndex &row : rows) {
+        if (const QModelIndex shown = toView(row); shown.isValid())
+            rowsByParent[shown.parent()].append(shown.row());
+    }
+    const QAbstractItemModel *shownModel = m_view->model();
+    QItemSelection selection;
+    for (auto &[parent, numbers] : rowsByParent) {
+        std::sort(numbers.begin(), numbers.end());
+        const int lastColumn = shownModel->columnCount(parent) - 1;
+        for (qsizetype first = 0; first < numbers.size();) {
+            qsizetype last = first;
+            while (last + 1 < numbers.size() && numbers[last + 1] <= numbers[last] + 1)
+                ++last;
+            selection.append(QItemSelectionRange(shownModel->index(numbers[first], 0, parent),
+                                                 shownModel->index(numbers[last], lastColumn, parent)));
+            first = last + 1;
+        }
+    }
+    return selection;
+}
+
+void LoadController::selectNewRows(const QModelIndexList &rows)
+{
+    QItemSelectionModel *selection = m_view->selectionModel();
+    if (!selection) {
+        OXM_LOG_POINT();
+        return;
+    }
+    selection->setCurrentIndex(toView(m_model->index(m_rowCountAtImportStart, 0)), QItemSelectionModel::NoUpdate);
+    selection->select(viewRows(rows), QItemSelectionModel::ClearAndSelect);
+}
