@@ -156,7 +156,7 @@ ToDeviceManger::TransferStatus ToDeviceManger::runDeviceTool(const QString &prog
     bool killed = false;
     while (m_process->state() != QProcess::NotRunning) {
         if (!killed && m_status.load() == CancelRequested) {
-            m_process->kill();
+            m_process->killGroup();
             killed = true;
         }
         m_process->waitForFinished(ToolPollMs);

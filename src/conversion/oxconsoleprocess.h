@@ -46,6 +46,8 @@ public:
     bool pause();
     bool resume();
     void stop();
+    // Kills the child's whole group at once, without the quit request of stop().
+    void killGroup();
     // Answers false without a child, or when the system refuses the value (only a privileged user may lower it).
     bool setPriority(OXPROCESS_PRIORITY value);
 
@@ -75,7 +77,6 @@ protected:
 
 private:
     bool signalGroup(int signalNumber) const;
-    void killGroup();
 
     QString m_program;
     QStringList m_arguments;
