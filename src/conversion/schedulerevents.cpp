@@ -198,6 +198,8 @@ void ConvertController::testSessionEnd()
 
 void ConvertController::endSession(bool succeeded)
 {
+    // A removal still waiting for the event loop was part of this session: its end is told now, once.
+    m_removalFreedSlot = false;
     m_bankedElapsed = 0;
     clearSessionRecords();
     emit tpInfoChanged(tpProgress());
@@ -332,6 +334,8 @@ void ConvertController::runTakenOver(OxmTaskItem *from, OxmTaskItem *to)
     const Oxm::TaskStatus status = statusOf(from);
     noteSessionStatus(to, status);
     noteSessionStatus(from, Oxm::Idle);
+    if (m_transferringItems.remove(from))
+        m_transferringItems.insert(to);
     // The counts stay as they are, now held by the other task; the one left behind holds no run, and its removal
     // must not give them back. Silently: the scheduler has already moved what the change would touch.
     const QSignalBlocker blocker(from);

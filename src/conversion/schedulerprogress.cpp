@@ -7,6 +7,7 @@
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -128,7 +129,10 @@ QString ConvertController::tpProgressText(bool firstLineOnly) const
     const QString second =
         (tr("Elapsed time:") + QStringLiteral(" %1 \n")).arg(OxmConvertTaskUtils::timeString(elapsed, true));
     // A transferring task is counted as completed already; failed tasks have left the session statuses.
-    const int remaining = inSession - int(m_transferringItems.size());
+    // Counted as the session's tasks are: those of the bound model.
+    const auto transferring = std::count_if(m_transferringItems.cbegin(), m_transferringItems.cend(),
+                                            [this](const OxmTaskItem *item) { return item->model() == m_model; });
+    const int remaining = inSession - int(transferring);
     const int total = remaining + m_completedTpCount + m_failedTpCount;
     const QString third =
         (tr("Total tasks:") + QStringLiteral(" %1 ,") + tr("Completed:") + QStringLiteral(" <b>%2</b>, ")

@@ -32,6 +32,13 @@ Oxm::TaskStatus statusOf(const OxmTaskItem *task)
     return Oxm::TaskStatus(task->status(Oxm::StatusStatusRole).toInt());
 }
 
+// A checked task that the start of the checked tasks queues, or leaves queued. A transfer under way would report on a
+// new run and delete its output, so its task is left alone.
+bool isQueueable(const OxmTaskItem *task)
+{
+    return task->isConvertable() && isChecked(task) && statusOf(task) != Oxm::Transferring;
+}
+
 // Converted, and not changed since.
 bool isConverted(const OxmTaskItem *task)
 {
@@ -69,13 +76,12 @@ bool ConvertController::startTp()
         return false;
     const OxmTaskItem *root = m_model->rootItem();
     const bool asks = !root->forEachDescendantByLevel(
-        [](const OxmTaskItem *task) { return !(task->isConvertable() && isChecked(task) && isConverted(task)); });
+        [](const OxmTaskItem *task) { return !(isQueueable(task) && isConverted(task)); });
     if (asks && !confirmReconvert(m_view))
         return false;
 
-    root->forEachDescendantByLevel([](const OxmTaskItem *visited) {
-        auto *task = const_cast<OxmTaskItem *>(visited);
-        if (!task->isConvertable() || !isChecked(task))
+    root->forEachDescendantByLevel([](OxmTaskItem *task) {
+        if (!isQueueable(task))
             return true;
         task->itemData()->setDataDirty(true);
         switch (statusOf(task)) {
@@ -84,8 +90,6 @@ bool ConvertController::startTp()
             break;
         case Oxm::Pending:
         case Oxm::Working:
-        // A transfer under way would report on the new run and delete its output.
-        case Oxm::Transferring:
             break;
         default:
             makeWaiting(task);

@@ -14,16 +14,22 @@
 #include "support/sandbox.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTreeView>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
 constexpr int RunTimeoutMs = 15000;
 // Long enough for a second, wrong end of a session to show.
 constexpr int SettleMs = 300;
+// Longer than a second, so that a session clock that runs shows in a text of whole seconds.
+constexpr int ClockTickMs = 1200;
 
 int statusOf(const OxmTaskItem *task)
 {
@@ -33,6 +39,12 @@ int statusOf(const OxmTaskItem *task)
 int resultOf(const OxmTaskItem *task)
 {
     return task->status(Oxm::StatusResultRole).toInt();
+}
+
+// Every question is answered Yes.
+QDialogButtonBox::StandardButton answerYes(const OxMessageBox &)
+{
+    return QDialogButtonBox::Yes;
 }
 
 } // namespace
@@ -68,6 +80,27 @@ private:
     }
 
     QString nameOf(const OxmTaskItem *task) const { return task->itemData()->name(); }
+
+    // The tasks of the tree, parents first.
+    QList<OxmTaskItem *> allTasks() const
+    {
+        QList<OxmTaskItem *> tasks;
+        m_tree->model.rootItem()->forEachDescendant([&](OxmTaskItem *task) {
+            tasks.append(task);
+            return true;
+        });
+        return tasks;
+    }
+
+    QList<OxmTaskItem *> tasksIn(std::initializer_list<Oxm::TaskStatus> statuses) const
+    {
+        QList<OxmTaskItem *> found;
+        for (OxmTaskItem *task : allTasks()) {
+            if (std::find(statuses.begin(), statuses.end(), statusOf(task)) != statuses.end())
+                found.append(task);
+        }
+        return found;
+    }
 
     // Names the tasks that the scheduler reports started and finished, and the most that ran at once.
     void watch()
@@ -117,7 +150,7 @@ private slots:
         qputenv("OXM_SCRIPTED_ENGINE", m_engineFolder.toUtf8());
         OxPref::setValue("show_info", false);
         QVERIFY(QFileInfo(OxmConvertTaskUtils::s_encCmd()).isExecutable());
-        OxMessageBox::setAnswerHook([](const OxMessageBox &) { return QDialogButtonBox::Yes; });
+        OxMessageBox::setAnswerHook(answerYes);
     }
 
     void init()
@@ -170,12 +203,7 @@ private slots:
         QCOMPARE(ends.constFirst().constFirst().toBool(), true);
         QCOMPARE(m_started, QStringList({"A", "B1", "B", "C"}));
         QCOMPARE(m_mostAtOnce, qMin(limit, 4));
-        QList<OxmTaskItem *> tasks;
-        m_tree->model.rootItem()->forEachDescendant([&](OxmTaskItem *task) {
-            tasks.append(task);
-            return true;
-        });
-        for (const OxmTaskItem *task : std::as_const(tasks)) {
+        for (const OxmTaskItem *task : allTasks()) {
             QCOMPARE(statusOf(task), int(Oxm::Idle));
             QCOMPARE(resultOf(task), int(Oxm::Done));
             QCOMPARE(task->checkState(), int(Qt::Unchecked));
@@ -357,6 +385,178 @@ private slots:
         QCOMPARE(m_started, QStringList({"A", "C"}));
     }
 
+    // A removal is told from the event loop; a session that another task's end closes first is not ended again.
+    void aRemovalOvertakenBySessionEndEndsNothingMore()
+    {
+        plan({"hang"});
+        addTask("A");
+        OxmTaskItem *failing = addTask("B");
+        QFile::remove(failing->url());
+        scheduler()->slotUpdateMaxTpCount(1);
+        QSignalSpy ends(scheduler(), qOverload<bool>(&ConvertController::tpFinished));
+        QVERIFY(scheduler()->startTp());
+        QTRY_COMPARE_WITH_TIMEOUT(m_started, QStringList{"A"}, RunTimeoutMs);
+
+        QVERIFY(m_tree->model.removeRows(0, 1));
+        // Before the removal's turn, the freed slot goes to a task whose start check fails: the session is over.
+        scheduler()->slotUpdateMaxTpCount(2);
+        QCOMPARE(ends.count(), 1);
+        waitForSessionEnd(ends);
+        QCOMPARE(ends.constFirst().constFirst().toBool(), false);
+    }
+
+    void aStartedEngineTakesTheStoredPriority()
+    {
+        plan({"hang"});
+        OxmTaskItem *task = addTask("A");
+        scheduler()->setProcessPriority(2);
+        const auto restore = qScopeGuard([this] { scheduler()->setProcessPriority(0); });
+        scheduler()->slotUpdateMaxTpCount(1);
+        QSignalSpy ends(scheduler(), qOverload<bool>(&ConvertController::tpFinished));
+        QVERIFY(scheduler()->startTp());
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(task), int(Oxm::Working), RunTimeoutMs);
+        QCOMPARE(::getpriority(PRIO_PROCESS, id_t(task->getTp()->processId())), 19);
+        task->quitTp(false);
+        waitForSessionEnd(ends);
+    }
+
+    // Failed tasks have left the session's statuses and a transferring one is completed already; while only paused
+    // tasks are left the session clock stands still.
+    void theProgressTextCountsTheSession()
+    {
+        plan({"hang", "ok"});
+        OxmTaskItem *paused = addTask("A");
+        for (const char *name : {"B1", "B2"})
+            QFile::remove(addTask(name)->url());
+        OxmTaskItem *done = addTask("C");
+        for (OxmTaskItem *task : {paused, done})
+            task->itemData()->setPropValue(Prop::Duration, "00:00:04");
+        // The task takes at most one progress line in this time, counted from its making.
+        QTest::qWait(500);
+        QCOMPARE(scheduler()->tpProgressText(false), QString());
+        scheduler()->slotUpdateMaxTpCount(1);
+        QSignalSpy ends(scheduler(), qOverload<bool>(&ConvertController::tpFinished));
+        QVERIFY(scheduler()->startTp());
+
+        // One second into the first task's four, of eight in all.
+        QTRY_COMPARE_WITH_TIMEOUT(scheduler()->tpProgress(), 12.5, RunTimeoutMs);
+        const QRegularExpression firstLine(
+            QStringLiteral(R"(^Completed: <b>12\.5%</b> \| Time Remaining: <b>\d\d:\d\d:\d\d</b>\n$)"));
+        QVERIFY2(firstLine.match(scheduler()->tpProgressText(true)).hasMatch(),
+                 qPrintable(scheduler()->tpProgressText(true)));
+        waitForEngineRuns(1);
+
+        paused->pauseTp();
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished, QStringList({"B1", "B2", "C"}), RunTimeoutMs);
+        const QRegularExpression wholeText(
+            QStringLiteral(R"(^Completed: <b>62\.5%</b> \| Time Remaining: <b>\d\d:\d\d:\d\d</b>\n)"
+                           R"(Elapsed time: \d\d:\d\d:\d\d \n)"
+                           R"(Total tasks: 4 ,Completed: <b>1</b>, Failed: 2, Remaining: 1$)"));
+        const QString whilePaused = scheduler()->tpProgressText(false);
+        QVERIFY2(wholeText.match(whilePaused).hasMatch(), qPrintable(whilePaused));
+        QTest::qWait(ClockTickMs);
+        QCOMPARE(scheduler()->tpProgressText(false), whilePaused);
+
+        done->setStatus(int(Oxm::Transferring), Oxm::StatusStatusRole);
+        QVERIFY2(
+            scheduler()->tpProgressText(false).endsWith("Total tasks: 4 ,Completed: <b>1</b>, Failed: 2, Remaining: 1"),
+            qPrintable(scheduler()->tpProgressText(false)));
+        done->setStatus(int(Oxm::Idle), Oxm::StatusStatusRole);
+
+        paused->quitTp(false);
+        waitForSessionEnd(ends);
+        QCOMPARE(scheduler()->tpProgressText(false), QString());
+    }
+
+    void aSeededSessionAlwaysSettles_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {1u, 20240611u, 424242u})
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+
+    // Starts, pauses, resumes, stops, removals and engines that fail or crash, in an order that the seed repeats:
+    // a session ends only when nothing runs, once, and afterwards every slot is free and nothing is paused.
+    void aSeededSessionAlwaysSettles()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const QStringList acts{"hang", "hang", "ok", "fail", "crash"};
+        QStringList engines;
+        for (int start = 0; start < 64; ++start)
+            engines.append(acts.at(random.bounded(int(acts.size()))));
+        plan(engines);
+        constexpr int Limit = 2;
+        scheduler()->slotUpdateMaxTpCount(Limit);
+        int made = 0;
+        const auto addOne = [&] { addTask(QStringLiteral("T%1").arg(made++)); };
+        for (int i = 0; i < 4; ++i)
+            addOne();
+
+        QStringList faults;
+        int ends = 0;
+        bool startedSinceEnd = false;
+        connect(scheduler(), &ConvertController::tpStarted, &m_watch, [&] { startedSinceEnd = true; });
+        connect(scheduler(), qOverload<bool>(&ConvertController::tpFinished), &m_watch, [&](bool) {
+            ++ends;
+            if (!std::exchange(startedSinceEnd, false))
+                faults.append(QStringLiteral("a session ended twice"));
+            if (!tasksIn({Oxm::Working, Oxm::Paused, Oxm::Pending}).isEmpty())
+                faults.append(QStringLiteral("a session ended while a task ran"));
+        });
+        const auto pick = [&](const QList<OxmTaskItem *> &tasks) {
+            return tasks.isEmpty() ? nullptr : tasks.at(random.bounded(int(tasks.size())));
+        };
+
+        for (int step = 0; step < 24; ++step) {
+            switch (random.bounded(6)) {
+            case 0: // start, or resume what is paused
+                scheduler()->startTp();
+                break;
+            case 1:
+                if (OxmTaskItem *task = pick(tasksIn({Oxm::Working})))
+                    task->pauseTp();
+                break;
+            case 2:
+                if (OxmTaskItem *task = pick(tasksIn({Oxm::Waiting, Oxm::Working, Oxm::Paused, Oxm::Pending})))
+                    task->quitTp(false);
+                break;
+            case 3:
+                if (const int rows = m_tree->model.rowCount(); rows > 0)
+                    QVERIFY(m_tree->model.removeRows(random.bounded(rows), 1));
+                break;
+            case 4:
+                addOne();
+                break;
+            default:
+                break; // the engines have their turn
+            }
+            QTest::qWait(random.bounded(150));
+        }
+        for (OxmTaskItem *task : tasksIn({Oxm::Waiting, Oxm::Working, Oxm::Paused, Oxm::Pending}))
+            task->quitTp(false);
+        QTRY_VERIFY_WITH_TIMEOUT(tasksIn({Oxm::Waiting, Oxm::Working, Oxm::Paused, Oxm::Pending}).isEmpty(),
+                                 RunTimeoutMs);
+        QTest::qWait(SettleMs);
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(ends > 0, !m_started.isEmpty());
+        QCOMPARE(scheduler()->tpProgress(), 0.0);
+
+        // Every slot is free: as many new tasks run at once as the limit allows, and their end ends a session.
+        QVERIFY(m_tree->model.removeRows(0, m_tree->model.rowCount()));
+        plan({"hang"});
+        const QList<OxmTaskItem *> probes{addTask("P1"), addTask("P2")};
+        QVERIFY(scheduler()->startTp());
+        QTRY_COMPARE_WITH_TIMEOUT(tasksIn({Oxm::Working}).size(), Limit, RunTimeoutMs);
+        const int endsBefore = ends;
+        for (OxmTaskItem *probe : probes)
+            probe->quitTp(false);
+        QTRY_COMPARE_WITH_TIMEOUT(ends, endsBefore + 1, RunTimeoutMs);
+        QTest::qWait(SettleMs);
+        QCOMPARE(ends, endsBefore + 1);
+        QCOMPARE(faults, QStringList());
+    }
+
     void theSessionProgressSumsTheRecords()
     {
         plan({"hang"});
@@ -439,8 +639,18 @@ private slots:
     {
         OxmTaskItem *task = addTask("A");
         task->setStatus(int(Oxm::Transferring), Oxm::StatusStatusRole);
+        task->itemData()->setDataDirty(false);
+        int questions = 0;
+        OxMessageBox::setAnswerHook([&](const OxMessageBox &) {
+            ++questions;
+            return QDialogButtonBox::Yes;
+        });
+        const auto restore = qScopeGuard([] { OxMessageBox::setAnswerHook(answerYes); });
         QVERIFY(scheduler()->startTp());
         QCOMPARE(statusOf(task), int(Oxm::Transferring));
+        // It stays converted, and nobody is asked about converting it again.
+        QVERIFY(!task->itemData()->isDataDirty());
+        QCOMPARE(questions, 0);
         task->setStatus(int(Oxm::Idle), Oxm::StatusStatusRole);
     }
 };
