@@ -3,6 +3,7 @@
 // and the hand-off of finished outputs to portable players. Also the tasks that leave or hand on their runs.
 
 #include "conversion/convertcontroller.h"
+#include "conversion/schedulertasks_p.h"
 
 #include "conversion/oxmdesterrordialog.h"
 #include "conversion/todevicemanger.h"
@@ -19,19 +20,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-namespace {
-
-Oxm::TaskStatus statusOf(const OxmTaskItem *task)
-{
-    return Oxm::TaskStatus(task->status(Oxm::StatusStatusRole).toInt());
-}
-
-int resultOf(const OxmTaskItem *task)
-{
-    return task->status(Oxm::StatusResultRole).toInt();
-}
-
-} // namespace
+using namespace SchedulerTasks;
 
 void ConvertController::on_statusChanged(OxmTaskItem *ti, Oxm::TaskStatus newStatus, Oxm::TaskStatus oldStatus)
 {

@@ -2,6 +2,7 @@
 // tasks and resumes pending ones in the view's order, within the limit of parallel runs and one run per disc.
 
 #include "conversion/convertcontroller.h"
+#include "conversion/schedulertasks_p.h"
 
 #include "conversion/oxconsoleprocess.h"
 #include "conversion/oxmdesterrordialog.h"
@@ -20,17 +21,9 @@
 
 #include <algorithm>
 
+using namespace SchedulerTasks;
+
 namespace {
-
-bool isChecked(const OxmTaskItem *task)
-{
-    return task->checkState() == Qt::Checked;
-}
-
-Oxm::TaskStatus statusOf(const OxmTaskItem *task)
-{
-    return Oxm::TaskStatus(task->status(Oxm::StatusStatusRole).toInt());
-}
 
 // A checked task that the start of the checked tasks queues, or leaves queued. A transfer under way would report on a
 // new run and delete its output, so its task is left alone.
@@ -61,11 +54,6 @@ bool confirmReconvert(QAbstractItemView *view)
     const auto answer = OxMessageBox::question(text, QString(), QDialogButtonBox::Yes | QDialogButtonBox::No,
                                                OxmConvertTaskUtils::msgBoxParent(view), QDialogButtonBox::No, true);
     return answer == QDialogButtonBox::Yes;
-}
-
-bool isStarting(OxConsoleProcess *engine)
-{
-    return engine && engine->state() == QProcess::Starting;
 }
 
 } // namespace
@@ -212,7 +200,7 @@ bool ConvertController::startCandidate(OxmTaskItem *task)
         // Every engine that is still starting holds a slot until it reports, whatever stage it runs.
         if (task->stage() == OxmTaskItem::DecodeCheck) {
             task->setDecodeDetermined(true);
-        } else if (!isStarting(task->getTp())) {
+        } else if (!hasStartingEngine(task)) {
             return true;
         }
         m_startingItems.insert(task);

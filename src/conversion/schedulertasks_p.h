@@ -12,6 +12,11 @@ inline Oxm::TaskStatus statusOf(const OxmTaskItem *task)
     return Oxm::TaskStatus(task->status(Oxm::StatusStatusRole).toInt());
 }
 
+inline int resultOf(const OxmTaskItem *task)
+{
+    return task->status(Oxm::StatusResultRole).toInt();
+}
+
 // Partly checked is not checked.
 inline bool isChecked(const OxmTaskItem *task)
 {
