@@ -198,6 +198,8 @@ void ConvertController::testSessionEnd()
 
 void ConvertController::endSession(bool succeeded)
 {
+    // A removal that gave back its slot before this end has nothing left to end.
+    m_removalFreedSlot = false;
     m_bankedElapsed = 0;
     clearSessionRecords();
     emit tpInfoChanged(tpProgress());

@@ -66,6 +66,31 @@ private slots:
         QVERIFY(QFileInfo(OxmConvertTaskUtils::s_encCmd()).isExecutable());
     }
 
+    // Found by a sequence: the end that a removal leaves for the event loop came again after the session had ended.
+    void aRemovalAndAnEndInOneGoEndOneSession()
+    {
+        plan("hang\n");
+        Rig rig;
+        Watch watch(rig, 1);
+        const auto makeTask = taskMaker(rig, watch, Test::makeFolder(), Qt::Unchecked);
+        makeTask("running")->setCheckState(Qt::Checked);
+        OxmTaskItem *failing = makeTask("failing");
+        QFile::remove(failing->url());
+        scheduler()->slotUpdateMaxTpCount(1);
+        QVERIFY(scheduler()->startTp());
+        QTRY_COMPARE_WITH_TIMEOUT(watch.handedOver, QStringList{"running"}, RestTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.workingEngines() == 1, RestTimeoutMs);
+
+        // The running task goes, and before the event loop has run, a start fails its check.
+        rig.tree.model.removeRows(0, 1);
+        failing->setCheckState(Qt::Checked);
+        QVERIFY(scheduler()->startTp());
+        QCOMPARE(watch.sessionEnds, QList<bool>{false});
+        QTest::qWait(SettleMs);
+        QCOMPARE(watch.sessionEnds, QList<bool>{false});
+        expectAtRest(rig, watch, {});
+    }
+
     void randomSequencesComeToRest_data()
     {
         QTest::addColumn<quint32>("seed");
