@@ -257,7 +257,7 @@ private:
             faults.append(QStringLiteral("a session ended twice (%1)").arg(phase));
         m_activity = false;
         for (OxmTaskItem *task : m_rig.tasks()) {
-            if (holdsSession(task) || (hasLiveEngine(task) && statusOf(task) != Oxm::Idle))
+            if (holdsSession(task) || hasLiveEngine(task))
                 faults.append(QStringLiteral("the session ended while %1 was busy (%2)").arg(nameOf(task), phase));
         }
     }
@@ -304,9 +304,12 @@ public:
             m_watch.phase = QStringLiteral("step %1").arg(step);
             m_trace.append(QString::number(step) + u' ' + act());
             // Now and then the next step follows at once, as when the host does two things in one go.
-            if (m_random.bounded(NoPauseOneIn) != 0)
+            const QString after = QStringLiteral("after step %1").arg(step);
+            if (m_random.bounded(NoPauseOneIn) != 0) {
                 QTest::qWait(int(m_random.bounded(longestPauseMs + 1)));
-            m_watch.checkLimit(QStringLiteral("after step %1").arg(step));
+                m_watch.checkQuiet(after);
+            }
+            m_watch.checkLimit(after);
         }
     }
 

@@ -3,7 +3,8 @@
 // with nothing counted, no engine left and one end for every session.
 //
 // Each run draws fresh seeds, shown in the names of the rows. OXM_SESSION_SEEDS sets how many (5 by default);
-// OXM_SESSION_SEED replays one.
+// OXM_SESSION_SEED replays one. A seed takes about 3 s: many of them need more than Qt Test's 300 s for one test
+// function, through QTEST_FUNCTION_TIMEOUT.
 
 #include "framework/oxpref.h"
 #include "items/oxmconverttaskutils.h"

@@ -3,7 +3,8 @@
 // or stays when the player has gone; the progress text counts what the session did; and a random sequence of what a
 // user does comes to rest with nothing left.
 //
-// The random sequence draws a fresh seed, shown in the name of its row; OXM_SESSION_SEED replays one.
+// The random sequence draws a fresh seed, shown in the name of its row; OXM_SESSION_SEEDS asks for more of them,
+// OXM_SESSION_SEED replays one.
 
 #include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
@@ -263,9 +264,17 @@ private slots:
         QList<Sample> samples;
         QElapsedTimer clock;
         bool killed = false;
+        const auto sample = [&] {
+            samples.append({scheduler()->tpProgress(), scheduler()->tpProgressText(false), scheduler()->tpRemainTime(),
+                            clock.elapsed(), scheduler()->sessionItemCount(), countsOf(tasks)});
+        };
+        // The host reads the session when a task ends, too: so the first task's end is always seen beside the
+        // second's run.
+        connect(scheduler(), qOverload<OxmTaskItem *>(&ConvertController::tpFinished), &context, sample);
+        bool announcedAsRead = true;
         connect(scheduler(), &ConvertController::tpInfoChanged, &context, [&](double progress) {
-            samples.append({progress, scheduler()->tpProgressText(false), scheduler()->tpRemainTime(), clock.elapsed(),
-                            scheduler()->sessionItemCount(), countsOf(tasks)});
+            sample();
+            announcedAsRead = announcedAsRead && progress == samples.constLast().progress;
             // Both have shown progress: the first one's engine dies.
             if (killFirst && !killed && first->getTp() && first->getTp()->isRunning() && first->taskPos() > 0
                 && second->taskPos() > 0) {
@@ -279,6 +288,7 @@ private slots:
         if (toPlayer)
             QTRY_COMPARE_WITH_TIMEOUT(watch.transferred.size(), 1, RestTimeoutMs);
         QCOMPARE(killed, killFirst);
+        QVERIFY(announcedAsRead);
         QCOMPARE(resultOf(first), int(killFirst ? Oxm::Failed : Oxm::Done));
         QCOMPARE(resultOf(second), int(Oxm::Done));
 
