@@ -323,8 +323,10 @@ void ConvertController::runTakenOver(OxmTaskItem *from, OxmTaskItem *to)
     const Oxm::TaskStatus status = statusOf(from);
     noteSessionStatus(to, status);
     noteSessionStatus(from, Oxm::Idle);
-    if (m_transferringItems.remove(from))
+    if (m_transferringItems.remove(from)) {
         m_transferringItems.insert(to);
+        ToDeviceManger::instance()->itemTakenOver(from, to);
+    }
     // The counts stay as they are, now held by the other task; the one left behind holds no run, and its removal
     // must not give them back. Silently: the scheduler has already moved what the change would touch.
     const QSignalBlocker blocker(from);

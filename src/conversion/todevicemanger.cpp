@@ -71,6 +71,19 @@ void ToDeviceManger::forgetItem(OxmTaskItem *item)
     m_items.removeIf([item](const DeviceTransfer &transfer) { return transfer.item == item; });
 }
 
+void ToDeviceManger::itemTakenOver(OxmTaskItem *from, OxmTaskItem *to)
+{
+    for (OxmTaskItem *&item : m_expected) {
+        if (item == from)
+            item = to;
+    }
+    const QMutexLocker lock(&m_itemsMutex);
+    for (DeviceTransfer &transfer : m_items) {
+        if (transfer.item == from)
+            transfer.item = to;
+    }
+}
+
 void ToDeviceManger::quitTransfering()
 {
     // Only a tool that runs is cancelled; the worker's wait kills it.

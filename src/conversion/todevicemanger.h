@@ -42,6 +42,8 @@ public:
     void addItem(OxmTaskItem *item);
     // GUI thread: the task is going away; its queue entries and any report not yet delivered are dropped.
     void forgetItem(OxmTaskItem *item);
+    // GUI thread: another task carries on this one's run; its queue entries and reports now name that task.
+    void itemTakenOver(OxmTaskItem *from, OxmTaskItem *to);
     // GUI thread: cancels the tool run under way, whichever tasks it serves; the queue stays.
     void quitTransfering();
     // Ends the loop before its next pass and interrupts its sleep; the caller may then wait().

@@ -416,6 +416,36 @@ private slots:
         QVERIFY(QFileInfo::exists(device + "/c.mp4"));
     }
 
+    // A task that carries on a transferring task's run (a parent taking over its last output) is reported in its
+    // place, for the run under way and for the one still queued, and the task left behind is not.
+    void aTakenOverTransferIsReportedForItsNewTask()
+    {
+        const QString folder = Test::makeFolder();
+        const QString device = Test::makeFolder();
+        auto leaving = std::make_unique<TaskTree>();
+        TaskTree staying;
+        run();
+        worker()->setToolPrograms(writeTool(folder, 60), OxmConvertTaskUtils::s_oxminfoCmd());
+        OxmTaskItem *running = addTask(*leaving, QStringLiteral("psp://") + folder, folder + "/a.mp4");
+        QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
+        worker()->addItem(running);
+        QTRY_COMPARE_WITH_TIMEOUT(toolRuns(folder).size(), 1, ReportTimeoutMs);
+
+        useRealTools();
+        OxmTaskItem *queued = addTask(*leaving, QStringLiteral("psp://") + device, Test::writeFile(folder + "/b.mp4"));
+        worker()->addItem(queued);
+        OxmTaskItem *runningHeir = addTask(staying, QStringLiteral("psp://") + folder, folder + "/a.mp4");
+        OxmTaskItem *queuedHeir = addTask(staying, QStringLiteral("psp://") + device, folder + "/b.mp4");
+        worker()->itemTakenOver(running, runningHeir);
+        worker()->itemTakenOver(queued, queuedHeir);
+        leaving.reset();
+        worker()->quitTransfering();
+
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, ReportTimeoutMs);
+        QCOMPARE(reports(spy), QList<Report>({{runningHeir, Status::Cancelled}, {queuedHeir, Status::Transferred}}));
+        QVERIFY(QFileInfo::exists(device + "/b.mp4"));
+    }
+
     // A transfer given up while its tool still ran (a profile choice resets the task), and the task converted and
     // queued again: the old run's report would end the new transfer and delete the file it is to copy.
     void aTaskQueuedAgainIsSettledByItsNewTransfer()
