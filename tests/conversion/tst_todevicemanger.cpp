@@ -122,6 +122,23 @@ class TestToDeviceManger : public QObject
         return holding ? held : nullptr;
     }
 
+    // A task whose tool runs a minute, under way, and a second one queued behind it whose transfer is real: a copy
+    // of b.mp4 from the folder to the device. A null first task when the tool did not start in time.
+    std::pair<OxmTaskItem *, OxmTaskItem *> runOneQueueAnother(TaskTree &tree, const QString &folder,
+                                                               const QString &device)
+    {
+        run();
+        worker()->setToolPrograms(writeTool(folder, 60), OxmConvertTaskUtils::s_oxminfoCmd());
+        OxmTaskItem *running = addTask(tree, QStringLiteral("psp://") + folder, folder + "/a.mp4");
+        worker()->addItem(running);
+        if (!QTest::qWaitFor([&folder] { return toolRuns(folder).size() == 1; }, ReportTimeoutMs))
+            return {};
+        useRealTools();
+        OxmTaskItem *queued = addTask(tree, QStringLiteral("psp://") + device, Test::writeFile(folder + "/b.mp4"));
+        worker()->addItem(queued);
+        return {running, queued};
+    }
+
 private slots:
     void commandLine_data()
     {
@@ -393,17 +410,10 @@ private slots:
         const QString device = Test::makeFolder();
         auto leaving = std::make_unique<TaskTree>();
         TaskTree staying;
-        run();
-        worker()->setToolPrograms(writeTool(folder, 60), OxmConvertTaskUtils::s_oxminfoCmd());
-        OxmTaskItem *running = addTask(*leaving, QStringLiteral("psp://") + folder, folder + "/a.mp4");
         QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
-        worker()->addItem(running);
-        QTRY_COMPARE_WITH_TIMEOUT(toolRuns(folder).size(), 1, ReportTimeoutMs);
-
-        useRealTools();
-        OxmTaskItem *queued = addTask(*leaving, QStringLiteral("psp://") + device, Test::writeFile(folder + "/b.mp4"));
+        const auto [running, queued] = runOneQueueAnother(*leaving, folder, device);
+        QVERIFY(running);
         OxmTaskItem *kept = addTask(staying, QStringLiteral("psp://") + device, Test::writeFile(folder + "/c.mp4"));
-        worker()->addItem(queued);
         worker()->addItem(kept);
         // Deleting the tasks is all it takes: the running task's report comes after it went, and the queued one
         // never runs.
@@ -424,16 +434,9 @@ private slots:
         const QString device = Test::makeFolder();
         auto leaving = std::make_unique<TaskTree>();
         TaskTree staying;
-        run();
-        worker()->setToolPrograms(writeTool(folder, 60), OxmConvertTaskUtils::s_oxminfoCmd());
-        OxmTaskItem *running = addTask(*leaving, QStringLiteral("psp://") + folder, folder + "/a.mp4");
         QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
-        worker()->addItem(running);
-        QTRY_COMPARE_WITH_TIMEOUT(toolRuns(folder).size(), 1, ReportTimeoutMs);
-
-        useRealTools();
-        OxmTaskItem *queued = addTask(*leaving, QStringLiteral("psp://") + device, Test::writeFile(folder + "/b.mp4"));
-        worker()->addItem(queued);
+        const auto [running, queued] = runOneQueueAnother(*leaving, folder, device);
+        QVERIFY(running);
         OxmTaskItem *runningHeir = addTask(staying, QStringLiteral("psp://") + folder, folder + "/a.mp4");
         OxmTaskItem *queuedHeir = addTask(staying, QStringLiteral("psp://") + device, folder + "/b.mp4");
         worker()->itemTakenOver(running, runningHeir);
