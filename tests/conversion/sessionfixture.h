@@ -490,8 +490,9 @@ inline void probeFreeSlots(Rig &rig, Watch &watch, int limit,
 {
     if (const int rows = rig.tree.model.rowCount(); rows > 0)
         rig.tree.model.removeRows(0, rows);
+    QList<QPointer<OxmTaskItem>> probes;
     for (int i = 0; i < limit; ++i)
-        makeTask(QStringLiteral("probe %1").arg(i));
+        probes << makeTask(QStringLiteral("probe %1").arg(i));
     const qsizetype handed = watch.handedOver.size();
     const qsizetype ends = watch.sessionEnds.size();
     QVERIFY(scheduler()->startTp());
@@ -499,7 +500,10 @@ inline void probeFreeSlots(Rig &rig, Watch &watch, int limit,
     QTRY_COMPARE_WITH_TIMEOUT(watch.sessionEnds.size(), ends + 1, RestTimeoutMs);
     QTest::qWait(SettleMs);
     QCOMPARE(watch.sessionEnds.size(), ends + 1);
-    QCOMPARE(watch.sessionEnds.constLast(), true);
+    QStringList results;
+    for (const QPointer<OxmTaskItem> &probe : std::as_const(probes))
+        results << (probe ? QString::number(probe->status(Oxm::StatusResultRole).toInt()) : QStringLiteral("gone"));
+    QVERIFY2(watch.sessionEnds.constLast(), qPrintable(QStringLiteral("probe results: ") + results.join(u' ')));
 }
 
 } // namespace Session
