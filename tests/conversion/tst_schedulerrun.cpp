@@ -10,6 +10,7 @@
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/oxmconverttaskutils.h"
+#include "items/scriptedengine.h"
 #include "items/taskmodelfixture.h"
 #include "support/sandbox.h"
 
@@ -56,11 +57,7 @@ class TestSchedulerRun : public QObject
 private:
     ConvertController *scheduler() { return ConvertController::instance(); }
 
-    void plan(const QStringList &acts)
-    {
-        Test::writeFile(m_engineFolder + "/plan", acts.join(u'\n').toUtf8() + '\n');
-        QFile::remove(m_engineFolder + "/runs");
-    }
+    void plan(const QStringList &acts) { m_engine.plan(acts); }
 
     // A checked task of a source that exists, with a folder of its own for its output.
     OxmTaskItem *addTask(const QString &name, OxmTaskItem *parent = nullptr)
@@ -73,11 +70,7 @@ private:
     }
 
     // Waits until the engine has read its plan for this many starts: a start reported earlier may not have.
-    void waitForEngineRuns(int count)
-    {
-        const auto runs = [this] { return QString::fromUtf8(Test::readFile(m_engineFolder + "/runs")).count(u'\n'); };
-        QTRY_COMPARE_WITH_TIMEOUT(runs(), count, RunTimeoutMs);
-    }
+    void waitForEngineRuns(int count) { QTRY_COMPARE_WITH_TIMEOUT(int(m_engine.runs().size()), count, RunTimeoutMs); }
 
     QString nameOf(const OxmTaskItem *task) const { return task->itemData()->name(); }
 
@@ -131,7 +124,7 @@ private:
         QCOMPARE(ends.count(), 1);
     }
 
-    QString m_engineFolder;
+    ScriptedEngine m_engine;
     QString m_sources;
     std::unique_ptr<WatchedModel> m_tree;
     std::unique_ptr<QTreeView> m_view;
@@ -145,11 +138,8 @@ private:
 private slots:
     void initTestCase()
     {
-        m_engineFolder = Test::makeFolder();
         m_sources = Test::makeFolder();
-        qputenv("OXM_SCRIPTED_ENGINE", m_engineFolder.toUtf8());
-        OxPref::setValue("show_info", false);
-        QVERIFY(QFileInfo(OxmConvertTaskUtils::s_encCmd()).isExecutable());
+        QVERIFY(m_engine.setUp());
         OxMessageBox::setAnswerHook(answerYes);
     }
 

@@ -8,6 +8,7 @@
 
 #include "framework/oxpref.h"
 #include "items/oxmconverttaskutils.h"
+#include "items/scriptedengine.h"
 #include "sessionfixture.h"
 #include "support/sandbox.h"
 
@@ -37,13 +38,9 @@ class TestSchedulerSequence : public QObject
 {
     Q_OBJECT
 
-    QString m_engineFolder;
+    ScriptedEngine m_engine;
 
-    void plan(const QByteArray &acts)
-    {
-        Test::writeFile(m_engineFolder + "/plan", acts);
-        QFile::remove(m_engineFolder + "/runs");
-    }
+    void plan(const QByteArray &acts) { m_engine.plan(acts); }
 
     // Makes followed tasks, each with a source of its own in the folder and its own output folder.
     static auto taskMaker(Rig &rig, Watch &watch, const QString &sources, Qt::CheckState checkState)
@@ -59,13 +56,7 @@ class TestSchedulerSequence : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_engineFolder = Test::makeFolder();
-        qputenv("OXM_SCRIPTED_ENGINE", m_engineFolder.toUtf8());
-        OxPref::setValue("show_info", false);
-        QVERIFY(QFileInfo(OxmConvertTaskUtils::s_encCmd()).isExecutable());
-    }
+    void initTestCase() { QVERIFY(m_engine.setUp()); }
 
     // Found by a sequence: the end that a removal leaves for the event loop came again after the session had ended.
     void aRemovalAndAnEndInOneGoEndOneSession()

@@ -11,6 +11,7 @@
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "profiles/profilekeys.h"
+#include "scriptedengine.h"
 #include "support/sandbox.h"
 #include "taskmodelfixture.h"
 
@@ -69,21 +70,10 @@ class TestTaskRun : public QObject
     Q_OBJECT
 
 private:
-    QString m_engineFolder;
+    ScriptedEngine m_engine;
 
-    void plan(const QStringList &acts)
-    {
-        Test::writeFile(m_engineFolder + "/plan", acts.join(u'\n').toUtf8() + '\n');
-        QFile::remove(m_engineFolder + "/runs");
-    }
-
-    QStringList runs() const
-    {
-        QFile file(m_engineFolder + "/runs");
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
+    void plan(const QStringList &acts) { m_engine.plan(acts); }
+    QStringList runs() const { return m_engine.runs(); }
 
     template <typename Task = OxmTaskItem>
     std::unique_ptr<Task> makeTask()
@@ -112,13 +102,7 @@ private:
     static int result(const OxmTaskItem *task) { return task->status(Oxm::StatusResultRole).toInt(); }
 
 private slots:
-    void initTestCase()
-    {
-        m_engineFolder = Test::makeFolder();
-        qputenv("OXM_SCRIPTED_ENGINE", m_engineFolder.toUtf8());
-        OxPref::setValue("show_info", false);
-        QVERIFY(QFileInfo(OxmConvertTaskUtils::s_encCmd()).isExecutable());
-    }
+    void initTestCase() { QVERIFY(m_engine.setUp()); }
 
     void stagesFollowTheTable_data()
     {
