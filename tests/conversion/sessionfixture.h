@@ -7,6 +7,7 @@
 
 #include "conversion/convertcontroller.h"
 #include "conversion/oxconsoleprocess.h"
+#include "conversion/tasklogger.h"
 #include "framework/oxmessagebox.h"
 #include "itemdata/propkeys.h"
 #include "items/oxmtaskitemproxymodel.h"
@@ -501,9 +502,12 @@ inline void probeFreeSlots(Rig &rig, Watch &watch, int limit,
     QTest::qWait(SettleMs);
     QCOMPARE(watch.sessionEnds.size(), ends + 1);
     QStringList results;
-    for (const QPointer<OxmTaskItem> &probe : std::as_const(probes))
-        results << (probe ? QString::number(probe->status(Oxm::StatusResultRole).toInt()) : QStringLiteral("gone"));
-    QVERIFY2(watch.sessionEnds.constLast(), qPrintable(QStringLiteral("probe results: ") + results.join(u' ')));
+    for (const QPointer<OxmTaskItem> &probe : std::as_const(probes)) {
+        results << (probe ? QString::number(probe->status(Oxm::StatusResultRole).toInt()) + u' '
+                                + probe->logger()->log().join(u'|')
+                          : QStringLiteral("gone"));
+    }
+    QVERIFY2(watch.sessionEnds.constLast(), qPrintable(QStringLiteral("probe results: ") + results.join(QStringLiteral("; "))));
 }
 
 } // namespace Session
