@@ -30,9 +30,17 @@ QString outputText(const OxmTaskItem *item, int reason)
     return item->realTargetPath();
 }
 
+// A long path or reason is cut at the cell's edge; its tip shows it whole.
+void setCellText(QTableWidgetItem *cell, const QString &text)
+{
+    cell->setText(text);
+    cell->setToolTip(text);
+}
+
 QTableWidgetItem *newCell(const QString &text)
 {
-    auto *cell = new QTableWidgetItem(text);
+    auto *cell = new QTableWidgetItem;
+    setCellText(cell, text);
     cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
     return cell;
 }
@@ -174,11 +182,11 @@ void OxmDestErrorDialog::updateItem(int index, OxmTaskItem *mi, int reason, QStr
         OXM_LOG_POINT();
     }
     if (QTableWidgetItem *output = m_table->item(index, OutputColumn); output && mi)
-        output->setText(outputText(mi, reason));
+        setCellText(output, outputText(mi, reason));
     else
         OXM_LOG_POINT();
     if (QTableWidgetItem *text = m_table->item(index, DescriptionColumn))
-        text->setText(description(reason, tip));
+        setCellText(text, description(reason, tip));
     else
         OXM_LOG_POINT();
 }

@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -59,13 +60,18 @@ void OxmTaskLogWindow::currentLoggerChanged(TaskLogger *theLogger)
         m_browser->setHtml(m_logText);
 }
 
-// The log's lines are HTML fragments: always set as HTML, whatever the first line looks like.
+// The log's lines are HTML fragments: always set as HTML, whatever the first line looks like. Replacing the text
+// would put the reader back at the top: one who reads further up keeps the place, one at the end follows the log.
 void OxmTaskLogWindow::on_logTextReady()
 {
     if (!m_logger)
         return;
     m_logText = joinedLog();
+    QScrollBar *bar = m_browser->verticalScrollBar();
+    const int place = bar->value();
+    const bool atEnd = place == bar->maximum();
     m_browser->setHtml(m_logText);
+    bar->setValue(atEnd ? bar->maximum() : place);
 }
 
 void OxmTaskLogWindow::retranslate()

@@ -134,6 +134,9 @@ private slots:
         QCOMPARE(names(), QStringList({"first", "second"}));
         QCOMPARE(row(0).reason, int(Reason::SourceMissing));
         QCOMPARE(row(0).description, "Target file does not exist.\n/gone/first.mp4");
+        // A cell too narrow for its text shows it whole in its tip, also once rewritten.
+        QCOMPARE(table()->item(0, OxmDestErrorDialog::DescriptionColumn)->toolTip(), row(0).description);
+        QCOMPARE(table()->item(0, OxmDestErrorDialog::NameColumn)->toolTip(), "first");
         QCOMPARE(row(0).task, first);
         QCOMPARE(row(1).reason, int(Reason::OutputFolderMissing));
     }

@@ -14,6 +14,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBrowser>
 
@@ -91,6 +92,30 @@ private slots:
         }
         QCOMPARE(window.currentLogger(), nullptr);
         QCOMPARE(shown(window), "last words");
+    }
+
+    // A reader who has scrolled up keeps the place while the engine goes on; one at the end follows the new lines.
+    void aNewLineKeepsTheReadersPlace()
+    {
+        OxmTaskLogWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TaskLogger log;
+        window.currentLoggerChanged(&log);
+        for (int line = 0; line < 40; ++line)
+            write(log, "line " + QByteArray::number(line));
+        QScrollBar *bar = window.findChild<QTextBrowser *>()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+
+        bar->setValue(bar->maximum() / 2);
+        const int place = bar->value();
+        write(log, "one more");
+        QCOMPARE(bar->value(), place);
+
+        bar->setValue(bar->maximum());
+        write(log, "and another");
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->value() > place);
     }
 
     // A print-only entry first, which looks like plain text, must not turn the rest into visible markup.
