@@ -507,7 +507,8 @@ inline void probeFreeSlots(Rig &rig, Watch &watch, int limit,
                                 + probe->logger()->log().join(u'|')
                           : QStringLiteral("gone"));
     }
-    QVERIFY2(watch.sessionEnds.constLast(), qPrintable(QStringLiteral("probe results: ") + results.join(QStringLiteral("; "))));
+    QVERIFY2(watch.sessionEnds.constLast(),
+             qPrintable(QStringLiteral("probe results: ") + results.join(QStringLiteral("; "))));
 }
 
 } // namespace Session
