@@ -18,24 +18,6 @@ bool OxmAVSScriptGenerator::generateScript(MediaInfo &, OxEffectModel *, QString
     return {};
 }
 
-void OxmASFfmSIndex::setIndexFileDir(const QString &) {}
-
-QString OxmASFfmSIndex::indexFileDir()
-{
-    return {};
-}
-
-OxmASFfmSIndexListener *OxmASFfmSIndexListener::instance()
-{
-    static OxmASFfmSIndexListener listener;
-    return &listener;
-}
-
-QString OxmASFfmSIndexListener::indexFileDir() const
-{
-    return {};
-}
-
 #include "items/writelog.h"
 #include "view/oxmtaskitemview.h"
 #include "view/statuscolumndelegate.h"

@@ -1,0 +1,1 @@
+#include "media/frameserver.h"

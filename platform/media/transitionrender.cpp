@@ -1,0 +1,1 @@
+#include "media/transitionrender_p.h"

@@ -1,0 +1,2 @@
+#include "scripts/scriptgenerator.h"
+#include "scripts/scriptnames.h"

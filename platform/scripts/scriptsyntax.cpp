@@ -1,0 +1,1 @@
+#include "scripts/scriptsyntax.h"
