@@ -87,7 +87,12 @@ private:
     void releasePassed();
     SharedFrame blend(int transition, const SharedFrame &last, const SharedFrame &next, double progress);
 
+    bool resolveGraph();
+    GraphChain *graphChain();
+
     std::map<int, std::unique_ptr<SegmentChain>> m_chains;
+    Timeline m_graphTimeline;
+    std::unique_ptr<GraphChain> m_graph; // of a stereoscopic timeline, which has no segment chains
 };
 
 bool ServerEngine::fail(int segment, const QString &message)
@@ -221,12 +226,51 @@ bool ServerEngine::resolve()
 {
     if (m_timeline.segments.isEmpty())
         return fail(-1, QStringLiteral("plays nothing"));
-    if (m_timeline.isGraph())
-        return fail(-1, QStringLiteral("a stereoscopic graph cannot be served yet"));
     if (!resolveLengths() || !resolveFormat())
         return false;
+    if (m_timeline.isGraph())
+        return resolveGraph();
     place();
     return true;
+}
+
+// A graph's sources play side by side, as long as the first of them; its last operation decides the frame size.
+bool ServerEngine::resolveGraph()
+{
+    QString reason;
+    int line = 0;
+    const QSize size = GraphChain::outputSize(m_timeline, m_counters, &reason, &line);
+    if (size.isEmpty()) {
+        fail(-1, reason);
+        m_error.line = line;
+        m_error.script = m_timeline.origin;
+        return false;
+    }
+    m_format.width = m_chainFormat.width = size.width() & ~1;
+    m_format.height = m_chainFormat.height = size.height() & ~1;
+    m_graphTimeline = m_timeline;
+    const auto &nodes = m_timeline.graph->nodes;
+    const auto source = std::find_if(nodes.begin(), nodes.end(),
+                                     [](const GraphNode &node) { return node.op == GraphNode::Op::Source; });
+    const Segment first = m_timeline.segments.at(source->segment);
+    m_timeline.segments = {first};
+    m_timeline.transitions.clear();
+    place();
+    return true;
+}
+
+GraphChain *ServerEngine::graphChain()
+{
+    if (!m_graph) {
+        double from = m_chainFormat.video ? double(m_nextFrame) / m_format.frameRate : m_duration;
+        if (m_chainFormat.audio)
+            from = std::min(from, double(m_nextSample) / m_format.sampleRate);
+        QString reason;
+        m_graph = GraphChain::open(m_graphTimeline, m_chainFormat, from, m_counters, &reason);
+        if (!m_graph)
+            fail(-1, reason);
+    }
+    return m_graph.get();
 }
 
 // The segment playing at the second; in an overlap, the one that is ending.
@@ -294,9 +338,15 @@ bool ServerEngine::readVideo(VideoFrame &frame)
         return false;
     const double seconds = double(m_nextFrame) / m_format.frameRate;
     const int segment = segmentAt(seconds);
-    SegmentChain *playing = chain(segment);
     QString reason;
-    SharedFrame shown = playing ? playing->picture(seconds - m_places.at(segment).start, &reason) : nullptr;
+    SharedFrame shown;
+    if (m_timeline.isGraph()) {
+        GraphChain *graph = graphChain();
+        shown = graph ? graph->picture(seconds, &reason) : nullptr;
+    } else {
+        SegmentChain *playing = chain(segment);
+        shown = playing ? playing->picture(seconds - m_places.at(segment).start, &reason) : nullptr;
+    }
     const bool overlapping = segment + 1 < m_places.size() && seconds >= m_places.at(segment + 1).start;
     if (shown && overlapping) {
         const Placement &next = m_places.at(segment + 1);
@@ -346,8 +396,14 @@ bool ServerEngine::readAudio(AudioBlock &block, int maxSamples)
     block.data.resize(qsizetype(count) * size);
     auto *out = reinterpret_cast<uchar *>(block.data.data());
     QString reason;
-    SegmentChain *playing = chain(segment);
-    bool read = playing && playing->sound(m_nextSample - placement.firstSample, count, out, &reason);
+    bool read = false;
+    if (m_timeline.isGraph()) {
+        GraphChain *graph = graphChain();
+        read = graph && graph->sound(m_nextSample, count, out, &reason);
+    } else {
+        SegmentChain *playing = chain(segment);
+        read = playing && playing->sound(m_nextSample - placement.firstSample, count, out, &reason);
+    }
     if (read && overlapping) {
         const Placement &next = m_places.at(segment + 1);
         SegmentChain *coming = chain(segment + 1);
@@ -367,6 +423,7 @@ bool ServerEngine::seek(double seconds)
 {
     seconds = std::clamp(seconds, 0.0, m_duration);
     m_chains.clear();
+    m_graph.reset();
     m_error = {};
     m_nextFrame = std::min<qint64>(m_frameCount, qint64(std::ceil(seconds * m_format.frameRate - 1e-6)));
     m_nextSample = std::min<qint64>(m_sampleCount, std::llround(seconds * m_format.sampleRate));

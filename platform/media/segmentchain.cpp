@@ -188,6 +188,16 @@ int FilterGraph::pull(AVFrame *frame)
     return av_buffersink_get_frame(m_output, frame);
 }
 
+int FilterGraph::hungriest() const
+{
+    int chosen = 0;
+    for (qsizetype at = 1; at < m_inputs.size(); ++at) {
+        if (av_buffersrc_get_nb_failed_requests(m_inputs[at]) > av_buffersrc_get_nb_failed_requests(m_inputs[chosen]))
+            chosen = int(at);
+    }
+    return chosen;
+}
+
 AVRational FilterGraph::outputTimeBase() const
 {
     return av_buffersink_get_time_base(m_output);

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <deque>
@@ -60,6 +61,8 @@ public:
     bool push(int input, AVFrame *frame);
     // The next output frame: 0, AVERROR(EAGAIN) when it needs input, AVERROR_EOF at its end.
     int pull(AVFrame *frame);
+    // The input that the graph has asked for most often since its last frame.
+    int hungriest() const;
     AVRational outputTimeBase() const;
 
 private:
@@ -141,5 +144,40 @@ SharedFrame blackFrame(const ChainFormat &format);
 
 // The fit of a picture of that size and display ratio into the output frame, undistorted but for FillFrame.
 QString fitText(Zoom zoom, int width, int height, double displayRatio, const ChainFormat &format);
+
+} // namespace Media
+
+namespace Media {
+
+// A stereoscopic graph played as one filter graph over its sources, which all play from their starts in step. Its
+// sound is that of the first source.
+class GraphChain
+{
+public:
+    // The size of the graph's output picture, from its operations and the sizes of its sources; empty on a failure,
+    // with the failing node's line.
+    static QSize outputSize(const Timeline &timeline, ServerCounters &counters, QString *error, int *line);
+    static std::unique_ptr<GraphChain> open(const Timeline &timeline, const ChainFormat &format, double from,
+                                            ServerCounters &counters, QString *error);
+
+    SharedFrame picture(double seconds, QString *error);
+    bool sound(qint64 at, int count, uchar *out, QString *error);
+
+private:
+    GraphChain() = default;
+    bool feed(QString *error);
+    QString text(const QList<QSize> &sourceSizes) const;
+
+    Timeline m_timeline;
+    ChainFormat m_format;
+    QList<int> m_sources; // the segments the graph reads, in the order of its inputs
+    std::vector<std::unique_ptr<ServerSource>> m_open;
+    std::vector<bool> m_inputEnded;
+    std::unique_ptr<FilterGraph> m_graph;
+    std::unique_ptr<SoundChain> m_sound;
+    SharedFrame m_shown;
+    std::deque<std::pair<double, SharedFrame>> m_queue;
+    bool m_ended = false;
+};
 
 } // namespace Media

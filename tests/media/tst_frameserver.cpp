@@ -4,6 +4,7 @@
 #include "support/sandbox.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -120,6 +121,7 @@ private slots:
     void stillsAreDecodedOnceAndSourcesOpenTwoAtMost();
     void picturesFitTheFrameUndistorted();
     void failuresNameTheSourceAndLine();
+    void aStereoscopicGraphGivesOneFrameOfBothViews();
 
 private:
     QTemporaryDir m_folder;
@@ -365,6 +367,62 @@ void TestFrameServer::failuresNameTheSourceAndLine()
     QCOMPARE(shown, 50);
     QCOMPARE(server->error().line, 9);
     QCOMPARE(server->error().file, m_folder.filePath("broken.mp4"));
+}
+
+void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
+{
+    // A side-by-side source, red on the left, blue on the right: its views are exchanged, one of them letterboxed.
+    Test::ClipRecipe pair;
+    pair.graph = "color=c=red:s=160x120:r=25[a];color=c=blue:s=160x120:r=25[b];[a][b]hstack";
+    pair.seconds = 1.0;
+    Timeline timeline;
+    timeline.segments = {segmentOf(Test::makeClip(m_folder.filePath("pair.mp4"), pair))};
+    const auto node = [](GraphNode::Op op, QList<int> inputs) {
+        GraphNode made;
+        made.op = op;
+        made.inputs = inputs;
+        return made;
+    };
+    Graph graph;
+    graph.nodes << node(GraphNode::Op::Source, {});
+    graph.nodes[0].segment = 0;
+    graph.nodes << node(GraphNode::Op::Rate, {0});
+    graph.nodes[1].rate = 25;
+    graph.nodes << node(GraphNode::Op::Crop, {1}) << node(GraphNode::Op::Crop, {1});
+    graph.nodes[2].area = QRect(0, 0, 160, 120);
+    graph.nodes[3].area = QRect(160, 0, 160, 120);
+    graph.nodes << node(GraphNode::Op::Letterbox, {2});
+    graph.nodes[4].top = graph.nodes[4].bottom = 20;
+    graph.nodes << node(GraphNode::Op::StackHorizontal, {3, 4}) << node(GraphNode::Op::Resize, {5});
+    graph.nodes[6].width = 640;
+    graph.nodes[6].height = 240;
+    graph.nodes[6].sharp = true;
+    graph.output = 6;
+    timeline.graph = graph;
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(QSize(server->format().width, server->format().height), QSize(640, 240));
+    QCOMPARE(server->duration(), 1.0);
+    VideoFrame frame;
+    int pictures = 0;
+    QImage shot(640, 240, QImage::Format_RGB32);
+    while (server->readVideo(frame)) {
+        if (pictures++ == 12) {
+            QCOMPARE(QSize(frame.width, frame.height), QSize(640, 240));
+            QVERIFY(near(colourAt(frame, 160, 120), Qt::blue));
+            QVERIFY(near(colourAt(frame, 160, 10), Qt::blue));
+            QVERIFY(near(colourAt(frame, 480, 120), Qt::red));
+            QVERIFY(near(colourAt(frame, 480, 10), Qt::black));
+            for (int y = 0; y < 240; ++y) {
+                for (int x = 0; x < 640; ++x)
+                    shot.setPixelColor(x, y, colourAt(frame, x, y));
+            }
+        }
+    }
+    QCOMPARE(pictures, 25);
+    if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS"))
+        shot.save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath("frameserver-stereo.png"));
 }
 
 OXM_TEST_MAIN(TestFrameServer)
