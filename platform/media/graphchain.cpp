@@ -191,6 +191,7 @@ std::unique_ptr<GraphChain> GraphChain::open(const Timeline &timeline, const Cha
     std::unique_ptr<GraphChain> chain(new GraphChain);
     chain->m_timeline = timeline;
     chain->m_format = format;
+    chain->m_pictures = std::make_unique<ShownPictures>(format.frameRate);
     chain->m_sources = sourceSegments(*timeline.graph);
     QList<QByteArray> inputs;
     QList<QSize> sizes;
@@ -245,19 +246,12 @@ bool GraphChain::feed(QString *error)
 
 SharedFrame GraphChain::picture(double seconds, QString *error)
 {
-    const double onTime = seconds + 0.25 / m_format.frameRate;
-    for (;;) {
-        while (!m_queue.empty() && (!m_shown || m_queue.front().first <= onTime)) {
-            m_shown = std::move(m_queue.front().second);
-            m_queue.pop_front();
-        }
-        if (!m_queue.empty() || m_ended)
-            return m_shown;
+    while (!m_pictures->advance(seconds) && !m_ended) {
         Av::Frame filtered(av_frame_alloc());
         const int code = m_graph->pull(filtered.get());
         if (code >= 0) {
             const double at = double(filtered->pts) * av_q2d(m_graph->outputTimeBase());
-            m_queue.emplace_back(at, share(std::move(filtered)));
+            m_pictures->add(at, share(std::move(filtered)));
         } else if (code == AVERROR_EOF
                    || std::all_of(m_inputEnded.begin(), m_inputEnded.end(), [](bool ended) { return ended; })) {
             m_ended = true;
@@ -265,6 +259,7 @@ SharedFrame GraphChain::picture(double seconds, QString *error)
             return nullptr;
         }
     }
+    return m_pictures->shown();
 }
 
 bool GraphChain::sound(qint64 at, int count, uchar *out, QString *error)

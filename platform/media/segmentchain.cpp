@@ -205,8 +205,17 @@ AVRational FilterGraph::outputTimeBase() const
 
 // ---- PictureChain
 
+bool ShownPictures::advance(double seconds)
+{
+    while (!m_waiting.empty() && (!m_shown || m_waiting.front().first <= seconds + m_early)) {
+        m_shown = std::move(m_waiting.front().second);
+        m_waiting.pop_front();
+    }
+    return !m_waiting.empty();
+}
+
 PictureChain::PictureChain(ServerSource &source, const Segment &segment, const ChainFormat &format)
-    : m_source(source), m_segment(segment), m_format(format)
+    : m_source(source), m_segment(segment), m_format(format), m_pictures(format.frameRate)
 {}
 
 bool PictureChain::makeGraph(const AVFrame &first, QString *error)
@@ -257,24 +266,17 @@ bool PictureChain::pullOne(QString *error)
         if (code < 0)
             return true;
         const double at = double(filtered->pts) * av_q2d(m_graph->outputTimeBase());
-        m_queue.emplace_back(at, share(std::move(filtered)));
+        m_pictures.add(at, share(std::move(filtered)));
     }
 }
 
 SharedFrame PictureChain::at(double seconds, QString *error)
 {
-    // A frame a quarter of an output picture early counts as on time: stamps are rounded.
-    const double onTime = seconds + 0.25 / m_format.frameRate;
-    for (;;) {
-        while (!m_queue.empty() && (!m_shown || m_queue.front().first <= onTime)) {
-            m_shown = std::move(m_queue.front().second);
-            m_queue.pop_front();
-        }
-        if (!m_queue.empty() || m_ended)
-            return m_shown;
+    while (!m_pictures.advance(seconds) && !m_ended) {
         if (!pullOne(error))
             return nullptr;
     }
+    return m_pictures.shown();
 }
 
 // ---- SoundChain

@@ -72,6 +72,23 @@ private:
     AVFilterContext *m_output = nullptr;
 };
 
+// The filtered pictures not yet shown and the one shown now: the latest at or before the time asked for. A picture
+// a quarter of an output picture early counts as on time, as stamps are rounded.
+class ShownPictures
+{
+public:
+    explicit ShownPictures(double frameRate) : m_early(0.25 / frameRate) {}
+    void add(double seconds, SharedFrame frame) { m_waiting.emplace_back(seconds, std::move(frame)); }
+    // Moves on to the picture shown at the second; true when a later one is known, which makes the choice final.
+    bool advance(double seconds);
+    const SharedFrame &shown() const { return m_shown; }
+
+private:
+    double m_early;
+    SharedFrame m_shown;
+    std::deque<std::pair<double, SharedFrame>> m_waiting;
+};
+
 // Turns one decoded picture stream into output pictures through a graph that the picture steps and the fit to the
 // frame make. Stamps are seconds of the segment, from its start.
 class PictureChain
@@ -89,8 +106,7 @@ private:
     const Segment &m_segment;
     ChainFormat m_format;
     std::unique_ptr<FilterGraph> m_graph;
-    SharedFrame m_shown;
-    std::deque<std::pair<double, SharedFrame>> m_queue; // filtered, not yet shown, by their seconds
+    ShownPictures m_pictures;
     bool m_ended = false;
 };
 
@@ -175,8 +191,7 @@ private:
     std::vector<bool> m_inputEnded;
     std::unique_ptr<FilterGraph> m_graph;
     std::unique_ptr<SoundChain> m_sound;
-    SharedFrame m_shown;
-    std::deque<std::pair<double, SharedFrame>> m_queue;
+    std::unique_ptr<ShownPictures> m_pictures;
     bool m_ended = false;
 };
 
