@@ -1,1 +1,508 @@
 #include "media/frameserver.h"
+
+#include "media/location.h"
+#include "media/segmentchain_p.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace Media {
+namespace {
+
+constexpr double DefaultFrameRate = 25.0;
+constexpr int DefaultSampleRate = 48000;
+constexpr int DefaultChannels = 2;
+
+// Where a segment lies on the timeline once lengths and overlaps are known.
+struct Placement
+{
+    double start = 0.0;
+    double length = 0.0;
+    double overlap = 0.0; // with the next segment
+    qint64 firstSample = 0;
+    qint64 endSample = 0;
+    double end() const { return start + length; }
+};
+
+// How long transition i overlaps: never more than what the last segment has left after its own start was overlapped,
+// nor more than the next one lasts.
+double overlapOf(const Transition &transition, double lastLeft, double nextLength)
+{
+    if (transition.family == TransitionFamily::Cut || !transition.overlaps || transition.length <= 0.0)
+        return 0.0;
+    return std::max(0.0, std::min({transition.length, lastLeft, nextLength}));
+}
+
+} // namespace
+
+QString ServerError::text() const
+{
+    QString place = script;
+    if (line > 0)
+        place = QStringLiteral("%1:%2").arg(place).arg(line);
+    QStringList parts;
+    for (const QString &part : {place, file, message}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(": "));
+}
+
+class ServerEngine
+{
+public:
+    ServerEngine(const Timeline &timeline, const FrameServer::Options &options)
+        : m_timeline(timeline), m_options(options)
+    {}
+
+    bool resolve();
+    bool readVideo(VideoFrame &frame);
+    bool readAudio(AudioBlock &block, int maxSamples);
+    bool seek(double seconds);
+
+    Timeline m_timeline;
+    FrameServer::Options m_options;
+    OutputFormat m_format;
+    ChainFormat m_chainFormat;
+    QList<Placement> m_places;
+    double m_duration = 0.0;
+    qint64 m_frameCount = 0;
+    qint64 m_sampleCount = 0;
+    qint64 m_nextFrame = 0;
+    qint64 m_nextSample = 0;
+    ServerCounters m_counters;
+    ServerError m_error;
+
+private:
+    bool fail(int segment, const QString &message);
+    bool resolveLengths();
+    bool resolveFormat();
+    void place();
+    int segmentAt(double seconds) const;
+    int segmentAtSample(qint64 sample) const;
+    SegmentChain *chain(int segment);
+    void releasePassed();
+    SharedFrame blend(int transition, const SharedFrame &last, const SharedFrame &next, double progress);
+
+    bool resolveGraph();
+    GraphChain *graphChain();
+
+    std::map<int, std::unique_ptr<SegmentChain>> m_chains;
+    Timeline m_graphTimeline;
+    std::unique_ptr<GraphChain> m_graph; // of a stereoscopic timeline, which has no segment chains
+};
+
+bool ServerEngine::fail(int segment, const QString &message)
+{
+    m_error = {message, {}, 0, m_timeline.origin};
+    if (segment >= 0 && segment < m_timeline.segments.size()) {
+        const Segment &failed = m_timeline.segments.at(segment);
+        m_error.file = Location::parse(failed.location).path;
+        m_error.line = failed.line;
+    } else {
+        m_error.file = m_timeline.origin;
+        m_error.script.clear();
+    }
+    return false;
+}
+
+bool ServerEngine::resolveLengths()
+{
+    for (qsizetype at = 0; at < m_timeline.segments.size(); ++at) {
+        Segment &segment = m_timeline.segments[at];
+        if (!QFileInfo::exists(Location::parse(segment.location).path))
+            return fail(int(at), QStringLiteral("cannot be found"));
+        if (segment.kind == Segment::Kind::Picture && segment.length <= 0.0)
+            return fail(int(at), QStringLiteral("a picture needs a length"));
+        if (segment.length > 0.0)
+            continue;
+        // Played to its end: the one case where opening needs to read the source.
+        QString reason;
+        const auto source = ServerSource::open(segment, false, false, m_counters, &reason);
+        if (!source)
+            return fail(int(at), reason);
+        segment.length = source->duration() - segment.start;
+        if (segment.length <= 0.0)
+            return fail(int(at), QStringLiteral("has nothing to play after its start"));
+    }
+    return true;
+}
+
+bool ServerEngine::resolveFormat()
+{
+    m_format = m_timeline.format;
+    const auto &segments = m_timeline.segments;
+    const bool anyPicture = std::any_of(segments.begin(), segments.end(),
+                                        [](const Segment &each) { return each.kind != Segment::Kind::Audio; });
+    m_format.audioOnly = m_format.audioOnly || !anyPicture || !m_options.video;
+    const auto first = std::find_if(segments.begin(), segments.end(),
+                                    [](const Segment &each) { return each.kind != Segment::Kind::Audio; });
+    if (!m_format.audioOnly && (m_format.width <= 0 || m_format.height <= 0 || m_format.frameRate <= 0.0)) {
+        QString reason;
+        const auto source = ServerSource::open(*first, true, false, m_counters, &reason);
+        const AVStream *stream = source ? source->stream(ServerSource::Stream::Video) : nullptr;
+        if (!stream)
+            return fail(int(first - segments.begin()), source ? QStringLiteral("holds no picture") : reason);
+        if (m_format.width <= 0 || m_format.height <= 0) {
+            m_format.width = stream->codecpar->width & ~1;
+            m_format.height = stream->codecpar->height & ~1;
+            const AVRational sar = stream->codecpar->sample_aspect_ratio;
+            if (m_format.displayAspect <= 0.0 && sar.num > 0 && sar.den > 0 && sar.num != sar.den)
+                m_format.displayAspect = double(stream->codecpar->width) * av_q2d(sar) / stream->codecpar->height;
+        }
+        if (m_format.frameRate <= 0.0) {
+            const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+            const bool still = first->kind == Segment::Kind::Picture || rate.num <= 0 || av_q2d(rate) > 240.0;
+            m_format.frameRate = still ? DefaultFrameRate : av_q2d(rate);
+        }
+    }
+    const auto sounding = std::find_if(segments.begin(), segments.end(), [](const Segment &each) {
+        return each.kind != Segment::Kind::Picture && each.audioTrack != Segment::NoTrack;
+    });
+    if ((m_format.sampleRate <= 0 || m_format.channels <= 0) && sounding != segments.end()) {
+        QString reason;
+        if (const auto source = ServerSource::open(*sounding, false, true, m_counters, &reason)) {
+            if (const AVCodecContext *decoder = source->decoder(ServerSource::Stream::Audio)) {
+                if (m_format.sampleRate <= 0)
+                    m_format.sampleRate = decoder->sample_rate;
+                if (m_format.channels <= 0)
+                    m_format.channels = std::min(decoder->ch_layout.nb_channels, 8);
+            }
+        }
+    }
+    if (m_format.sampleRate <= 0)
+        m_format.sampleRate = DefaultSampleRate;
+    if (m_format.channels <= 0)
+        m_format.channels = DefaultChannels;
+    if (m_format.frameRate <= 0.0)
+        m_format.frameRate = DefaultFrameRate;
+
+    m_chainFormat.width = m_format.width;
+    m_chainFormat.height = m_format.height;
+    m_chainFormat.frameRate = m_format.frameRate;
+    m_chainFormat.displayAspect = m_format.displayAspect;
+    m_chainFormat.pixels = m_options.pixels == PixelFormat::Rgb32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_YUV420P;
+    m_chainFormat.sampleRate = m_format.sampleRate;
+    m_chainFormat.channels = m_format.channels;
+    m_chainFormat.samples = m_options.samples == SampleFormat::Float ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16;
+    m_chainFormat.video = !m_format.audioOnly;
+    const bool anySound = sounding != segments.end() || m_timeline.addedAudio
+                          || std::any_of(segments.begin(), segments.end(),
+                                         [](const Segment &each) { return each.addedAudio.has_value(); });
+    m_chainFormat.audio = m_options.audio && anySound;
+    return true;
+}
+
+// Lays the segments out one after the other, each next one starting where its transition's overlap begins. Sound
+// boundaries are counted from timeline seconds, never summed from rounded lengths, so they cannot drift.
+void ServerEngine::place()
+{
+    m_places.clear();
+    double start = 0.0;
+    double overlapped = 0.0; // of the segment's start, by the transition before it
+    const auto &segments = m_timeline.segments;
+    for (qsizetype at = 0; at < segments.size(); ++at) {
+        Placement placement;
+        placement.start = start;
+        placement.length = segments.at(at).length;
+        if (at + 1 < segments.size() && at < m_timeline.transitions.size())
+            placement.overlap =
+                overlapOf(m_timeline.transitions.at(at), placement.length - overlapped, segments.at(at + 1).length);
+        placement.firstSample = std::llround(placement.start * m_format.sampleRate);
+        placement.endSample = std::llround(placement.end() * m_format.sampleRate);
+        m_places << placement;
+        start = placement.end() - placement.overlap;
+        overlapped = placement.overlap;
+    }
+    m_duration = m_places.isEmpty() ? 0.0 : m_places.last().end();
+    m_frameCount = m_format.audioOnly ? 0 : std::max<qint64>(1, std::llround(m_duration * m_format.frameRate));
+    m_sampleCount = m_chainFormat.audio ? std::llround(m_duration * m_format.sampleRate) : 0;
+}
+
+bool ServerEngine::resolve()
+{
+    if (m_timeline.segments.isEmpty())
+        return fail(-1, QStringLiteral("plays nothing"));
+    if (!resolveLengths() || !resolveFormat())
+        return false;
+    if (m_timeline.isGraph())
+        return resolveGraph();
+    place();
+    return true;
+}
+
+// A graph's sources play side by side, as long as the first of them; its last operation decides the frame size.
+bool ServerEngine::resolveGraph()
+{
+    QString reason;
+    int line = 0;
+    const QSize size = GraphChain::outputSize(m_timeline, m_counters, &reason, &line);
+    if (size.isEmpty()) {
+        fail(-1, reason);
+        m_error.line = line;
+        m_error.script = m_timeline.origin;
+        return false;
+    }
+    m_format.width = m_chainFormat.width = size.width() & ~1;
+    m_format.height = m_chainFormat.height = size.height() & ~1;
+    m_graphTimeline = m_timeline;
+    const auto &nodes = m_timeline.graph->nodes;
+    const auto source = std::find_if(nodes.begin(), nodes.end(),
+                                     [](const GraphNode &node) { return node.op == GraphNode::Op::Source; });
+    const Segment first = m_timeline.segments.at(source->segment);
+    m_timeline.segments = {first};
+    m_timeline.transitions.clear();
+    place();
+    return true;
+}
+
+GraphChain *ServerEngine::graphChain()
+{
+    if (!m_graph) {
+        double from = m_chainFormat.video ? double(m_nextFrame) / m_format.frameRate : m_duration;
+        if (m_chainFormat.audio)
+            from = std::min(from, double(m_nextSample) / m_format.sampleRate);
+        QString reason;
+        m_graph = GraphChain::open(m_graphTimeline, m_chainFormat, from, m_counters, &reason);
+        if (!m_graph)
+            fail(-1, reason);
+    }
+    return m_graph.get();
+}
+
+// The segment playing at the second; in an overlap, the one that is ending.
+int ServerEngine::segmentAt(double seconds) const
+{
+    for (qsizetype at = 0; at < m_places.size(); ++at) {
+        if (seconds < m_places.at(at).end())
+            return int(at);
+    }
+    return int(m_places.size()) - 1;
+}
+
+int ServerEngine::segmentAtSample(qint64 sample) const
+{
+    for (qsizetype at = 0; at < m_places.size(); ++at) {
+        if (sample < m_places.at(at).endSample)
+            return int(at);
+    }
+    return int(m_places.size()) - 1;
+}
+
+// The segment's chain, opened where the slower of the two streams now stands in it.
+SegmentChain *ServerEngine::chain(int segment)
+{
+    if (const auto found = m_chains.find(segment); found != m_chains.end())
+        return found->second.get();
+    const Placement &placement = m_places.at(segment);
+    double from = std::numeric_limits<double>::max();
+    if (m_chainFormat.video)
+        from = std::min(from, double(m_nextFrame) / m_format.frameRate - placement.start);
+    if (m_chainFormat.audio)
+        from = std::min(from, double(m_nextSample - placement.firstSample) / m_format.sampleRate);
+    from = std::clamp(from, 0.0, placement.length);
+    QString reason;
+    auto opened = SegmentChain::open(m_timeline.segments.at(segment), m_chainFormat, from, m_counters, &reason);
+    if (!opened) {
+        fail(segment, reason);
+        return nullptr;
+    }
+    return m_chains.emplace(segment, std::move(opened)).first->second.get();
+}
+
+// Closes the chains of segments that both streams have passed.
+void ServerEngine::releasePassed()
+{
+    double reached = std::numeric_limits<double>::max();
+    if (m_chainFormat.video)
+        reached = std::min(reached, double(m_nextFrame) / m_format.frameRate);
+    if (m_chainFormat.audio)
+        reached = std::min(reached, double(m_nextSample) / m_format.sampleRate);
+    std::erase_if(m_chains, [&](const auto &open) { return m_places.at(open.first).end() <= reached; });
+}
+
+SharedFrame ServerEngine::blend(int transition, const SharedFrame &last, const SharedFrame &next, double progress)
+{
+    Q_UNUSED(transition);
+    Q_UNUSED(last);
+    Q_UNUSED(progress);
+    return next;
+}
+
+bool ServerEngine::readVideo(VideoFrame &frame)
+{
+    if (!m_chainFormat.video || m_nextFrame >= m_frameCount || !m_error.isEmpty())
+        return false;
+    const double seconds = double(m_nextFrame) / m_format.frameRate;
+    const int segment = segmentAt(seconds);
+    QString reason;
+    SharedFrame shown;
+    if (m_timeline.isGraph()) {
+        GraphChain *graph = graphChain();
+        shown = graph ? graph->picture(seconds, &reason) : nullptr;
+    } else {
+        SegmentChain *playing = chain(segment);
+        shown = playing ? playing->picture(seconds - m_places.at(segment).start, &reason) : nullptr;
+    }
+    const bool overlapping = segment + 1 < m_places.size() && seconds >= m_places.at(segment + 1).start;
+    if (shown && overlapping) {
+        const Placement &next = m_places.at(segment + 1);
+        SegmentChain *coming = chain(segment + 1);
+        const SharedFrame nextShown = coming ? coming->picture(seconds - next.start, &reason) : nullptr;
+        shown = nextShown ? blend(segment, shown, nextShown, (seconds - next.start) / m_places.at(segment).overlap)
+                          : nullptr;
+    }
+    if (!shown) {
+        if (m_error.isEmpty())
+            fail(segment, reason);
+        return false;
+    }
+    frame.index = m_nextFrame;
+    frame.seconds = seconds;
+    frame.width = shown->width;
+    frame.height = shown->height;
+    frame.format = m_options.pixels;
+    for (int plane = 0; plane < 4; ++plane) {
+        frame.planes[plane] = shown->data[plane];
+        frame.strides[plane] = shown->linesize[plane];
+    }
+    frame.buffer = shown;
+    ++m_nextFrame;
+    releasePassed();
+    return true;
+}
+
+bool ServerEngine::readAudio(AudioBlock &block, int maxSamples)
+{
+    if (!m_chainFormat.audio || m_nextSample >= m_sampleCount || !m_error.isEmpty() || maxSamples <= 0)
+        return false;
+    const int segment = segmentAtSample(m_nextSample);
+    const Placement &placement = m_places.at(segment);
+    // A block never spans a boundary: the start of the next segment's overlap, or this segment's end.
+    qint64 boundary = std::min(placement.endSample, m_sampleCount);
+    const bool hasNext = segment + 1 < m_places.size();
+    const bool overlapping = hasNext && m_nextSample >= m_places.at(segment + 1).firstSample;
+    if (hasNext && !overlapping)
+        boundary = std::min(boundary, std::max(m_places.at(segment + 1).firstSample, m_nextSample + 1));
+    const int count = int(std::min<qint64>(maxSamples, boundary - m_nextSample));
+    const int size = m_chainFormat.bytesPerSample();
+    block.firstSample = m_nextSample;
+    block.samples = count;
+    block.channels = m_format.channels;
+    block.format = m_options.samples;
+    block.data.resize(qsizetype(count) * size);
+    auto *out = reinterpret_cast<uchar *>(block.data.data());
+    QString reason;
+    bool read = false;
+    if (m_timeline.isGraph()) {
+        GraphChain *graph = graphChain();
+        read = graph && graph->sound(m_nextSample, count, out, &reason);
+    } else {
+        SegmentChain *playing = chain(segment);
+        read = playing && playing->sound(m_nextSample - placement.firstSample, count, out, &reason);
+    }
+    if (read && overlapping) {
+        const Placement &next = m_places.at(segment + 1);
+        SegmentChain *coming = chain(segment + 1);
+        read = coming && coming->sound(m_nextSample - next.firstSample, count, out, &reason);
+    }
+    if (!read) {
+        if (m_error.isEmpty())
+            fail(segment, reason);
+        return false;
+    }
+    m_nextSample += count;
+    releasePassed();
+    return true;
+}
+
+bool ServerEngine::seek(double seconds)
+{
+    seconds = std::clamp(seconds, 0.0, m_duration);
+    m_chains.clear();
+    m_graph.reset();
+    m_error = {};
+    m_nextFrame = std::min<qint64>(m_frameCount, qint64(std::ceil(seconds * m_format.frameRate - 1e-6)));
+    m_nextSample = std::min<qint64>(m_sampleCount, std::llround(seconds * m_format.sampleRate));
+    return true;
+}
+
+// ---- FrameServer
+
+FrameServer::FrameServer(std::unique_ptr<ServerEngine> engine) : m_engine(std::move(engine)) {}
+
+FrameServer::~FrameServer() = default;
+
+std::unique_ptr<FrameServer> FrameServer::open(const Timeline &timeline, const Options &options, ServerError *error)
+{
+    auto engine = std::make_unique<ServerEngine>(timeline, options);
+    if (!engine->resolve()) {
+        if (error)
+            *error = engine->m_error;
+        return nullptr;
+    }
+    return std::unique_ptr<FrameServer>(new FrameServer(std::move(engine)));
+}
+
+const OutputFormat &FrameServer::format() const
+{
+    return m_engine->m_format;
+}
+
+bool FrameServer::hasVideo() const
+{
+    return m_engine->m_chainFormat.video;
+}
+
+bool FrameServer::hasAudio() const
+{
+    return m_engine->m_chainFormat.audio;
+}
+
+double FrameServer::duration() const
+{
+    return m_engine->m_duration;
+}
+
+QList<double> FrameServer::segmentStarts() const
+{
+    QList<double> starts;
+    for (const auto &placement : m_engine->m_places)
+        starts << placement.start;
+    return starts;
+}
+
+bool FrameServer::readVideo(VideoFrame &frame)
+{
+    return m_engine->readVideo(frame);
+}
+
+bool FrameServer::readAudio(AudioBlock &block, int maxSamples)
+{
+    return m_engine->readAudio(block, maxSamples);
+}
+
+bool FrameServer::seek(double seconds)
+{
+    return m_engine->seek(seconds);
+}
+
+const ServerError &FrameServer::error() const
+{
+    return m_engine->m_error;
+}
+
+int FrameServer::openSourceCount() const
+{
+    return m_engine->m_counters.openSources;
+}
+
+int FrameServer::pictureDecodeCount() const
+{
+    return m_engine->m_counters.pictureDecodes;
+}
+
+} // namespace Media

@@ -30,8 +30,9 @@ class ServerEngine;
 struct ServerError
 {
     QString message;
-    QString file; // the source that failed, or the script for a timeline that is wrong as a whole
-    int line = 0; // the script line of the segment or node that failed; 0 when none
+    QString file;   // the source that failed, or the script for a timeline that is wrong as a whole
+    int line = 0;   // the script line of the segment or node that failed; 0 when none
+    QString script; // the script the timeline was read from, when it names a line of it
     bool isEmpty() const { return message.isEmpty(); }
     // "script.avs:12: /films/a.mkv: cannot be opened" and its shorter forms.
     QString text() const;

@@ -1,0 +1,198 @@
+#pragma once
+
+// Inside the frame server only: this header sees FFmpeg's types.
+
+#include "media/serversource_p.h"
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+}
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <utility>
+
+namespace Media {
+
+// A picture the server hands out: shared, because a still repeats one frame for as long as it plays.
+using SharedFrame = std::shared_ptr<const AVFrame>;
+SharedFrame share(Av::Frame frame);
+
+// What the segment chains make: the output's frame and sound, in the formats the server was opened with.
+struct ChainFormat
+{
+    int width = 0;
+    int height = 0;
+    double frameRate = 25.0;
+    double displayAspect = 0.0; // of the frame; 0 for square pixels
+    AVPixelFormat pixels = AV_PIX_FMT_YUV420P;
+    int sampleRate = 48000;
+    int channels = 2;
+    AVSampleFormat samples = AV_SAMPLE_FMT_S16;
+    bool video = true;
+    bool audio = true;
+    int bytesPerSample() const { return av_get_bytes_per_sample(samples) * channels; }
+};
+
+// A libavfilter graph with named inputs ("[in0]" ...) and one output ("[out]"), made from filter text.
+class FilterGraph
+{
+public:
+    struct FreeGraph
+    {
+        void operator()(AVFilterGraph *graph) const { avfilter_graph_free(&graph); }
+    };
+
+    // The buffer source of a picture input, stamped in microseconds.
+    static QByteArray pictureInput(int width, int height, int format, AVRational sampleAspect);
+    // The buffer source of a sound input, stamped in its own samples.
+    static QByteArray soundInput(const AVCodecContext &decoder);
+
+    // Null, with the reason, when the text does not make a graph over the inputs.
+    static std::unique_ptr<FilterGraph> make(bool picture, const QList<QByteArray> &inputs, const QString &text,
+                                             QString *error);
+
+    // Gives input n a frame; null ends that input.
+    bool push(int input, AVFrame *frame);
+    // The next output frame: 0, AVERROR(EAGAIN) when it needs input, AVERROR_EOF at its end.
+    int pull(AVFrame *frame);
+    // The input that the graph has asked for most often since its last frame.
+    int hungriest() const;
+    AVRational outputTimeBase() const;
+
+private:
+    FilterGraph() = default;
+    std::unique_ptr<AVFilterGraph, FreeGraph> m_graph;
+    QList<AVFilterContext *> m_inputs;
+    AVFilterContext *m_output = nullptr;
+};
+
+// The filtered pictures not yet shown and the one shown now: the latest at or before the time asked for. A picture
+// a quarter of an output picture early counts as on time, as stamps are rounded.
+class ShownPictures
+{
+public:
+    explicit ShownPictures(double frameRate) : m_early(0.25 / frameRate) {}
+    void add(double seconds, SharedFrame frame) { m_waiting.emplace_back(seconds, std::move(frame)); }
+    // Moves on to the picture shown at the second; true when a later one is known, which makes the choice final.
+    bool advance(double seconds);
+    const SharedFrame &shown() const { return m_shown; }
+
+private:
+    double m_early;
+    SharedFrame m_shown;
+    std::deque<std::pair<double, SharedFrame>> m_waiting;
+};
+
+// Turns one decoded picture stream into output pictures through a graph that the picture steps and the fit to the
+// frame make. Stamps are seconds of the segment, from its start.
+class PictureChain
+{
+public:
+    PictureChain(ServerSource &source, const Segment &segment, const ChainFormat &format);
+    // The output picture shown at the segment's second, which must not go back; null on a failure.
+    SharedFrame at(double seconds, QString *error);
+
+private:
+    bool pullOne(QString *error);
+    bool makeGraph(const AVFrame &first, QString *error);
+
+    ServerSource &m_source;
+    const Segment &m_segment;
+    ChainFormat m_format;
+    std::unique_ptr<FilterGraph> m_graph;
+    ShownPictures m_pictures;
+    bool m_ended = false;
+};
+
+// Turns one decoded sound stream into output samples placed by their stamps: a gap before or between them is
+// silence, an overlap is cut, and after the stream's end comes silence.
+class SoundChain
+{
+public:
+    SoundChain(ServerSource &source, const Segment &segment, const ChainFormat &format, qint64 firstSample);
+    // Writes count samples of the segment from its sample at, which must not go back; false on a failure.
+    bool read(qint64 at, int count, uchar *out, QString *error);
+
+private:
+    bool fill(qint64 until, QString *error);
+    void place(const AVFrame &frame);
+
+    ServerSource &m_source;
+    const Segment &m_segment;
+    ChainFormat m_format;
+    std::unique_ptr<FilterGraph> m_graph;
+    QByteArray m_waiting;   // samples from m_waitingAt on
+    qint64 m_waitingAt = 0; // of the segment, in output samples
+    bool m_ended = false;
+};
+
+// One segment while it plays: its open source and the chains of the streams the output takes.
+class SegmentChain
+{
+public:
+    // Opens the source and goes to the segment's second from; null, with the reason, on a failure.
+    static std::unique_ptr<SegmentChain> open(const Segment &segment, const ChainFormat &format, double from,
+                                              ServerCounters &counters, QString *error);
+
+    // Black when the segment has no picture.
+    SharedFrame picture(double seconds, QString *error);
+    // Silence when it has no sound.
+    bool sound(qint64 at, int count, uchar *out, QString *error);
+
+private:
+    SegmentChain() = default;
+    Segment m_segment;
+    ChainFormat m_format;
+    std::unique_ptr<ServerSource> m_source;
+    std::unique_ptr<PictureChain> m_picture;
+    std::unique_ptr<SoundChain> m_sound;
+    SharedFrame m_black;
+};
+
+// A picture of the output's size and format that shows nothing.
+SharedFrame blackFrame(const ChainFormat &format);
+
+// The fit of a picture of that size and display ratio into the output frame, undistorted but for FillFrame.
+QString fitText(Zoom zoom, int width, int height, double displayRatio, const ChainFormat &format);
+
+} // namespace Media
+
+namespace Media {
+
+// A stereoscopic graph played as one filter graph over its sources, which all play from their starts in step. Its
+// sound is that of the first source.
+class GraphChain
+{
+public:
+    // The size of the graph's output picture, from its operations and the sizes of its sources; empty on a failure,
+    // with the failing node's line.
+    static QSize outputSize(const Timeline &timeline, ServerCounters &counters, QString *error, int *line);
+    static std::unique_ptr<GraphChain> open(const Timeline &timeline, const ChainFormat &format, double from,
+                                            ServerCounters &counters, QString *error);
+
+    SharedFrame picture(double seconds, QString *error);
+    bool sound(qint64 at, int count, uchar *out, QString *error);
+
+private:
+    GraphChain() = default;
+    bool feed(QString *error);
+    QString text(const QList<QSize> &sourceSizes) const;
+
+    Timeline m_timeline;
+    ChainFormat m_format;
+    QList<int> m_sources; // the segments the graph reads, in the order of its inputs
+    std::vector<std::unique_ptr<ServerSource>> m_open;
+    std::vector<bool> m_inputEnded;
+    std::unique_ptr<FilterGraph> m_graph;
+    std::unique_ptr<SoundChain> m_sound;
+    std::unique_ptr<ShownPictures> m_pictures;
+    bool m_ended = false;
+};
+
+} // namespace Media

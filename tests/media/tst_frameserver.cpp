@@ -1,0 +1,429 @@
+#include "media/frameserver.h"
+
+#include "support/mediamaker.h"
+#include "support/sandbox.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace Media;
+
+namespace {
+
+// The colour of a yuv420p picture at a point, by the usual studio-range conversion.
+QColor colourAt(const VideoFrame &frame, int x, int y)
+{
+    const double luma = frame.planes[0][y * frame.strides[0] + x] - 16.0;
+    const double blue = frame.planes[1][(y / 2) * frame.strides[1] + x / 2] - 128.0;
+    const double red = frame.planes[2][(y / 2) * frame.strides[2] + x / 2] - 128.0;
+    const auto channel = [](double value) { return std::clamp(int(std::lround(value)), 0, 255); };
+    return QColor(channel(1.164 * luma + 1.596 * red), channel(1.164 * luma - 0.392 * blue - 0.813 * red),
+                  channel(1.164 * luma + 2.017 * blue));
+}
+
+bool near(const QColor &seen, const QColor &expected, int tolerance = 24)
+{
+    return std::abs(seen.red() - expected.red()) <= tolerance && std::abs(seen.green() - expected.green()) <= tolerance
+           && std::abs(seen.blue() - expected.blue()) <= tolerance;
+}
+
+Segment segmentOf(const QString &path, Segment::Kind kind = Segment::Kind::Video, double length = 0.0)
+{
+    Segment segment;
+    segment.location = path;
+    segment.kind = kind;
+    segment.length = length;
+    return segment;
+}
+
+Transition dissolve(double seconds)
+{
+    Transition transition;
+    transition.family = TransitionFamily::Dissolve;
+    transition.length = seconds;
+    return transition;
+}
+
+OutputFormat smallFormat()
+{
+    OutputFormat format;
+    format.width = 160;
+    format.height = 120;
+    format.frameRate = 25.0;
+    format.channels = 2;
+    format.sampleRate = 48000;
+    return format;
+}
+
+// Everything the server gives: the colour at the picture's centre and every sound value of the left channel.
+struct Played
+{
+    QList<QColor> centres;
+    QList<qint16> left;
+    int maxOpen = 0;
+};
+
+Played playAll(FrameServer &server)
+{
+    Played played;
+    VideoFrame frame;
+    AudioBlock block;
+    bool pictures = server.hasVideo();
+    bool sound = server.hasAudio();
+    while (pictures || sound) {
+        // Keep the two streams within a block of each other, as a muxer does.
+        const double soundAt = double(played.left.size()) / server.format().sampleRate;
+        const double pictureAt = double(played.centres.size()) / server.format().frameRate;
+        if (pictures && (!sound || pictureAt <= soundAt)) {
+            pictures = server.readVideo(frame);
+            if (pictures)
+                played.centres << colourAt(frame, frame.width / 2, frame.height / 2);
+        } else {
+            sound = server.readAudio(block);
+            const auto *values = reinterpret_cast<const qint16 *>(block.data.constData());
+            for (int sample = 0; sound && sample < block.samples; ++sample)
+                played.left << values[sample * block.channels];
+        }
+        played.maxOpen = std::max(played.maxOpen, server.openSourceCount());
+    }
+    if (!server.error().isEmpty())
+        qFatal("Serving failed: %s", qPrintable(server.error().text()));
+    return played;
+}
+
+// Where the sound is first louder than a quiet hiss, in samples from the given one on; -1 when it never is.
+qint64 firstSound(const QList<qint16> &samples, qint64 from)
+{
+    for (qint64 at = std::max<qint64>(0, from); at < samples.size(); ++at) {
+        if (std::abs(samples[at]) > 2000)
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestFrameServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cutsShowEachPartAtItsTime();
+    void transitionsOverlapByWhatBothHaveLeft_data();
+    void transitionsOverlapByWhatBothHaveLeft();
+    void soundKeepsStepOverUnlikeParts();
+    void seekingGivesThePicturePlayedThere();
+    void stillsAreDecodedOnceAndSourcesOpenTwoAtMost();
+    void picturesFitTheFrameUndistorted();
+    void failuresNameTheSourceAndLine();
+    void aStereoscopicGraphGivesOneFrameOfBothViews();
+
+private:
+    QTemporaryDir m_folder;
+    QMap<QString, QString> m_media;
+};
+
+void TestFrameServer::initTestCase()
+{
+    const auto clip = [this](const QString &name, Test::ClipRecipe recipe) {
+        m_media[name] = Test::makeClip(m_folder.filePath(name), recipe);
+    };
+    Test::ClipRecipe red;
+    red.colour = Qt::red;
+    red.seconds = 2.0;
+    clip("red.mp4", red);
+    Test::ClipRecipe green = red;
+    green.colour = Qt::green;
+    green.rate = "30000/1001";
+    green.sampleRate = 48000;
+    green.channels = 1;
+    green.audio = {{880}};
+    clip("green.mkv", green);
+    Test::ClipRecipe blue = red;
+    blue.colour = Qt::blue;
+    blue.audio.clear();
+    clip("blue.mp4", blue);
+    Test::ClipRecipe tone;
+    tone.size = {};
+    tone.seconds = 1.5;
+    tone.sampleRate = 22050;
+    clip("tone.wav", tone);
+    Test::ClipRecipe wide = red;
+    wide.colour = Qt::white;
+    wide.size = {320, 120};
+    wide.audio.clear();
+    clip("wide.mp4", wide);
+    m_media["yellow.png"] = Test::makePicture(m_folder.filePath("yellow.png"), {200, 150}, Qt::yellow);
+}
+
+void TestFrameServer::cutsShowEachPartAtItsTime()
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["red.mp4"]), segmentOf(m_media["yellow.png"], Segment::Kind::Picture, 1.0),
+                         segmentOf(m_media["blue.mp4"])};
+    timeline.segments[2].start = 0.5;
+    timeline.transitions = {Transition{}, Transition{}};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(server->duration(), 4.5);
+    QCOMPARE(server->segmentStarts(), (QList<double>{0.0, 2.0, 3.0}));
+    const Played played = playAll(*server);
+    QCOMPARE(played.centres.size(), 113); // 4.5 s at 25, rounded
+    const QList<std::pair<int, QColor>> expected{{0, Qt::red},     {49, Qt::red},  {50, Qt::yellow},
+                                                 {74, Qt::yellow}, {75, Qt::blue}, {112, Qt::blue}};
+    for (const auto &[index, colour] : expected)
+        QVERIFY2(near(played.centres[index], colour), qPrintable(QString::number(index)));
+}
+
+void TestFrameServer::transitionsOverlapByWhatBothHaveLeft_data()
+{
+    QTest::addColumn<QList<double>>("lengths");
+    QTest::addColumn<QList<double>>("transitions");
+    QTest::addColumn<QList<double>>("starts");
+
+    QTest::newRow("one second each") << QList<double>{2, 2, 2} << QList<double>{1, 1} << QList<double>{0, 1, 2};
+    QTest::newRow("longer than the next part") << QList<double>{3, 1} << QList<double>{2} << QList<double>{0, 2};
+    QTest::newRow("longer than what is left after the last overlap")
+        << QList<double>{2, 1.5, 2} << QList<double>{1, 1} << QList<double>{0, 1, 2};
+    QTest::newRow("a cut") << QList<double>{1, 1} << QList<double>{0} << QList<double>{0, 1};
+}
+
+void TestFrameServer::transitionsOverlapByWhatBothHaveLeft()
+{
+    QFETCH(QList<double>, lengths);
+    QFETCH(QList<double>, transitions);
+    QFETCH(QList<double>, starts);
+    Timeline timeline;
+    timeline.format = smallFormat();
+    for (const double length : lengths)
+        timeline.segments << segmentOf(m_media["yellow.png"], Segment::Kind::Picture, length);
+    for (const double length : transitions)
+        timeline.transitions << (length > 0 ? dissolve(length) : Transition{});
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(server->segmentStarts(), starts);
+    QCOMPARE(server->duration(), starts.last() + lengths.last());
+
+    // Parts that are all sound fade one after the other and do not overlap.
+    for (Segment &segment : timeline.segments)
+        segment = segmentOf(m_media["tone.wav"], Segment::Kind::Audio, segment.length);
+    timeline.format.audioOnly = true;
+    for (Transition &transition : timeline.transitions)
+        transition.overlaps = false;
+    const auto sound = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(sound, qPrintable(error.text()));
+    QVERIFY(!sound->hasVideo());
+    double sum = 0.0;
+    for (const double length : lengths)
+        sum += length;
+    QCOMPARE(sound->duration(), sum);
+}
+
+void TestFrameServer::soundKeepsStepOverUnlikeParts()
+{
+    // Twenty parts of unlike rates, sound formats and kinds; each tone follows silence, so that its start shows.
+    const QStringList cycle{"red.mp4", "blue.mp4", "green.mkv", "yellow.png", "tone.wav", "blue.mp4"};
+    Timeline timeline;
+    timeline.format = smallFormat();
+    for (int part = 0; part < 20; ++part) {
+        const QString name = cycle[part % cycle.size()];
+        const auto kind = name.endsWith(".png")   ? Segment::Kind::Picture
+                          : name.endsWith(".wav") ? Segment::Kind::Audio
+                                                  : Segment::Kind::Video;
+        Segment segment = segmentOf(m_media[name], kind, kind == Segment::Kind::Video ? 0.0 : 0.7);
+        segment.start = kind == Segment::Kind::Video ? 0.03 * part : 0.0;
+        timeline.segments << segment;
+        if (part > 0)
+            timeline.transitions << Transition{};
+    }
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    const Played played = playAll(*server);
+    const double pictureEnd = played.centres.size() / 25.0;
+    const double soundEnd = played.left.size() / 48000.0;
+    QVERIFY2(std::abs(pictureEnd - soundEnd) <= 1.0 / 25,
+             qPrintable(QStringLiteral("%1 %2").arg(pictureEnd).arg(soundEnd)));
+    QVERIFY(std::abs(server->duration() - pictureEnd) <= 1.0 / 25);
+
+    const QList<double> starts = server->segmentStarts();
+    for (int part = 1; part < 20; ++part) {
+        const QString name = cycle[part % cycle.size()];
+        const bool silentBefore = QStringList{"blue.mp4", "yellow.png"}.contains(cycle[(part - 1) % cycle.size()]);
+        if (!silentBefore || QStringList{"blue.mp4", "yellow.png"}.contains(name))
+            continue;
+        const qint64 boundary = std::llround(starts[part] * 48000);
+        const qint64 heard = firstSound(played.left, boundary - 4800);
+        QVERIFY2(std::abs(heard - boundary) <= 48000 / 25,
+                 qPrintable(QStringLiteral("part %1: %2 samples off").arg(part).arg(heard - boundary)));
+    }
+}
+
+void TestFrameServer::seekingGivesThePicturePlayedThere()
+{
+    Test::ClipRecipe changing;
+    changing.graph = "color=c=red:s=160x120:r=25:d=1,format=yuv420p[a];color=c=lime:s=160x120:r=25:d=1[b];"
+                     "color=c=blue:s=160x120:r=25:d=1[c];[a][b][c]concat=n=3";
+    changing.seconds = 3.0;
+    changing.extraArgs = {"-g", "50"};
+    const QString path = Test::makeClip(m_folder.filePath("changing.mp4"), changing);
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["yellow.png"], Segment::Kind::Picture, 1.0), segmentOf(path)};
+    timeline.segments[1].start = 0.5;
+    timeline.transitions = {dissolve(0.5)};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    const Played played = playAll(*server);
+    for (const double seconds : {0.2, 0.6, 1.1, 1.56, 2.4}) {
+        QVERIFY(server->seek(seconds));
+        VideoFrame frame;
+        QVERIFY(server->readVideo(frame));
+        const qint64 index = qint64(std::ceil(seconds * 25 - 1e-6));
+        QCOMPARE(frame.index, index);
+        QVERIFY2(near(colourAt(frame, 80, 60), played.centres[index], 8), qPrintable(QString::number(seconds)));
+        AudioBlock block;
+        QVERIFY(server->readAudio(block));
+        QCOMPARE(block.firstSample, std::llround(seconds * 48000));
+    }
+}
+
+void TestFrameServer::stillsAreDecodedOnceAndSourcesOpenTwoAtMost()
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    for (int part = 0; part < 30; ++part) {
+        timeline.segments << (part % 3 == 0
+                                  ? segmentOf(m_media["yellow.png"], Segment::Kind::Picture, 0.4)
+                                  : segmentOf(m_media[part % 3 == 1 ? "red.mp4" : "tone.wav"],
+                                              part % 3 == 1 ? Segment::Kind::Video : Segment::Kind::Audio, 0.4));
+        if (part > 0)
+            timeline.transitions << dissolve(0.2);
+    }
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    const Played played = playAll(*server);
+    QVERIFY(played.maxOpen <= 2);
+    QCOMPARE(server->pictureDecodeCount(), 10);
+    QCOMPARE(server->openSourceCount(), 0);
+}
+
+void TestFrameServer::picturesFitTheFrameUndistorted()
+{
+    // A picture twice as wide as high in a 4:3 frame: bars above and below, or its middle, or stretched.
+    const QList<std::tuple<Zoom, QColor, QColor>> cases{{Zoom::Letterbox, Qt::black, Qt::white},
+                                                        {Zoom::CropFill, Qt::white, Qt::white},
+                                                        {Zoom::FillFrame, Qt::white, Qt::white}};
+    for (const auto &[zoom, top, side] : cases) {
+        Timeline timeline;
+        timeline.format = smallFormat();
+        timeline.segments = {segmentOf(m_media["wide.mp4"], Segment::Kind::Video, 0.2)};
+        timeline.segments[0].zoom = zoom;
+        ServerError error;
+        const auto server = FrameServer::open(timeline, {}, &error);
+        QVERIFY2(server, qPrintable(error.text()));
+        VideoFrame frame;
+        QVERIFY(server->readVideo(frame));
+        QCOMPARE(QSize(frame.width, frame.height), QSize(160, 120));
+        QVERIFY2(near(colourAt(frame, 80, 10), top), qPrintable(QString::number(int(zoom))));
+        QVERIFY2(near(colourAt(frame, 4, 60), side), qPrintable(QString::number(int(zoom))));
+    }
+}
+
+void TestFrameServer::failuresNameTheSourceAndLine()
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.origin = "/scripts/show.avs";
+    timeline.segments = {segmentOf(m_media["red.mp4"]), segmentOf(m_folder.filePath("gone.mp4"))};
+    timeline.segments[1].line = 7;
+    timeline.transitions = {Transition{}};
+    ServerError error;
+    QVERIFY(!FrameServer::open(timeline, {}, &error));
+    QCOMPARE(error.file, m_folder.filePath("gone.mp4"));
+    QCOMPARE(error.line, 7);
+    QVERIFY(error.text().startsWith("/scripts/show.avs:7: " + m_folder.filePath("gone.mp4") + ": "));
+
+    // A source that exists but is no medium fails when it comes to play, naming it the same way.
+    timeline.segments[1] =
+        segmentOf(Test::writeFile(m_folder.filePath("broken.mp4"), "no video"), Segment::Kind::Video, 1.0);
+    timeline.segments[1].line = 9;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    VideoFrame frame;
+    int shown = 0;
+    while (server->readVideo(frame))
+        ++shown;
+    QCOMPARE(shown, 50);
+    QCOMPARE(server->error().line, 9);
+    QCOMPARE(server->error().file, m_folder.filePath("broken.mp4"));
+}
+
+void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
+{
+    // A side-by-side source, red on the left, blue on the right: its views are exchanged, one of them letterboxed.
+    Test::ClipRecipe pair;
+    pair.graph = "color=c=red:s=160x120:r=25[a];color=c=blue:s=160x120:r=25[b];[a][b]hstack";
+    pair.seconds = 1.0;
+    Timeline timeline;
+    timeline.segments = {segmentOf(Test::makeClip(m_folder.filePath("pair.mp4"), pair))};
+    const auto node = [](GraphNode::Op op, QList<int> inputs) {
+        GraphNode made;
+        made.op = op;
+        made.inputs = inputs;
+        return made;
+    };
+    Graph graph;
+    graph.nodes << node(GraphNode::Op::Source, {});
+    graph.nodes[0].segment = 0;
+    graph.nodes << node(GraphNode::Op::Rate, {0});
+    graph.nodes[1].rate = 25;
+    graph.nodes << node(GraphNode::Op::Crop, {1}) << node(GraphNode::Op::Crop, {1});
+    graph.nodes[2].area = QRect(0, 0, 160, 120);
+    graph.nodes[3].area = QRect(160, 0, 160, 120);
+    graph.nodes << node(GraphNode::Op::Letterbox, {2});
+    graph.nodes[4].top = graph.nodes[4].bottom = 20;
+    graph.nodes << node(GraphNode::Op::StackHorizontal, {3, 4}) << node(GraphNode::Op::Resize, {5});
+    graph.nodes[6].width = 640;
+    graph.nodes[6].height = 240;
+    graph.nodes[6].sharp = true;
+    graph.output = 6;
+    timeline.graph = graph;
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(QSize(server->format().width, server->format().height), QSize(640, 240));
+    QCOMPARE(server->duration(), 1.0);
+    VideoFrame frame;
+    int pictures = 0;
+    QImage shot(640, 240, QImage::Format_RGB32);
+    while (server->readVideo(frame)) {
+        if (pictures++ == 12) {
+            QCOMPARE(QSize(frame.width, frame.height), QSize(640, 240));
+            QVERIFY(near(colourAt(frame, 160, 120), Qt::blue));
+            QVERIFY(near(colourAt(frame, 160, 10), Qt::blue));
+            QVERIFY(near(colourAt(frame, 480, 120), Qt::red));
+            QVERIFY(near(colourAt(frame, 480, 10), Qt::black));
+            for (int y = 0; y < 240; ++y) {
+                for (int x = 0; x < 640; ++x)
+                    shot.setPixelColor(x, y, colourAt(frame, x, y));
+            }
+        }
+    }
+    QCOMPARE(pictures, 25);
+    if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS"))
+        shot.save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath("frameserver-stereo.png"));
+}
+
+OXM_TEST_MAIN(TestFrameServer)
+#include "tst_frameserver.moc"
