@@ -284,4 +284,32 @@ bool serveNutFrom(ServedSource &server, int descriptor, const ServedRange &range
     return true;
 }
 
+namespace {
+
+// The frame server as the writer pulls from it.
+class ServerAsSource : public ServedSource
+{
+public:
+    explicit ServerAsSource(FrameServer &server) : m_server(server) {}
+    const OutputFormat &format() const override { return m_server.format(); }
+    bool hasVideo() const override { return m_server.hasVideo(); }
+    bool hasAudio() const override { return m_server.hasAudio(); }
+    bool readVideo(VideoFrame &frame) override { return m_server.readVideo(frame); }
+    bool readAudio(AudioBlock &block, int maxSamples) override { return m_server.readAudio(block, maxSamples); }
+    bool seek(double seconds) override { return m_server.seek(seconds); }
+    ServerError error() const override { return m_server.error(); }
+
+private:
+    FrameServer &m_server;
+};
+
+} // namespace
+
+bool serveNut(FrameServer &server, int descriptor, const ServedRange &range, const std::atomic_bool &stop,
+              ServerError *error)
+{
+    ServerAsSource source(server);
+    return serveNutFrom(source, descriptor, range, stop, error);
+}
+
 } // namespace Media

@@ -78,6 +78,12 @@ constexpr const char *dolbyDownmixFilter = "aresample=matrix_encoding=dolby,afor
 // "-downsampling" 0 and 1 convert 48 kHz sound to 44.1 kHz; the other values keep the rate.
 constexpr int downsampledRate = 44100;
 
+// Data that the runner reads and pipes to FFmpeg, which then has no length of its own to cut by.
+bool isFed(const SourceFacts &facts)
+{
+    return facts.disc || facts.script;
+}
+
 QString latin(const char *text)
 {
     return QString::fromLatin1(text);
@@ -245,7 +251,8 @@ private:
     QString partFile(int index) const;
 
     void addInputs(QStringList &args, double splitStart);
-    void addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start);
+    void addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start,
+                        std::optional<double> length = std::nullopt);
     QString sourceAudio(const Input &input, const SourceFacts &facts) const;
     const Stream *burntSubtitle() const;
     bool foldsSurround() const;
@@ -275,9 +282,21 @@ private:
 };
 
 // The source's "-i": a file by its name, a disc title or track through the feeder's pipe, which the runner starts
-// at the time asked for.
-void Planner::addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start)
+// at the time asked for, a script through the pipe of its server, which serves the stretch asked for.
+void Planner::addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start,
+                             std::optional<double> length)
 {
+    if (facts.script) {
+        Feed feed;
+        feed.script = facts.script;
+        feed.start = start;
+        feed.length = length.value_or(0.0);
+        args << QStringLiteral("-f") << facts.feedFormat << QStringLiteral("-i");
+        feed.argument = int(args.size());
+        args << QStringLiteral("pipe:");
+        m_feeds.append(feed);
+        return;
+    }
     if (!facts.disc) {
         if (start > 0.0)
             args << QStringLiteral("-ss") << seconds(start);
@@ -477,10 +496,10 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
     QStringList args = {QStringLiteral("-threads"), QString::number(threadCount(m_job.decodeThreads)),
                         QStringLiteral("-autorotate"), QStringLiteral("0")};
     // Fed data is cut by the output's length, which counts from the start asked for.
-    if (part.timing.length && *part.timing.length > 0.0 && !facts.disc)
+    if (part.timing.length && *part.timing.length > 0.0 && !isFed(facts))
         args << QStringLiteral("-t") << seconds(*part.timing.length);
     m_feeds.clear();
-    addSourceInput(args, part, facts, part.timing.start.value_or(0.0));
+    addSourceInput(args, part, facts, part.timing.start.value_or(0.0), part.timing.length);
     const QString partAudio = sourceAudio(part, facts);
 
     const QString rate = m_job.option(Opt::FrameRate).isEmpty()
@@ -576,17 +595,20 @@ void Planner::addInputs(QStringList &args, double splitStart)
         args << QStringLiteral("-i") << ffmpegPath(partListFile());
     } else {
         args << QStringLiteral("-autorotate") << QStringLiteral("0");
-        if (const QString demuxer = source.demuxer(); !demuxer.isEmpty())
+        if (const QString demuxer = source.demuxer(); !demuxer.isEmpty() && !this->source().script)
             args << QStringLiteral("-f") << demuxer;
         const double start = source.timing.start.value_or(0.0) + splitStart;
         m_sourceStart = start;
         const auto length = source.timing.length;
         // A length of 0 without a start asks for no limit.
-        if (length && (*length > 0.0 || source.timing.start) && !this->source().disc)
-            args << QStringLiteral("-t") << seconds(std::max(0.0, *length - splitStart));
+        std::optional<double> left;
+        if (length && (*length > 0.0 || source.timing.start))
+            left = std::max(0.0, *length - splitStart);
+        if (left && !isFed(this->source()))
+            args << QStringLiteral("-t") << seconds(*left);
         if (source.repeat > 1)
             args << QStringLiteral("-stream_loop") << QString::number(source.repeat - 1);
-        addSourceInput(args, source, this->source(), start);
+        addSourceInput(args, source, this->source(), start, left);
     }
     m_nextInput = 1;
     // Subtitle and sound files keep step with the source's start.
@@ -630,8 +652,12 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
             ++m_nextInput;
         }
     }
-    if (const QString aspect = m_job.option(Opt::Aspect); !aspect.isEmpty())
-        chain += (chain.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("setdar=") + aspectRatio(aspect);
+    QString aspect = aspectRatio(m_job.option(Opt::Aspect));
+    // A script that fills the frame without "-aspect" takes its first source's shape.
+    if (aspect.isEmpty() && !joins() && source().script && source().displayAspect > 0.0)
+        aspect = QString::number(source().displayAspect, 'g', 6);
+    if (!aspect.isEmpty())
+        chain += (chain.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("setdar=") + aspect;
     if (chain.isEmpty()) {
         args << QStringLiteral("-map") << label;
     } else {
@@ -935,8 +961,8 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     // Every other input, further, watermark or sound, has stamps of its own that count from its own start; and a
     // muxer of variable rate would write a film's frames at their own pace, so the output is held to the rate.
     const QString rate = outputFrameRate();
-    if (const double fps = rateValue(rate);
-        !m_feeds.isEmpty() && !joins() && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
+    if (const double fps = rateValue(rate); !m_feeds.isEmpty() && !m_feeds.first().script && !joins()
+                                            && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
         for (Feed &feed : step.feeds)
             feed.timesByStamps = true;
         step.frameRate = fps;

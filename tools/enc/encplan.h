@@ -21,16 +21,19 @@ struct Facts
     bool renderDevice = false; // a device for the VA-API encoder exists
 };
 
-// A disc title or track whose data the runner reads and feeds to FFmpeg through a pipe.
+// A disc title or track whose data the runner reads and feeds to FFmpeg through a pipe, or a script's timeline,
+// which it serves as a NUT stream.
 struct Feed
 {
     Media::Location location;
-    double start = 0.0; // seconds from the start of the title or track
+    double start = 0.0; // seconds from the start of the title or track, or on the script's timeline
     int angle = 1;
     int argument = -1; // where the input's "pipe:" name stands in the step's arguments
     // The step may count its time from the time stamps of the data, which then start the output exactly at the
     // moment asked for: no other input of the step has time stamps of its own.
     bool timesByStamps = false;
+    std::optional<Media::Timeline> script;
+    double length = 0.0; // of the script served, in seconds; 0 to its end
 };
 
 // One run of FFmpeg.

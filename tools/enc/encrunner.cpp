@@ -2,6 +2,7 @@
 
 #include "enc/encfeeder.h"
 #include "enc/encpaths.h"
+#include "enc/encscript.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -145,24 +146,41 @@ void Runner::abort()
         m_ffmpeg->waitForFinished(2000);
         m_ffmpeg.reset();
     }
-    m_feeders.clear();
+    clearFeeds();
 }
 
 bool Runner::startFeeds(QStringList &arguments, qsizetype offset)
 {
     for (const Feed &feed : m_current.feeds) {
         QString error;
-        std::unique_ptr<Feeder> feeder = Feeder::open(feed, &error);
-        if (!feeder) {
-            m_feeders.clear();
+        int descriptor = -1;
+        if (feed.script) {
+            auto feeder = ScriptFeeder::open(*feed.script, Media::ServedRange{feed.start, feed.length}, &error);
+            if (feeder)
+                descriptor = feeder->readEnd();
+            m_scriptFeeders.push_back(std::move(feeder));
+        } else {
+            auto feeder = Feeder::open(feed, &error);
+            if (feeder)
+                descriptor = feeder->readEnd();
+            m_feeders.push_back(std::move(feeder));
+        }
+        if (descriptor < 0) {
+            clearFeeds();
             end(1, error);
             return false;
         }
-        arguments[offset + feed.argument] = QStringLiteral("pipe:%1").arg(feeder->readEnd());
-        m_feeders.push_back(std::move(feeder));
+        arguments[offset + feed.argument] = QStringLiteral("pipe:%1").arg(descriptor);
     }
-    // The data starts at the last point of entry before the time asked for: FFmpeg decodes and drops what lies
-    // before it, as an output option, which works on a pipe and for a burnt-in subtitle; the output file comes last.
+    if (!m_feeders.empty())
+        seekDiscFeed(arguments, offset);
+    return true;
+}
+
+// The data starts at the last point of entry before the time asked for: FFmpeg decodes and drops what lies before
+// it, as an output option, which works on a pipe and for a burnt-in subtitle; the output file comes last.
+void Runner::seekDiscFeed(QStringList &arguments, qsizetype offset)
+{
     const Feed &source = m_current.feeds.first();
     const double lead = std::max(0.0, source.start - m_feeders.front()->startSeconds());
     if (const std::optional<double> stamp = m_feeders.front()->startStamp(); stamp && source.timesByStamps) {
@@ -175,7 +193,35 @@ bool Runner::startFeeds(QStringList &arguments, qsizetype offset)
         arguments.insert(arguments.size() - 1, QStringLiteral("-ss"));
         arguments.insert(arguments.size() - 1, QString::number(lead, 'f', 3));
     }
-    return true;
+}
+
+QList<int> Runner::feedDescriptors() const
+{
+    QList<int> descriptors;
+    for (const auto &feeder : m_feeders)
+        descriptors << feeder->readEnd();
+    for (const auto &feeder : m_scriptFeeders)
+        descriptors << feeder->readEnd();
+    return descriptors;
+}
+
+QString Runner::finishFeeds()
+{
+    QString failure;
+    for (const auto &feeder : m_feeders)
+        if (const QString error = feeder->finish(); failure.isEmpty())
+            failure = error;
+    for (const auto &feeder : m_scriptFeeders)
+        if (const QString error = feeder->finish(); failure.isEmpty())
+            failure = error;
+    clearFeeds();
+    return failure;
+}
+
+void Runner::clearFeeds()
+{
+    m_feeders.clear();
+    m_scriptFeeders.clear();
 }
 
 void Runner::startStep()
@@ -194,7 +240,7 @@ void Runner::launch()
                              QStringLiteral("-stats_period"), QStringLiteral("0.4"),       QStringLiteral("-y")};
     const qsizetype offset = arguments.size();
     arguments += m_current.arguments;
-    m_feeders.clear();
+    clearFeeds();
     if (!m_current.feeds.isEmpty() && !startFeeds(arguments, offset))
         return;
 
@@ -203,9 +249,7 @@ void Runner::launch()
     m_stepSeconds = 0.0;
     m_ffmpeg = std::make_unique<QProcess>();
     // FFmpeg stays in our process group, so that a stop or continue of the group reaches it, and dies with us.
-    QList<int> feeds;
-    for (const auto &feeder : m_feeders)
-        feeds << feeder->readEnd();
+    const QList<int> feeds = feedDescriptors();
     m_ffmpeg->setChildProcessModifier([feeds] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         for (const int feed : feeds)
@@ -217,6 +261,10 @@ void Runner::launch()
     connect(m_ffmpeg.get(), &QProcess::errorOccurred, this, &Runner::stepFailedToStart);
     m_ffmpeg->start(ffmpegProgram(), arguments, QIODevice::ReadWrite);
     for (const auto &feeder : m_feeders) {
+        feeder->releaseReadEnd();
+        feeder->start();
+    }
+    for (const auto &feeder : m_scriptFeeders) {
         feeder->releaseReadEnd();
         feeder->start();
     }
@@ -313,11 +361,7 @@ void Runner::stepFinished(int exitCode, QProcess::ExitStatus status)
     readReport();
     for (const QString &line : m_report.finish())
         writeError(line);
-    QString feedError;
-    for (const auto &feeder : m_feeders)
-        if (const QString error = feeder->finish(); feedError.isEmpty())
-            feedError = error;
-    m_feeders.clear();
+    const QString feedError = finishFeeds();
     if (!feedError.isEmpty() && !m_quitting) {
         end(1, feedError);
         return;
@@ -428,7 +472,7 @@ void Runner::end(int exitCode, const QString &reason)
         }
         m_ffmpeg.release()->deleteLater(); // this may run inside its own finished signal
     }
-    m_feeders.clear();
+    clearFeeds();
     if (m_current.role == Step::Role::Unturn)
         QFile::remove(m_current.output); // a copy that was not finished; the output itself stays
     emit finished(exitCode);

@@ -17,6 +17,7 @@ class QSocketNotifier;
 namespace Enc {
 
 class Feeder;
+class ScriptFeeder;
 
 // Carries out a plan: runs FFmpeg for each step as a child in this process group, turns its progress into ours,
 // passes on the part of its standard error worth logging and judges the result.
@@ -45,8 +46,14 @@ private:
     // Ends a run whose steps all did their job: first each output loses the rotation mark a turn made wrong.
     void finishOutputs();
     bool replaceUnturned();
-    // Opens the disc feeds of the step and points its arguments at their pipes. False when the disc cannot be read.
+    // Opens the disc and script feeds of the step and points its arguments at their pipes. False when the disc
+    // cannot be read or the script not served.
     bool startFeeds(QStringList &arguments, qsizetype offset);
+    void seekDiscFeed(QStringList &arguments, qsizetype offset);
+    // The pipes that FFmpeg reads; the first failure of the feeders, once they have ended; stops them at once.
+    QList<int> feedDescriptors() const;
+    QString finishFeeds();
+    void clearFeeds();
     void readProgress();
     void readReport();
     void stepFinished(int exitCode, QProcess::ExitStatus status);
@@ -72,7 +79,8 @@ private:
     QStringList m_unturn; // written outputs that still carry the source's rotation mark
     QString m_unturning;  // the output whose copy the running step makes
     std::unique_ptr<QProcess> m_ffmpeg;
-    std::vector<std::unique_ptr<Feeder>> m_feeders; // of the running step, when it reads a disc
+    std::vector<std::unique_ptr<Feeder>> m_feeders;             // of the running step, when it reads a disc
+    std::vector<std::unique_ptr<ScriptFeeder>> m_scriptFeeders; // of the running step, when it reads a script
     Report m_report;
     QByteArray m_progress;
     double m_stepSeconds = 0.0; // of output written by the running step

@@ -1,6 +1,7 @@
 #include "enc/encsource.h"
 
 #include "enc/encoptions.h"
+#include "enc/encscript.h"
 
 #include "media/bluray.h"
 #include "media/discreader.h"
@@ -43,6 +44,30 @@ QString discSpecifier(const QVariantMap &record, Stream::Type type)
 double recordSeconds(const QVariant &value)
 {
     return std::max(0.0, clockSeconds(value.toString()));
+}
+
+// A script is read, and its timeline opened, before FFmpeg starts: a fault in it fails the run naming its line or
+// the source that cannot be read. The server opened here only tells the facts; the feeder opens its own.
+std::optional<SourceFacts> scriptSource(const Input &input, const Job &job, QString *error)
+{
+    auto timeline = readTimeline(input, job, error);
+    if (!timeline)
+        return std::nullopt;
+    Media::ServerError failure;
+    const auto server = Media::FrameServer::open(*timeline, {}, &failure);
+    if (!server) {
+        if (error)
+            *error = failure.text();
+        return std::nullopt;
+    }
+    auto facts = scriptFacts(*server);
+    if (!facts) {
+        if (error)
+            *error = QStringLiteral("the script %1 gives neither pictures nor sound").arg(input.location);
+        return std::nullopt;
+    }
+    facts->script = std::move(timeline);
+    return facts;
 }
 
 std::optional<SourceFacts> dvdTitle(const Media::Location &location, QString *error)
@@ -217,8 +242,10 @@ Media::Location sourceLocation(const Input &input)
     return location;
 }
 
-std::optional<SourceFacts> readSource(const Input &input, QString *error)
+std::optional<SourceFacts> readSource(const Input &input, const Job &job, QString *error)
 {
+    if (isScript(input))
+        return scriptSource(input, job, error);
     const Media::Location location = sourceLocation(input);
     switch (location.kind) {
     case Media::Location::Kind::File: {

@@ -4,6 +4,7 @@
 
 #include "media/location.h"
 #include "media/record.h"
+#include "media/timeline.h"
 
 #include <QList>
 #include <QRect>
@@ -44,6 +45,10 @@ struct SourceFacts
     // Where the pictures of the DVD subtitle to burn in stand in the source picture, read only when "-sub_pos" asks
     // for another place; empty when they show nothing in the stretch converted.
     std::optional<QRect> subtitleArea;
+    // A frame-serving script, whose timeline the runner serves to FFmpeg through a pipe.
+    std::optional<Media::Timeline> script;
+    // The display aspect that the script's output takes, when its timeline sets one; 0: square pixels.
+    double displayAspect = 0.0;
 
     bool hasVideo() const;
     bool hasAudio() const;
@@ -67,8 +72,8 @@ const Stream *chosenSubtitle(const Input &input, const SourceFacts &facts);
 // Where an input's data lies: its location text, with the title of "-pgc" for a DVD given without one.
 Media::Location sourceLocation(const Input &input);
 
-// Reads what the plan needs of one input. Null, with the reason in error, when it cannot be read.
-std::optional<SourceFacts> readSource(const Input &input, QString *error);
+// Reads what the plan needs of one input of the job. Null, with the reason in error, when it cannot be read.
+std::optional<SourceFacts> readSource(const Input &input, const Job &job, QString *error);
 
 // The seconds of an "hh:mm:ss.ff" time, or -1 when the text is none.
 double clockSeconds(const QString &text);

@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
 
     Enc::Facts facts;
     for (const Enc::Input &part : job->parts()) {
-        const auto source = Enc::readSource(part, &error);
+        const auto source = Enc::readSource(part, *job, &error);
         if (!source)
             return failure(error);
         facts.parts.append(*source);
