@@ -17,12 +17,14 @@ namespace Media::Filters {
 QString crop(const Crop &step, int width, int height, double displayRatio);
 // Quarter turns by transposing; other angles fit the turned picture into the same frame on black.
 QString turn(const Turn &step, int width, int height);
+// Turns clockwise by any angle and fits the turned picture, whole and undistorted, into the same frame on black.
+QString rotate(double degrees, int width, int height);
 QString mirror(const Mirror &step);
 QString colour(const Colour &step);
 // Null text for an id that is none of `SpecialEffect`.
 QString special(const Special &step);
-// The watermark picture is the filter's second input, labelled as given; the chain scales it to the frame and
-// lays it over: "[in][label]" ... "[out]" is the caller's.
+// Lays the picture that enters the graph at the label over the frame, scaled to it. The text joins a chain like
+// any other step ("crop=...," + watermark + ",format=..."): its first filter takes the picture and its last gives it.
 QString watermark(const QString &label, int width, int height);
 // The subtitles filter with its style, for a picture of that size. A file path is escaped for filter syntax here,
 // and nowhere else.

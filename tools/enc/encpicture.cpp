@@ -1,9 +1,8 @@
 #include "enc/encpicture.h"
 
-#include "effects/specialeffects.h"
+#include "media/effectfilters.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace Enc {
 
@@ -18,23 +17,11 @@ inline constexpr char Degree[] = "degree";
 inline constexpr char WatermarkFile[] = "wmf";
 } // namespace Arg
 
-int even(double pixels)
-{
-    return std::max(2, int(pixels) / 2 * 2);
-}
-
-// Brightness, contrast and saturation run from -50 to 50, 0 leaving the picture as it is.
 QString colourFilter(const Hook &hook)
 {
-    const int brightness = hook.args.value(QLatin1String(Arg::Brightness)).toInt();
-    const int contrast = hook.args.value(QLatin1String(Arg::Contrast)).toInt();
-    const int saturation = hook.args.value(QLatin1String(Arg::Saturation)).toInt();
-    if (brightness == 0 && contrast == 0 && saturation == 0)
-        return {};
-    return QStringLiteral("eq=brightness=%1:contrast=%2:saturation=%3")
-        .arg(brightness / 100.0)
-        .arg(1.0 + contrast / 50.0)
-        .arg(1.0 + saturation / 50.0);
+    return Media::Filters::colour({hook.args.value(QLatin1String(Arg::Brightness)).toInt(),
+                                   hook.args.value(QLatin1String(Arg::Contrast)).toInt(),
+                                   hook.args.value(QLatin1String(Arg::Saturation)).toInt()});
 }
 
 std::optional<QStringList> effectFilters(const Hook &hook, QString *error)
@@ -43,31 +30,14 @@ std::optional<QStringList> effectFilters(const Hook &hook, QString *error)
     const QString ids = hook.args.value(QLatin1String(Arg::Effects));
     for (const QString &id : ids.split(u',', Qt::SkipEmptyParts)) {
         bool number = false;
-        const SpecialEffect::Info *effect = SpecialEffect::find(id.trimmed().toInt(&number));
-        if (!number || !effect) {
+        const QString filter = Media::Filters::special({id.trimmed().toInt(&number)});
+        if (!number || filter.isNull()) {
             *error = QStringLiteral("the special effect %1 is not known to this engine").arg(id);
             return std::nullopt;
         }
-        filters << QString::fromLatin1(effect->filter);
+        filters << filter;
     }
     return filters;
-}
-
-// Turns the picture clockwise and fits it, whole and undistorted, into the same frame on black.
-QString rotationFilter(double degrees, int width, int height)
-{
-    const double angle = std::fmod(degrees, 360.0) * std::numbers::pi / 180.0;
-    const double c = std::abs(std::cos(angle));
-    const double s = std::abs(std::sin(angle));
-    const double fit = std::min({1.0, width / (width * c + height * s), height / (width * s + height * c)});
-    QString filter;
-    if (fit < 0.999)
-        filter = QStringLiteral("scale=%1:%2,").arg(even(width * fit)).arg(even(height * fit));
-    return filter
-           + QStringLiteral("rotate=%1:ow=%2:oh=%3:c=black")
-                 .arg(QString::number(angle, 'g', 12))
-                 .arg(width)
-                 .arg(height);
 }
 
 } // namespace
@@ -128,7 +98,7 @@ std::optional<PictureGraph> pictureGraph(const Picture &picture, int width, int 
             }
             if (const double degrees = hook.args.value(QLatin1String(Arg::Degree)).toDouble();
                 std::fmod(degrees, 360.0) != 0.0)
-                chain << rotationFilter(degrees, width, height);
+                chain << Media::Filters::rotate(degrees, width, height);
         }
         if (const QString colour = colourFilter(hook); !colour.isEmpty())
             chain << colour;
