@@ -14,8 +14,9 @@
 //   whole; Output gives the format;
 // - a graph: as soon as a clip passes through ConvertFPS, a resize, letterbox, a stack, or a Crop after one of
 //   these, the output is a Media::Graph over the sources.
-// The clip assigned last is the output. A name used before it is assigned, an unknown function, a missing or
-// mistyped argument, an argument given twice, or a graph operation on a Join is an error on its line.
+// The clip assigned last is the output; a statement that only names or makes a clip counts as well. A graph keeps
+// only the nodes and sources that its output is made of. A name used before it is assigned, an unknown function, a
+// missing or mistyped argument, an argument given twice, or a graph operation on a Join is an error on its line.
 namespace Script {
 
 struct ScriptError

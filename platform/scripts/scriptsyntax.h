@@ -97,5 +97,6 @@ QString quoted(const QString &value);
 
 // Names compare without regard to ASCII case.
 bool sameName(QStringView a, QStringView b);
+bool sameName(QLatin1StringView a, QStringView b); // a word of the vocabulary against a name read
 
 } // namespace Script

@@ -293,7 +293,7 @@ QString takeLetterboxLines(ZoomResult &result, int destinationModel)
         pad = result.padH;
         lines = sideBySide
                     ? QStringLiteral("\nleft = left.letterbox(0, 0, %1, %2)\n right= right.letterbox(0, 0, %1, %2)")
-                    : QStringLiteral("\ntop = left.letterbox(0, 0, %1, %2)\n bottom= right.letterbox(0, 0, %1, %2)");
+                    : QStringLiteral("\ntop = top.letterbox(0, 0, %1, %2)\n bottom= bottom.letterbox(0, 0, %1, %2)");
         result.padH = 0;
     } else if (result.padV > 0) {
         pad = result.padV;

@@ -227,6 +227,9 @@ void TestGeometry::writesLetterboxLines()
              QStringLiteral("\nleft = left.letterbox(0, 0, 160, 160)\n right= right.letterbox(0, 0, 160, 160)"));
     QCOMPARE(pads.padH, 0);
     QCOMPARE(pads.size, QSize(1280, 720));
+    ZoomResult stackedPads = zoom({0, {1280, 720}, 16.0 / 9, {640, 480}, {640, 480}, {}, false});
+    QCOMPARE(takeLetterboxLines(stackedPads, 10), // each view is its own: a stacked script has no left or right
+             QStringLiteral("\ntop = top.letterbox(0, 0, 160, 160)\n bottom= bottom.letterbox(0, 0, 160, 160)"));
 
     ZoomResult bars = zoom({0, {640, 480}, 0.0, {1920, 1080}, {1920, 1080}, {}, false});
     QCOMPARE(bars.padV, 60);
