@@ -10,22 +10,6 @@ void OxmTaskItem::requestSourceIndex(const QString &path, int, const QStringList
         service->add(service, {path});
     }
 }
-
-#include "scripts/scriptgenerator.h"
-
-OxmAVSScriptGenerator::OxmAVSScriptGenerator(OxmTransParser *transitions) : m_transitions(transitions) {}
-
-bool OxmAVSScriptGenerator::generateScript(QVector<MediaInfo> &, QVector<OxEffectModel *> &, OxEffectModel *,
-                                           VideoAudioInfo &, GEN_TYPE, QString, QString)
-{
-    return {};
-}
-
-bool OxmAVSScriptGenerator::generateScript(MediaInfo &, OxEffectModel *, QString, QString)
-{
-    return {};
-}
-
 #include "items/writelog.h"
 #include "view/oxmtaskitemview.h"
 #include "view/statuscolumndelegate.h"
