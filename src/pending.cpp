@@ -1,23 +1,15 @@
 #include "items/oxmtaskitem.h"
+#include "scripts/sourceindex.h"
 
-// The index service comes with the frame-serving scripts; until it does, no source is indexed ahead.
-void OxmTaskItem::requestSourceIndex(const QString &, int, const QStringList &) {}
-
-#include "scripts/scriptgenerator.h"
-
-OxmAVSScriptGenerator::OxmAVSScriptGenerator(OxmTransParser *transitions) : m_transitions(transitions) {}
-
-bool OxmAVSScriptGenerator::generateScript(QVector<MediaInfo> &, QVector<OxEffectModel *> &, OxEffectModel *,
-                                           VideoAudioInfo &, GEN_TYPE, QString, QString)
+// A source taken in by the import is indexed ahead of any preview, behind every player that waits for its own
+// files: the service itself stands for the import as the requester, and keeps the low priority it starts with.
+void OxmTaskItem::requestSourceIndex(const QString &path, int, const QStringList &)
 {
-    return {};
+    if (!path.isEmpty()) {
+        OxmASFfmSIndexListener *service = OxmASFfmSIndexListener::instance();
+        service->add(service, {path});
+    }
 }
-
-bool OxmAVSScriptGenerator::generateScript(MediaInfo &, OxEffectModel *, QString, QString)
-{
-    return {};
-}
-
 #include "items/writelog.h"
 #include "view/oxmtaskitemview.h"
 #include "view/statuscolumndelegate.h"

@@ -1,19 +1,214 @@
 #include "scripts/sourceindex.h"
 
-// Until the index service is built, it keeps no folder and indexes nothing: every source opens by its own probe.
+#include "media/sourceindex.h"
 
-class OxmASFfmSIndexWorker
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The folder is set by the preview on the GUI thread and read by the builder's thread.
+QMutex s_folderLock;
+QString s_folder;
+
+// Files whose index could not be built in this run of the program, by their index file: asking again would only
+// fail again, and a player must not wait for them.
+QMutex s_failedLock;
+QSet<QString> s_failed;
+
+bool failedBefore(const QString &indexFile)
 {
-};
+    const QMutexLocker lock(&s_failedLock);
+    return s_failed.contains(indexFile);
+}
 
-void OxmASFfmSIndex::setIndexFileDir(const QString &) {}
+void markFailed(const QString &indexFile)
+{
+    const QMutexLocker lock(&s_failedLock);
+    s_failed.insert(indexFile);
+}
+
+} // namespace
+
+void OxmASFfmSIndex::setIndexFileDir(const QString &folder)
+{
+    const QMutexLocker lock(&s_folderLock);
+    s_folder = folder;
+}
 
 QString OxmASFfmSIndex::indexFileDir()
 {
-    return {};
+    const QMutexLocker lock(&s_folderLock);
+    return s_folder;
 }
 
-OxmASFfmSIndexListener::OxmASFfmSIndexListener() = default;
+QStringList OxmASFfmSIndex::unhandledFiles(const QStringList &files) const
+{
+    const QString folder = indexFileDir();
+    QStringList unhandled;
+    if (folder.isEmpty())
+        return unhandled;
+    for (const QString &file : files) {
+        // A file that does not exist has nothing to index; one that failed will not index now.
+        const QString index = Media::SourceIndex::indexFile(folder, file);
+        if (!index.isEmpty() && !QFileInfo::exists(index) && !failedBefore(index))
+            unhandled.append(file);
+    }
+    return unhandled;
+}
+
+// The builder's thread and its queue: one file at a time, the most urgent requester's first, and of equal ones the
+// earliest request.
+class OxmASFfmSIndexWorker
+{
+public:
+    explicit OxmASFfmSIndexWorker(OxmASFfmSIndexListener *listener) : m_listener(listener) {}
+
+    ~OxmASFfmSIndexWorker()
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            m_stopping = true;
+            m_queue.clear();
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // Queues the files that the requester has not queued yet.
+    void add(const QObject *requester, const QStringList &files)
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            for (const QString &file : files) {
+                if (std::ranges::any_of(m_queue,
+                                        [&](const Job &job) { return job.requester == requester && job.file == file; }))
+                    continue;
+                m_queue.push_back({requester, file, m_sequence++});
+            }
+            if (!m_queue.empty() && !m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+    }
+
+    void remove(const QObject *requester)
+    {
+        const std::lock_guard lock(m_lock);
+        std::erase_if(m_queue, [requester](const Job &job) { return job.requester == requester; });
+        m_priorities.erase(requester);
+    }
+
+    void setPriority(const QObject *requester, OxmASFfmSIndex::IndexTaskPriority priority)
+    {
+        const std::lock_guard lock(m_lock);
+        m_priorities[requester] = priority;
+    }
+
+private:
+    struct Job
+    {
+        const QObject *requester;
+        QString file;
+        quint64 sequence;
+    };
+
+    int priorityOf(const QObject *requester) const
+    {
+        const auto found = m_priorities.find(requester);
+        return found == m_priorities.end() ? OxmASFfmSIndex::Low : found->second;
+    }
+
+    // Called with the lock held and a job queued.
+    Job takeNext()
+    {
+        const auto next = std::ranges::min_element(m_queue, [this](const Job &a, const Job &b) {
+            const int pa = priorityOf(a.requester);
+            const int pb = priorityOf(b.requester);
+            return pa != pb ? pa > pb : a.sequence < b.sequence;
+        });
+        Job job = *next;
+        m_queue.erase(next);
+        return job;
+    }
+
+    bool hasJobsOf(const QObject *requester) const
+    {
+        return std::ranges::any_of(m_queue, [requester](const Job &job) { return job.requester == requester; });
+    }
+
+    void run()
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(m_lock);
+                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                if (m_stopping)
+                    return;
+                job = takeNext();
+            }
+            const bool ok = index(job.file);
+            bool requesterDone = false;
+            {
+                const std::lock_guard lock(m_lock);
+                requesterDone = !hasJobsOf(job.requester);
+            }
+            report(job, ok, requesterDone);
+        }
+    }
+
+    // Another requester may have had the same file indexed in the meantime.
+    static bool index(const QString &file)
+    {
+        const QString folder = OxmASFfmSIndex::indexFileDir();
+        const QString indexFile = Media::SourceIndex::indexFile(folder, file);
+        if (indexFile.isEmpty())
+            return false;
+        if (QFileInfo::exists(indexFile))
+            return true;
+        if (Media::SourceIndex::build(folder, file))
+            return true;
+        markFailed(indexFile);
+        return false;
+    }
+
+    void report(const Job &job, bool ok, bool requesterDone)
+    {
+        OxmASFfmSIndexListener *listener = m_listener;
+        QMetaObject::invokeMethod(
+            listener,
+            [listener, job, ok, requesterDone] {
+                emit listener->fileIndexed(job.file, ok);
+                if (requesterDone)
+                    emit listener->requesterDone(job.requester);
+            },
+            Qt::QueuedConnection);
+    }
+
+    OxmASFfmSIndexListener *m_listener;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<Job> m_queue;
+    std::map<const QObject *, int> m_priorities;
+    quint64 m_sequence = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+OxmASFfmSIndexListener::OxmASFfmSIndexListener() : m_worker(std::make_unique<OxmASFfmSIndexWorker>(this)) {}
+
 OxmASFfmSIndexListener::~OxmASFfmSIndexListener() = default;
 
 OxmASFfmSIndexListener *OxmASFfmSIndexListener::instance()
@@ -22,7 +217,34 @@ OxmASFfmSIndexListener *OxmASFfmSIndexListener::instance()
     return &listener;
 }
 
+OxmASFfmSIndex *OxmASFfmSIndexListener::index()
+{
+    return &m_index;
+}
+
 QString OxmASFfmSIndexListener::indexFileDir() const
 {
     return OxmASFfmSIndex::indexFileDir();
+}
+
+void OxmASFfmSIndexListener::remove(const QObject *requester)
+{
+    m_worker->remove(requester);
+}
+
+void OxmASFfmSIndexListener::add(const QObject *requester, const QStringList &files)
+{
+    const QStringList unhandled = m_index.unhandledFiles(files);
+    if (!unhandled.isEmpty()) {
+        m_worker->add(requester, unhandled);
+    } else {
+        // Nothing left to index for it: it hears so as it would after the last file.
+        QMetaObject::invokeMethod(
+            this, [this, requester] { emit requesterDone(requester); }, Qt::QueuedConnection);
+    }
+}
+
+void OxmASFfmSIndexListener::changeTaskPriority(const QObject *requester, OxmASFfmSIndex::IndexTaskPriority priority)
+{
+    m_worker->setPriority(requester, priority);
 }

@@ -12,6 +12,8 @@
 #include "scripts/mediainfokeys.h"
 #include "support/sandbox.h"
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QImage>
 
@@ -126,7 +128,9 @@ private slots:
         QVERIFY(!OxmAvsScriptMaker::takesAudioEffectScript(join));
 
         OxmAvsScriptMaker maker;
-        QVERIFY(!maker.makeAVSScriptForConvert(Test::makeFolder() + "/join.avs", join, nullptr));
+        const QString script = Test::makeFolder() + "/join.avs";
+        QVERIFY(maker.makeAVSScriptForConvert(script, join, nullptr));
+        QVERIFY(QFileInfo::exists(script));
         QVERIFY(maker.isUseAllEffect());
         ScriptPlan plan;
         maker.planScript(plan, join, false, nullptr);
