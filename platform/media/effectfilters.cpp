@@ -96,23 +96,28 @@ QString joined(const QStringList &filters)
 
 // ---- Picture
 
-QString crop(const Crop &step, int width, int height, double displayRatio)
+QRect cropArea(const Crop &step, int width, int height, double displayRatio)
 {
+    const QRect all(0, 0, width, height);
     if (step.area.isEmpty() || width <= 0 || height <= 0)
-        return {};
+        return all;
     // Display pixels differ from stored ones across the width only.
     const double displayWidth = displayRatio > 0.0 ? height * displayRatio : width;
     const double across = width / displayWidth;
     const QRect stored = QRect(int(std::lround(step.area.x() * across)), step.area.y(),
                                int(std::lround(step.area.width() * across)), step.area.height())
-                             .intersected(QRect(0, 0, width, height));
-    if (stored.isEmpty() || stored == QRect(0, 0, width, height))
+                             .intersected(all);
+    if (stored.isEmpty() || stored == all)
+        return all;
+    return {stored.x() / 2 * 2, stored.y() / 2 * 2, even(stored.width()), even(stored.height())};
+}
+
+QString crop(const Crop &step, int width, int height, double displayRatio)
+{
+    const QRect kept = cropArea(step, width, height, displayRatio);
+    if (kept == QRect(0, 0, width, height))
         return {};
-    return QStringLiteral("crop=%1:%2:%3:%4")
-        .arg(even(stored.width()))
-        .arg(even(stored.height()))
-        .arg(stored.x() / 2 * 2)
-        .arg(stored.y() / 2 * 2);
+    return QStringLiteral("crop=%1:%2:%3:%4").arg(kept.width()).arg(kept.height()).arg(kept.x()).arg(kept.y());
 }
 
 QString rotate(double degrees, int width, int height)

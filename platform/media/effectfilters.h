@@ -2,6 +2,7 @@
 
 #include "media/timeline.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ namespace Media::Filters {
 // ---- Picture
 
 QString crop(const Crop &step, int width, int height, double displayRatio);
+// The stored pixels that the crop keeps, on even bounds; the whole picture when it keeps everything.
+QRect cropArea(const Crop &step, int width, int height, double displayRatio);
 // Quarter turns by transposing; other angles fit the turned picture into the same frame on black.
 QString turn(const Turn &step, int width, int height);
 // Turns clockwise by any angle and fits the turned picture, whole and undistorted, into the same frame on black.

@@ -2,10 +2,12 @@
 
 #include "media/location.h"
 #include "media/segmentchain_p.h"
+#include "media/transitionrender_p.h"
 
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -85,12 +87,26 @@ private:
     int segmentAtSample(qint64 sample) const;
     SegmentChain *chain(int segment);
     void releasePassed();
-    SharedFrame blend(int transition, const SharedFrame &last, const SharedFrame &next, double progress);
+    SharedFrame blend(int transition, const SharedFrame &last, const SharedFrame &next, double progress,
+                      QString *error);
+    bool mix(int transition, uchar *last, const uchar *next, int count, qint64 offset, QString *error);
+    SharedFrame wholeOutput(const SharedFrame &shown, QString *error);
+    int produceAudio(qint64 at, int maxSamples, uchar *out, QString *error);
+    bool segmentSound(qint64 at, int count, uchar *out, QString *error);
+    void addTransitionFades();
 
     bool resolveGraph();
     GraphChain *graphChain();
 
     std::map<int, std::unique_ptr<SegmentChain>> m_chains;
+    // The drawings and mixes of the transitions under way, by transition.
+    std::map<int, std::unique_ptr<TransitionRenderer>> m_renderers;
+    std::map<int, std::unique_ptr<SoundTransition>> m_mixers;
+    // The whole output's steps, made when first needed and anew after a seek.
+    std::unique_ptr<FilterGraph> m_outputPicture;
+    std::unique_ptr<OutputSound> m_outputSound;
+    std::unique_ptr<AddedSound> m_outputAdded;
+    qint64 m_producedSample = 0; // how far the sound before the whole output's steps has come
     Timeline m_graphTimeline;
     std::unique_ptr<GraphChain> m_graph; // of a stereoscopic timeline, which has no segment chains
 };
@@ -207,10 +223,10 @@ void ServerEngine::place()
     for (qsizetype at = 0; at < segments.size(); ++at) {
         Placement placement;
         placement.start = start;
-        placement.length = segments.at(at).length;
+        placement.length = timelineLength(segments.at(at));
         if (at + 1 < segments.size() && at < m_timeline.transitions.size())
-            placement.overlap =
-                overlapOf(m_timeline.transitions.at(at), placement.length - overlapped, segments.at(at + 1).length);
+            placement.overlap = overlapOf(m_timeline.transitions.at(at), placement.length - overlapped,
+                                          timelineLength(segments.at(at + 1)));
         placement.firstSample = std::llround(placement.start * m_format.sampleRate);
         placement.endSample = std::llround(placement.end() * m_format.sampleRate);
         m_places << placement;
@@ -230,8 +246,23 @@ bool ServerEngine::resolve()
         return false;
     if (m_timeline.isGraph())
         return resolveGraph();
+    addTransitionFades();
     place();
     return true;
+}
+
+// A transition that does not overlap fades the last part's sound out over its first half and the next part's in
+// over its second, one after the other.
+void ServerEngine::addTransitionFades()
+{
+    auto &segments = m_timeline.segments;
+    for (qsizetype at = 0; at + 1 < segments.size() && at < m_timeline.transitions.size(); ++at) {
+        const Transition &transition = m_timeline.transitions.at(at);
+        if (transition.overlaps || transition.family == TransitionFamily::Cut || transition.length <= 0.0)
+            continue;
+        segments[at].sound << FadeAudio{0.0, transition.length / 2.0};
+        segments[at + 1].sound << FadeAudio{transition.length / 2.0, 0.0};
+    }
 }
 
 // A graph's sources play side by side, as long as the first of them; its last operation decides the frame size.
@@ -321,15 +352,85 @@ void ServerEngine::releasePassed()
         reached = std::min(reached, double(m_nextFrame) / m_format.frameRate);
     if (m_chainFormat.audio)
         reached = std::min(reached, double(m_nextSample) / m_format.sampleRate);
-    std::erase_if(m_chains, [&](const auto &open) { return m_places.at(open.first).end() <= reached; });
+    const auto passed = [&](const auto &open) { return m_places.at(open.first).end() <= reached; };
+    std::erase_if(m_chains, passed);
+    std::erase_if(m_renderers, passed);
+    std::erase_if(m_mixers, passed);
 }
 
-SharedFrame ServerEngine::blend(int transition, const SharedFrame &last, const SharedFrame &next, double progress)
+SharedFrame ServerEngine::blend(int transition, const SharedFrame &last, const SharedFrame &next, double progress,
+                                QString *error)
 {
-    Q_UNUSED(transition);
-    Q_UNUSED(last);
-    Q_UNUSED(progress);
-    return next;
+    auto &renderer = m_renderers[transition];
+    if (!renderer)
+        renderer = TransitionRenderer::make(m_timeline.transitions.at(transition), m_chainFormat.width,
+                                            m_chainFormat.height, m_chainFormat.pixels, error);
+    Av::Frame drawn = renderer ? renderer->render(last.get(), next.get(), progress) : nullptr;
+    if (renderer && !drawn)
+        *error = QStringLiteral("the transition cannot be drawn");
+    return drawn ? share(std::move(drawn)) : nullptr;
+}
+
+namespace {
+
+Av::Frame soundFrame(const ChainFormat &format, const uchar *data, int count)
+{
+    Av::Frame frame(av_frame_alloc());
+    frame->nb_samples = count;
+    frame->format = format.samples;
+    frame->sample_rate = format.sampleRate;
+    av_channel_layout_default(&frame->ch_layout, format.channels);
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return nullptr;
+    std::memcpy(frame->data[0], data, size_t(count) * format.bytesPerSample());
+    return frame;
+}
+
+} // namespace
+
+// Mixes count samples of the overlap, from its sample offset on, into last.
+bool ServerEngine::mix(int transition, uchar *last, const uchar *next, int count, qint64 offset, QString *error)
+{
+    auto &mixer = m_mixers[transition];
+    if (!mixer) {
+        Transition overlap = m_timeline.transitions.at(transition);
+        overlap.length = m_places.at(transition).overlap;
+        mixer = SoundTransition::make(overlap, m_chainFormat.sampleRate, m_chainFormat.channels, m_chainFormat.samples,
+                                      error);
+        if (!mixer)
+            return false;
+    }
+    const Av::Frame a = soundFrame(m_chainFormat, last, count);
+    const Av::Frame b = soundFrame(m_chainFormat, next, count);
+    const Av::Frame mixed = a && b ? mixer->mix(a.get(), b.get(), offset) : nullptr;
+    if (!mixed || mixed->nb_samples != count) {
+        *error = QStringLiteral("the sound of the transition cannot be mixed");
+        return false;
+    }
+    std::memcpy(last, mixed->data[0], size_t(count) * m_chainFormat.bytesPerSample());
+    return true;
+}
+
+// The whole output's picture steps over a picture of the timeline, fitted back into the frame.
+SharedFrame ServerEngine::wholeOutput(const SharedFrame &shown, QString *error)
+{
+    if (m_timeline.picture.isEmpty())
+        return shown;
+    if (!m_outputPicture) {
+        m_outputPicture = pictureGraph(*shown, shown->sample_aspect_ratio, m_timeline.picture, Zoom::Letterbox, {},
+                                       m_chainFormat, error);
+        if (!m_outputPicture)
+            return nullptr;
+    }
+    Av::Frame given(av_frame_clone(shown.get()));
+    Av::Frame filtered(av_frame_alloc());
+    if (given)
+        given->pts = std::llround(double(m_nextFrame) / m_format.frameRate * 1e6);
+    if (!given || !m_outputPicture->push(0, given.get()) || m_outputPicture->pull(filtered.get()) < 0) {
+        *error = QStringLiteral("the steps of the whole output cannot be applied");
+        return nullptr;
+    }
+    return share(std::move(filtered));
 }
 
 bool ServerEngine::readVideo(VideoFrame &frame)
@@ -352,9 +453,12 @@ bool ServerEngine::readVideo(VideoFrame &frame)
         const Placement &next = m_places.at(segment + 1);
         SegmentChain *coming = chain(segment + 1);
         const SharedFrame nextShown = coming ? coming->picture(seconds - next.start, &reason) : nullptr;
-        shown = nextShown ? blend(segment, shown, nextShown, (seconds - next.start) / m_places.at(segment).overlap)
-                          : nullptr;
+        shown = nextShown
+                    ? blend(segment, shown, nextShown, (seconds - next.start) / m_places.at(segment).overlap, &reason)
+                    : nullptr;
     }
+    if (shown)
+        shown = wholeOutput(shown, &reason);
     if (!shown) {
         if (m_error.isEmpty())
             fail(segment, reason);
@@ -375,45 +479,93 @@ bool ServerEngine::readVideo(VideoFrame &frame)
     return true;
 }
 
+// The sound of the timeline before the whole output's steps, from sample at: of the segments, mixed in an overlap,
+// or of the file added to the whole output. A block never spans a boundary: the start of the next segment's
+// overlap, or this segment's end. The number of samples written, or -1 on a failure.
+int ServerEngine::produceAudio(qint64 at, int maxSamples, uchar *out, QString *error)
+{
+    const int segment = segmentAtSample(at);
+    const Placement &placement = m_places.at(segment);
+    qint64 boundary = std::min(placement.endSample, m_sampleCount);
+    const bool hasNext = segment + 1 < m_places.size();
+    const bool overlapping = hasNext && at >= m_places.at(segment + 1).firstSample;
+    if (hasNext && !overlapping)
+        boundary = std::min(boundary, std::max(m_places.at(segment + 1).firstSample, at + 1));
+    const int count = int(std::min<qint64>(maxSamples, boundary - at));
+    if (m_timeline.addedAudio && !m_timeline.isGraph()) {
+        if (!m_outputAdded) {
+            SoundPlan plan;
+            plan.length = m_duration;
+            m_outputAdded =
+                AddedSound::open(*m_timeline.addedAudio, plan, m_chainFormat, double(at) / m_format.sampleRate, error);
+        }
+        return m_outputAdded && m_outputAdded->read(at, count, out, error) ? count : -1;
+    }
+    if (m_timeline.isGraph()) {
+        GraphChain *graph = graphChain();
+        return graph && graph->sound(at, count, out, error) ? count : -1;
+    }
+    SegmentChain *playing = chain(segment);
+    if (!playing || !playing->sound(at - placement.firstSample, count, out, error))
+        return -1;
+    if (overlapping) {
+        const Placement &next = m_places.at(segment + 1);
+        SegmentChain *coming = chain(segment + 1);
+        QByteArray nextSound(qsizetype(count) * m_chainFormat.bytesPerSample(), '\0');
+        auto *nextOut = reinterpret_cast<uchar *>(nextSound.data());
+        if (!coming || !coming->sound(at - next.firstSample, count, nextOut, error)
+            || !mix(segment, out, nextOut, count, at - next.firstSample, error))
+            return -1;
+    }
+    return count;
+}
+
 bool ServerEngine::readAudio(AudioBlock &block, int maxSamples)
 {
     if (!m_chainFormat.audio || m_nextSample >= m_sampleCount || !m_error.isEmpty() || maxSamples <= 0)
         return false;
-    const int segment = segmentAtSample(m_nextSample);
-    const Placement &placement = m_places.at(segment);
-    // A block never spans a boundary: the start of the next segment's overlap, or this segment's end.
-    qint64 boundary = std::min(placement.endSample, m_sampleCount);
-    const bool hasNext = segment + 1 < m_places.size();
-    const bool overlapping = hasNext && m_nextSample >= m_places.at(segment + 1).firstSample;
-    if (hasNext && !overlapping)
-        boundary = std::min(boundary, std::max(m_places.at(segment + 1).firstSample, m_nextSample + 1));
-    const int count = int(std::min<qint64>(maxSamples, boundary - m_nextSample));
+    QString reason;
+    if (!m_timeline.sound.isEmpty() && !m_outputSound) {
+        m_outputSound = OutputSound::make(m_timeline.sound, m_duration, m_chainFormat, &reason);
+        m_producedSample = m_nextSample;
+        if (!m_outputSound && !reason.isEmpty())
+            return fail(-1, reason);
+    }
     const int size = m_chainFormat.bytesPerSample();
     block.firstSample = m_nextSample;
-    block.samples = count;
     block.channels = m_format.channels;
     block.format = m_options.samples;
-    block.data.resize(qsizetype(count) * size);
+    block.data.resize(qsizetype(maxSamples) * size);
     auto *out = reinterpret_cast<uchar *>(block.data.data());
-    QString reason;
-    bool read = false;
-    if (m_timeline.isGraph()) {
-        GraphChain *graph = graphChain();
-        read = graph && graph->sound(m_nextSample, count, out, &reason);
+    int count = 0;
+    if (m_outputSound) {
+        const int wanted = int(std::min<qint64>(maxSamples, m_sampleCount - m_nextSample));
+        QByteArray produced(qsizetype(maxSamples) * size, '\0');
+        auto *given = reinterpret_cast<uchar *>(produced.data());
+        while (m_outputSound->ready() < wanted && m_producedSample < m_sampleCount) {
+            const int made = produceAudio(m_producedSample, maxSamples, given, &reason);
+            if (made < 0 || !m_outputSound->push(given, made, m_producedSample, &reason))
+                break;
+            m_producedSample += made;
+            if (m_producedSample >= m_sampleCount && !m_outputSound->finish(&reason))
+                break;
+        }
+        if (reason.isEmpty()) {
+            // What the steps hold back at the very end is silence.
+            count = m_outputSound->take(out, wanted);
+            std::memset(out + qsizetype(count) * size, 0, size_t(wanted - count) * size);
+            count = wanted;
+        }
     } else {
-        SegmentChain *playing = chain(segment);
-        read = playing && playing->sound(m_nextSample - placement.firstSample, count, out, &reason);
+        count = produceAudio(m_nextSample, maxSamples, out, &reason);
     }
-    if (read && overlapping) {
-        const Placement &next = m_places.at(segment + 1);
-        SegmentChain *coming = chain(segment + 1);
-        read = coming && coming->sound(m_nextSample - next.firstSample, count, out, &reason);
-    }
-    if (!read) {
+    if (!reason.isEmpty() || count <= 0) {
         if (m_error.isEmpty())
-            fail(segment, reason);
+            fail(segmentAtSample(m_nextSample), reason);
         return false;
     }
+    block.samples = count;
+    block.data.resize(qsizetype(count) * size);
     m_nextSample += count;
     releasePassed();
     return true;
@@ -423,6 +575,11 @@ bool ServerEngine::seek(double seconds)
 {
     seconds = std::clamp(seconds, 0.0, m_duration);
     m_chains.clear();
+    m_renderers.clear();
+    m_mixers.clear();
+    m_outputPicture.reset();
+    m_outputSound.reset();
+    m_outputAdded.reset();
     m_graph.reset();
     m_error = {};
     m_nextFrame = std::min<qint64>(m_frameCount, qint64(std::ceil(seconds * m_format.frameRate - 1e-6)));

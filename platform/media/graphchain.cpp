@@ -207,8 +207,8 @@ std::unique_ptr<GraphChain> GraphChain::open(const Timeline &timeline, const Cha
         inputs << FilterGraph::pictureInput(picture.width, picture.height, picture.format, picture.sample_aspect_ratio);
         sizes << QSize(picture.width, picture.height);
         if (at == 0 && source->stream(ServerSource::Stream::Audio))
-            chain->m_sound =
-                std::make_unique<SoundChain>(*source, segment, format, std::llround(from * format.sampleRate));
+            chain->m_sound = std::make_unique<SoundChain>(*source, SoundPlan::of(segment), format,
+                                                          std::llround(from * format.sampleRate));
         chain->m_open.push_back(std::move(source));
     }
     chain->m_inputEnded.assign(chain->m_open.size(), false);

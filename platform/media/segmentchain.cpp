@@ -1,5 +1,8 @@
 #include "media/segmentchain_p.h"
 
+#include "media/effectfilters.h"
+#include "media/location.h"
+
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
@@ -14,11 +17,6 @@ namespace Media {
 namespace {
 
 constexpr AVRational Microseconds{1, 1'000'000};
-
-int even(double value)
-{
-    return std::max(2, int(std::lround(value / 2.0)) * 2);
-}
 
 QByteArray layoutName(const AVChannelLayout &layout)
 {
@@ -64,41 +62,6 @@ SharedFrame blackFrame(const ChainFormat &format)
         }
     }
     return share(std::move(frame));
-}
-
-QString fitText(Zoom zoom, int width, int height, double displayRatio, const ChainFormat &format)
-{
-    const double frameAspect = format.displayAspect > 0.0 ? format.displayAspect : double(format.width) / format.height;
-    const double pixelAspect = frameAspect / (double(format.width) / format.height);
-    const double ratio = displayRatio > 0.0 ? displayRatio : double(width) / height;
-    // The picture's size in output pixels when it fills the frame's height, and when it fills its width.
-    const double heightWidth = format.height * ratio / pixelAspect;
-    const double widthHeight = format.width * pixelAspect / ratio;
-    const bool wider = heightWidth > format.width;
-    double scaledWidth = format.width;
-    double scaledHeight = format.height;
-    switch (zoom) {
-    case Zoom::Letterbox:
-        (wider ? scaledHeight : scaledWidth) = wider ? widthHeight : heightWidth;
-        break;
-    case Zoom::CropFill:
-        (wider ? scaledWidth : scaledHeight) = wider ? heightWidth : widthHeight;
-        break;
-    case Zoom::HalfCrop: // halfway between the two above, in either shape
-        scaledWidth = (format.width + heightWidth) / 2.0;
-        scaledHeight = (format.height + widthHeight) / 2.0;
-        break;
-    case Zoom::FillFrame:
-        break;
-    }
-    const AVRational sar = av_d2q(pixelAspect, 1000);
-    return QStringLiteral("scale=%1:%2,crop=min(iw\\,%3):min(ih\\,%4),pad=%3:%4:(ow-iw)/2:(oh-ih)/2,setsar=%5/%6")
-        .arg(even(scaledWidth))
-        .arg(even(scaledHeight))
-        .arg(format.width)
-        .arg(format.height)
-        .arg(sar.num)
-        .arg(sar.den);
 }
 
 // ---- FilterGraph
@@ -214,6 +177,118 @@ bool ShownPictures::advance(double seconds)
     return !m_waiting.empty();
 }
 
+double speedOf(const Segment &segment)
+{
+    double speed = 1.0;
+    for (const SoundStep &step : segment.sound) {
+        if (const auto *faster = std::get_if<Speed>(&step); faster && faster->factor > 0)
+            speed *= faster->factor / 100.0;
+    }
+    return speed;
+}
+
+double timelineLength(const Segment &segment)
+{
+    return segment.length / speedOf(segment);
+}
+
+namespace {
+
+// The first picture of a still file, decoded outside the timeline's count of sources.
+Av::Frame loadPicture(const QString &file, QString *error)
+{
+    Segment picture;
+    picture.location = file;
+    picture.kind = Segment::Kind::Picture;
+    ServerCounters uncounted;
+    const auto source = ServerSource::open(picture, true, false, uncounted, error);
+    Av::Frame frame = source ? source->next(ServerSource::Stream::Video) : nullptr;
+    if (source && !frame && error)
+        *error = QStringLiteral("%1: holds no picture").arg(file);
+    return frame;
+}
+
+// The picture's size and shape as the steps before have left it.
+struct PictureShape
+{
+    int width = 0;
+    int height = 0;
+    double ratio = 0.0; // display width over height
+    double pixelAspect() const { return ratio * height / width; }
+};
+
+// One step's filter text, and the shape it leaves.
+QString stepText(const PictureStep &step, PictureShape &shape, const QString &sourcePath, const QString &label)
+{
+    return std::visit(
+        [&](const auto &value) -> QString {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, Crop>) {
+                const double pixelAspect = shape.pixelAspect();
+                const QRect kept = Filters::cropArea(value, shape.width, shape.height, shape.ratio);
+                const QString text = Filters::crop(value, shape.width, shape.height, shape.ratio);
+                shape = {kept.width(), kept.height(), kept.width() * pixelAspect / kept.height()};
+                return text;
+            } else if constexpr (std::is_same_v<T, Turn>) {
+                const QString text = Filters::turn(value, shape.width, shape.height);
+                if (text.startsWith(QLatin1String("transpose")))
+                    shape = {shape.height, shape.width, 1.0 / shape.ratio};
+                return text;
+            } else if constexpr (std::is_same_v<T, Mirror>) {
+                return Filters::mirror(value);
+            } else if constexpr (std::is_same_v<T, Colour>) {
+                return Filters::colour(value);
+            } else if constexpr (std::is_same_v<T, Special>) {
+                return Filters::special(value);
+            } else if constexpr (std::is_same_v<T, Watermark>) {
+                return Filters::watermark(label, shape.width, shape.height);
+            } else {
+                return Filters::subtitle(value, sourcePath, shape.width, shape.height);
+            }
+        },
+        step);
+}
+
+} // namespace
+
+std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
+                                          const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
+                                          const ChainFormat &format, QString *error)
+{
+    if (sampleAspect.num <= 0 || sampleAspect.den <= 0)
+        sampleAspect = {1, 1};
+    PictureShape shape{first.width, first.height, double(first.width) * av_q2d(sampleAspect) / first.height};
+    QList<QByteArray> inputs{FilterGraph::pictureInput(first.width, first.height, first.format, sampleAspect)};
+    std::vector<Av::Frame> overlays;
+    QStringList filters;
+    for (const PictureStep &step : steps) {
+        const QString label = QStringLiteral("in%1").arg(inputs.size());
+        if (const auto *mark = std::get_if<Watermark>(&step)) {
+            Av::Frame picture = loadPicture(mark->picture, error);
+            if (!picture)
+                return nullptr;
+            inputs << FilterGraph::pictureInput(picture->width, picture->height, picture->format, {1, 1});
+            overlays.push_back(std::move(picture));
+        }
+        filters << stepText(step, shape, sourcePath, label);
+    }
+    filters << Filters::fit(zoom, shape.width, shape.height, shape.ratio, format.width, format.height,
+                            format.displayAspect)
+            << QStringLiteral("format=") + QString::fromLatin1(av_get_pix_fmt_name(format.pixels));
+    filters.removeAll(QString());
+    auto graph = FilterGraph::make(true, inputs, QStringLiteral("[in0]%1[out]").arg(filters.join(u',')), error);
+    // Each laid-over picture is one frame, which the graph repeats to the end.
+    for (size_t at = 0; graph && at < overlays.size(); ++at) {
+        overlays[at]->pts = 0;
+        if (!graph->push(int(at) + 1, overlays[at].get()) || !graph->push(int(at) + 1, nullptr)) {
+            if (error)
+                *error = QStringLiteral("the picture laid over the frame cannot be filtered");
+            return nullptr;
+        }
+    }
+    return graph;
+}
+
 PictureChain::PictureChain(ServerSource &source, const Segment &segment, const ChainFormat &format)
     : m_source(source), m_segment(segment), m_format(format), m_pictures(format.frameRate)
 {}
@@ -223,27 +298,23 @@ bool PictureChain::makeGraph(const AVFrame &first, QString *error)
     AVRational sampleAspect = first.sample_aspect_ratio;
     if (m_segment.displayRatio > 0.0)
         sampleAspect = av_d2q(m_segment.displayRatio * first.height / first.width, 10000);
-    const double ratio = sampleAspect.num > 0 && sampleAspect.den > 0
-                             ? double(first.width) * av_q2d(sampleAspect) / first.height
-                             : double(first.width) / first.height;
-    const QString text = QStringLiteral("[in0]%1,format=%2[out]")
-                             .arg(fitText(m_segment.zoom, first.width, first.height, ratio, m_format),
-                                  QString::fromLatin1(av_get_pix_fmt_name(m_format.pixels)));
-    m_graph = FilterGraph::make(
-        true, {FilterGraph::pictureInput(first.width, first.height, first.format, sampleAspect)}, text, error);
+    m_graph = pictureGraph(first, sampleAspect, m_segment.picture, m_segment.zoom,
+                           Location::parse(m_segment.location).path, m_format, error);
     return m_graph != nullptr;
 }
 
-// Decodes one frame and takes what the graph then gives. False on a failure; at the end m_ended is set.
+// Decodes one frame and takes what the graph then gives. False on a failure; at the end m_ended is set. The graph
+// is ended after the first picture past the segment's end, so that nothing is decoded that does not play.
 bool PictureChain::pullOne(QString *error)
 {
-    Av::Frame decoded = m_source.next(ServerSource::Stream::Video);
+    Av::Frame decoded = m_inputDone ? nullptr : m_source.next(ServerSource::Stream::Video);
     if (!decoded && !m_source.error().isEmpty()) {
         *error = m_source.error();
         return false;
     }
+    double seconds = 0.0;
     if (decoded) {
-        const double seconds = m_source.seconds(decoded.get(), ServerSource::Stream::Video) - m_segment.start;
+        seconds = (m_source.seconds(decoded.get(), ServerSource::Stream::Video) - m_segment.start) / speedOf(m_segment);
         decoded->pts = std::llround(seconds * Microseconds.den);
         if (!m_graph && !makeGraph(*decoded, error))
             return false;
@@ -252,9 +323,14 @@ bool PictureChain::pullOne(QString *error)
         m_ended = true;
         return true;
     }
-    if (!m_graph->push(0, decoded.get())) {
-        *error = QStringLiteral("the picture cannot be filtered");
-        return false;
+    if (!m_inputDone) {
+        const bool last =
+            !decoded || (m_segment.kind != Segment::Kind::Picture && seconds >= timelineLength(m_segment));
+        if ((decoded && !m_graph->push(0, decoded.get())) || (last && !m_graph->push(0, nullptr))) {
+            *error = QStringLiteral("the picture cannot be filtered");
+            return false;
+        }
+        m_inputDone = last;
     }
     for (;;) {
         Av::Frame filtered(av_frame_alloc());
@@ -281,8 +357,18 @@ SharedFrame PictureChain::at(double seconds, QString *error)
 
 // ---- SoundChain
 
-SoundChain::SoundChain(ServerSource &source, const Segment &segment, const ChainFormat &format, qint64 firstSample)
-    : m_source(source), m_segment(segment), m_format(format), m_waitingAt(firstSample)
+SoundPlan SoundPlan::of(const Segment &segment)
+{
+    SoundPlan plan;
+    plan.start = segment.start;
+    plan.speed = speedOf(segment);
+    plan.length = timelineLength(segment);
+    plan.steps = segment.sound;
+    return plan;
+}
+
+SoundChain::SoundChain(ServerSource &source, SoundPlan plan, const ChainFormat &format, qint64 firstSample)
+    : m_source(source), m_plan(std::move(plan)), m_format(format), m_waitingAt(firstSample)
 {}
 
 void SoundChain::place(const AVFrame &frame)
@@ -300,6 +386,70 @@ void SoundChain::place(const AVFrame &frame)
     m_waiting.append(data + skip * size, (frame.nb_samples - skip) * size);
 }
 
+// The graph brings the sound to the output's format first, so that the steps count in output samples, then applies
+// the steps, which may change the sample format.
+static QString soundText(const SoundPlan &plan, const ChainFormat &format)
+{
+    AVChannelLayout layout{};
+    av_channel_layout_default(&layout, format.channels);
+    const QString output =
+        QStringLiteral("aformat=sample_fmts=%1:channel_layouts=%2")
+            .arg(QString::fromLatin1(av_get_sample_fmt_name(format.samples)), QString::fromLatin1(layoutName(layout)));
+    av_channel_layout_uninit(&layout);
+    QStringList filters{QStringLiteral("aresample=%1").arg(format.sampleRate), output};
+    for (const SoundStep &step : plan.steps)
+        filters << Filters::sound(step, plan.length);
+    filters.removeAll(QString());
+    if (filters.size() > 2)
+        filters << output;
+    return QStringLiteral("[in0]%1[out]").arg(filters.join(u','));
+}
+
+// Gives the graph the next decoded frame, stamped in seconds of the timeline from the segment's start; past the
+// segment's end, or at the source's end without a loop, ends the graph's input so that steps that look ahead give
+// out what they hold.
+bool SoundChain::feed(QString *error)
+{
+    Av::Frame decoded = m_source.next(ServerSource::Stream::Audio);
+    if (!decoded && !m_source.error().isEmpty()) {
+        *error = m_source.error();
+        return false;
+    }
+    if (!decoded && m_plan.loop && m_playedEnd > m_loopOffset + 0.01) {
+        m_loopOffset = m_playedEnd;
+        if (m_source.seek(0.0))
+            return true;
+    }
+    if (!decoded) {
+        m_inputDone = true;
+        if (!m_graph)
+            m_ended = true;
+        else
+            m_graph->push(0, nullptr);
+        return true;
+    }
+    settleLayout(*decoded);
+    const double sourceSeconds = m_source.seconds(decoded.get(), ServerSource::Stream::Audio) + m_loopOffset;
+    m_playedEnd = std::max(m_playedEnd, sourceSeconds + double(decoded->nb_samples) / decoded->sample_rate);
+    const double seconds = (sourceSeconds - m_plan.start) / m_plan.speed;
+    decoded->pts = std::llround(seconds * decoded->sample_rate);
+    if (!m_graph) {
+        m_graph = FilterGraph::make(false, {FilterGraph::soundInput(*m_source.decoder(ServerSource::Stream::Audio))},
+                                    soundText(m_plan, m_format), error);
+        if (!m_graph)
+            return false;
+    }
+    if (!m_graph->push(0, decoded.get())) {
+        *error = QStringLiteral("the sound cannot be filtered");
+        return false;
+    }
+    if (m_plan.length > 0.0 && (m_playedEnd - m_plan.start) / m_plan.speed >= m_plan.length) {
+        m_inputDone = true;
+        m_graph->push(0, nullptr);
+    }
+    return true;
+}
+
 bool SoundChain::fill(qint64 until, QString *error)
 {
     const int size = m_format.bytesPerSample();
@@ -311,43 +461,13 @@ bool SoundChain::fill(qint64 until, QString *error)
                 place(*filtered);
                 continue;
             }
-            if (code == AVERROR_EOF) {
+            if (code == AVERROR_EOF || m_inputDone) {
                 m_ended = true;
                 break;
             }
         }
-        Av::Frame decoded = m_source.next(ServerSource::Stream::Audio);
-        if (!decoded) {
-            if (!m_source.error().isEmpty()) {
-                *error = m_source.error();
-                return false;
-            }
-            if (!m_graph)
-                m_ended = true;
-            else
-                m_graph->push(0, nullptr);
-            continue;
-        }
-        settleLayout(*decoded);
-        const double seconds = m_source.seconds(decoded.get(), ServerSource::Stream::Audio) - m_segment.start;
-        decoded->pts = std::llround(seconds * decoded->sample_rate);
-        if (!m_graph) {
-            AVChannelLayout layout{};
-            av_channel_layout_default(&layout, m_format.channels);
-            const QString text = QStringLiteral("[in0]aresample=%1,aformat=sample_fmts=%2:channel_layouts=%3[out]")
-                                     .arg(m_format.sampleRate)
-                                     .arg(QString::fromLatin1(av_get_sample_fmt_name(m_format.samples)),
-                                          QString::fromLatin1(layoutName(layout)));
-            av_channel_layout_uninit(&layout);
-            m_graph = FilterGraph::make(
-                false, {FilterGraph::soundInput(*m_source.decoder(ServerSource::Stream::Audio))}, text, error);
-            if (!m_graph)
-                return false;
-        }
-        if (!m_graph->push(0, decoded.get())) {
-            *error = QStringLiteral("the sound cannot be filtered");
+        if (!feed(error))
             return false;
-        }
     }
     return true;
 }
@@ -379,16 +499,25 @@ std::unique_ptr<SegmentChain> SegmentChain::open(const Segment &segment, const C
     std::unique_ptr<SegmentChain> chain(new SegmentChain);
     chain->m_segment = segment;
     chain->m_format = format;
-    chain->m_source = ServerSource::open(chain->m_segment, format.video, format.audio, counters, error);
+    const bool ownSound = format.audio && !segment.addedAudio;
+    chain->m_source = ServerSource::open(chain->m_segment, format.video, ownSound, counters, error);
     if (!chain->m_source)
         return nullptr;
+    const double speed = speedOf(segment);
     if (segment.kind != Segment::Kind::Picture && segment.start + from > 0.0)
-        chain->m_source->seek(segment.start + from);
+        chain->m_source->seek(segment.start + from * speed);
     if (format.video && chain->m_source->stream(ServerSource::Stream::Video))
         chain->m_picture = std::make_unique<PictureChain>(*chain->m_source, chain->m_segment, format);
-    if (format.audio && chain->m_source->stream(ServerSource::Stream::Audio))
-        chain->m_sound = std::make_unique<SoundChain>(*chain->m_source, chain->m_segment, format,
+    if (format.audio && segment.addedAudio) {
+        SoundPlan plan = SoundPlan::of(segment);
+        plan.start = 0.0;
+        chain->m_added = AddedSound::open(*segment.addedAudio, plan, format, from * speed, error);
+        if (!chain->m_added)
+            return nullptr;
+    } else if (ownSound && chain->m_source->stream(ServerSource::Stream::Audio)) {
+        chain->m_sound = std::make_unique<SoundChain>(*chain->m_source, SoundPlan::of(segment), format,
                                                       std::llround(from * format.sampleRate));
+    }
     return chain;
 }
 
@@ -407,10 +536,124 @@ SharedFrame SegmentChain::picture(double seconds, QString *error)
 
 bool SegmentChain::sound(qint64 at, int count, uchar *out, QString *error)
 {
+    if (m_added)
+        return m_added->read(at, count, out, error);
     if (m_sound)
         return m_sound->read(at, count, out, error);
     std::memset(out, 0, size_t(count) * m_format.bytesPerSample());
     return true;
+}
+
+} // namespace Media
+
+namespace Media {
+
+// ---- AddedSound
+
+std::unique_ptr<AddedSound> AddedSound::open(const AddedAudio &added, SoundPlan plan, const ChainFormat &format,
+                                             double from, QString *error)
+{
+    std::unique_ptr<AddedSound> sound(new AddedSound);
+    Segment file;
+    file.location = added.file;
+    file.kind = Segment::Kind::Audio;
+    sound->m_source = ServerSource::open(file, false, true, sound->m_counters, error);
+    if (!sound->m_source) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(added.file, *error);
+        return nullptr;
+    }
+    plan.loop = added.loop;
+    // A loop goes on from the same place in the file, counted from where the file started first.
+    const double fileLength = sound->m_source->duration();
+    double into = from;
+    if (added.loop && fileLength > 0.0)
+        into = std::fmod(from, fileLength);
+    plan.start -= from - into;
+    if (into > 0.0)
+        sound->m_source->seek(into);
+    sound->m_chain = std::make_unique<SoundChain>(*sound->m_source, plan, format,
+                                                  std::llround(from / plan.speed * format.sampleRate));
+    return sound;
+}
+
+// ---- OutputSound
+
+std::unique_ptr<OutputSound> OutputSound::make(const QList<SoundStep> &steps, double length, const ChainFormat &format,
+                                               QString *error)
+{
+    QStringList filters;
+    for (const SoundStep &step : steps)
+        filters << Filters::sound(step, length);
+    filters.removeAll(QString());
+    if (filters.isEmpty())
+        return nullptr;
+    AVChannelLayout layout{};
+    av_channel_layout_default(&layout, format.channels);
+    const QString input =
+        QStringLiteral("time_base=1/%1:sample_rate=%1:sample_fmt=%2:channel_layout=%3")
+            .arg(format.sampleRate)
+            .arg(QString::fromLatin1(av_get_sample_fmt_name(format.samples)), QString::fromLatin1(layoutName(layout)));
+    filters << QStringLiteral("aformat=sample_fmts=%1:channel_layouts=%2")
+                   .arg(QString::fromLatin1(av_get_sample_fmt_name(format.samples)),
+                        QString::fromLatin1(layoutName(layout)));
+    av_channel_layout_uninit(&layout);
+    std::unique_ptr<OutputSound> sound(new OutputSound);
+    sound->m_format = format;
+    sound->m_graph =
+        FilterGraph::make(false, {input.toLatin1()}, QStringLiteral("[in0]%1[out]").arg(filters.join(u',')), error);
+    return sound->m_graph ? std::move(sound) : nullptr;
+}
+
+void OutputSound::drain()
+{
+    for (;;) {
+        Av::Frame filtered(av_frame_alloc());
+        if (m_graph->pull(filtered.get()) < 0)
+            return;
+        m_ready.append(reinterpret_cast<const char *>(filtered->data[0]),
+                       qsizetype(filtered->nb_samples) * m_format.bytesPerSample());
+    }
+}
+
+bool OutputSound::push(const uchar *data, int count, qint64 at, QString *error)
+{
+    Av::Frame frame(av_frame_alloc());
+    frame->nb_samples = count;
+    frame->format = m_format.samples;
+    frame->sample_rate = m_format.sampleRate;
+    av_channel_layout_default(&frame->ch_layout, m_format.channels);
+    frame->pts = at;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) {
+        *error = QStringLiteral("out of memory");
+        return false;
+    }
+    std::memcpy(frame->data[0], data, size_t(count) * m_format.bytesPerSample());
+    if (!m_graph->push(0, frame.get())) {
+        *error = QStringLiteral("the sound cannot be filtered");
+        return false;
+    }
+    drain();
+    return true;
+}
+
+bool OutputSound::finish(QString *error)
+{
+    if (!m_graph->push(0, nullptr)) {
+        *error = QStringLiteral("the sound cannot be filtered");
+        return false;
+    }
+    drain();
+    return true;
+}
+
+int OutputSound::take(uchar *out, int count)
+{
+    const int size = m_format.bytesPerSample();
+    const int taken = int(std::min<qint64>(count, ready()));
+    std::memcpy(out, m_ready.constData(), size_t(taken) * size);
+    m_ready.remove(0, qsizetype(taken) * size);
+    return taken;
 }
 
 } // namespace Media

@@ -89,8 +89,20 @@ private:
     std::deque<std::pair<double, SharedFrame>> m_waiting;
 };
 
+// How fast a segment plays: the product of its speed steps, 1 for none.
+double speedOf(const Segment &segment);
+// Seconds that the segment lasts on the timeline: its length in the source, changed by its speed.
+double timelineLength(const Segment &segment);
+
+// A picture graph that applies the steps, in their order, to pictures like the first one, then fits the result into
+// the output frame by the zoom. Pictures that the steps lay over the frame enter as inputs after the first and are
+// given to the graph here. Null, with the reason, when the steps do not make a graph.
+std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
+                                          const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
+                                          const ChainFormat &format, QString *error);
+
 // Turns one decoded picture stream into output pictures through a graph that the picture steps and the fit to the
-// frame make. Stamps are seconds of the segment, from its start.
+// frame make. Stamps are seconds of the segment on the timeline, from its start.
 class PictureChain
 {
 public:
@@ -107,7 +119,20 @@ private:
     ChainFormat m_format;
     std::unique_ptr<FilterGraph> m_graph;
     ShownPictures m_pictures;
+    bool m_inputDone = false; // the graph has had every picture of the segment
     bool m_ended = false;
+};
+
+// What a sound chain plays from its source: where the segment starts in it, how fast, for how long on the timeline,
+// with which steps, and whether the source starts again at its end.
+struct SoundPlan
+{
+    double start = 0.0;
+    double speed = 1.0;
+    double length = 0.0; // 0: to the source's end
+    QList<SoundStep> steps;
+    bool loop = false;
+    static SoundPlan of(const Segment &segment);
 };
 
 // Turns one decoded sound stream into output samples placed by their stamps: a gap before or between them is
@@ -115,21 +140,64 @@ private:
 class SoundChain
 {
 public:
-    SoundChain(ServerSource &source, const Segment &segment, const ChainFormat &format, qint64 firstSample);
+    SoundChain(ServerSource &source, SoundPlan plan, const ChainFormat &format, qint64 firstSample);
     // Writes count samples of the segment from its sample at, which must not go back; false on a failure.
     bool read(qint64 at, int count, uchar *out, QString *error);
 
 private:
     bool fill(qint64 until, QString *error);
+    bool feed(QString *error);
     void place(const AVFrame &frame);
 
     ServerSource &m_source;
-    const Segment &m_segment;
+    SoundPlan m_plan;
     ChainFormat m_format;
     std::unique_ptr<FilterGraph> m_graph;
-    QByteArray m_waiting;   // samples from m_waitingAt on
-    qint64 m_waitingAt = 0; // of the segment, in output samples
+    QByteArray m_waiting;      // samples from m_waitingAt on
+    qint64 m_waitingAt = 0;    // of the segment, in output samples
+    double m_loopOffset = 0.0; // source seconds of the loops played before this one
+    double m_playedEnd = 0.0;  // source seconds, loops included, where the last decoded sound ends
+    bool m_inputDone = false;
     bool m_ended = false;
+};
+
+// A sound file played in place of other sound, from its start, with the steps of what it replaces. Its source is
+// not one of the timeline's and is not counted among them.
+class AddedSound
+{
+public:
+    static std::unique_ptr<AddedSound> open(const AddedAudio &added, SoundPlan plan, const ChainFormat &format,
+                                            double from, QString *error);
+    bool read(qint64 at, int count, uchar *out, QString *error) { return m_chain->read(at, count, out, error); }
+
+private:
+    AddedSound() = default;
+    ServerCounters m_counters;
+    std::unique_ptr<ServerSource> m_source;
+    std::unique_ptr<SoundChain> m_chain;
+};
+
+// The sound steps of the whole output over the sound the segments give: blocks go in as the timeline gives them and
+// as many samples come out, later where a step looks ahead.
+class OutputSound
+{
+public:
+    static std::unique_ptr<OutputSound> make(const QList<SoundStep> &steps, double length, const ChainFormat &format,
+                                             QString *error);
+    bool push(const uchar *data, int count, qint64 at, QString *error);
+    // No more sound comes: what the steps still hold comes out.
+    bool finish(QString *error);
+    qint64 ready() const { return m_ready.size() / m_format.bytesPerSample(); }
+    // Takes up to count samples of what is ready; the number taken.
+    int take(uchar *out, int count);
+
+private:
+    OutputSound() = default;
+    void drain();
+
+    ChainFormat m_format;
+    std::unique_ptr<FilterGraph> m_graph;
+    QByteArray m_ready;
 };
 
 // One segment while it plays: its open source and the chains of the streams the output takes.
@@ -152,14 +220,12 @@ private:
     std::unique_ptr<ServerSource> m_source;
     std::unique_ptr<PictureChain> m_picture;
     std::unique_ptr<SoundChain> m_sound;
+    std::unique_ptr<AddedSound> m_added;
     SharedFrame m_black;
 };
 
 // A picture of the output's size and format that shows nothing.
 SharedFrame blackFrame(const ChainFormat &format);
-
-// The fit of a picture of that size and display ratio into the output frame, undistorted but for FillFrame.
-QString fitText(Zoom zoom, int width, int height, double displayRatio, const ChainFormat &format);
 
 } // namespace Media
 
