@@ -12,6 +12,10 @@
 
 using namespace Media;
 
+Q_DECLARE_METATYPE(Media::Transition)
+Q_DECLARE_METATYPE(Media::PictureStep)
+Q_DECLARE_METATYPE(Media::SoundStep)
+
 namespace {
 
 // The colour of a yuv420p picture at a point, by the usual studio-range conversion.
@@ -23,6 +27,16 @@ QColor colourAt(const VideoFrame &frame, int x, int y)
     const auto channel = [](double value) { return std::clamp(int(std::lround(value)), 0, 255); };
     return QColor(channel(1.164 * luma + 1.596 * red), channel(1.164 * luma - 0.392 * blue - 0.813 * red),
                   channel(1.164 * luma + 2.017 * blue));
+}
+
+QImage shotOf(const VideoFrame &frame)
+{
+    QImage shot(frame.width, frame.height, QImage::Format_RGB32);
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x)
+            shot.setPixelColor(x, y, colourAt(frame, x, y));
+    }
+    return shot;
 }
 
 bool near(const QColor &seen, const QColor &expected, int tolerance = 24)
@@ -95,6 +109,17 @@ Played playAll(FrameServer &server)
     return played;
 }
 
+// The loudness of the sound around a second: the root mean square of 20 ms of it.
+double loudnessAt(const QList<qint16> &samples, double seconds, int rate = 48000)
+{
+    const qint64 from = std::llround(seconds * rate);
+    const qint64 count = rate / 50;
+    double sum = 0.0;
+    for (qint64 at = from; at < from + count && at < samples.size(); ++at)
+        sum += double(samples[at]) * samples[at];
+    return std::sqrt(sum / count);
+}
+
 // Where the sound is first louder than a quiet hiss, in samples from the given one on; -1 when it never is.
 qint64 firstSound(const QList<qint16> &samples, qint64 from)
 {
@@ -121,6 +146,15 @@ private slots:
     void stillsAreDecodedOnceAndSourcesOpenTwoAtMost();
     void picturesFitTheFrameUndistorted();
     void failuresNameTheSourceAndLine();
+    void transitionsDrawBothPictures_data();
+    void transitionsDrawBothPictures();
+    void pictureStepsChangeThePicture_data();
+    void pictureStepsChangeThePicture();
+    void soundStepsChangeTheSound_data();
+    void soundStepsChangeTheSound();
+    void subtitlesAreBurntIn();
+    void addedSoundPlaysInPlaceOfTheParts();
+    void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
 
 private:
@@ -158,6 +192,11 @@ void TestFrameServer::initTestCase()
     wide.size = {320, 120};
     wide.audio.clear();
     clip("wide.mp4", wide);
+    Test::ClipRecipe halves = red;
+    halves.graph = "color=c=red:s=80x120:r=25[a];color=c=blue:s=80x120:r=25[b];[a][b]hstack";
+    halves.audio.clear();
+    clip("halves.mp4", halves);
+    m_media["mark.png"] = Test::makePicture(m_folder.filePath("mark.png"), {40, 30}, QColor(0, 255, 0, 128));
     m_media["yellow.png"] = Test::makePicture(m_folder.filePath("yellow.png"), {200, 150}, Qt::yellow);
 }
 
@@ -406,7 +445,7 @@ void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
     QCOMPARE(server->duration(), 1.0);
     VideoFrame frame;
     int pictures = 0;
-    QImage shot(640, 240, QImage::Format_RGB32);
+    QImage shot;
     while (server->readVideo(frame)) {
         if (pictures++ == 12) {
             QCOMPARE(QSize(frame.width, frame.height), QSize(640, 240));
@@ -414,15 +453,262 @@ void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
             QVERIFY(near(colourAt(frame, 160, 10), Qt::blue));
             QVERIFY(near(colourAt(frame, 480, 120), Qt::red));
             QVERIFY(near(colourAt(frame, 480, 10), Qt::black));
-            for (int y = 0; y < 240; ++y) {
-                for (int x = 0; x < 640; ++x)
-                    shot.setPixelColor(x, y, colourAt(frame, x, y));
-            }
+            shot = shotOf(frame);
         }
     }
     QCOMPARE(pictures, 25);
     if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS"))
         shot.save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath("frameserver-stereo.png"));
+}
+
+void TestFrameServer::transitionsDrawBothPictures_data()
+{
+    QTest::addColumn<Transition>("transition");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<QColor>>("inside"); // at the overlap's middle, at each point
+
+    QTest::newRow("dissolve") << dissolve(1.0) << QList<QPoint>{{20, 60}, {140, 60}}
+                              << QList<QColor>{QColor(128, 0, 128), QColor(128, 0, 128)};
+    Transition wipe = dissolve(1.0);
+    wipe.family = TransitionFamily::Wipe;
+    wipe.direction = Direction::Right;
+    QTest::newRow("wipe to the right: the next picture on the left")
+        << wipe << QList<QPoint>{{20, 60}, {140, 60}} << QList<QColor>{Qt::blue, Qt::red};
+    Transition push = dissolve(1.0);
+    push.family = TransitionFamily::Move;
+    push.direction = Direction::Left;
+    push.incoming = push.outgoing = Motion::Slide;
+    QTest::newRow("push to the left: the next picture comes in on the right")
+        << push << QList<QPoint>{{20, 60}, {140, 60}} << QList<QColor>{Qt::red, Qt::blue};
+}
+
+// Red for 2 s, then blue for 2 s, overlapping by a second: red before, both inside, blue after; the red part's tone
+// falls through the overlap.
+void TestFrameServer::transitionsDrawBothPictures()
+{
+    QFETCH(Transition, transition);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<QColor>, inside);
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["red.mp4"]), segmentOf(m_media["blue.mp4"])};
+    timeline.transitions = {transition};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(server->duration(), 3.0);
+    const Played played = playAll(*server);
+    QCOMPARE(played.centres.size(), 75);
+    QVERIFY(near(played.centres[20], Qt::red));
+    QVERIFY(near(played.centres[60], Qt::blue));
+    // Seeking into the overlap draws it at once.
+    QVERIFY(server->seek(1.5));
+    VideoFrame frame;
+    QVERIFY(server->readVideo(frame));
+    for (qsizetype at = 0; at < points.size(); ++at) {
+        const QColor seen = colourAt(frame, points[at].x(), points[at].y());
+        QVERIFY2(near(seen, inside[at], 40), qPrintable(QStringLiteral("%1: %2").arg(at).arg(seen.name())));
+    }
+    const double before = loudnessAt(played.left, 0.5);
+    QVERIFY(before > 1000);
+    QVERIFY2(loudnessAt(played.left, 1.5) < 0.75 * before && loudnessAt(played.left, 1.5) > 0.25 * before,
+             qPrintable(QString::number(loudnessAt(played.left, 1.5) / before)));
+    QVERIFY(loudnessAt(played.left, 1.97) < 0.1 * before);
+}
+
+void TestFrameServer::pictureStepsChangeThePicture_data()
+{
+    QTest::addColumn<QList<PictureStep>>("steps");
+    QTest::addColumn<bool>("wholeOutput");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<QColor>>("colours");
+
+    // The source is red on its left half and blue on its right.
+    const QList<QPoint> sides{{20, 60}, {140, 60}};
+    for (const bool whole : {false, true}) {
+        const QString where = whole ? QStringLiteral(" of the whole output") : QStringLiteral(" of the segment");
+        QTest::newRow(qPrintable("mirror" + where))
+            << QList<PictureStep>{Mirror{true, false}} << whole << sides << QList<QColor>{Qt::blue, Qt::red};
+        QTest::newRow(qPrintable("crop of the right half, fitted with bars" + where))
+            << QList<PictureStep>{Crop{QRect(80, 0, 80, 120)}} << whole << QList<QPoint>{{80, 60}, {10, 60}}
+            << QList<QColor>{Qt::blue, Qt::black};
+        QTest::newRow(qPrintable("a quarter turn puts the left half on top" + where))
+            << QList<PictureStep>{Turn{90}} << whole << QList<QPoint>{{80, 10}, {80, 110}, {10, 60}}
+            << QList<QColor>{Qt::red, Qt::blue, Qt::black};
+        QTest::newRow(qPrintable("darker" + where)) << QList<PictureStep>{Colour{-50, 0, 0}} << whole << sides
+                                                    << QList<QColor>{QColor(160, 0, 0), QColor(0, 0, 205)};
+        QTest::newRow(qPrintable("grey" + where)) << QList<PictureStep>{Special{1}} << whole << sides
+                                                  << QList<QColor>{QColor(76, 76, 76), QColor(29, 29, 29)};
+    }
+    QTest::newRow("a watermark laid over the frame")
+        << QList<PictureStep>{Watermark{m_media["mark.png"]}} << false << sides
+        << QList<QColor>{QColor(128, 128, 0), QColor(0, 128, 128)};
+    // Crop, turn and mirror in that order: the right half turned on its side, then upside down.
+    QTest::newRow("crop, turn, mirror in their order")
+        << QList<PictureStep>{Crop{QRect(80, 0, 80, 120)}, Turn{90}, Mirror{false, true}} << false
+        << QList<QPoint>{{80, 60}} << QList<QColor>{Qt::blue};
+}
+
+void TestFrameServer::pictureStepsChangeThePicture()
+{
+    QFETCH(QList<PictureStep>, steps);
+    QFETCH(bool, wholeOutput);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<QColor>, colours);
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["halves.mp4"], Segment::Kind::Video, 0.4)};
+    (wholeOutput ? timeline.picture : timeline.segments[0].picture) = steps;
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    VideoFrame frame;
+    QVERIFY(server->readVideo(frame));
+    QCOMPARE(QSize(frame.width, frame.height), QSize(160, 120));
+    for (qsizetype at = 0; at < points.size(); ++at) {
+        const QColor seen = colourAt(frame, points[at].x(), points[at].y());
+        QVERIFY2(near(seen, colours[at], 30), qPrintable(QStringLiteral("%1: %2").arg(at).arg(seen.name())));
+    }
+}
+
+void TestFrameServer::soundStepsChangeTheSound_data()
+{
+    QTest::addColumn<QList<SoundStep>>("steps");
+    QTest::addColumn<bool>("wholeOutput");
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<QList<double>>("quiet"); // seconds where the tone is hardly heard
+    QTest::addColumn<QList<double>>("loud");
+
+    for (const bool whole : {false, true}) {
+        const QString where = whole ? QStringLiteral(" of the whole output") : QStringLiteral(" of the segment");
+        QTest::newRow(qPrintable("fades" + where))
+            << QList<SoundStep>{FadeAudio{0.5, 0.5}} << whole << 1.5 << QList<double>{0.0, 1.48} << QList<double>{0.75};
+        QTest::newRow(qPrintable("echo" + where)) << QList<SoundStep>{FadeAudio{0.0, 1.0}, Echo{100, 100, 400, 900}}
+                                                  << whole << 1.5 << QList<double>{} << QList<double>{1.45};
+    }
+    QTest::newRow("twice as fast: half as long")
+        << QList<SoundStep>{Speed{200}} << false << 0.75 << QList<double>{} << QList<double>{0.7};
+    QTest::newRow("normalized to its end")
+        << QList<SoundStep>{Normalize{90}} << false << 1.5 << QList<double>{} << QList<double>{0.2, 1.45};
+}
+
+// A tone of 1.5 s alone.
+void TestFrameServer::soundStepsChangeTheSound()
+{
+    QFETCH(QList<SoundStep>, steps);
+    QFETCH(bool, wholeOutput);
+    QFETCH(double, duration);
+    QFETCH(QList<double>, quiet);
+    QFETCH(QList<double>, loud);
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.format.audioOnly = true;
+    timeline.segments = {segmentOf(m_media["tone.wav"], Segment::Kind::Audio)};
+    (wholeOutput ? timeline.sound : timeline.segments[0].sound) = steps;
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(server->duration(), duration);
+    const Played played = playAll(*server);
+    QCOMPARE(played.left.size(), std::llround(duration * 48000));
+    const double full = 0.125 * 32768 / std::sqrt(2.0) * 0.9;
+    for (const double seconds : quiet)
+        QVERIFY2(loudnessAt(played.left, seconds) < full / 8, qPrintable(QString::number(seconds)));
+    for (const double seconds : loud)
+        QVERIFY2(loudnessAt(played.left, seconds) > full / 4,
+                 qPrintable(QStringLiteral("%1: %2").arg(seconds).arg(loudnessAt(played.left, seconds))));
+}
+
+void TestFrameServer::subtitlesAreBurntIn()
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["blue.mp4"])};
+    BurntSubtitle subtitle;
+    subtitle.file = Test::makeSubtitle(m_folder.filePath("line.srt"), "Hello there");
+    subtitle.style = SubtitleStyle{};
+    timeline.segments[0].picture = {subtitle};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    // Text pixels are bright in the lower half while the line stands, from 0.5 s to 2 s.
+    const auto brightBelow = [&](double seconds) {
+        server->seek(seconds);
+        VideoFrame frame;
+        if (!server->readVideo(frame))
+            return -1;
+        int bright = 0;
+        for (int y = frame.height / 2; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x)
+                bright += frame.planes[0][y * frame.strides[0] + x] > 180;
+        }
+        return bright;
+    };
+    QCOMPARE(brightBelow(0.2), 0);
+    QVERIFY(brightBelow(1.0) > 10);
+    if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS")) {
+        server->seek(1.0);
+        VideoFrame frame;
+        QVERIFY(server->readVideo(frame));
+        shotOf(frame).save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath("frameserver-subtitle.png"));
+    }
+}
+
+// A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added
+// sound plays under parts without sound of their own.
+void TestFrameServer::addedSoundPlaysInPlaceOfTheParts()
+{
+    for (const bool loop : {false, true}) {
+        Timeline timeline;
+        timeline.format = smallFormat();
+        timeline.segments = {segmentOf(m_media["yellow.png"], Segment::Kind::Picture, 2.0)};
+        timeline.segments[0].addedAudio = AddedAudio{m_media["tone.wav"], loop};
+        ServerError error;
+        const auto server = FrameServer::open(timeline, {}, &error);
+        QVERIFY2(server, qPrintable(error.text()));
+        QVERIFY(server->hasAudio());
+        const Played played = playAll(*server);
+        QCOMPARE(played.left.size(), 96000);
+        QVERIFY(loudnessAt(played.left, 1.0) > 1000);
+        QVERIFY2((loudnessAt(played.left, 1.8) > 1000) == loop, qPrintable(QString::number(loop)));
+    }
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["blue.mp4"]), segmentOf(m_media["red.mp4"])};
+    timeline.transitions = {Transition{}};
+    timeline.addedAudio = AddedAudio{m_media["tone.wav"], true};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    const Played played = playAll(*server);
+    for (const double seconds : {0.5, 1.0, 2.5, 3.5})
+        QVERIFY2(loudnessAt(played.left, seconds) > 1000, qPrintable(QString::number(seconds)));
+}
+
+// Two tones of 1.5 s with a transition of a second that does not overlap: the first fades out over its last half
+// second, the next in over its first.
+void TestFrameServer::soundOnlyJoinsFadeOneAfterTheOther()
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.format.audioOnly = true;
+    timeline.segments = {segmentOf(m_media["tone.wav"], Segment::Kind::Audio),
+                         segmentOf(m_media["tone.wav"], Segment::Kind::Audio)};
+    Transition transition = dissolve(1.0);
+    transition.overlaps = false;
+    timeline.transitions = {transition};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(server->duration(), 3.0);
+    const Played played = playAll(*server);
+    const double full = loudnessAt(played.left, 0.5);
+    QVERIFY(full > 1000);
+    QVERIFY(loudnessAt(played.left, 1.2) < 0.7 * full);
+    QVERIFY(loudnessAt(played.left, 1.2) > 0.3 * full);
+    QVERIFY(loudnessAt(played.left, 1.48) < 0.1 * full);
+    QVERIFY(loudnessAt(played.left, 1.5) < 0.1 * full);
+    QVERIFY(loudnessAt(played.left, 2.5) > 0.9 * full);
 }
 
 OXM_TEST_MAIN(TestFrameServer)
