@@ -9,6 +9,7 @@
 #include "support/toolrun.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 
 #include <cmath>
@@ -87,7 +88,38 @@ double firstBluishPicture(const QString &path, double from, int rate)
     return -1.0;
 }
 
+// The loudness of 20 ms of the file's sound at a second: the root mean square of its values.
+double loudnessAt(const QString &path, double seconds)
+{
+    const QByteArray samples =
+        Test::runTool(QStringLiteral("ffmpeg"), {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-t",
+                                                 "0.02", "-map", "0:a:0", "-ac", "1", "-f", "s16le", "-"});
+    const auto *values = reinterpret_cast<const qint16 *>(samples.constData());
+    const qsizetype count = samples.size() / 2;
+    double sum = 0.0;
+    for (qsizetype at = 0; at < count; ++at)
+        sum += double(values[at]) * values[at];
+    return count > 0 ? std::sqrt(sum / count) : 0.0;
+}
+
+// How many pixels of the picture at a second stand out from the grey of the effect test's source.
+int changedPixels(const QString &path, double seconds)
+{
+    const QImage frame = Test::frameAt(path, seconds);
+    int changed = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x)
+            changed += !near(frame.pixelColor(x, y), QColor(64, 64, 64), 60);
+    }
+    return changed;
+}
+
+// Effects of a source's effect model, for the rows of the test that converts them.
+enum class ModelEffect { Watermark, Subtitle, Echo, FadeIn, Speed, HighPass, Normalize, LoopedAudio };
+
 } // namespace
+
+Q_DECLARE_METATYPE(ModelEffect)
 
 // Tasks that the engine converts through frame-serving scripts, judged by the files it writes.
 class TestScriptRuns : public QObject
@@ -100,6 +132,8 @@ private slots:
     void keepsSoundInStepOverUnlikeParts();
     void appliesEachEffect_data();
     void appliesEachEffect();
+    void appliesEachEffectOfTheModel_data();
+    void appliesEachEffectOfTheModel();
     void stacksStereoscopicViews();
 
 private:
@@ -174,7 +208,6 @@ void TestScriptRuns::pushesBetweenJoinedClips()
     };
     check({{1.0, {160, 120}, Qt::red}, {3.5, {160, 120}, Qt::green}, {6.5, {160, 120}, Qt::blue}});
     QVERIFY(!QTest::currentTestFailed());
-    QEXPECT_FAIL("", "the frame server does not draw transitions yet: it cuts at the overlap's start", Abort);
     check({{2.5, {20, 120}, Qt::red},
            {2.5, {300, 120}, Qt::green},
            {4.5, {20, 120}, Qt::green},
@@ -247,7 +280,8 @@ void TestScriptRuns::appliesEachEffect_data()
     QTest::addColumn<QColor>("colour");
     // The source is red on its left half and blue on its right.
     QTest::newRow("mirror") << ".Mirror(leftright=true)" << QPoint(20, 120) << QColor(Qt::blue);
-    QTest::newRow("crop of the right half") << ".Crop(160, 0, 160, 240)" << QPoint(20, 120) << QColor(Qt::blue);
+    QTest::newRow("crop of the right half, between bars")
+        << ".Crop(160, 0, 160, 240)" << QPoint(160, 120) << QColor(Qt::blue);
     QTest::newRow("turn: the left half on top") << ".Turn(90)" << QPoint(160, 20) << QColor(Qt::red);
     QTest::newRow("darker") << ".Colour(brightness=-50)" << QPoint(20, 120) << QColor(128, 0, 0);
 }
@@ -270,8 +304,129 @@ void TestScriptRuns::appliesEachEffect()
     convert(script, out);
     QVERIFY(!QTest::currentTestFailed());
     const QColor found = Test::pixelAt(out, 0.5, pixel);
-    QEXPECT_FAIL("", "the frame server does not apply a segment's picture steps yet", Abort);
     QVERIFY2(near(found, colour), qPrintable(named(found)));
+}
+
+void TestScriptRuns::appliesEachEffectOfTheModel_data()
+{
+    QTest::addColumn<ModelEffect>("effect");
+    QTest::addColumn<QString>("source");   // "tone": 2 s of a steady tone, "blip": a tone for its first 0.5 s, "quiet"
+    QTest::addColumn<double>("seconds");   // of the converted file
+    QTest::addColumn<double>("changedAt"); // where the picture shows the effect; -1 for a sound effect
+    QTest::addColumn<QList<double>>("loud");
+    QTest::addColumn<QList<double>>("quiet");
+
+    QTest::newRow("text watermark") << ModelEffect::Watermark << "tone" << 2.0 << 0.5 << QList<double>{}
+                                    << QList<double>{};
+    QTest::newRow("subtitle from a file")
+        << ModelEffect::Subtitle << "tone" << 2.0 << 1.0 << QList<double>{} << QList<double>{};
+    QTest::newRow("echo after the blip") << ModelEffect::Echo << "blip" << 2.0 << -1.0 << QList<double>{0.65}
+                                         << QList<double>{};
+    QTest::newRow("fade in") << ModelEffect::FadeIn << "tone" << 2.0 << -1.0 << QList<double>{1.5}
+                             << QList<double>{0.0};
+    QTest::newRow("twice as fast, half as long")
+        << ModelEffect::Speed << "tone" << 1.0 << -1.0 << QList<double>{0.5} << QList<double>{};
+    QTest::newRow("high pass above the tone")
+        << ModelEffect::HighPass << "tone" << 2.0 << -1.0 << QList<double>{} << QList<double>{1.0};
+    QTest::newRow("normalized quiet tone")
+        << ModelEffect::Normalize << "quiet" << 2.0 << -1.0 << QList<double>{1.5} << QList<double>{};
+    QTest::newRow("added audio played in a loop")
+        << ModelEffect::LoopedAudio << "quiet" << 2.0 << -1.0 << QList<double>{0.4, 1.2} << QList<double>{};
+}
+
+// A grey source through the real generator with one effect of its model, converted by the engine.
+void TestScriptRuns::appliesEachEffectOfTheModel()
+{
+    QFETCH(ModelEffect, effect);
+    QFETCH(QString, source);
+    QFETCH(double, seconds);
+    QFETCH(double, changedAt);
+    QFETCH(QList<double>, loud);
+    QFETCH(QList<double>, quiet);
+    Test::ClipRecipe recipe = colourClip(QColor(64, 64, 64), 2.0);
+    if (source == "blip")
+        recipe.extraArgs = {"-af", "volume=enable='gt(t,0.5)':volume=0"};
+    else if (source == "quiet")
+        recipe.extraArgs = {"-af", "volume=0.02"};
+    const QString clip = Test::makeClip(path(source + ".mkv"), recipe);
+
+    OxEffectModel model;
+    model.setBaseSize({320, 240});
+    const auto on = [&](QLatin1StringView category, Values values) {
+        values.insert(EffectKey::AudioEffectFlag, true);
+        model.replaceItemDataProperty(category, values);
+    };
+    switch (effect) {
+    case ModelEffect::Watermark:
+        model.setData(EffectKey::WmText, "MARK", EffectCategory::Watermark);
+        model.setData(EffectKey::WmFontSize, 40, EffectCategory::Watermark);
+        model.setData(EffectKey::WmFontColor, QColor(Qt::white), EffectCategory::Watermark);
+        break;
+    case ModelEffect::Subtitle:
+        model.addDataItem(EffectCategory::Subtitle, {{"sub_fromfile", true},
+                                                     {"sub_url", Test::makeSubtitle(path("line.srt"), "Subtitle line")},
+                                                     {"sub_fontcolor", QColor(Qt::white)},
+                                                     {"_checkstate", true}});
+        break;
+    case ModelEffect::Echo:
+        on(EffectCategory::AudioEcho, {{"audio_echo_gainin", 100},
+                                       {"audio_echo_gainout", 100},
+                                       {"audio_echo_delay", 150},
+                                       {"audio_echo_decay", 900}});
+        break;
+    case ModelEffect::FadeIn:
+        on(EffectCategory::AudioFadeInOut,
+           {{"audio_fade_in_enable", true}, {"audio_fade_in", 1}, {"audio_fade_out_enable", false}});
+        break;
+    case ModelEffect::Speed:
+        on(EffectCategory::AudioSpeed, {{"audio_speed_factor", 200}});
+        break;
+    case ModelEffect::HighPass:
+        on(EffectCategory::AudioBandpass,
+           {{"audio_bandpass_type", 1}, {"audio_bandpass_requency", 5000}, {"audio_bandpass_steepness", 100}});
+        break;
+    case ModelEffect::Normalize:
+        on(EffectCategory::AudioNormalize, {{"audio_normalize_maxLevel", 90}});
+        break;
+    case ModelEffect::LoopedAudio: {
+        Test::ClipRecipe tone;
+        tone.size = {};
+        tone.seconds = 0.8;
+        model.addDataItem(EffectCategory::Audio, {{"audio_isfile", true},
+                                                  {"audio_url", Test::makeClip(path("short.wav"), tone)},
+                                                  {"play_loop", true},
+                                                  {"_checkstate", true}});
+        break;
+    }
+    }
+    MediaInfo info = videoSource(clip, 2.0);
+    info.effects = &model;
+    QVector<MediaInfo> sources{info};
+    QVector<OxEffectModel *> transitions{nullptr};
+    Patterns patterns;
+    OxmAVSScriptGenerator generator(&patterns);
+    VideoAudioInfo output;
+    const QString script = path("model effect.avs");
+    QVERIFY(generator.generateScript(sources, transitions, nullptr, output, OxmAVSScriptGenerator::Convert, script,
+                                     path("index")));
+    const QString out = path("model effect.mp4");
+    convert(script, out);
+    QVERIFY(!QTest::currentTestFailed());
+
+    const auto facts = Test::mediaFacts(out);
+    QVERIFY2(std::abs(facts.seconds - seconds) < 0.1, qPrintable(QString::number(facts.seconds)));
+    if (changedAt >= 0.0) {
+        if (effect == ModelEffect::Subtitle)
+            QCOMPARE(changedPixels(out, 0.1), 0); // the line comes at 0.5 s
+        QVERIFY2(changedPixels(out, changedAt) > 30, qPrintable(QString::number(changedPixels(out, changedAt))));
+        if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS"))
+            Test::frameAt(out, changedAt)
+                .save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath(QTest::currentDataTag() + QString(".png")));
+    }
+    for (const double at : loud)
+        QVERIFY2(loudnessAt(out, at) > 1000, qPrintable(QStringLiteral("%1: %2").arg(at).arg(loudnessAt(out, at))));
+    for (const double at : quiet)
+        QVERIFY2(loudnessAt(out, at) < 300, qPrintable(QStringLiteral("%1: %2").arg(at).arg(loudnessAt(out, at))));
 }
 
 // The stereoscopic script of a side-by-side source, as the 3D editing writes it, gives a frame of both views.
