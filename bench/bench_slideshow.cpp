@@ -1,6 +1,8 @@
 // A slide show of large photos: enc reading our script against FFmpeg's chained command (each photo a looped input,
 // an xfade chain), with the same x264 settings; and the peak memory of each whole process tree.
 
+#include "media/frameserver.h"
+#include "scripts/scriptinterpreter.h"
 #include "scripts/scriptsyntax.h"
 
 #include "support/sandbox.h"
@@ -128,12 +130,45 @@ Measure measure(const QString &program, const QStringList &arguments)
     return {clock.elapsed(), peak / 1024};
 }
 
+// Reads the script's show through the frame server alone, as the engine's feeder does, and prints its time; the
+// caller samples the memory.
+int serveOnly(const QString &script)
+{
+    Script::ScriptError scriptError;
+    const std::optional<Media::Timeline> timeline = Script::loadScript(script, &scriptError);
+    if (!timeline)
+        qFatal("The script does not read: %s", qPrintable(scriptError.message));
+    Media::ServerError error;
+    const auto server = Media::FrameServer::open(*timeline, {}, &error);
+    if (!server)
+        qFatal("The show does not open: %s", qPrintable(error.text()));
+    Media::VideoFrame frame;
+    Media::AudioBlock block;
+    qint64 pictures = 0;
+    qint64 samples = 0;
+    bool more = true;
+    while (more) {
+        more = server->readVideo(frame);
+        pictures += more;
+        while (server->hasAudio() && samples * server->format().frameRate < pictures * server->format().sampleRate
+               && server->readAudio(block))
+            samples += block.samples;
+    }
+    if (!server->error().isEmpty())
+        qFatal("Serving failed: %s", qPrintable(server->error().text()));
+    std::printf("%lld pictures\n", pictures);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const Test::Sandbox sandbox;
     const QCoreApplication application(argc, argv);
+    // bench_slideshow serve <script>: the child that reads a show through the server alone.
+    if (application.arguments().value(1) == QLatin1String("serve"))
+        return serveOnly(application.arguments().value(2));
     const QString folder = Test::makeFolder();
     const QStringList photos = makePhotos(folder);
     const QString enc = QCoreApplication::applicationDirPath() + QStringLiteral("/enc");
@@ -142,6 +177,15 @@ int main(int argc, char *argv[])
         return measure(enc, {"-@", "-threads", "1", "-i", script, "-vcodec", "h264", "-x264_preset", "veryfast",
                              "-threads", "4", "-y", QStringLiteral("%1/show%2.mp4").arg(folder).arg(count)});
     };
+    const auto serverRun = [&](int count) {
+        const QString script = writeScript(QStringLiteral("%1/served%2.avs").arg(folder).arg(count), photos, count);
+        return measure(QCoreApplication::applicationFilePath(), {"serve", script});
+    };
+    const Measure served = serverRun(distinctPhotos);
+    const Measure served600 = serverRun(10 * distinctPhotos);
+    std::printf("the server alone: 60 photos %lld ms, %lld MB peak; 600 photos %lld ms, %lld MB peak\n", served.ms,
+                served.peakMegabytes, served600.ms, served600.peakMegabytes);
+    std::fflush(stdout);
     const Measure ours = encRun(distinctPhotos);
     const Measure chained = measure("ffmpeg", chainedCommand(photos, folder + "/chained.mp4"));
     const Measure long600 = encRun(10 * distinctPhotos);

@@ -2,6 +2,7 @@
 
 #include "media/location.h"
 #include "media/segmentchain_p.h"
+#include "media/sourceindex.h"
 #include "media/transitionrender_p.h"
 
 #include <QFileInfo>
@@ -135,7 +136,15 @@ bool ServerEngine::resolveLengths()
             return fail(int(at), QStringLiteral("a picture needs a length"));
         if (segment.length > 0.0)
             continue;
-        // Played to its end: the one case where opening needs to read the source.
+        // Played to its end: the one case where opening needs the source's length, from its index if it has one.
+        const Location location = Location::parse(segment.location);
+        if (location.kind == Location::Kind::File && !m_options.indexFolder.isEmpty()) {
+            if (const auto indexed = SourceIndex::read(m_options.indexFolder, location.path)) {
+                segment.length = double(SourceIndex::lengthMs(*indexed)) / 1000.0 - segment.start;
+                if (segment.length > 0.0)
+                    continue;
+            }
+        }
         QString reason;
         const auto source = ServerSource::open(segment, false, false, m_counters, &reason);
         if (!source)

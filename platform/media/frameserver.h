@@ -73,6 +73,9 @@ public:
         SampleFormat samples = SampleFormat::S16;
         bool video = true; // false: no pictures are made at all (a sound-only consumer)
         bool audio = true;
+        // Where the sources' indexes are (Media::SourceIndex): a source played to its end takes its length from its
+        // index when it has one, and is probed otherwise. Empty: every such source is probed.
+        QString indexFolder;
     };
 
     // Resolves what the timeline leaves open (lengths of sources played to their end, a format of 0, transitions

@@ -124,14 +124,6 @@ std::optional<qint64> tailEnd(const QString &path, qint64 headerMs)
     return end - firstMs;
 }
 
-qint64 durationMs(const QVariantMap &props)
-{
-    const QString text = props.value(Key::Duration).toString();
-    const QTime time = QTime::fromString(text.section(u':', 1), QStringLiteral("mm:ss.zzz"));
-    const qint64 hours = text.section(u':', 0, 0).toLongLong();
-    return time.isValid() ? hours * 3'600'000 + time.msecsSinceStartOfDay() : 0;
-}
-
 bool lengthIsCounted(const Record &record)
 {
     const QString format = record.props.value(Key::Format).toString();
@@ -148,7 +140,7 @@ void makeLengthExact(Record &record, const QString &path)
     if (lengthIsCounted(record)) {
         exact = countedLength(path);
     } else {
-        const qint64 header = durationMs(record.props);
+        const qint64 header = lengthMs(record);
         const std::optional<qint64> end = tailEnd(path, header);
         if (end && *end + CutShortMs < header)
             exact = end;
@@ -176,6 +168,14 @@ QList<QVariantMap> mapsOf(const QJsonArray &array)
 }
 
 } // namespace
+
+qint64 lengthMs(const Record &record)
+{
+    const QString text = record.props.value(Key::Duration).toString();
+    const QTime time = QTime::fromString(text.section(u':', 1), QStringLiteral("mm:ss.zzz"));
+    const qint64 hours = text.section(u':', 0, 0).toLongLong();
+    return time.isValid() ? hours * 3'600'000 + time.msecsSinceStartOfDay() : 0;
+}
 
 QString indexFile(const QString &folder, const QString &sourcePath)
 {

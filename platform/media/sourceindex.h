@@ -23,6 +23,9 @@ QString indexFile(const QString &folder, const QString &sourcePath);
 // The index of the source, when the folder holds a current one.
 std::optional<Record> read(const QString &folder, const QString &sourcePath);
 
+// The length that a record gives, in milliseconds; 0 when it gives none.
+qint64 lengthMs(const Record &record);
+
 // Probes the source, counts its length where the header does not give it exactly, and writes the index. False, with
 // the reason, when the source cannot be read or the file cannot be written.
 bool build(const QString &folder, const QString &sourcePath, QString *error = nullptr);

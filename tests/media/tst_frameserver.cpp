@@ -1,4 +1,5 @@
 #include "media/frameserver.h"
+#include "media/sourceindex.h"
 
 #include "support/mediamaker.h"
 #include "support/sandbox.h"
@@ -153,6 +154,7 @@ private slots:
     void soundStepsChangeTheSound_data();
     void soundStepsChangeTheSound();
     void subtitlesAreBurntIn();
+    void lengthsComeFromTheIndexAndTheSpeed();
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
@@ -652,6 +654,39 @@ void TestFrameServer::subtitlesAreBurntIn()
         QVERIFY(server->readVideo(frame));
         shotOf(frame).save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath("frameserver-subtitle.png"));
     }
+}
+
+// A song whose header guesses its length several times too long lasts what its index counted; a clip played twice as
+// fast lasts half as long in both streams.
+void TestFrameServer::lengthsComeFromTheIndexAndTheSpeed()
+{
+    const QString song = Test::makeSongWithGuessedLength(m_folder.filePath("guessed.mp3"));
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.format.audioOnly = true;
+    timeline.segments = {segmentOf(song, Segment::Kind::Audio)};
+    FrameServer::Options options;
+    options.indexFolder = m_folder.filePath("index");
+    ServerError error;
+    const auto guessed = FrameServer::open(timeline, options, &error);
+    QVERIFY2(guessed, qPrintable(error.text()));
+    QVERIFY(guessed->duration() > 12.0);
+    QString reason;
+    QVERIFY2(SourceIndex::build(options.indexFolder, song, &reason), qPrintable(reason));
+    const auto indexed = FrameServer::open(timeline, options, &error);
+    QVERIFY2(indexed, qPrintable(error.text()));
+    QVERIFY2(std::abs(indexed->duration() - 8.0) < 0.1, qPrintable(QString::number(indexed->duration())));
+
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["red.mp4"])};
+    timeline.segments[0].sound = {Speed{200}};
+    const auto faster = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(faster, qPrintable(error.text()));
+    QCOMPARE(faster->duration(), 1.0);
+    const Played played = playAll(*faster);
+    QCOMPARE(played.centres.size(), 25);
+    QCOMPARE(played.left.size(), 48000);
+    QVERIFY(loudnessAt(played.left, 0.9) > 1000);
 }
 
 // A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added
