@@ -140,6 +140,8 @@ private:
     QString path(const QString &name) const { return m_folder + u'/' + name; }
     // Runs the engine on the script with the profile's options and checks that it succeeded.
     void convert(const QString &script, const QString &out, const QStringList &timing = {});
+    // Has the real generator write the script of the sources and converts it to the named file in the folder.
+    void convertGenerated(QVector<MediaInfo> sources, QVector<OxEffectModel *> transitions, const QString &name);
 
     QString m_enc;
     QString m_folder;
@@ -160,6 +162,18 @@ void TestScriptRuns::convert(const QString &script, const QString &out, const QS
     QVERIFY2(run.exitCode == 0, run.errors.constData());
 }
 
+void TestScriptRuns::convertGenerated(QVector<MediaInfo> sources, QVector<OxEffectModel *> transitions,
+                                      const QString &name)
+{
+    Patterns patterns;
+    OxmAVSScriptGenerator generator(&patterns);
+    VideoAudioInfo output;
+    const QString script = path(name + ".avs");
+    QVERIFY(generator.generateScript(sources, transitions, nullptr, output, OxmAVSScriptGenerator::Convert, script,
+                                     path("index")));
+    convert(script, path(name + ".mp4"));
+}
+
 // "Push, Left" of 1 s between red, green and blue clips of 3 s: 7 s in all, the pictures slide to the left, so that
 // inside the push the old one stands on the left and the new one comes in on the right.
 void TestScriptRuns::pushesBetweenJoinedClips()
@@ -177,15 +191,9 @@ void TestScriptRuns::pushesBetweenJoinedClips()
             Values{{"trans_pattern", "Push, Left"}, {"trans_enable", 2}, {"trans_length", 1000}}));
         transitions << models.back().get();
     }
-    Patterns patterns;
-    OxmAVSScriptGenerator generator(&patterns);
-    VideoAudioInfo output;
-    const QString script = path("push.avs");
-    QVERIFY(generator.generateScript(sources, transitions, nullptr, output, OxmAVSScriptGenerator::Convert, script,
-                                     path("index")));
-    const QString out = path("push.mp4");
-    convert(script, out);
+    convertGenerated(sources, transitions, "push");
     QVERIFY(!QTest::currentTestFailed());
+    const QString out = path("push.mp4");
 
     const auto facts = Test::mediaFacts(out);
     QCOMPARE(facts.size, QSize(320, 240));
@@ -401,17 +409,9 @@ void TestScriptRuns::appliesEachEffectOfTheModel()
     }
     MediaInfo info = videoSource(clip, 2.0);
     info.effects = &model;
-    QVector<MediaInfo> sources{info};
-    QVector<OxEffectModel *> transitions{nullptr};
-    Patterns patterns;
-    OxmAVSScriptGenerator generator(&patterns);
-    VideoAudioInfo output;
-    const QString script = path("model effect.avs");
-    QVERIFY(generator.generateScript(sources, transitions, nullptr, output, OxmAVSScriptGenerator::Convert, script,
-                                     path("index")));
-    const QString out = path("model effect.mp4");
-    convert(script, out);
+    convertGenerated({info}, {nullptr}, "model effect");
     QVERIFY(!QTest::currentTestFailed());
+    const QString out = path("model effect.mp4");
 
     const auto facts = Test::mediaFacts(out);
     QVERIFY2(std::abs(facts.seconds - seconds) < 0.1, qPrintable(QString::number(facts.seconds)));

@@ -74,6 +74,19 @@ OutputFormat smallFormat()
     return format;
 }
 
+// The first picture of the timeline; an empty frame, with the test failed, when the server gives none.
+VideoFrame firstPicture(const Timeline &timeline)
+{
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    VideoFrame frame;
+    if (!server)
+        QTest::qFail(qPrintable(error.text()), __FILE__, __LINE__);
+    else if (!server->readVideo(frame))
+        QTest::qFail(qPrintable(server->error().text()), __FILE__, __LINE__);
+    return frame;
+}
+
 // Everything the server gives: the colour at the picture's centre and every sound value of the left channel.
 struct Played
 {
@@ -370,11 +383,8 @@ void TestFrameServer::picturesFitTheFrameUndistorted()
         timeline.format = smallFormat();
         timeline.segments = {segmentOf(m_media["wide.mp4"], Segment::Kind::Video, 0.2)};
         timeline.segments[0].zoom = zoom;
-        ServerError error;
-        const auto server = FrameServer::open(timeline, {}, &error);
-        QVERIFY2(server, qPrintable(error.text()));
-        VideoFrame frame;
-        QVERIFY(server->readVideo(frame));
+        const VideoFrame frame = firstPicture(timeline);
+        QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(QSize(frame.width, frame.height), QSize(160, 120));
         QVERIFY2(near(colourAt(frame, 80, 10), top), qPrintable(QString::number(int(zoom))));
         QVERIFY2(near(colourAt(frame, 4, 60), side), qPrintable(QString::number(int(zoom))));
@@ -561,11 +571,8 @@ void TestFrameServer::pictureStepsChangeThePicture()
     timeline.format = smallFormat();
     timeline.segments = {segmentOf(m_media["halves.mp4"], Segment::Kind::Video, 0.4)};
     (wholeOutput ? timeline.picture : timeline.segments[0].picture) = steps;
-    ServerError error;
-    const auto server = FrameServer::open(timeline, {}, &error);
-    QVERIFY2(server, qPrintable(error.text()));
-    VideoFrame frame;
-    QVERIFY(server->readVideo(frame));
+    const VideoFrame frame = firstPicture(timeline);
+    QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(QSize(frame.width, frame.height), QSize(160, 120));
     for (qsizetype at = 0; at < points.size(); ++at) {
         const QColor seen = colourAt(frame, points[at].x(), points[at].y());
