@@ -95,7 +95,11 @@ bool ServerSource::openDisc(const Segment &segment, double seconds, QString *err
     DiscReader::Options options;
     options.startMs = qint64(std::floor(std::max(0.0, seconds) * 1000.0));
     options.angle = std::max(1, segment.discOptions.value(QStringLiteral("angle"), QStringLiteral("1")).toInt());
-    auto reader = DiscReader::open(Location::parse(segment.location), options, error);
+    // The title is the location's, or else the reader option's, as the engine's "-pgc" gives it.
+    Location location = Location::parse(segment.location);
+    if (location.number <= 0)
+        location.number = segment.discOptions.value(QStringLiteral("pgc"), QStringLiteral("1")).toInt();
+    auto reader = DiscReader::open(location, options, error);
     if (!reader)
         return false;
     m_duration = double(reader->durationMs()) / 1000.0;
@@ -103,8 +107,7 @@ bool ServerSource::openDisc(const Segment &segment, double seconds, QString *err
     const std::optional<qint64> ticks = reader->startTicks();
     m_disc = Av::DiscInput::open(std::move(reader), error);
     if (!m_disc)
-        return false;
-    avformat_find_stream_info(m_disc->context(), nullptr);
+        return false; // the input has found its streams: searching them again on its context crashes
     const qint64 start = m_disc->context()->start_time;
     m_clockStart = ticks ? double(*ticks) / 90000.0 : start == AV_NOPTS_VALUE ? 0.0 : double(start) / AV_TIME_BASE;
     return true;

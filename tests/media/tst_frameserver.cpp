@@ -87,10 +87,22 @@ VideoFrame firstPicture(const Timeline &timeline)
     return frame;
 }
 
+// The luma at 5 x 5 points inside the picture, which tells pictures of a moving pattern apart.
+QList<int> lumaGrid(const VideoFrame &frame)
+{
+    QList<int> grid;
+    for (int row = 1; row <= 5; ++row) {
+        for (int column = 1; column <= 5; ++column)
+            grid << frame.planes[0][(row * frame.height / 6) * frame.strides[0] + column * frame.width / 6];
+    }
+    return grid;
+}
+
 // Everything the server gives: the colour at the picture's centre and every sound value of the left channel.
 struct Played
 {
     QList<QColor> centres;
+    QList<QList<int>> grids; // the luma of each picture at points of a grid
     QList<qint16> left;
     int maxOpen = 0;
 };
@@ -108,8 +120,10 @@ Played playAll(FrameServer &server)
         const double pictureAt = double(played.centres.size()) / server.format().frameRate;
         if (pictures && (!sound || pictureAt <= soundAt)) {
             pictures = server.readVideo(frame);
-            if (pictures)
+            if (pictures) {
                 played.centres << colourAt(frame, frame.width / 2, frame.height / 2);
+                played.grids << lumaGrid(frame);
+            }
         } else {
             sound = server.readAudio(block);
             const auto *values = reinterpret_cast<const qint16 *>(block.data.constData());
@@ -168,6 +182,7 @@ private slots:
     void soundStepsChangeTheSound();
     void subtitlesAreBurntIn();
     void lengthsComeFromTheIndexAndTheSpeed();
+    void aDvdTitlePlaysAndSeeks();
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
@@ -694,6 +709,36 @@ void TestFrameServer::lengthsComeFromTheIndexAndTheSpeed()
     QCOMPARE(played.centres.size(), 25);
     QCOMPARE(played.left.size(), 48000);
     QVERIFY(loudnessAt(played.left, 0.9) > 1000);
+}
+
+// The first title of a generated DVD image: its length, its sound, and a seek that lands on the picture played there.
+void TestFrameServer::aDvdTitlePlaysAndSeeks()
+{
+    const QString image =
+        Test::makeDvdImage(m_folder.filePath("disc.iso"), Test::makeDvdFolder(m_folder.filePath("dvd")));
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf("DVDISO://" + image)};
+    timeline.segments[0].seek = Segment::Seek::Timestamp;
+    timeline.segments[0].audioTrack = 2;
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QVERIFY2(std::abs(server->duration() - 6.0) < 0.2, qPrintable(QString::number(server->duration())));
+    const Played played = playAll(*server);
+    QVERIFY(loudnessAt(played.left, 3.0) > 1000);
+    for (const double seconds : {1.0, 3.04, 4.5}) {
+        QVERIFY(server->seek(seconds));
+        VideoFrame frame;
+        QVERIFY(server->readVideo(frame));
+        const QList<int> grid = lumaGrid(frame);
+        const QList<int> &expected = played.grids.at(frame.index);
+        for (qsizetype at = 0; at < grid.size(); ++at)
+            QVERIFY2(
+                std::abs(grid[at] - expected[at]) <= 12,
+                qPrintable(
+                    QStringLiteral("%1 s, point %2: %3, not %4").arg(seconds).arg(at).arg(grid[at]).arg(expected[at])));
+    }
 }
 
 // A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added
