@@ -1,5 +1,6 @@
-// A slide show of large photos: enc reading our script against FFmpeg's chained command (each photo a looped input,
-// an xfade chain), with the same x264 settings; and the peak memory of each whole process tree.
+// A slide show of large photos: the frame server alone, and enc reading our script against FFmpeg's chained command
+// (each photo a looped input, an xfade chain) with the same x264 settings; and the peak memory of each whole process
+// tree.
 
 #include "media/frameserver.h"
 #include "scripts/scriptinterpreter.h"
