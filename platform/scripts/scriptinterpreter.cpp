@@ -10,7 +10,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-
 #include <cmath>
 #include <memory>
 #include <span>
@@ -511,7 +510,8 @@ Value Interpreter::changed(const Bound &call, ToSegment toSegment, ToShow toShow
 {
     Clip clip = *call.clip();
     if (clip.kind == Clip::Kind::Node)
-        call.fail(Messages::tr("%1 cannot follow a picture operation of a view").arg(call.function()));
+        call.fail(Messages::tr("%1 cannot follow a frame rate, resize, letterbox, stack or crop of a view")
+                      .arg(call.function()));
     if (clip.kind == Clip::Kind::Source)
         toSegment(clip.segment);
     else
