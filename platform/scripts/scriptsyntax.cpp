@@ -394,45 +394,41 @@ QString commentText(const QString &comment)
     return text;
 }
 
+Expression expression(Expression::Kind kind, const QString &text, double number = 0.0, bool boolean = false)
+{
+    Expression e;
+    e.kind = kind;
+    e.text = text;
+    e.number = number;
+    e.boolean = boolean;
+    return e;
+}
+
 } // namespace
 
 Expression Expression::ofNumber(double value)
 {
-    Expression e;
-    e.kind = Kind::Number;
-    e.number = value;
-    return e;
+    return expression(Kind::Number, {}, value);
 }
 
 Expression Expression::ofString(const QString &value)
 {
-    Expression e;
-    e.kind = Kind::String;
-    e.text = value;
-    return e;
+    return expression(Kind::String, value);
 }
 
 Expression Expression::ofBoolean(bool value)
 {
-    Expression e;
-    e.kind = Kind::Boolean;
-    e.boolean = value;
-    return e;
+    return expression(Kind::Boolean, {}, 0.0, value);
 }
 
 Expression Expression::ofName(const QString &name)
 {
-    Expression e;
-    e.kind = Kind::Name;
-    e.text = name;
-    return e;
+    return expression(Kind::Name, name);
 }
 
 Expression Expression::call(const QString &function, std::vector<Argument> arguments)
 {
-    Expression e;
-    e.kind = Kind::Call;
-    e.text = function;
+    Expression e = expression(Kind::Call, function);
     e.arguments = std::move(arguments);
     return e;
 }
