@@ -327,7 +327,8 @@ private:
     std::optional<Media::OutputFormat> m_format;
     QList<GraphNode> m_nodes;
     QList<Segment> m_graphSources;
-    std::unordered_map<const Clip *, int> m_sourceNodes; // a source clip enters the graph once
+    // A source clip enters the graph once. The key holds the clip, so that no later clip can take its address.
+    std::unordered_map<ClipPtr, int> m_sourceNodes;
 };
 
 const std::vector<Function> &Interpreter::functions()
@@ -737,7 +738,7 @@ int Interpreter::nodeOf(const ClipPtr &clip, const Bound &call)
     case Clip::Kind::Source:
         break;
     }
-    if (const auto known = m_sourceNodes.find(clip.get()); known != m_sourceNodes.end())
+    if (const auto known = m_sourceNodes.find(clip); known != m_sourceNodes.end())
         return known->second;
     GraphNode node;
     node.op = GraphNode::Op::Source;
@@ -746,7 +747,7 @@ int Interpreter::nodeOf(const ClipPtr &clip, const Bound &call)
     m_graphSources.append(clip->segment);
     m_nodes.append(node);
     const int index = int(m_nodes.size()) - 1;
-    m_sourceNodes.emplace(clip.get(), index);
+    m_sourceNodes.emplace(clip, index);
     return index;
 }
 

@@ -336,6 +336,25 @@ private slots:
         compareTimelines(*timeline, expected);
     }
 
+    // A name given a new source between two views makes the second view of that new source, even when the first
+    // source's clip is gone by then.
+    void aReassignedSourceIsANewNode()
+    {
+        Script::ScriptError error;
+        const std::optional<Timeline> timeline = interpretText("v = Source(\"/a\")\n"
+                                                               "l = v.lanczosresize(4, 4)\n"
+                                                               "v = Source(\"/b\")\n"
+                                                               "v = v.Turn(90)\n"
+                                                               "r = v.lanczosresize(4, 4)\n"
+                                                               "StackHorizontal(l, r)",
+                                                               ScriptPath, &error);
+        QVERIFY2(timeline, qPrintable(error.text()));
+        QCOMPARE(timeline->segments.size(), 2);
+        QCOMPARE(timeline->segments[0].location, "/a");
+        QCOMPARE(timeline->segments[1].location, "/b");
+        QCOMPARE(timeline->segments[1].picture.size(), 1);
+    }
+
     // The side-by-side fixture, as produced, with letterbox lines, and fitted to the task's output size.
     void readsThe3DScriptThroughItsRewrites()
     {
