@@ -34,6 +34,15 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// The value of a hexadecimal digit, or -1.
+int hexDigitValue(QChar c)
+{
+    if (isDigit(c))
+        return c.unicode() - u'0';
+    const char16_t lower = c.unicode() | 0x20;
+    return lower >= u'a' && lower <= u'f' ? lower - u'a' + 10 : -1;
+}
+
 // Characters that would end or split a line for some reader, and controls: always written as \uXXXX.
 bool needsHexEscape(QChar c)
 {
@@ -305,25 +314,35 @@ private:
         case u't':
             value += u'\t';
             return true;
-        case u'u': {
-            bool ok = m_pos + 4 <= m_text.size();
-            const ushort code = ok ? m_text.sliced(m_pos, 4).toUShort(&ok, 16) : 0;
-            // toUShort takes a sign or blanks; only four hexadecimal digits make an escape.
-            for (qsizetype i = 0; ok && i < 4; ++i)
-                ok = isxdigit(m_text[m_pos + i].toLatin1());
-            if (ok) {
-                value += QChar(code);
-                m_pos += 4;
+        case u'u':
+            if (const std::optional<char16_t> code = hexCode()) {
+                value += QChar(*code);
                 return true;
             }
             setErrorAt(start, Messages::tr("\\u needs four hexadecimal digits"));
             return false;
-        }
         default:
             setErrorAt(start, c.isNull() ? Messages::tr("the string is not closed")
                                          : Messages::tr("unknown escape \"\\%1\"").arg(c));
             return false;
         }
+    }
+
+    // Exactly four hexadecimal digits, taken when they are there.
+    std::optional<char16_t> hexCode()
+    {
+        constexpr int Digits = 4;
+        if (m_pos + Digits > m_text.size())
+            return std::nullopt;
+        char16_t code = 0;
+        for (qsizetype i = 0; i < Digits; ++i) {
+            const int digit = hexDigitValue(m_text[m_pos + i]);
+            if (digit < 0)
+                return std::nullopt;
+            code = char16_t(code * 16 + digit);
+        }
+        m_pos += Digits;
+        return code;
     }
 
     QStringView m_text;
