@@ -16,9 +16,10 @@ namespace {
 
 const QString ScriptPath = QStringLiteral("/scripts/show.oxs");
 
-// Destination models of 3D tasks whose views are halves of the frame.
+// Destination models of 3D tasks: views squeezed to halves of the frame, or each as large as the frame.
 constexpr int SideBySideHalves = 3;
 constexpr int OverAndUnderHalves = 8;
+constexpr int OverAndUnderWhole = 10;
 
 std::optional<Timeline> interpretText(const QString &text, const QString &path, Script::ScriptError *error)
 {
@@ -403,6 +404,32 @@ private slots:
             task.expected({crop(1, {0, 0, 1920, 540}, 5), resize(2, view, 5), crop(1, {0, 540, 1920, 540}, 6),
                            resize(4, view, 6), sideBars(3, 160, 8), sideBars(5, 160, 9),
                            node(GraphNode::Op::StackVertical, {6, 7}, 11), resize(8, {1280, 1440}, 12)}));
+    }
+
+    // A stacked script of whole views ends in swscale(width=, height=), which the output size rewrites.
+    void fitsAStackedScriptBySwscale()
+    {
+        ThreeDTask task(OverAndUnderWhole);
+        task.produce("top=video2d.Crop(0,0,1920,1080).lanczosresize(OutputWidth,OutputHeight)\n"
+                     "bottom=video2d.Crop(0,1080,1920,1080).lanczosresize(OutputWidth,OutputHeight)\n",
+                     "VideoStacked=StackVertical(top,bottom)\n"
+                     "VideoStacked=VideoStacked.swscale(width=1280,height=720)\n");
+        OxmTaskItem::makeShellScript(task.item.get(), sidePadLines(OverAndUnderWhole));
+        const QSize view(1280, 720);
+        GraphNode squeezed = resize(8, view, 12);
+        squeezed.sharp = false;
+        compareTimelines(task.load(), task.expected({crop(1, {0, 0, 1920, 1080}, 5), resize(2, view, 5),
+                                                     crop(1, {0, 1080, 1920, 1080}, 6), resize(4, view, 6),
+                                                     sideBars(3, 160, 8), sideBars(5, 160, 9),
+                                                     node(GraphNode::Op::StackVertical, {6, 7}, 11), squeezed}));
+
+        OxmTaskItem::makeShellScriptByOutputSize(task.item.get());
+        const QSize size(960, 540);
+        GraphNode fitted = resize(6, size, 9);
+        fitted.sharp = false;
+        compareTimelines(task.load(), task.expected({crop(1, {0, 0, 1920, 1080}, 5), resize(2, size, 5),
+                                                     crop(1, {0, 1080, 1920, 1080}, 6), resize(4, size, 6),
+                                                     node(GraphNode::Op::StackVertical, {3, 5}, 8), fitted}));
     }
 
     void errorsNameTheLine_data()
