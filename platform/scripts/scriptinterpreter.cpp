@@ -477,7 +477,8 @@ Value Interpreter::call(const Expression &expression, int line)
     return (this->*function->handler)(bound);
 }
 
-// DiscOptions(clip, name="value", ...): the names are the reader's, not ours.
+// DiscOptions(clip, name="value", ...): the names are the reader's, not ours, and are kept in lower case, as the
+// reader names them, since names compare without regard to case.
 Value Interpreter::callDiscOptions(const Function &function, const Expression &expression, int line)
 {
     Bound bound(function.name, function.parameters, line);
@@ -492,9 +493,10 @@ Value Interpreter::callDiscOptions(const Function &function, const Expression &e
         if (value.type != Value::Type::String)
             bound.fail(
                 Messages::tr("\"%1\" of %2 must be %3").arg(argument.name, function.name, typeName(Type::String)));
-        if (options.contains(argument.name))
+        const QString name = argument.name.toLower();
+        if (options.contains(name))
             bound.fail(Messages::tr("%1 is given \"%2\" twice").arg(function.name, argument.name));
-        options.insert(argument.name, value.text);
+        options.insert(name, value.text);
     }
     bound.checkRequired();
     const ClipPtr clip = bound.clip();

@@ -221,7 +221,7 @@ private slots:
         disc.discOptions = {{"pgc", "2"}, {"audio_track", "1"}};
         QTest::newRow("a picture joined to a disc title with its options")
             << "p = Source(\"p.jpg\", type=\"image\", length=2)\n"
-               "d = Source(\"DVDISO:///discs/x.iso\").DiscOptions(pgc=\"2\", audio_track=\"1\")\n"
+               "d = Source(\"DVDISO:///discs/x.iso\").DiscOptions(PGC=\"2\", audio_track=\"1\")\n"
                "show = Join(p, d)"
             << sequence({picture, disc}, {Transition{}});
 
@@ -444,6 +444,8 @@ private slots:
         QTest::newRow("a fraction for a whole number") << "x = Source(\"/a\").Crop(0.5, 0, 1, 1)" << 1 << "left";
         QTest::newRow("a missing argument") << "\nx = Source()" << 2 << "location";
         QTest::newRow("an argument named twice") << "Source(\"/a\", type=\"video\", TYPE=\"audio\")" << 1 << "twice";
+        QTest::newRow("a disc option named twice")
+            << "Source(\"/a\").DiscOptions(angle=\"1\", Angle=\"2\")" << 1 << "twice";
         QTest::newRow("an argument given by position and name") << "Source(\"/a\", location=\"/b\")" << 1 << "twice";
         QTest::newRow("an unknown argument") << "Source(\"/a\", colour=1)" << 1 << "colour";
         QTest::newRow("too many arguments") << "Source(\"/a\").Turn(1, 2)" << 1 << "at most";
