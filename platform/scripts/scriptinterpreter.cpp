@@ -41,6 +41,9 @@ constexpr QLatin1StringView IdArg{"id"};
 constexpr QLatin1StringView PictureArg{"picture"};
 constexpr QLatin1StringView FactorArg{"factor"};
 constexpr int LargestColour = 0xFFFFFF;
+// Locations that say how they are opened ("DVDISO://", "DS:\\"), which no folder is put before.
+constexpr QLatin1StringView SchemeMark{"://"};
+constexpr QLatin1StringView DirectShowMark{"DS:"};
 
 // An error on a statement's line. Every check deep inside a call throws it, and interpret() is the one place that
 // catches it, so that no helper has to pass a failure back by hand.
@@ -222,8 +225,8 @@ Enum wordValue(const Bound &call, QLatin1StringView argument, const QLatin1Strin
 // A file named in the script, relative to the script's folder; locations with a scheme stay as they are.
 QString resolvedPath(const QString &path, const QString &folder)
 {
-    if (path.isEmpty() || folder.isEmpty() || path.contains(QLatin1StringView("://"))
-        || path.startsWith(QLatin1StringView("DS:")) || !QDir::isRelativePath(path))
+    if (path.isEmpty() || folder.isEmpty() || path.contains(SchemeMark) || path.startsWith(DirectShowMark)
+        || !QDir::isRelativePath(path))
         return path;
     return QDir::cleanPath(QDir(folder).filePath(path));
 }

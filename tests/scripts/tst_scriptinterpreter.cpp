@@ -214,6 +214,10 @@ private slots:
                "ratio=1.7778, zoom=3)"
             << sequence({every});
 
+        QTest::newRow("relative locations that say how they open stay as written")
+            << "Join(Source(\"DS:\\\\\\\\clip.mkv\"), Source(\"dvdiso://disc.iso\"))"
+            << sequence({segment("DS:\\\\clip.mkv", 1), segment("dvdiso://disc.iso", 1)}, {Transition{}});
+
         Segment picture = segment("/scripts/p.jpg", 1);
         picture.kind = Segment::Kind::Picture;
         picture.length = 2;
