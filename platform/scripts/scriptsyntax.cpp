@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Script {
@@ -32,6 +33,23 @@ bool isNameChar(QChar c)
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// The characters that a string writes as a backslash and a letter; every other one that needs an escape is \uXXXX.
+struct ShortEscape
+{
+    char16_t character;
+    char16_t letter;
+};
+constexpr ShortEscape ShortEscapes[] = {{u'\\', u'\\'}, {u'"', u'"'},  {u'=', u'='},
+                                        {u'\n', u'n'},  {u'\r', u'r'}, {u'\t', u't'}};
+
+// The escape whose character or letter (as `side` picks) is c; null when there is none.
+const ShortEscape *shortEscape(char16_t ShortEscape::*side, QChar c)
+{
+    const auto found = std::find_if(std::begin(ShortEscapes), std::end(ShortEscapes),
+                                    [&](const ShortEscape &escape) { return escape.*side == c.unicode(); });
+    return found == std::end(ShortEscapes) ? nullptr : found;
 }
 
 // The value of a hexadecimal digit, or -1.
@@ -299,33 +317,21 @@ private:
         const qsizetype start = m_pos - 1;
         const QChar c = peek();
         ++m_pos;
-        switch (c.unicode()) {
-        case u'\\':
-        case u'"':
-        case u'=':
-            value += c;
+        if (const ShortEscape *escape = shortEscape(&ShortEscape::letter, c)) {
+            value += QChar(escape->character);
             return true;
-        case u'n':
-            value += u'\n';
-            return true;
-        case u'r':
-            value += u'\r';
-            return true;
-        case u't':
-            value += u'\t';
-            return true;
-        case u'u':
+        }
+        if (c == u'u') {
             if (const std::optional<char16_t> code = hexCode()) {
                 value += QChar(*code);
                 return true;
             }
             setErrorAt(start, Messages::tr("\\u needs four hexadecimal digits"));
             return false;
-        default:
-            setErrorAt(start, c.isNull() ? Messages::tr("the string is not closed")
-                                         : Messages::tr("unknown escape \"\\%1\"").arg(c));
-            return false;
         }
+        setErrorAt(start, c.isNull() ? Messages::tr("the string is not closed")
+                                     : Messages::tr("unknown escape \"\\%1\"").arg(c));
+        return false;
     }
 
     // Exactly four hexadecimal digits, taken when they are there.
@@ -520,27 +526,10 @@ QString quoted(const QString &value)
     out += u'"';
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
-        switch (c.unicode()) {
-        case u'\\':
-            out += QLatin1StringView("\\\\");
+        if (const ShortEscape *escape = shortEscape(&ShortEscape::character, c)) {
+            out += u'\\';
+            out += QChar(escape->letter);
             continue;
-        case u'"':
-            out += QLatin1StringView("\\\"");
-            continue;
-        case u'=':
-            out += QLatin1StringView("\\=");
-            continue;
-        case u'\n':
-            out += QLatin1StringView("\\n");
-            continue;
-        case u'\r':
-            out += QLatin1StringView("\\r");
-            continue;
-        case u'\t':
-            out += QLatin1StringView("\\t");
-            continue;
-        default:
-            break;
         }
         // A surrogate without its partner would not survive the file's UTF-8.
         const bool pairedHigh = c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate();
