@@ -10,7 +10,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-
 #include <cmath>
 #include <memory>
 #include <span>
@@ -42,6 +41,9 @@ constexpr QLatin1StringView IdArg{"id"};
 constexpr QLatin1StringView PictureArg{"picture"};
 constexpr QLatin1StringView FactorArg{"factor"};
 constexpr int LargestColour = 0xFFFFFF;
+// Locations that say how they are opened ("DVDISO://", "DS:\\"), which no folder is put before.
+constexpr QLatin1StringView SchemeMark{"://"};
+constexpr QLatin1StringView DirectShowMark{"DS:"};
 
 // An error on a statement's line. Every check deep inside a call throws it, and interpret() is the one place that
 // catches it, so that no helper has to pass a failure back by hand.
@@ -223,8 +225,8 @@ Enum wordValue(const Bound &call, QLatin1StringView argument, const QLatin1Strin
 // A file named in the script, relative to the script's folder; locations with a scheme stay as they are.
 QString resolvedPath(const QString &path, const QString &folder)
 {
-    if (path.isEmpty() || folder.isEmpty() || path.contains(QLatin1StringView("://"))
-        || path.startsWith(QLatin1StringView("DS:")) || !QDir::isRelativePath(path))
+    if (path.isEmpty() || folder.isEmpty() || path.contains(SchemeMark) || path.startsWith(DirectShowMark)
+        || !QDir::isRelativePath(path))
         return path;
     return QDir::cleanPath(QDir(folder).filePath(path));
 }
@@ -328,7 +330,8 @@ private:
     std::optional<Media::OutputFormat> m_format;
     QList<GraphNode> m_nodes;
     QList<Segment> m_graphSources;
-    std::unordered_map<const Clip *, int> m_sourceNodes; // a source clip enters the graph once
+    // A source clip enters the graph once. The key holds the clip, so that no later clip can take its address.
+    std::unordered_map<ClipPtr, int> m_sourceNodes;
 };
 
 const std::vector<Function> &Interpreter::functions()
@@ -477,7 +480,8 @@ Value Interpreter::call(const Expression &expression, int line)
     return (this->*function->handler)(bound);
 }
 
-// DiscOptions(clip, name="value", ...): the names are the reader's, not ours.
+// DiscOptions(clip, name="value", ...): the names are the reader's, not ours, and are kept in lower case, as the
+// reader names them, since names compare without regard to case.
 Value Interpreter::callDiscOptions(const Function &function, const Expression &expression, int line)
 {
     Bound bound(function.name, function.parameters, line);
@@ -492,9 +496,10 @@ Value Interpreter::callDiscOptions(const Function &function, const Expression &e
         if (value.type != Value::Type::String)
             bound.fail(
                 Messages::tr("\"%1\" of %2 must be %3").arg(argument.name, function.name, typeName(Type::String)));
-        if (options.contains(argument.name))
+        const QString name = argument.name.toLower();
+        if (options.contains(name))
             bound.fail(Messages::tr("%1 is given \"%2\" twice").arg(function.name, argument.name));
-        options.insert(argument.name, value.text);
+        options.insert(name, value.text);
     }
     bound.checkRequired();
     const ClipPtr clip = bound.clip();
@@ -511,7 +516,8 @@ Value Interpreter::changed(const Bound &call, ToSegment toSegment, ToShow toShow
 {
     Clip clip = *call.clip();
     if (clip.kind == Clip::Kind::Node)
-        call.fail(Messages::tr("%1 cannot follow a picture operation of a view").arg(call.function()));
+        call.fail(Messages::tr("%1 cannot follow a frame rate, resize, letterbox, stack or crop of a view")
+                      .arg(call.function()));
     if (clip.kind == Clip::Kind::Source)
         toSegment(clip.segment);
     else
@@ -737,7 +743,7 @@ int Interpreter::nodeOf(const ClipPtr &clip, const Bound &call)
     case Clip::Kind::Source:
         break;
     }
-    if (const auto known = m_sourceNodes.find(clip.get()); known != m_sourceNodes.end())
+    if (const auto known = m_sourceNodes.find(clip); known != m_sourceNodes.end())
         return known->second;
     GraphNode node;
     node.op = GraphNode::Op::Source;
@@ -746,7 +752,7 @@ int Interpreter::nodeOf(const ClipPtr &clip, const Bound &call)
     m_graphSources.append(clip->segment);
     m_nodes.append(node);
     const int index = int(m_nodes.size()) - 1;
-    m_sourceNodes.emplace(clip.get(), index);
+    m_sourceNodes.emplace(clip, index);
     return index;
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Script {
@@ -32,6 +33,32 @@ bool isNameChar(QChar c)
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// The characters that a string writes as a backslash and a letter; every other one that needs an escape is \uXXXX.
+struct ShortEscape
+{
+    char16_t character;
+    char16_t letter;
+};
+constexpr ShortEscape ShortEscapes[] = {{u'\\', u'\\'}, {u'"', u'"'},  {u'=', u'='},
+                                        {u'\n', u'n'},  {u'\r', u'r'}, {u'\t', u't'}};
+
+// The escape whose character or letter (as `side` picks) is c; null when there is none.
+const ShortEscape *shortEscape(char16_t ShortEscape::*side, QChar c)
+{
+    const auto found = std::find_if(std::begin(ShortEscapes), std::end(ShortEscapes),
+                                    [&](const ShortEscape &escape) { return escape.*side == c.unicode(); });
+    return found == std::end(ShortEscapes) ? nullptr : found;
+}
+
+// The value of a hexadecimal digit, or -1.
+int hexDigitValue(QChar c)
+{
+    if (isDigit(c))
+        return c.unicode() - u'0';
+    const char16_t lower = c.unicode() | 0x20;
+    return lower >= u'a' && lower <= u'f' ? lower - u'a' + 10 : -1;
 }
 
 // Characters that would end or split a line for some reader, and controls: always written as \uXXXX.
@@ -290,40 +317,38 @@ private:
         const qsizetype start = m_pos - 1;
         const QChar c = peek();
         ++m_pos;
-        switch (c.unicode()) {
-        case u'\\':
-        case u'"':
-        case u'=':
-            value += c;
+        if (const ShortEscape *escape = shortEscape(&ShortEscape::letter, c)) {
+            value += QChar(escape->character);
             return true;
-        case u'n':
-            value += u'\n';
-            return true;
-        case u'r':
-            value += u'\r';
-            return true;
-        case u't':
-            value += u'\t';
-            return true;
-        case u'u': {
-            bool ok = m_pos + 4 <= m_text.size();
-            const ushort code = ok ? m_text.sliced(m_pos, 4).toUShort(&ok, 16) : 0;
-            // toUShort takes a sign or blanks; only four hexadecimal digits make an escape.
-            for (qsizetype i = 0; ok && i < 4; ++i)
-                ok = isxdigit(m_text[m_pos + i].toLatin1());
-            if (ok) {
-                value += QChar(code);
-                m_pos += 4;
+        }
+        if (c == u'u') {
+            if (const std::optional<char16_t> code = hexCode()) {
+                value += QChar(*code);
                 return true;
             }
             setErrorAt(start, Messages::tr("\\u needs four hexadecimal digits"));
             return false;
         }
-        default:
-            setErrorAt(start, c.isNull() ? Messages::tr("the string is not closed")
-                                         : Messages::tr("unknown escape \"\\%1\"").arg(c));
-            return false;
+        setErrorAt(start, c.isNull() ? Messages::tr("the string is not closed")
+                                     : Messages::tr("unknown escape \"\\%1\"").arg(c));
+        return false;
+    }
+
+    // Exactly four hexadecimal digits, taken when they are there.
+    std::optional<char16_t> hexCode()
+    {
+        constexpr int Digits = 4;
+        if (m_pos + Digits > m_text.size())
+            return std::nullopt;
+        char16_t code = 0;
+        for (qsizetype i = 0; i < Digits; ++i) {
+            const int digit = hexDigitValue(m_text[m_pos + i]);
+            if (digit < 0)
+                return std::nullopt;
+            code = char16_t(code * 16 + digit);
         }
+        m_pos += Digits;
+        return code;
     }
 
     QStringView m_text;
@@ -394,45 +419,41 @@ QString commentText(const QString &comment)
     return text;
 }
 
+Expression expression(Expression::Kind kind, const QString &text, double number = 0.0, bool boolean = false)
+{
+    Expression e;
+    e.kind = kind;
+    e.text = text;
+    e.number = number;
+    e.boolean = boolean;
+    return e;
+}
+
 } // namespace
 
 Expression Expression::ofNumber(double value)
 {
-    Expression e;
-    e.kind = Kind::Number;
-    e.number = value;
-    return e;
+    return expression(Kind::Number, {}, value);
 }
 
 Expression Expression::ofString(const QString &value)
 {
-    Expression e;
-    e.kind = Kind::String;
-    e.text = value;
-    return e;
+    return expression(Kind::String, value);
 }
 
 Expression Expression::ofBoolean(bool value)
 {
-    Expression e;
-    e.kind = Kind::Boolean;
-    e.boolean = value;
-    return e;
+    return expression(Kind::Boolean, {}, 0.0, value);
 }
 
 Expression Expression::ofName(const QString &name)
 {
-    Expression e;
-    e.kind = Kind::Name;
-    e.text = name;
-    return e;
+    return expression(Kind::Name, name);
 }
 
 Expression Expression::call(const QString &function, std::vector<Argument> arguments)
 {
-    Expression e;
-    e.kind = Kind::Call;
-    e.text = function;
+    Expression e = expression(Kind::Call, function);
     e.arguments = std::move(arguments);
     return e;
 }
@@ -505,27 +526,10 @@ QString quoted(const QString &value)
     out += u'"';
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
-        switch (c.unicode()) {
-        case u'\\':
-            out += QLatin1StringView("\\\\");
+        if (const ShortEscape *escape = shortEscape(&ShortEscape::character, c)) {
+            out += u'\\';
+            out += QChar(escape->letter);
             continue;
-        case u'"':
-            out += QLatin1StringView("\\\"");
-            continue;
-        case u'=':
-            out += QLatin1StringView("\\=");
-            continue;
-        case u'\n':
-            out += QLatin1StringView("\\n");
-            continue;
-        case u'\r':
-            out += QLatin1StringView("\\r");
-            continue;
-        case u'\t':
-            out += QLatin1StringView("\\t");
-            continue;
-        default:
-            break;
         }
         // A surrogate without its partner would not survive the file's UTF-8.
         const bool pairedHigh = c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate();

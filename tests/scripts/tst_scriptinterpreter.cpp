@@ -16,9 +16,10 @@ namespace {
 
 const QString ScriptPath = QStringLiteral("/scripts/show.oxs");
 
-// Destination models of 3D tasks whose views are halves of the frame.
+// Destination models of 3D tasks: views squeezed to halves of the frame, or each as large as the frame.
 constexpr int SideBySideHalves = 3;
 constexpr int OverAndUnderHalves = 8;
+constexpr int OverAndUnderWhole = 10;
 
 std::optional<Timeline> interpretText(const QString &text, const QString &path, Script::ScriptError *error)
 {
@@ -213,6 +214,10 @@ private slots:
                "ratio=1.7778, zoom=3)"
             << sequence({every});
 
+        QTest::newRow("relative locations that say how they open stay as written")
+            << "Join(Source(\"DS:\\\\\\\\clip.mkv\"), Source(\"dvdiso://disc.iso\"))"
+            << sequence({segment("DS:\\\\clip.mkv", 1), segment("dvdiso://disc.iso", 1)}, {Transition{}});
+
         Segment picture = segment("/scripts/p.jpg", 1);
         picture.kind = Segment::Kind::Picture;
         picture.length = 2;
@@ -220,7 +225,7 @@ private slots:
         disc.discOptions = {{"pgc", "2"}, {"audio_track", "1"}};
         QTest::newRow("a picture joined to a disc title with its options")
             << "p = Source(\"p.jpg\", type=\"image\", length=2)\n"
-               "d = Source(\"DVDISO:///discs/x.iso\").DiscOptions(pgc=\"2\", audio_track=\"1\")\n"
+               "d = Source(\"DVDISO:///discs/x.iso\").DiscOptions(PGC=\"2\", audio_track=\"1\")\n"
                "show = Join(p, d)"
             << sequence({picture, disc}, {Transition{}});
 
@@ -336,6 +341,25 @@ private slots:
         compareTimelines(*timeline, expected);
     }
 
+    // A name given a new source between two views makes the second view of that new source, even when the first
+    // source's clip is gone by then.
+    void aReassignedSourceIsANewNode()
+    {
+        Script::ScriptError error;
+        const std::optional<Timeline> timeline = interpretText("v = Source(\"/a\")\n"
+                                                               "l = v.lanczosresize(4, 4)\n"
+                                                               "v = Source(\"/b\")\n"
+                                                               "v = v.Turn(90)\n"
+                                                               "r = v.lanczosresize(4, 4)\n"
+                                                               "StackHorizontal(l, r)",
+                                                               ScriptPath, &error);
+        QVERIFY2(timeline, qPrintable(error.text()));
+        QCOMPARE(timeline->segments.size(), 2);
+        QCOMPARE(timeline->segments[0].location, "/a");
+        QCOMPARE(timeline->segments[1].location, "/b");
+        QCOMPARE(timeline->segments[1].picture.size(), 1);
+    }
+
     // The side-by-side fixture, as produced, with letterbox lines, and fitted to the task's output size.
     void readsThe3DScriptThroughItsRewrites()
     {
@@ -386,6 +410,32 @@ private slots:
                            node(GraphNode::Op::StackVertical, {6, 7}, 11), resize(8, {1280, 1440}, 12)}));
     }
 
+    // A stacked script of whole views ends in swscale(width=, height=), which the output size rewrites.
+    void fitsAStackedScriptBySwscale()
+    {
+        ThreeDTask task(OverAndUnderWhole);
+        task.produce("top=video2d.Crop(0,0,1920,1080).lanczosresize(OutputWidth,OutputHeight)\n"
+                     "bottom=video2d.Crop(0,1080,1920,1080).lanczosresize(OutputWidth,OutputHeight)\n",
+                     "VideoStacked=StackVertical(top,bottom)\n"
+                     "VideoStacked=VideoStacked.swscale(width=1280,height=720)\n");
+        OxmTaskItem::makeShellScript(task.item.get(), sidePadLines(OverAndUnderWhole));
+        const QSize view(1280, 720);
+        GraphNode squeezed = resize(8, view, 12);
+        squeezed.sharp = false;
+        compareTimelines(task.load(), task.expected({crop(1, {0, 0, 1920, 1080}, 5), resize(2, view, 5),
+                                                     crop(1, {0, 1080, 1920, 1080}, 6), resize(4, view, 6),
+                                                     sideBars(3, 160, 8), sideBars(5, 160, 9),
+                                                     node(GraphNode::Op::StackVertical, {6, 7}, 11), squeezed}));
+
+        OxmTaskItem::makeShellScriptByOutputSize(task.item.get());
+        const QSize size(960, 540);
+        GraphNode fitted = resize(6, size, 9);
+        fitted.sharp = false;
+        compareTimelines(task.load(), task.expected({crop(1, {0, 0, 1920, 1080}, 5), resize(2, size, 5),
+                                                     crop(1, {0, 1080, 1920, 1080}, 6), resize(4, size, 6),
+                                                     node(GraphNode::Op::StackVertical, {3, 5}, 8), fitted}));
+    }
+
     void errorsNameTheLine_data()
     {
         QTest::addColumn<QString>("script");
@@ -398,6 +448,8 @@ private slots:
         QTest::newRow("a fraction for a whole number") << "x = Source(\"/a\").Crop(0.5, 0, 1, 1)" << 1 << "left";
         QTest::newRow("a missing argument") << "\nx = Source()" << 2 << "location";
         QTest::newRow("an argument named twice") << "Source(\"/a\", type=\"video\", TYPE=\"audio\")" << 1 << "twice";
+        QTest::newRow("a disc option named twice")
+            << "Source(\"/a\").DiscOptions(angle=\"1\", Angle=\"2\")" << 1 << "twice";
         QTest::newRow("an argument given by position and name") << "Source(\"/a\", location=\"/b\")" << 1 << "twice";
         QTest::newRow("an unknown argument") << "Source(\"/a\", colour=1)" << 1 << "colour";
         QTest::newRow("too many arguments") << "Source(\"/a\").Turn(1, 2)" << 1 << "at most";

@@ -81,8 +81,8 @@ private slots:
                                          {positional(Expression::methodCall(
                                               name("left"), "swscale", {named("width", n(4)), named("height", n(2))})),
                                           positional(name("right"))}))});
-        QTest::newRow("every escape") << "s = \"q\\\"b\\\\e\\=n\\nr\\rt\\tu\\u2028\\u00e9#\""
-                                      << program({statement("s", s(u"q\"b\\e=n\nr\rt\tu\u2028\u00e9#"_s))});
+        QTest::newRow("every escape") << "s = \"q\\\"b\\\\e\\=n\\nr\\rt\\tu\\u2028\\u00e9\\u00C9#\""
+                                      << program({statement("s", s(u"q\"b\\e=n\nr\rt\tu\u2028\u00e9\u00c9#"_s))});
         QTest::newRow("a comment mark inside a string") << "s = \"#x\" # y" << program({statement("s", s("#x"))});
         QTest::newRow("blank, comment and CRLF lines keep the count") << "\r\n  # note\r\n\t\r\nx = 1\r\n"
                                                                       << program({statement("x", n(1), 4)});
@@ -104,6 +104,9 @@ private slots:
         QTest::newRow("escape at the line's end") << "y = \"open\\" << 1 << 10;
         QTest::newRow("unknown escape, at its backslash") << "s = \"a\\qb\"" << 1 << 7;
         QTest::newRow("short \\u") << "s = \"\\u12G4\"" << 1 << 6;
+        QTest::newRow("\\u with a sign") << "s = \"\\u+12a\"" << 1 << 6;
+        QTest::newRow("\\u with a blank") << "s = \"\\u 12a\"" << 1 << 6;
+        QTest::newRow("\\u at the line's end") << "s = \"\\u12" << 1 << 6;
         QTest::newRow("stray token after a value") << "x = 1 2" << 1 << 7;
         QTest::newRow("stray character") << "x = @" << 1 << 5;
         QTest::newRow("carriage return inside a line") << "x = 1\r2\n" << 1 << 6;
