@@ -38,6 +38,7 @@ constexpr QLatin1StringView ScriptTempFolder{"scripttemp"};
 constexpr QLatin1StringView WatermarkSuffix{".png"};
 constexpr QLatin1StringView ShowName{"show"};
 constexpr int FullTurn = 360;
+constexpr int MirroredAngle = 180; // a "Crop" mirror value that mirrors the picture
 constexpr double MinimumRatio = 0.1;
 constexpr int TransitionEnabled = 2; // the check state of a part's transition
 
@@ -259,9 +260,19 @@ unsigned rgbOf(const QVariant &colour)
     return unsigned(colour.value<QColor>().rgb()) & 0xFFFFFFu;
 }
 
+// Where the lowest line stands, as a share of the picture height: where the
+// user placed it in the model's base picture, else the default place.
+double subtitlePosition(const OxEffectItemData &entry, QSize base)
+{
+    const QVariant placed = entry.data(EffectKey::SubVPosition);
+    if (entry.data(EffectKey::SubPosEditedByUser).toBool() && placed.isValid() && !base.isEmpty())
+        return std::clamp(placed.toDouble() / base.height(), 0.0, 1.0);
+    return valueOrDefault(entry, EffectKey::SubVPosFactor, EffectCategory::Subtitle).toDouble();
+}
+
 // The style arguments of a subtitle drawn in our style, from the chosen entry
 // and the defaults.
-std::vector<Argument> subtitleStyle(const OxEffectItemData &entry)
+std::vector<Argument> subtitleStyle(const OxEffectItemData &entry, QSize base)
 {
     constexpr QLatin1StringView Sub = EffectCategory::Subtitle;
     const QString fontStyle = valueOrDefault(entry, EffectKey::SubFontStyle, Sub).toString();
@@ -280,7 +291,7 @@ std::vector<Argument> subtitleStyle(const OxEffectItemData &entry)
     style.push_back(namedNumber(Name::LineMargin, valueOrDefault(entry, EffectKey::SubLineMargin, Sub).toInt()));
     style.push_back(named(Name::Bold, Expression::ofBoolean(fontStyle.contains(QLatin1StringView("Bold")))));
     style.push_back(named(Name::Italic, Expression::ofBoolean(fontStyle.contains(QLatin1StringView("Italic")))));
-    style.push_back(namedNumber(Name::Position, valueOrDefault(entry, EffectKey::SubVPosFactor, Sub).toDouble()));
+    style.push_back(namedNumber(Name::Position, subtitlePosition(entry, base)));
     return style;
 }
 
@@ -323,7 +334,7 @@ void addSubtitle(Chain &chain, const OxEffectModel &effects)
     else
         arguments.push_back(namedNumber(Name::Stream, stream));
     if (!keepsOwnStyle(*chosen, file)) {
-        for (Argument &argument : subtitleStyle(*chosen))
+        for (Argument &argument : subtitleStyle(*chosen, effects.baseSize()))
             arguments.push_back(std::move(argument));
     }
     chain.add(Name::Subtitle, std::move(arguments));
@@ -431,8 +442,26 @@ void addAudioEffects(Chain &chain, const OxEffectModel &effects)
             arguments.push_back(argument.isEmpty() ? positional(Expression::ofNumber(value))
                                                    : namedNumber(argument, value));
         }
+        // A speed of 0 would never end, and the reader refuses it: the sound keeps its pace.
+        if (effect.method == Name::Speed && int(arguments.front().value.number) <= 0)
+            continue;
         chain.add(effect.method, std::move(arguments));
     }
+}
+
+// The whole output's turn and mirrors, from its model's "Crop" values as a source's record carries its own.
+MediaInfo wholeOutputTurns(const OxEffectModel *effects)
+{
+    MediaInfo turns;
+    if (!effects)
+        return turns;
+    constexpr QLatin1StringView Crop = EffectCategory::Crop;
+    turns.keys.insert(ScriptKey::RotationAngle, effects->data(EffectKey::CropRotationNow, Crop).toInt());
+    if (effects->data(EffectKey::CropRotationNowX, Crop).toInt() == MirroredAngle)
+        turns.keys.insert(ScriptKey::FlipHorizontal, true);
+    if (effects->data(EffectKey::CropRotationNowY, Crop).toInt() == MirroredAngle)
+        turns.keys.insert(ScriptKey::FlipVertical, true);
+    return turns;
 }
 
 // The picture a watermark is drawn for: the display size after the turn.
@@ -442,23 +471,22 @@ QSize turnedSize(QSize display, int turn)
 }
 
 // Every effect on a clip, in the frame server's order: crop, turn, mirrors,
-// colour, special effects, subtitle, watermark, added audio, audio effects. A
-// source gives its turns and mirrors; the joined whole has none.
-void addEffects(Chain &chain, const OxEffectModel *effects, const MediaInfo *source, QSize display,
+// colour, special effects, subtitle, watermark, added audio, audio effects. The
+// turns and mirrors come from the record, which repeats the model's.
+void addEffects(Chain &chain, const OxEffectModel *effects, const MediaInfo &source, QSize display,
                 const QString &indexFolder)
 {
     if (effects)
         addCrop(chain, *effects, display);
-    if (source)
-        addTurnAndMirror(chain, *source);
+    addTurnAndMirror(chain, source);
     if (!effects)
         return;
     addColour(chain, *effects);
     addSpecialEffects(chain, *effects);
     // A disc's subtitle is chosen by its reader options.
-    if (!source || !isDisc(*source))
+    if (!isDisc(source))
         addSubtitle(chain, *effects);
-    addWatermark(chain, *effects, turnedSize(display, source ? clockwiseTurn(*source) : 0), indexFolder);
+    addWatermark(chain, *effects, turnedSize(display, clockwiseTurn(source)), indexFolder);
     addAudioFile(chain, *effects);
     addAudioEffects(chain, *effects);
 }
@@ -469,7 +497,7 @@ Script::Statement sourceStatement(const MediaInfo &source, const QString &name, 
     Chain chain(sourceCall(source, withOutput));
     if (isDisc(source))
         addDiscOptions(chain, source);
-    addEffects(chain, source.effects, &source, displaySize(source), indexFolder);
+    addEffects(chain, source.effects, source, displaySize(source), indexFolder);
     return {name, chain.take(), 0};
 }
 
@@ -570,7 +598,8 @@ bool OxmAVSScriptGenerator::generateScript(QVector<MediaInfo> &sources, QVector<
     }
 
     Chain whole((Expression::ofName(show)));
-    addEffects(whole, effects, nullptr, output.audioOnly ? QSize() : QSize(output.width, output.height), indexFolder);
+    addEffects(whole, effects, wholeOutputTurns(effects),
+               output.audioOnly ? QSize() : QSize(output.width, output.height), indexFolder);
     if (whole.changed())
         program.statements.append({QString(ShowName), whole.take(), 0});
     return writeProgram(program, scriptPath);

@@ -47,7 +47,8 @@ public:
 //
 // From the records: "rotationangel" (counter-clockwise) and "autorotationangel" (clockwise) become one clockwise
 // Turn after the crop; the mirrors come from "fliphorizontal" and "flipvertical " alone, which repeat the model's,
-// so each applies once. "useaudio" false gives atrack -2. A transition model's display name goes through the
+// so each applies once; the whole output's turn and mirrors are its model's "Crop" values, read by the same rules.
+// "useaudio" false gives atrack -2. A transition model's display name goes through the
 // parser to a pattern name and through Transitions::forPattern to its drawing; an unknown or empty name is a cut.
 // When every source is of type "audio" the transitions do not overlap.
 class OxmAVSScriptGenerator

@@ -281,6 +281,39 @@ private slots:
         QCOMPARE(timeline->segments.value(0).picture, (QList<PictureStep>{BurntSubtitle{QString(), 1, std::nullopt}}));
     }
 
+    void aSubtitlePlacedByTheUserStandsWhereItWasPlaced()
+    {
+        OxEffectModel model;
+        model.setBaseSize({640, 360});
+        model.addDataItem(EffectCategory::Subtitle, {{"sub_fromfile", true},
+                                                     {"sub_url", "/films/lines.srt"},
+                                                     {"sub_vposition", 180},
+                                                     {"dvdsubtitleposeditbyuser", true},
+                                                     {"_checkstate", true}});
+        MediaInfo source = video("/films/a.mp4");
+        source.effects = &model;
+        const std::optional<Timeline> timeline = generate({source});
+        QVERIFY(timeline);
+        const PictureStep step = timeline->segments.value(0).picture.value(0);
+        const auto *subtitle = std::get_if<BurntSubtitle>(&step);
+        QVERIFY(subtitle && subtitle->style);
+        QCOMPARE(subtitle->style->verticalPosition, 0.5);
+    }
+
+    // The effect model allows a speed of 0, which would never end: the sound keeps its pace.
+    void aSpeedOfNothingLeavesTheSoundAsItIs()
+    {
+        OxEffectModel model;
+        model.replaceItemDataProperty(EffectCategory::AudioSpeed,
+                                      {{"audio_effect_flag", true}, {"audio_speed_factor", 0}});
+        model.replaceItemDataProperty(EffectCategory::AudioEcho, {{"audio_effect_flag", true}});
+        MediaInfo source = video("/films/a.mp4");
+        source.effects = &model;
+        const std::optional<Timeline> timeline = generate({source});
+        QVERIFY(timeline);
+        QCOMPARE(timeline->segments.value(0).sound, (QList<SoundStep>{Echo{}}));
+    }
+
     void joinedPartsTakeTheirTransitionsAndTheWholeOutputsEffects()
     {
         const auto fade = transition("Fade", 1500);
@@ -289,6 +322,8 @@ private slots:
         const auto unknown = transition("No such", 1000);
         const auto last = transition("Fade", 1000);
         OxEffectModel whole;
+        whole.setData(EffectKey::CropRotationNow, 90, EffectCategory::Crop);
+        whole.setData(EffectKey::CropRotationNowY, 180, EffectCategory::Crop);
         whole.setData(EffectKey::BcsContrast, 5, EffectCategory::Color);
         whole.addDataItem(EffectCategory::Audio,
                           {{"audio_isfile", true}, {"audio_url", "/music/all.mp3"}, {"_checkstate", true}});
@@ -304,7 +339,7 @@ private slots:
         Transition moved = *Transitions::forPattern(u"Right to Left(Double Slide).pat");
         moved.length = 0.8;
         QCOMPARE(timeline->transitions, (QList<Transition>{dissolve, moved, Transition{}, Transition{}}));
-        QCOMPARE(timeline->picture, (QList<PictureStep>{Colour{0, 5, 0}}));
+        QCOMPARE(timeline->picture, (QList<PictureStep>{Turn{270}, Mirror{false, true}, Colour{0, 5, 0}}));
         QCOMPARE(timeline->addedAudio, (AddedAudio{"/music/all.mp3", false}));
     }
 

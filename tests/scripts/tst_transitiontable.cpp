@@ -73,7 +73,7 @@ std::optional<Direction> directionOfMovement(const QString &movement)
         {"TopLeft", Direction::UpLeft},      {"TopRight", Direction::UpRight},
         {"BottomLeft", Direction::DownLeft}, {"BottomRight", Direction::DownRight},
     };
-    for (const QString prefix : {QStringLiteral("Expand to "), QStringLiteral("Shrink to ")}) {
+    for (const QString &prefix : {QStringLiteral("Expand to "), QStringLiteral("Shrink to ")}) {
         if (movement.startsWith(prefix) && sides.contains(movement.mid(prefix.size())))
             return sides.value(movement.mid(prefix.size()));
     }
