@@ -308,11 +308,12 @@ QString flanger(const Flanger &step)
              number(std::clamp(step.speed / 10.0, 0.1, 10.0)));
 }
 
+// The filter refuses a repeat of no strength, so the weakest is one per mille.
 QString echo(const Echo &step)
 {
     return QStringLiteral("aecho=%1:%2:%3:%4")
         .arg(number(std::clamp(step.gainIn, 0, 100) / 100.0), number(std::clamp(step.gainOut, 0, 100) / 100.0),
-             QString::number(std::clamp(step.delay, 1, 90'000)), number(std::clamp(step.decay, 0, 1000) / 1000.0));
+             QString::number(std::clamp(step.delay, 1, 90'000)), number(std::clamp(step.decay, 1, 1000) / 1000.0));
 }
 
 // A factor of 0 or less would never end: it leaves the speed as it is.

@@ -322,6 +322,7 @@ void TestEffectFilters::changesTheSound_data()
     QTest::addColumn<QString>("check");
     const QString beep = QStringLiteral("aevalsrc=if(lt(t\\,0.1)\\,0.5*sin(2*PI*440*t)\\,0):s=44100:d=1");
     QTest::newRow("echo: sound after the delay") << SoundStep(Echo{100, 100, 300, 500}) << beep << "echo";
+    QTest::newRow("echo without repeats still plays") << SoundStep(Echo{100, 100, 300, 0}) << beep << "plays";
     QTest::newRow("faster: half the length") << SoundStep(Speed{200}) << tone(440, 2) << "half";
     QTest::newRow("slower: four times the length") << SoundStep(Speed{25}) << tone(440, 1) << "fourfold";
     QTest::newRow("low pass: a high tone falls")
@@ -353,6 +354,8 @@ void TestEffectFilters::changesTheSound()
     if (check == "echo") {
         QCOMPARE(rms(plain, 0.3, 0.4), 0.0);
         QVERIFY(rms(sound, 0.3, 0.4) > 0.05);
+    } else if (check == "plays") {
+        QVERIFY(sound.samples.size() >= plain.samples.size());
     } else if (check == "half" || check == "fourfold") {
         const double factor = check == "half" ? 0.5 : 4.0;
         QVERIFY2(qAbs(length - before * factor) < 0.03 * before * factor, qPrintable(QString::number(length)));

@@ -56,6 +56,27 @@ std::pair<QPointF, QPointF> firstAndLast(const QString &pattern)
     return {sidePoint(opposite(way)), sidePoint(way)};
 }
 
+// Halves of two shades, so that a picture that moves or scales shows other halves than one that stands.
+const QColor LastLeft(Qt::red), LastRight(Qt::yellow), NextLeft(Qt::blue), NextRight(Qt::cyan);
+
+Av::Frame halves(const QColor &left, const QColor &right)
+{
+    return Test::frameOf(QStringLiteral("color=c=%1:s=%3x%4,drawbox=x=iw/2:w=iw/2:h=ih:c=%2:t=fill,format=yuv420p")
+                             .arg(left.name(), right.name())
+                             .arg(Frame.width())
+                             .arg(Frame.height())
+                             .toLatin1());
+}
+
+const Transitions::Row *rowOf(const char *pattern)
+{
+    for (const Transitions::Row &row : Transitions::Table::rows) {
+        if (qstrcmp(row.pattern, pattern) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
 Av::Frame flat(const QColor &colour)
 {
     return Test::frameOf(QStringLiteral("color=c=%1:s=%2x%3,format=yuv420p")
@@ -104,6 +125,8 @@ class TestTransitions : public QObject
 private slots:
     void drawsEachPattern_data();
     void drawsEachPattern();
+    void movesAsItsNameSays_data();
+    void movesAsItsNameSays();
     void dissolveBlends();
     void refusesWhatHasNoDrawing();
     void crossfadesSound();
@@ -151,6 +174,58 @@ void TestTransitions::drawsEachPattern()
         QVERIFY2(Test::near(at(image, first), Next), qPrintable("first " + at(image, first).name() + where));
         QVERIFY2(Test::near(at(image, lasting), Last), qPrintable("last " + at(image, lasting).name() + where));
     }
+}
+
+using Probes = QList<std::pair<QPointF, QColor>>;
+
+void TestTransitions::movesAsItsNameSays_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<Probes>("probes");
+    // Halfway through, from right to left: what stands at the quarter and at three quarters of the width.
+    const QPointF quarter(0.25, 0.5), threeQuarters(0.75, 0.5);
+    QTest::newRow("push: both move") << QByteArray("Right to Left(Double Slide).pat")
+                                     << Probes{{quarter, LastRight}, {threeQuarters, NextLeft}};
+    QTest::newRow("slide in: the next moves over the last")
+        << QByteArray("Right to Left(Slide In).pat") << Probes{{quarter, LastLeft}, {threeQuarters, NextLeft}};
+    QTest::newRow("slide out: the last moves off the next")
+        << QByteArray("Right to Left(Slide Out).pat") << Probes{{quarter, LastRight}, {threeQuarters, NextRight}};
+    QTest::newRow("reveal: neither moves")
+        << QByteArray("Right to Left(Wipe).pat") << Probes{{quarter, LastLeft}, {threeQuarters, NextRight}};
+    QTest::newRow("expand: the next grows whole from the right")
+        << QByteArray("Expand to Left(Expand In).pat")
+        << Probes{{quarter, LastLeft}, {{0.6, 0.5}, NextLeft}, {{0.9, 0.5}, NextRight}};
+    QTest::newRow("shrink: the last shrinks whole into the left")
+        << QByteArray("Shrink to Left(Shrink Out).pat")
+        << Probes{{{0.1, 0.5}, LastLeft}, {{0.4, 0.5}, LastRight}, {threeQuarters, NextRight}};
+    QTest::newRow("squeeze: one grows as the other shrinks")
+        << QByteArray("Right to Left(Expand vs Shrink).pat")
+        << Probes{{{0.1, 0.5}, LastLeft}, {{0.4, 0.5}, LastRight}, {{0.6, 0.5}, NextLeft}, {{0.9, 0.5}, NextRight}};
+    QTest::newRow("squeeze against a slide")
+        << QByteArray("Right to Left(Expand vs Slide).pat")
+        << Probes{{quarter, LastRight}, {{0.6, 0.5}, NextLeft}, {{0.9, 0.5}, NextRight}};
+    QTest::newRow("slide against a shrink")
+        << QByteArray("Right to Left(Slide vs Shrink).pat")
+        << Probes{{{0.1, 0.5}, LastLeft}, {{0.4, 0.5}, LastRight}, {threeQuarters, NextLeft}};
+}
+
+// Pictures of two halves tell a picture that moves from one that stands and from one that is scaled.
+void TestTransitions::movesAsItsNameSays()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(Probes, probes);
+    const Transitions::Row *row = rowOf(pattern.constData());
+    QVERIFY(row);
+    const auto renderer =
+        TransitionRenderer::make(transitionOf(*row), Frame.width(), Frame.height(), AV_PIX_FMT_YUV420P, nullptr);
+    QVERIFY(renderer);
+    const auto last = halves(LastLeft, LastRight);
+    const auto next = halves(NextLeft, NextRight);
+    const QImage image = Test::imageOf(renderer->render(last.get(), next.get(), 0.5).get());
+    Test::keepShot(image, QStringLiteral("halves %1").arg(QLatin1String(pattern)));
+    for (const auto &[point, colour] : probes)
+        QVERIFY2(Test::near(at(image, point), colour),
+                 qPrintable(QStringLiteral("%1 at %2").arg(at(image, point).name()).arg(point.x())));
 }
 
 void TestTransitions::dissolveBlends()
