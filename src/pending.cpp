@@ -157,19 +157,3 @@ void OxmTaskItemView::dropEvent(QDropEvent *event)
 }
 
 void OxmTaskItemView::slotExpandTheIndex(QModelIndex) {}
-void OxmTaskItemView::showHeaderContextMenu(const QPoint &) {}
-void OxmTaskItemView::on_headerContextMenu(QAction *) {}
-void OxmTaskItemView::on_customColumn() {}
-void OxmTaskItemView::retranslate() {}
-void OxmTaskItemView::adjustColumnWidth(bool) {}
-void OxmTaskItemView::adjustNameColumnWidth(int) {}
-
-void OxmTaskItemView::resizeEvent(QResizeEvent *event)
-{
-    QTreeView::resizeEvent(event);
-    fitStartPanel();
-}
-
-void OxmTaskItemView::slotSectionClicked(int) {}
-void OxmTaskItemView::slotHeaderSectionHandleDoubleClicked(int) {}
-void OxmTaskItemView::slotRefreshLastColumnKey() {}
