@@ -88,7 +88,7 @@ private slots:
         HeaderedList list;
         QVERIFY(list.show());
         QCOMPARE(list.width(Checkbox), 24);
-        QCOMPARE(list.width(Effect), 32);
+        QCOMPARE(list.width(Effect), list.hintWidth(Effect));
         QCOMPARE(list.width(Target), 130);
         QCOMPARE(list.shownWidth(), list.view.viewport()->width());
         QCOMPARE(list.view.horizontalScrollBar()->maximum(), 0);
@@ -374,6 +374,8 @@ private slots:
     {
         if (PageShots::folder().isEmpty())
             QSKIP("OXM_PAGE_SHOTS names no folder");
+        // The icons of the task list's skin, as the program loads them at start.
+        OxmTaskItemModel::loadIcons();
         HeaderedList list({820, 260});
         const struct
         {
