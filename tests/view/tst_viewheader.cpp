@@ -332,11 +332,13 @@ private slots:
         QString title;
         int rows = 0;
         QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<OxChooseColumnDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            title = dialog->windowTitle();
-            rows = dialog->findChild<QListView *>()->model()->rowCount();
-            dialog->close();
+            QWidget *modal = QApplication::activeModalWidget();
+            if (const auto *dialog = qobject_cast<OxChooseColumnDialog *>(modal)) {
+                title = dialog->windowTitle();
+                rows = dialog->findChild<QListView *>()->model()->rowCount();
+            }
+            if (modal)
+                modal->close();
         });
         menu->actions().last()->trigger();
         QCOMPARE(title, QStringLiteral("Select Column(s)"));
@@ -393,6 +395,11 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(menu->grab().save(PageShots::folder() + QStringLiteral("/viewheader-menu.png")));
         menu->close();
+
+        for (int task = 0; task < 20; ++task)
+            list.tree.WatchedModel::add(ItemDefines::Video, QStringLiteral("Clip %1.mp4").arg(task));
+        QTest::qWait(50);
+        QVERIFY(list.view.grab().save(PageShots::folder() + QStringLiteral("/viewheader-long.png")));
     }
 };
 
