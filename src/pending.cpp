@@ -122,22 +122,3 @@ void StatusColumnDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 }
 
 void StatusColumnDelegate::drawStatusText(QPainter *, QRect, int, const QString &) const {}
-
-// The header's check-all box, the reactions to check states, drag and drop, the header menu and the column widths
-// of the task list are still to come; until then the view behaves as a plain tree view there.
-void OxmTaskItemView::showHeaderContextMenu(const QPoint &) {}
-void OxmTaskItemView::on_headerContextMenu(QAction *) {}
-void OxmTaskItemView::on_customColumn() {}
-void OxmTaskItemView::retranslate() {}
-void OxmTaskItemView::adjustColumnWidth(bool) {}
-void OxmTaskItemView::adjustNameColumnWidth(int) {}
-
-void OxmTaskItemView::resizeEvent(QResizeEvent *event)
-{
-    QTreeView::resizeEvent(event);
-    fitStartPanel();
-}
-
-void OxmTaskItemView::slotSectionClicked(int) {}
-void OxmTaskItemView::slotHeaderSectionHandleDoubleClicked(int) {}
-void OxmTaskItemView::slotRefreshLastColumnKey() {}
