@@ -9,6 +9,17 @@
 
 namespace Oxm {
 
+// Sets the two flags of a grid mode; false, with both flags as they were, for a value that is no mode.
+inline bool setGridLines(int grid, bool &columnLines, bool &rowLines)
+{
+    const std::optional<GridLines> lines = gridLines(grid);
+    if (lines) {
+        columnLines = lines->columnLines;
+        rowLines = lines->rowLines;
+    }
+    return lines.has_value();
+}
+
 // The grid lines of one task list cell, drawn by both cell delegates after the cell itself: the bottom line first,
 // then the right-edge line, which the last visible column never gets. A width of 0 or less draws nothing; an invalid
 // colour stands for the palette's mid colour.

@@ -50,12 +50,8 @@ Oxm::TaskItemViewGrid StatusColumnDelegate::grid() const
 
 void StatusColumnDelegate::setGrid(Oxm::TaskItemViewGrid grid)
 {
-    if (const auto lines = Oxm::gridLines(grid)) {
-        m_columnLines = lines->columnLines;
-        m_rowLines = lines->rowLines;
-    } else {
+    if (!Oxm::setGridLines(grid, m_columnLines, m_rowLines))
         OXM_LOG_POINT();
-    }
 }
 
 QSize StatusColumnDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

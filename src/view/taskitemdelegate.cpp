@@ -33,12 +33,8 @@ Oxm::TaskItemViewGrid TaskItemDelegate::grid() const
 
 void TaskItemDelegate::setGrid(Oxm::TaskItemViewGrid grid)
 {
-    if (const auto lines = Oxm::gridLines(grid)) {
-        m_verticalLine = lines->columnLines;
-        m_horizontalLine = lines->rowLines;
-    } else {
+    if (!Oxm::setGridLines(grid, m_verticalLine, m_horizontalLine))
         OXM_LOG_POINT();
-    }
 }
 
 void TaskItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
