@@ -1,0 +1,202 @@
+// The converter as CI runs it: oxmconvert --run over generated media, judged by its exit code, its lines and what
+// ffprobe finds in the files it wrote.
+
+#include "support/mediamaker.h"
+#include "support/mediaprobe.h"
+#include "support/sandbox.h"
+#include "support/toolrun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonObject>
+
+namespace {
+
+// Every run here converts a few seconds of small pictures; one that takes longer has hung.
+constexpr int RunTimeoutMs = 180'000;
+constexpr double LengthToleranceSeconds = 0.3;
+
+struct Conversion
+{
+    int exitCode = -1;
+    QStringList lines; // standard output
+    QString errors;
+    QString outputFolder;
+
+    // The files written, relative to the output folder, sorted.
+    QStringList outputs() const
+    {
+        QStringList files;
+        for (QDirIterator it(outputFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            files.append(QDir(outputFolder).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    }
+};
+
+Conversion convert(const QStringList &paths, const QString &profile)
+{
+    Conversion conversion;
+    conversion.outputFolder = Test::makeFolder() + QStringLiteral("/out");
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/oxmconvert");
+    const Test::ToolRun run = Test::runProgram(
+        program, QStringList{"--run", "--profile", profile, "--output", conversion.outputFolder} + paths, RunTimeoutMs);
+    conversion.exitCode = run.exitCode;
+    conversion.lines = QString::fromLocal8Bit(run.output).split(u'\n', Qt::SkipEmptyParts);
+    conversion.errors = QString::fromLocal8Bit(run.errors);
+    return conversion;
+}
+
+QString formatTag(const QString &path, const char *tag)
+{
+    const QJsonObject format = Test::probeReport(path).value(QLatin1String("format")).toObject();
+    return format.value(QLatin1String("tags")).toObject().value(QLatin1String(tag)).toString();
+}
+
+QString formatName(const QString &path)
+{
+    return Test::probeReport(path)
+        .value(QLatin1String("format"))
+        .toObject()
+        .value(QLatin1String("format_name"))
+        .toString();
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void convertsEverySourceKind_data();
+    void convertsEverySourceKind();
+    void namesAnUnreadableFileAndConvertsTheRest_data();
+    void namesAnUnreadableFileAndConvertsTheRest();
+    void anUnknownProfileListsTheKnownOnes();
+
+private:
+    QString m_media;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    m_media = Test::makeFolder();
+    Test::ClipRecipe clip;
+    clip.seconds = 1.5;
+    clip.size = {160, 120};
+    Test::makeClip(m_media + "/film.mkv", clip);
+    Test::makeClip(m_media + "/clips/one.mkv", clip);
+    Test::makeClip(m_media + "/clips/two.avi", clip);
+    Test::makeDvdImage(m_media + "/disc.iso", Test::makeDvdFolder(Test::makeFolder() + "/dvd"), "HOLIDAY");
+    Test::makeCueOverFlac(m_media + "/cue/album.cue", {1, 2});
+    Test::writeFile(m_media + "/broken.mp4", QByteArray(4096, 'x'));
+}
+
+// The table names the outputs relative to the output folder, with the length each must have.
+void TestEndToEnd::convertsEverySourceKind_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QList<double>>("seconds");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QStringList>("codecs");
+
+    const QStringList h264Aac{"h264", "aac"};
+    QTest::newRow("a clip with sound") << QStringList{"film.mkv"} << "mp4" << QStringList{"film.mp4"}
+                                       << QList<double>{1.5} << "mp4" << h264Aac;
+    QTest::newRow("a folder of clips, all in the output folder")
+        << QStringList{"clips"} << "mp4" << QStringList{"one.mp4", "two.mp4"} << QList<double>{1.5, 1.5} << "mp4"
+        << h264Aac;
+    QTest::newRow("a DVD image, a file a title in a folder of the disc")
+        << QStringList{"disc.iso"} << "mp4" << QStringList{"HOLIDAY/Title 1.mp4", "HOLIDAY/Title 2.mp4"}
+        << QList<double>{6.0, 3.0} << "mp4" << h264Aac;
+    QTest::newRow("a CUE sheet over FLAC, a file a track")
+        << QStringList{"cue/album.cue"} << "mp3" << QStringList{"Movement 1.mp3", "Movement 2.mp3"}
+        << QList<double>{1.0, 2.0} << "mp3" << QStringList{"mp3"};
+}
+
+void TestEndToEnd::convertsEverySourceKind()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QString, profile);
+    QFETCH(QStringList, outputs);
+    QFETCH(QList<double>, seconds);
+    QFETCH(QString, container);
+    QFETCH(QStringList, codecs);
+
+    QStringList paths;
+    for (const QString &source : sources)
+        paths.append(m_media + u'/' + source);
+    const Conversion conversion = convert(paths, profile);
+    QVERIFY2(conversion.exitCode == 0, qPrintable(conversion.errors));
+    QCOMPARE(conversion.outputs(), outputs);
+
+    // One line a task: its result, its output and its source.
+    QCOMPARE(conversion.lines.size(), outputs.size());
+    for (const QString &line : conversion.lines) {
+        const QStringList fields = line.split(u'\t');
+        QCOMPARE(fields.size(), 3);
+        QCOMPARE(fields.at(0), "done");
+        QVERIFY2(outputs.contains(QDir(conversion.outputFolder).relativeFilePath(fields.at(1))), qPrintable(line));
+    }
+
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        const QString file = conversion.outputFolder + u'/' + outputs.at(i);
+        QVERIFY2(formatName(file).split(u',').contains(container), qPrintable(file));
+        const Test::MediaFacts facts = Test::mediaFacts(file);
+        QCOMPARE(facts.codecs, codecs);
+        QVERIFY2(qAbs(facts.seconds - seconds.at(i)) < LengthToleranceSeconds,
+                 qPrintable(QStringLiteral("%1 lasts %2 s").arg(file).arg(facts.seconds)));
+    }
+
+    if (profile == "mp3") {
+        const QString first = conversion.outputFolder + "/Movement 1.mp3";
+        QCOMPARE(formatTag(first, "title"), "Movement 1");
+        QCOMPARE(formatTag(first, "album"), "Cue Album");
+        QCOMPARE(formatTag(first, "artist"), "Cue Band");
+    }
+}
+
+void TestEndToEnd::namesAnUnreadableFileAndConvertsTheRest_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::newRow("among good ones") << QStringList{"film.mkv", "broken.mp4"} << QStringList{"film.mp4"};
+    QTest::newRow("alone") << QStringList{"broken.mp4"} << QStringList{};
+    QTest::newRow("a path that does not exist") << QStringList{"missing.mkv"} << QStringList{};
+}
+
+void TestEndToEnd::namesAnUnreadableFileAndConvertsTheRest()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, outputs);
+
+    QStringList paths;
+    for (const QString &source : sources)
+        paths.append(m_media + u'/' + source);
+    const Conversion conversion = convert(paths, "mp4");
+    QCOMPARE(conversion.exitCode, 1);
+    QVERIFY2(conversion.errors.contains(paths.last()), qPrintable(conversion.errors));
+    QCOMPARE(conversion.outputs(), outputs);
+    for (const QString &output : outputs)
+        QVERIFY(conversion.lines.contains(
+            QStringLiteral("done\t%1/%2\t%3").arg(conversion.outputFolder, output, m_media + u'/' + sources.first())));
+}
+
+void TestEndToEnd::anUnknownProfileListsTheKnownOnes()
+{
+    const Conversion conversion = convert({m_media + "/film.mkv"}, "nosuchprofile");
+    QCOMPARE(conversion.exitCode, 2);
+    QVERIFY(conversion.errors.contains("nosuchprofile"));
+    for (const char *known : {"mp4", "mp3", "mkv"})
+        QVERIFY2(conversion.errors.contains(QLatin1StringView(known)), qPrintable(conversion.errors));
+    QVERIFY(!QDir(conversion.outputFolder).exists());
+}
+
+OXM_TEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
