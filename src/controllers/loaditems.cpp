@@ -129,10 +129,10 @@ void LoadController::slotAddDVDRoot(const QString &url, int *rootIndex)
         OXM_LOG_POINT();
         return;
     }
-    *rootIndex = row;
-    noteRunRoot(row, root);
+    *rootIndex = noteRunRoot(row, root);
     root->setUrl(url);
-    expandRow(m_model->index(row, 0));
+    // Expanded while still empty, so that its titles show as they come in.
+    m_model->setExpanded(m_model->index(row, 0));
     emit DVDRootAdded();
 }
 
@@ -169,8 +169,7 @@ void LoadController::slotAddCD(const QString &url, IMediaInfoWithChapters *info,
         OXM_LOG_POINT();
         return;
     }
-    *row = newRow;
-    noteRunRoot(newRow, root);
+    *row = noteRunRoot(newRow, root);
     root->setUrl(url);
     root->setCDInfo(url, props, streams, chapters);
     emit ipFinished(root);
@@ -191,8 +190,7 @@ void LoadController::slotAddPicturesRoot(int *rootId)
         OXM_LOG_POINT();
         return;
     }
-    *rootId = row;
-    noteRunRoot(row, root);
+    *rootId = noteRunRoot(row, root);
     root->setUrl(name);
     root->itemData()->setName(name);
     root->setItemType(ItemDefines::JointPictures);
