@@ -74,13 +74,14 @@ void LoadController::applyJoinQueueState(OxmTaskItem *item)
     }
 }
 
-// A picture group waits only once all of its pictures are in, or a free slot would convert part of it.
+// A picture group waits only once all of its pictures are in, or a free slot would convert part of it; one that
+// the person unchecked meanwhile stays out, as a waiting task does when it is unchecked.
 void LoadController::joinWaitingGroups(Run &run)
 {
     if (ConvertController::instance()->needAddConverttingQueue() != ConvertController::JoinRunningQueue)
         return;
     for (const QPointer<OxmTaskItem> &group : std::as_const(run.waitingGroups)) {
-        if (group && m_model->contains(group))
+        if (group && m_model->contains(group) && group->checkState() != Qt::Unchecked)
             group->setStatus(int(Oxm::Waiting), Oxm::StatusStatusRole);
     }
     run.waitingGroups.clear();

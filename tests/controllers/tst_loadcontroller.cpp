@@ -48,6 +48,7 @@ private slots:
     // --- Join-queue question ---
     void importsDuringAConversionSettleTheQueue_data();
     void importsDuringAConversionSettleTheQueue();
+    void pictureGroupWaitsOnlyOnceComplete_data();
     void pictureGroupWaitsOnlyOnceComplete();
 
     // --- Disc database information ---
@@ -534,15 +535,31 @@ void TestLoadController::importsDuringAConversionSettleTheQueue()
     QCOMPARE(added->checkState(), decision == 2 ? int(Qt::Unchecked) : int(Qt::Checked));
 }
 
+void TestLoadController::pictureGroupWaitsOnlyOnceComplete_data()
+{
+    QTest::addColumn<bool>("uncheckedOnTheWay");
+    QTest::addColumn<QList<int>>("statusAtTheEnd");
+    QTest::newRow("checked") << false << QList<int>{Oxm::Waiting};
+    // The person took it out of the conversion while its pictures came in.
+    QTest::newRow("unchecked during the import") << true << QList<int>{Oxm::Idle};
+}
+
 void TestLoadController::pictureGroupWaitsOnlyOnceComplete()
 {
+    QFETCH(bool, uncheckedOnTheWay);
     ImportList list;
     startConversion(list);
     OxPref::setValue(QStringLiteral("autoJoinQueueGroup"), 0);
     QList<int> statusAtEachPicture;
     QObject::connect(&list.tree.model, &QAbstractItemModel::rowsInserted, &list.view, [&](const QModelIndex &parent) {
-        if (parent.isValid())
-            statusAtEachPicture.append(ImportList::status(list.tree.model.getItem(parent)));
+        if (!parent.isValid())
+            return;
+        OxmTaskItem *group = list.tree.model.getItem(parent);
+        statusAtEachPicture.append(ImportList::status(group));
+        if (uncheckedOnTheWay && group->checkState() == Qt::Checked) {
+            const QModelIndex box = list.tree.model.indexOf(group, list.tree.column(ColumnKey::Checkbox));
+            QVERIFY(list.tree.model.setData(box, Qt::Unchecked, Qt::CheckStateRole));
+        }
     });
     QList<int> statusAtTheEnd;
     QObject::connect(list.controller, &LoadController::loadingFinished, &list.view,
@@ -550,7 +567,7 @@ void TestLoadController::pictureGroupWaitsOnlyOnceComplete()
     QVERIFY(list.import([&](LoadController &c) { c.addPictures(m_photoFiles); }));
 
     QCOMPARE(statusAtEachPicture, (QList<int>{Oxm::Idle, Oxm::Idle, Oxm::Idle}));
-    QCOMPARE(statusAtTheEnd, QList<int>{Oxm::Waiting});
+    QTEST(statusAtTheEnd, "statusAtTheEnd");
 }
 
 // --- Disc database information ---
