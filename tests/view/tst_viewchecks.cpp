@@ -62,8 +62,10 @@ private slots:
         const int top = (header->height() - 16) / 2;
         QCOMPARE(list.box()->pos(), QPoint(2, top));
 
-        // Scrolled 30 pixels to the right, the box goes with its section.
-        header->resizeSection(list.column(ColumnKey::Name), 2000);
+        // Scrolled 30 pixels to the right, the box goes with its section. The name column fills what the others
+        // leave, so another one is widened.
+        header->resizeSection(list.column(ColumnKey::Duration), 2000);
+        QTRY_VERIFY(list.view.horizontalScrollBar()->maximum() >= 30);
         list.view.horizontalScrollBar()->setValue(30);
         QCOMPARE(header->offset(), 30);
         list.view.refreshCheckBoxOnHeader();
@@ -77,9 +79,9 @@ private slots:
         list.view.refreshCheckBoxOnHeader();
         QCOMPARE(list.box()->pos(), QPoint(-100, 0));
 
-        // A hidden view leaves the box where it is.
-        list.view.setColumnHidden(list.checkColumn(), false);
+        // A hidden view leaves the box where it is, even once its section is back.
         list.view.hide();
+        list.view.setColumnHidden(list.checkColumn(), false);
         list.view.refreshCheckBoxOnHeader();
         QCOMPARE(list.box()->pos(), QPoint(-100, 0));
     }
