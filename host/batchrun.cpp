@@ -115,6 +115,11 @@ BatchEnvironment::BatchEnvironment()
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_preferences.path()));
 }
 
+BatchEnvironment::~BatchEnvironment()
+{
+    OxPref::sync();
+}
+
 BatchRun::BatchRun(HostSession &session, const QStringList &paths) : m_session(session), m_paths(paths)
 {
     // Nobody is there to answer: every question is declined and its text goes to standard error.
@@ -189,24 +194,19 @@ void BatchRun::finish()
 
 int BatchRun::reportUnread()
 {
-    QList<const OxmTaskItem *> tops;
     const OxmTaskItem *root = m_session.model()->rootItem();
-    for (int row = 0; row < root->childCount(); ++row)
-        tops.append(root->child(row));
-
     int unread = 0;
-    for (const OxmTaskItem *top : std::as_const(tops)) {
-        if (!top->isValid()) {
+    for (int row = 0; row < root->childCount(); ++row) {
+        if (const OxmTaskItem *top = root->child(row); !top->isValid()) {
             writeLine(stderr, tr("Cannot read %1").arg(sourcePath(top)));
             ++unread;
         }
     }
-    // The import passes over files whose kind it does not take without a word: such a path gave nothing.
+    // The import passes over files whose kind it does not take without a word: such a path gave nothing. A picture
+    // group has no source of its own, so its pictures answer for the folder they came from.
     for (const QString &path : std::as_const(m_paths)) {
         const QString wanted = QDir::cleanPath(path);
-        const bool gaveSomething = std::any_of(
-            tops.cbegin(), tops.cend(), [&](const OxmTaskItem *top) { return comesFrom(sourcePath(top), wanted); });
-        if (!gaveSomething) {
+        if (!root->findDescendant([&](const OxmTaskItem *task) { return comesFrom(sourcePath(task), wanted); })) {
             writeLine(stderr, tr("Nothing to import from %1").arg(path));
             ++unread;
         }
@@ -252,6 +252,10 @@ void BatchRun::explainFailure(OxmTaskItem *task)
         writeLine(stderr, QStringLiteral("%1: %2").arg(name, text));
         return;
     }
-    for (qsizetype i = qMax(qsizetype(0), log.size() - ExplainedLogLines); i < log.size(); ++i)
-        writeLine(stderr, QStringLiteral("%1: %2").arg(name, QTextDocumentFragment::fromHtml(log.at(i)).toPlainText()));
+    for (qsizetype i = qMax(qsizetype(0), log.size() - ExplainedLogLines); i < log.size(); ++i) {
+        // A log entry ends with its own line break.
+        const QString text = QTextDocumentFragment::fromHtml(log.at(i)).toPlainText().trimmed();
+        if (!text.isEmpty())
+            writeLine(stderr, QStringLiteral("%1: %2").arg(name, text));
+    }
 }

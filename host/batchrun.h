@@ -18,6 +18,8 @@ class BatchEnvironment
 public:
     static bool isRequested(int argc, char *argv[]);
     BatchEnvironment();
+    // Writes out what the run left pending, so that nothing brings the removed folder back.
+    ~BatchEnvironment();
 
 private:
     QTemporaryDir m_preferences;

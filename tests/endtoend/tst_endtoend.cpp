@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonObject>
+#include <QStandardPaths>
 
 namespace {
 
@@ -35,10 +36,11 @@ struct Conversion
     }
 };
 
-Conversion convert(const QStringList &paths, const QString &profile)
+// Into a new folder "out" unless another output folder is given.
+Conversion convert(const QStringList &paths, const QString &profile, const QString &outputFolder = {})
 {
     Conversion conversion;
-    conversion.outputFolder = Test::makeFolder() + QStringLiteral("/out");
+    conversion.outputFolder = outputFolder.isEmpty() ? Test::makeFolder() + QStringLiteral("/out") : outputFolder;
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/oxmconvert");
     const Test::ToolRun run = Test::runProgram(
         program, QStringList{"--run", "--profile", profile, "--output", conversion.outputFolder} + paths, RunTimeoutMs);
@@ -52,6 +54,13 @@ QString formatTag(const QString &path, const char *tag)
 {
     const QJsonObject format = Test::probeReport(path).value(QLatin1String("format")).toObject();
     return format.value(QLatin1String("tags")).toObject().value(QLatin1String(tag)).toString();
+}
+
+bool looksLike(const QColor &found, const QColor &wanted)
+{
+    constexpr int Tolerance = 90; // summed over the three channels, for what the encoder blurs
+    return qAbs(found.red() - wanted.red()) + qAbs(found.green() - wanted.green()) + qAbs(found.blue() - wanted.blue())
+           < Tolerance;
 }
 
 QString formatName(const QString &path)
@@ -77,6 +86,10 @@ private slots:
     void namesAnUnreadableFileAndConvertsTheRest_data();
     void namesAnUnreadableFileAndConvertsTheRest();
     void anUnknownProfileListsTheKnownOnes();
+    void aFolderOfPicturesCountsAsRead();
+    void aTaskThatCannotStartIsNamedWithItsReason();
+    void turnsPhoneClipsUpright();
+    void leavesNoPreferencesBehind();
 
 private:
     QString m_media;
@@ -94,6 +107,15 @@ void TestEndToEnd::initTestCase()
     Test::makeDvdImage(m_media + "/disc.iso", Test::makeDvdFolder(Test::makeFolder() + "/dvd"), "HOLIDAY");
     Test::makeCueOverFlac(m_media + "/cue/album.cue", {1, 2});
     Test::writeFile(m_media + "/broken.mp4", QByteArray(4096, 'x'));
+    Test::writeFile(m_media + "/notes.txt", "not a medium");
+    Test::makePhoto(m_media + "/photos/one.jpg");
+    Test::makePhoto(m_media + "/photos/two.jpg");
+
+    // Stored on its side, red above blue: upright, blue is on the left and red on the right.
+    Test::ClipRecipe phone = clip;
+    phone.graph = QStringLiteral("color=c=red:s=160x60:r=25[a];color=c=blue:s=160x60:r=25[b];[a][b]vstack");
+    phone.rotation = 90;
+    Test::makeClip(m_media + "/phone.mp4", phone);
 }
 
 // The table names the outputs relative to the output folder, with the length each must have.
@@ -169,6 +191,8 @@ void TestEndToEnd::namesAnUnreadableFileAndConvertsTheRest_data()
     QTest::newRow("among good ones") << QStringList{"film.mkv", "broken.mp4"} << QStringList{"film.mp4"};
     QTest::newRow("alone") << QStringList{"broken.mp4"} << QStringList{};
     QTest::newRow("a path that does not exist") << QStringList{"missing.mkv"} << QStringList{};
+    QTest::newRow("a file of a kind the import passes over")
+        << QStringList{"film.mkv", "notes.txt"} << QStringList{"film.mp4"};
 }
 
 void TestEndToEnd::namesAnUnreadableFileAndConvertsTheRest()
@@ -196,6 +220,48 @@ void TestEndToEnd::anUnknownProfileListsTheKnownOnes()
     for (const char *known : {"mp4", "mp3", "mkv"})
         QVERIFY2(conversion.errors.contains(QLatin1StringView(known)), qPrintable(conversion.errors));
     QVERIFY(!QDir(conversion.outputFolder).exists());
+}
+
+// The pictures of a folder make one slide-show task, which stands for the folder although it has no source path.
+void TestEndToEnd::aFolderOfPicturesCountsAsRead()
+{
+    const QString folder = m_media + "/photos";
+    const Conversion conversion = convert({folder}, "mp4");
+    QVERIFY2(!conversion.errors.contains(folder), qPrintable(conversion.errors));
+    QCOMPARE(conversion.lines.size(), 1);
+}
+
+// The start check fails inside the start of the session, before any engine runs: the run must still end.
+void TestEndToEnd::aTaskThatCannotStartIsNamedWithItsReason()
+{
+    const QString blocker = Test::writeFile(Test::makeFolder() + "/a file");
+    const Conversion conversion = convert({m_media + "/film.mkv"}, "mp4", blocker + "/out");
+    QCOMPARE(conversion.exitCode, 1);
+    QCOMPARE(conversion.lines.size(), 1);
+    QVERIFY2(conversion.lines.first().startsWith("failed\t"), qPrintable(conversion.lines.first()));
+    QVERIFY2(conversion.errors.contains("film: the output folder cannot be made"), qPrintable(conversion.errors));
+}
+
+void TestEndToEnd::turnsPhoneClipsUpright()
+{
+    const Conversion conversion = convert({m_media + "/phone.mp4"}, "mp4");
+    QVERIFY2(conversion.exitCode == 0, qPrintable(conversion.errors));
+    const QString out = conversion.outputFolder + "/phone.mp4";
+    const QColor left = Test::pixelAt(out, 1.0, {60, 30});
+    const QColor right = Test::pixelAt(out, 1.0, {100, 30});
+    QVERIFY2(looksLike(left, Qt::blue) && looksLike(right, Qt::red), qPrintable(left.name() + " " + right.name()));
+}
+
+// A run keeps its preferences to itself: the user's stay untouched, and its own go with it.
+void TestEndToEnd::leavesNoPreferencesBehind()
+{
+    const QString userPreferences = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString temporary = QDir::tempPath();
+    convert({m_media + "/missing.mkv"}, "mp4");
+    for (const QString &folder : {userPreferences, temporary}) {
+        QDirIterator files(folder, {"*.ini"}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
+    }
 }
 
 OXM_TEST_MAIN(TestEndToEnd)
