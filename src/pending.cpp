@@ -41,38 +41,6 @@ QString OxmASFfmSIndexListener::indexFileDir() const
 
 // The header's check-all box, the reactions to check states, drag and drop, the header menu and the column widths
 // of the task list are still to come; until then the view behaves as a plain tree view there.
-Qt::CheckState OxmTaskItemView::checkState() const
-{
-    return Qt::Unchecked;
-}
-
-void OxmTaskItemView::setHeaderCheckState(Qt::CheckState) {}
-void OxmTaskItemView::refreshCheckBoxOnHeader() {}
-void OxmTaskItemView::slotSectionMoved(int, int, int) {}
-
-void OxmTaskItemView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
-{
-    QTreeView::dataChanged(topLeft, bottomRight, roles);
-}
-
-void OxmTaskItemView::slotChildrenChanged(const QModelIndex &) {}
-
-void OxmTaskItemView::dragEnterEvent(QDragEnterEvent *event)
-{
-    QTreeView::dragEnterEvent(event);
-}
-
-void OxmTaskItemView::dragMoveEvent(QDragMoveEvent *event)
-{
-    QTreeView::dragMoveEvent(event);
-}
-
-void OxmTaskItemView::dropEvent(QDropEvent *event)
-{
-    QTreeView::dropEvent(event);
-}
-
-void OxmTaskItemView::slotExpandTheIndex(QModelIndex) {}
 void OxmTaskItemView::showHeaderContextMenu(const QPoint &) {}
 void OxmTaskItemView::on_headerContextMenu(QAction *) {}
 void OxmTaskItemView::on_customColumn() {}
