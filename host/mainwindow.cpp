@@ -108,7 +108,6 @@ QWidget *MainWindow::createTargetBar()
     profileLabel->setBuddy(m_profileCombo);
 
     m_outputFolder = new QLineEdit(QDir::toNativeSeparators(m_session.model()->targetUrl()), bar);
-    m_outputFolder->setClearButtonEnabled(false);
     connect(m_outputFolder, &QLineEdit::editingFinished, this, &MainWindow::applyOutputFolder);
     auto *outputLabel = new QLabel(tr("&Output folder:"), bar);
     outputLabel->setBuddy(m_outputFolder);

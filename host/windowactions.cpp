@@ -63,10 +63,16 @@ constexpr CommandEntry Commands[] = {
      QKeySequence::Quit, "", "", QStyle::SP_DialogCloseButton},
 };
 
-const CommandEntry &entryOf(MainWindow::Command command)
+// The actions are kept by command, so the table lists every command once, in order.
+constexpr bool listsEveryCommandInOrder()
 {
-    return Commands[command];
+    for (std::size_t i = 0; i < std::size(Commands); ++i) {
+        if (Commands[i].command != static_cast<int>(i))
+            return false;
+    }
+    return std::size(Commands) == MainWindow::CommandCount;
 }
+static_assert(listsEveryCommandInOrder());
 
 // Where the file dialogs open: the user's videos, else the home folder.
 QString startFolder()
@@ -80,7 +86,6 @@ QString startFolder()
 void MainWindow::createActions()
 {
     for (const CommandEntry &entry : Commands) {
-        Q_ASSERT(&entry == &entryOf(entry.command));
         auto *action = new QAction(tr(entry.text), this);
         action->setStatusTip(tr(entry.tip));
         action->setToolTip(tr(entry.tip));
