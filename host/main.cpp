@@ -2,14 +2,11 @@
 
 #include "batchrun.h"
 #include "hostsession.h"
-
-#include "framework/oxpref.h"
-#include "view/oxmtaskitemview.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QMainWindow>
 
 #include <cstdio>
 #include <optional>
@@ -114,17 +111,11 @@ std::optional<int> readCommandLine(const QStringList &arguments, HostOptions &op
 
 int showWindow(HostSession &session, const HostOptions &options)
 {
-    QMainWindow window;
-    window.setWindowTitle(OxPref::product_name());
-    window.setCentralWidget(session.view());
-    window.resize(900, 560);
+    MainWindow window(session);
     window.show();
     if (!options.paths.isEmpty())
         session.importPaths(options.paths);
-    const int code = QApplication::exec();
-    // The session deletes the view in its own order.
-    window.takeCentralWidget();
-    return code;
+    return QApplication::exec();
 }
 
 } // namespace
