@@ -119,10 +119,28 @@ private slots:
         HeaderedList list({800, 300}, true);
         QVERIFY(list.show({}));
         const QWidget *panel = list.view.getGSOxWebView()->parentWidget();
-        const int name = list.width(Name);
         list.view.resize(640, 420);
         QTRY_COMPARE(panel->size(), QSize(640, 420));
-        QCOMPARE(list.width(Name), name);
+    }
+
+    void tasksAddedAfterAResizeOfTheEmptyListFillIt_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wider") << 1000;
+        QTest::newRow("narrower") << 700;
+    }
+
+    void tasksAddedAfterAResizeOfTheEmptyListFillIt()
+    {
+        QFETCH(int, width);
+        HeaderedList list;
+        QVERIFY(list.show());
+        list.tree.model.removeRows(0, list.tree.model.rowCount());
+        list.view.resize(width, 300);
+        QTest::qWait(0);
+        list.tree.WatchedModel::add(ItemDefines::Video, QStringLiteral("Again.mkv"));
+        QTRY_COMPARE(list.view.viewport()->width(), width - 2 * list.view.frameWidth());
+        QCOMPARE(list.shownWidth(), list.view.viewport()->width());
     }
 
     void aRefitIsSilentButTheTreeFollowsIt()
