@@ -135,7 +135,11 @@ void OxmTaskItemView::on_customColumn()
     OxChooseColumnDialog dialog(this);
     dialog.setWindowTitle(tr("Select Column(s)"));
     dialog.setListView(this);
+    const QByteArray before = header()->saveState();
     dialog.exec();
+    // Columns that the chooser showed or hid leave the rest of the width to the name column.
+    if (header()->saveState() != before)
+        adjustNameColumnWidth(viewport()->width());
 }
 
 void OxmTaskItemView::retranslate()

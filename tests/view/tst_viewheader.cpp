@@ -7,10 +7,13 @@
 #include "view/oxchoosecolumndialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTimer>
 
 namespace {
@@ -362,6 +365,30 @@ private slots:
         QCOMPARE(title, QStringLiteral("Select Column(s)"));
         QVERIFY(rows > 20);
         QVERIFY(list.view.findChildren<OxChooseColumnDialog *>().isEmpty());
+    }
+
+    void columnsShownByTheChooserLeaveTheNameColumnTheRest()
+    {
+        HeaderedList list;
+        QVERIFY(list.show());
+        QVERIFY(list.header()->isSectionHidden(list.column(Format)));
+        const QString format = list.title(list.column(Format));
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            const auto *dialog = qobject_cast<OxChooseColumnDialog *>(modal);
+            const auto *rows =
+                dialog ? qobject_cast<QStandardItemModel *>(dialog->findChild<QListView *>()->model()) : nullptr;
+            if (rows && !rows->findItems(format).isEmpty()) {
+                rows->findItems(format).constFirst()->setCheckState(Qt::Checked);
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            } else if (modal) {
+                modal->close();
+            }
+        });
+        list.view.on_customColumn();
+        QVERIFY(!list.header()->isSectionHidden(list.column(Format)));
+        QCOMPARE(list.shownWidth(), list.view.viewport()->width());
+        QTRY_COMPARE(list.view.horizontalScrollBar()->maximum(), 0);
     }
 
     // --- Language ---
