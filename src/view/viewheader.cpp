@@ -135,7 +135,11 @@ void OxmTaskItemView::on_customColumn()
     OxChooseColumnDialog dialog(this);
     dialog.setWindowTitle(tr("Select Column(s)"));
     dialog.setListView(this);
+    const QByteArray before = header()->saveState();
     dialog.exec();
+    // Columns that the chooser showed or hid leave the rest of the width to the name column.
+    if (header()->saveState() != before)
+        adjustNameColumnWidth(viewport()->width());
 }
 
 void OxmTaskItemView::retranslate()
@@ -202,13 +206,10 @@ void OxmTaskItemView::adjustNameColumnWidth(int width)
 void OxmTaskItemView::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
-    if (!model() || model()->rowCount() == 0) {
-        if (m_startPanel)
-            m_startPanel->resize(size());
-        return;
-    }
-    // The columns share the viewport, which the base class has just laid out.
-    if (event->size().width() != event->oldSize().width())
+    fitStartPanel();
+    // The columns share the viewport, which the base class has just laid out. The hidden header of an empty list
+    // follows it too, or tasks added after a resize would leave a gap or run off the edge.
+    if (model() && event->size().width() != event->oldSize().width())
         adjustNameColumnWidth(viewport()->width());
 }
 

@@ -7,10 +7,13 @@
 #include "view/oxchoosecolumndialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTimer>
 
 namespace {
@@ -119,10 +122,28 @@ private slots:
         HeaderedList list({800, 300}, true);
         QVERIFY(list.show({}));
         const QWidget *panel = list.view.getGSOxWebView()->parentWidget();
-        const int name = list.width(Name);
         list.view.resize(640, 420);
         QTRY_COMPARE(panel->size(), QSize(640, 420));
-        QCOMPARE(list.width(Name), name);
+    }
+
+    void tasksAddedAfterAResizeOfTheEmptyListFillIt_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wider") << 1000;
+        QTest::newRow("narrower") << 700;
+    }
+
+    void tasksAddedAfterAResizeOfTheEmptyListFillIt()
+    {
+        QFETCH(int, width);
+        HeaderedList list;
+        QVERIFY(list.show());
+        list.tree.model.removeRows(0, list.tree.model.rowCount());
+        list.view.resize(width, 300);
+        QTest::qWait(0);
+        list.tree.WatchedModel::add(ItemDefines::Video, QStringLiteral("Again.mkv"));
+        QTRY_COMPARE(list.view.viewport()->width(), width - 2 * list.view.frameWidth());
+        QCOMPARE(list.shownWidth(), list.view.viewport()->width());
     }
 
     void aRefitIsSilentButTheTreeFollowsIt()
@@ -344,6 +365,30 @@ private slots:
         QCOMPARE(title, QStringLiteral("Select Column(s)"));
         QVERIFY(rows > 20);
         QVERIFY(list.view.findChildren<OxChooseColumnDialog *>().isEmpty());
+    }
+
+    void columnsShownByTheChooserLeaveTheNameColumnTheRest()
+    {
+        HeaderedList list;
+        QVERIFY(list.show());
+        QVERIFY(list.header()->isSectionHidden(list.column(Format)));
+        const QString format = list.title(list.column(Format));
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            const auto *dialog = qobject_cast<OxChooseColumnDialog *>(modal);
+            const auto *rows =
+                dialog ? qobject_cast<QStandardItemModel *>(dialog->findChild<QListView *>()->model()) : nullptr;
+            if (rows && !rows->findItems(format).isEmpty()) {
+                rows->findItems(format).constFirst()->setCheckState(Qt::Checked);
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            } else if (modal) {
+                modal->close();
+            }
+        });
+        list.view.on_customColumn();
+        QVERIFY(!list.header()->isSectionHidden(list.column(Format)));
+        QCOMPARE(list.shownWidth(), list.view.viewport()->width());
+        QTRY_COMPARE(list.view.horizontalScrollBar()->maximum(), 0);
     }
 
     // --- Language ---
