@@ -87,16 +87,17 @@ int hitButton(const QList<QRect> &buttons, QPoint pos)
 
 } // namespace GettingStart
 
-OxmGettingStartBackGround::OxmGettingStartBackGround(QTreeView *view)
-    : m_image(new QImage), m_skinKey(SkinPositionsKey), m_treeView(view)
+OxmGettingStartBackGround::OxmGettingStartBackGround(QTreeView *view) : m_skinKey(SkinPositionsKey), m_treeView(view)
 {
     connect(this, &OxmGettingStartBackGround::mouseHitImage, this, &OxmGettingStartBackGround::slotMouseHitImage);
     connect(this, &OxmGettingStartBackGround::mouseMoveImage, this, &OxmGettingStartBackGround::slotMouseMoveImage);
 }
 
-OxmGettingStartBackGround::~OxmGettingStartBackGround()
+OxmGettingStartBackGround::~OxmGettingStartBackGround() = default;
+
+bool OxmGettingStartBackGround::showsPicture() const
 {
-    delete m_image;
+    return m_treeView && !m_image.isNull();
 }
 
 void OxmGettingStartBackGround::changeGettingStart()
@@ -117,8 +118,7 @@ void OxmGettingStartBackGround::changeGettingStart()
         return;
 
     m_currentImageFile = choice.pictureFile;
-    // A file that does not decode leaves a null picture, which switches drawing and the mouse off.
-    *m_image = QImage(choice.pictureFile);
+    m_image = QImage(choice.pictureFile);
     if (std::optional<QList<QRect>> buttons = GettingStart::buttonRects(choice.positions))
         m_buttonRects = std::move(*buttons);
     else
@@ -127,9 +127,9 @@ void OxmGettingStartBackGround::changeGettingStart()
 
 QPoint OxmGettingStartBackGround::gettingStartLefttop() const
 {
-    if (m_image->isNull())
+    if (!showsPicture())
         return {};
-    return GettingStart::topLeft(m_treeView->size(), m_image->size());
+    return GettingStart::topLeft(m_treeView->size(), m_image.size());
 }
 
 QPoint OxmGettingStartBackGround::mapToImage(const QPoint &pos) const
@@ -144,21 +144,21 @@ int OxmGettingStartBackGround::HitTest(const QPoint &pos) const
 
 void OxmGettingStartBackGround::paintEvent(QPaintEvent *)
 {
-    if (m_image->isNull())
+    if (!showsPicture())
         return;
     QPainter painter(m_treeView->viewport());
-    painter.drawImage(gettingStartLefttop(), *m_image);
+    painter.drawImage(gettingStartLefttop(), m_image);
 }
 
 void OxmGettingStartBackGround::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_image->isNull())
+    if (showsPicture())
         emit mouseMoveImage(HitTest(mapToImage(event->position().toPoint())));
 }
 
 void OxmGettingStartBackGround::mousePressEvent(QMouseEvent *event)
 {
-    if (m_image->isNull())
+    if (!showsPicture())
         return;
     if (const int button = HitTest(mapToImage(event->position().toPoint())); button != -1)
         emit mouseHitImage(button);
@@ -167,7 +167,7 @@ void OxmGettingStartBackGround::mousePressEvent(QMouseEvent *event)
 void OxmGettingStartBackGround::slotMouseMoveImage(int index)
 {
     const Qt::CursorShape shape = index == -1 ? Qt::ArrowCursor : Qt::PointingHandCursor;
-    if (m_treeView->cursor().shape() != shape)
+    if (m_treeView && m_treeView->cursor().shape() != shape)
         m_treeView->setCursor(shape);
 }
 

@@ -1,19 +1,20 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
-class QImage;
 class QMouseEvent;
 class QPaintEvent;
 class QTreeView;
 
 // The getting-started picture drawn on an empty task list, with clickable areas (its buttons) in it. Not a widget:
 // the host makes one for its view, loads the picture with changeGettingStart(), forwards the viewport's paint, mouse
-// move and press events while it wants the picture shown, and acts on mouseHitImage. The host deletes it before the
-// view.
+// move and press events while it wants the picture shown, and acts on mouseHitImage. Once the view is gone it
+// draws nothing and ignores the mouse.
 class OxmGettingStartBackGround : public QObject
 {
     Q_OBJECT
@@ -54,10 +55,14 @@ private slots:
     void slotMouseHitImage(int index);
 
 private:
+    // False before a picture loads, after a file that does not decode and once the view is gone: nothing is drawn
+    // then, and the mouse is ignored.
+    bool showsPicture() const;
+
     QString m_baseImageFile;
-    QImage *m_image = nullptr;
+    QImage m_image;
     QString m_currentImageFile;
     QList<QRect> m_buttonRects;
     QString m_skinKey;
-    QTreeView *m_treeView = nullptr;
+    QPointer<QTreeView> m_treeView;
 };

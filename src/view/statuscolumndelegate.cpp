@@ -84,8 +84,9 @@ void StatusColumnDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     if (showsProgressBar(status)) {
         painter->drawPixmap(content, status.progressBgPixmap());
+        // The share of the whole cell, kept inside the background so that the bar never covers a grid line.
         QRect done = content;
-        done.setWidth(int(option.rect.width() * status.m_progress / 100));
+        done.setWidth(std::min(content.width(), int(option.rect.width() * status.m_progress / 100)));
         painter->drawPixmap(done, status.progressPixmap());
         painter->setBackgroundMode(Qt::TransparentMode);
         painter->setPen(foreground);

@@ -201,6 +201,25 @@ private slots:
         QCOMPARE(list.cursor().shape(), Qt::ArrowCursor);
     }
 
+    void aPictureWhoseViewIsGoneNeitherDrawsNorHits()
+    {
+        auto view = std::make_unique<QTreeView>();
+        view->resize(600, 400);
+        OxmGettingStartBackGround picture(view.get());
+        picture.changeGettingStart();
+        const QPoint onButton = picture.gettingStartLefttop() + VendorButton.center();
+        QSignalSpy moves(&picture, &OxmGettingStartBackGround::mouseMoveImage);
+        QSignalSpy hits(&picture, &OxmGettingStartBackGround::mouseHitImage);
+
+        view.reset();
+        QCOMPARE(picture.gettingStartLefttop(), QPoint());
+        move(picture, onButton);
+        press(picture, onButton);
+        picture.paintEvent(nullptr);
+        QCOMPARE(moves.size(), 0);
+        QCOMPARE(hits.size(), 0);
+    }
+
     void thePictureIsPaintedOnTheEmptyList()
     {
         EmptyList list;

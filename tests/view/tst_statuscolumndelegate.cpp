@@ -161,6 +161,7 @@ private slots:
         QCOMPARE(rowIs(cell, Cell.height() - 1, line), bottomLine);
         QCOMPARE(count(cell, line), (rightLine ? Cell.height() : 0) + (bottomLine ? Cell.width() : 0));
         QVERIFY(isBar(cell.pixelColor(Cell.width() - 6, Middle)));
+        QVERIFY(!isBar(cell.pixelColor(Cell.width() - 1, Middle)));
     }
 
     void theColumnIsNeverNarrowerThanFiftyPixels_data()

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 using namespace CellPainting;
 
@@ -224,13 +225,39 @@ private slots:
         TaskList list;
         list.tree.add(ItemDefines::Video, QStringLiteral("old"));
         const QModelIndex cell = list.nameCell(0);
-        list.view.setCurrentIndex(cell);
-        list.view.edit(cell);
-        auto *line = qobject_cast<QLineEdit *>(list.view.indexWidget(cell));
+        list.view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list.view));
+        QSignalSpy renamed(&list.view, &OxmTaskItemView::itemRenamed);
+        const auto openEditor = [&] {
+            list.view.setCurrentIndex(cell);
+            list.view.edit(cell);
+            return qobject_cast<QLineEdit *>(list.view.indexWidget(cell));
+        };
+
+        QLineEdit *line = openEditor();
         QVERIFY(line);
         line->clear();
         QTest::keyClicks(line, QStringLiteral("a/b:c"));
         QCOMPARE(line->text(), QStringLiteral("abc"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_VERIFY(!list.view.indexWidget(cell)); // the delegate commits through a queued call
+        QCOMPARE(cell.data().toString(), QStringLiteral("abc"));
+        QCOMPARE(renamed.size(), 1);
+        QCOMPARE(renamed.takeFirst().at(0).toString(), QStringLiteral("abc"));
+
+        // An emptied field is never committed: Return keeps it open, and leaving it drops it.
+        line = openEditor();
+        QVERIFY(line);
+        line->clear();
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(list.view.indexWidget(cell), line);
+        QWidget elsewhere;
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QTRY_VERIFY(!list.view.indexWidget(cell));
+        QCOMPARE(cell.data().toString(), QStringLiteral("abc"));
+        QCOMPARE(renamed.size(), 0);
     }
 
     // --- How it looks ---
