@@ -181,9 +181,11 @@ void OxmTaskItemView::adjustColumnWidth(bool fit)
                 adjustNameColumnWidth(viewport()->width());
         }
     }
-    // The tree lays its columns out on the header's signals, which were blocked.
+    // The tree lays its columns out on the header's signals, which were blocked, and the check-all box follows
+    // its section, which the widths before it may have moved.
     updateGeometries();
     viewport()->update();
+    refreshCheckBoxOnHeader();
 }
 
 void OxmTaskItemView::adjustNameColumnWidth(int width)

@@ -251,6 +251,40 @@ private slots:
         QCOMPARE(list.header()->isSortIndicatorShown(), indicator);
     }
 
+    // A click on the check-box column hides the arrow, and the saved layout keeps that; the list starts sorted by
+    // name all the same, and shows it.
+    void aRestartShowsTheNameSortAgain()
+    {
+        {
+            HeaderedList list;
+            QVERIFY(list.show());
+            list.header()->findChild<QCheckBox *>()->hide();
+            const int section = list.column(Checkbox);
+            QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {},
+                              QPoint(list.header()->sectionViewportPosition(section) + 4, list.header()->height() / 2));
+            QVERIFY(!list.header()->isSortIndicatorShown());
+            list.view.saveSettings();
+        }
+        OxmTaskItemView view(nullptr, false);
+        TaskTree tree;
+        view.setModel(&tree.model);
+        QCOMPARE(view.header()->sortIndicatorSection(), ColumnManager::instance(&tree.model)->keyColumn(Name));
+        QVERIFY(view.header()->isSortIndicatorShown());
+    }
+
+    // A refit changes the widths of the sections before the check-box column, wherever the user has put it.
+    void aRefitKeepsTheCheckAllBoxOverItsSection()
+    {
+        HeaderedList list;
+        QVERIFY(list.show());
+        QHeaderView *header = list.header();
+        header->moveSection(header->visualIndex(list.column(Checkbox)), header->visualIndex(list.column(Duration)));
+        header->resizeSection(list.column(Name), 500);
+        list.view.adjustColumnWidth(true);
+        const auto *box = header->findChild<QCheckBox *>();
+        QCOMPARE(box->x(), header->sectionViewportPosition(list.column(Checkbox)) + 2);
+    }
+
     void theLastVisibleColumnFollowsTheHeader()
     {
         HeaderedList list;
