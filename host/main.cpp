@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -118,6 +119,18 @@ int showWindow(HostSession &session, const HostOptions &options)
     return QApplication::exec();
 }
 
+// Help and the version are only printed: they must work where no display is.
+bool printsOnly(int argc, char *argv[])
+{
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        for (const char *option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -125,6 +138,8 @@ int main(int argc, char *argv[])
     std::optional<BatchEnvironment> batchEnvironment;
     if (BatchEnvironment::isRequested(argc, argv))
         batchEnvironment.emplace();
+    else if (printsOnly(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     HostSession::setUpApplication();
 

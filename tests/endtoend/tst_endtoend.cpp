@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonObject>
+#include <QProcess>
 #include <QStandardPaths>
 
 namespace {
@@ -90,6 +91,7 @@ private slots:
     void aTaskThatCannotStartIsNamedWithItsReason();
     void turnsPhoneClipsUpright();
     void leavesNoPreferencesBehind();
+    void printsItsHelpWithoutADisplay();
 
 private:
     QString m_media;
@@ -262,6 +264,23 @@ void TestEndToEnd::leavesNoPreferencesBehind()
         QDirIterator files(folder, {"*.ini"}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
     }
+}
+
+// A terminal without a display still shows how to call the program.
+void TestEndToEnd::printsItsHelpWithoutADisplay()
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/oxmconvert"), {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(RunTimeoutMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(help.contains(QStringLiteral("--run")) && help.contains(QStringLiteral("--profile")), qPrintable(help));
 }
 
 OXM_TEST_MAIN(TestEndToEnd)
