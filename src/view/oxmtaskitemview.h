@@ -186,7 +186,7 @@ private:
     QAction *m_moreAction = nullptr;
     TaskItemDelegate *m_itemDelegate = nullptr;
     StatusColumnDelegate *m_statusDelegate = nullptr;
-    int m_dropKind = 0;
+    DropKind m_dropKind = NoDrop;
     bool m_stopWaitingAndPendingWhenUnchecked = true;
     // The 30 ms poll that reports a settled selection, and the time since the last change.
     QBasicTimer m_settleTimer;

@@ -52,6 +52,8 @@ void OxmTaskItemView::setHeaderCheckState(Qt::CheckState state)
         return;
     }
     const QSignalBlocker blocker(box);
+    // A host that keeps the box in step calls this on every change: at most one click waits to leave the partial state.
+    disconnect(box, &QAbstractButton::clicked, box, nullptr);
     box->setTristate(state == Qt::PartiallyChecked);
     box->setCheckState(state);
     // The partial state is only shown: a click of the user checks, and later clicks toggle between the two states.

@@ -112,6 +112,8 @@ void OxmTaskItemView::startDrag(Qt::DropActions supportedActions)
         drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - row.topLeft());
     }
     drag->exec(supportedActions, Qt::MoveAction);
+    // A drag cancelled or dropped elsewhere never reaches dropEvent; its rows need not be tracked any longer.
+    endInternalDrag();
 }
 
 // --- While the drag passes over the rows ---
@@ -175,7 +177,11 @@ void OxmTaskItemView::classifyDraggedRows()
     const bool sameParent =
         std::all_of(rows.cbegin(), rows.cend(), [&](const QModelIndex &row) { return row.parent() == firstParent; });
     // Output profiles are only reordered among their siblings.
-    setProperty(DragFileTypeProperty, mask == OutputProfileBit && !sameParent ? NoKindBit : mask);
+    if (mask == OutputProfileBit && !sameParent) {
+        setProperty(DragFileTypeProperty, NoKindBit);
+        return;
+    }
+    setProperty(DragFileTypeProperty, mask);
     setProperty(SameParentProperty, sameParent);
 }
 

@@ -205,6 +205,8 @@ private slots:
         for (OxmTaskItem *task : tasks)
             list.setChecked(task, false);
         QCOMPARE(changed.count(), 3);
+        // Not counted per task while the changes come in: once, after the last of them.
+        QCOMPARE(scheduler->waitingTaskCountInSelection(), 3);
         QTRY_COMPARE(scheduler->waitingTaskCountInSelection(), 0);
         QVERIFY(!scheduler->hasSomeWorking());
     }
