@@ -21,11 +21,7 @@ struct HeaderedList
     {
         OxPref::remove(OxmTaskItemView::headerStateKey());
         ColumnManager::instance(&tree.model)->initColumnGroups();
-        proxy.setSourceModel(&tree.model);
-        proxy.setView(&view);
-        tree.model.setProxyModel(&proxy);
-        proxyTester =
-            std::make_unique<QAbstractItemModelTester>(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        proxyTester = bindSortingProxy(proxy, tree.model, view);
         view.setModel(&proxy);
         view.resize(size);
     }

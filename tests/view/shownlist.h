@@ -32,11 +32,7 @@ struct ShownList
 
     explicit ShownList(Shows shows = ThroughProxy) : view(nullptr, false)
     {
-        proxy.setSourceModel(&tree.model);
-        proxy.setView(&view);
-        tree.model.setProxyModel(&proxy);
-        proxyTester =
-            std::make_unique<QAbstractItemModelTester>(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        proxyTester = bindSortingProxy(proxy, tree.model, view);
         view.resize(700, 400);
         view.setModel(shows == ThroughProxy ? static_cast<QAbstractItemModel *>(&proxy) : &tree.model);
     }
