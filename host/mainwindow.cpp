@@ -256,7 +256,7 @@ void MainWindow::dropEvent(QDropEvent *event)
 // During a run the scheduler asks whether to stop; a No keeps the window open and the run going.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!ConvertController::instance()->stopAllTask(true, true, true, CloseWaitMs)) {
+    if (!stopEveryRun(CloseWaitMs)) {
         event->ignore();
         return;
     }

@@ -81,6 +81,7 @@ private:
     void addDvdImage();
     void addAudioCd();
     void addBluRay();
+    bool stopEveryRun(int waitMs);
 
     // --- The session's progress and enabled states (host/windowprogress.cpp) ---
     void createStatusBar();
@@ -88,6 +89,7 @@ private:
     void showProgress(double percent);
     void noteTaskFinished(OxmTaskItem *task);
     void showSessionEnd();
+    void showSessionQueued();
     void scheduleStateUpdate();
     void updateCommandStates();
 

@@ -8,6 +8,8 @@
 #include "framework/oxdisc.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxskin.h"
+#include "items/oxmtaskitem.h"
+#include "items/oxmtaskitemmodel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,8 +145,9 @@ void MainWindow::createToolBar()
     dvdMenu->addAction(m_actions[AddDvdFolder]);
     dvdMenu->addAction(m_actions[AddDvdImage]);
     auto *dvd = new QToolButton(bar);
+    // The button takes its text from the action whenever the action changes.
+    m_actions[AddDvdFolder]->setIconText(tr("Add DVD"));
     dvd->setDefaultAction(m_actions[AddDvdFolder]);
-    dvd->setText(tr("Add DVD"));
     dvd->setMenu(dvdMenu);
     dvd->setPopupMode(QToolButton::MenuButtonPopup);
     dvd->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -175,13 +178,14 @@ void MainWindow::runCommand(Command command)
     case AddBluRay:
         return addBluRay();
     case Start:
-        scheduler->startTp();
+        if (scheduler->startTp() && scheduler->hasWorkingItem())
+            showSessionQueued();
         break;
     case Pause:
         scheduler->pauseTp();
         break;
     case Stop:
-        scheduler->stopAllTask(true, true, false, 0);
+        stopEveryRun(0);
         break;
     case Quit:
         close();
@@ -235,6 +239,20 @@ void MainWindow::addAudioCd()
                                                         tr("Audio CD images (*.cue);;All files (*)"));
     if (!sheet.isEmpty())
         m_session.loadController()->addCD(sheet);
+}
+
+// Asks, then stops every conversion and, for a positive wait, waits that long for the engines; false when the person
+// declines. The scheduler stops only a run that a checked task takes part in, so a task unchecked while it converts
+// is checked again first: otherwise it would run on unseen by Stop and by closing.
+bool MainWindow::stopEveryRun(int waitMs)
+{
+    OxmTaskItemModel *model = m_session.model();
+    model->rootItem()->forEachDescendant([model](OxmTaskItem *task) {
+        if (task->isConverting(true) && task->checkState() != Qt::Checked)
+            model->setData(task->modelIndex(0), Qt::Checked, Qt::CheckStateRole);
+        return true;
+    });
+    return ConvertController::instance()->stopAllTask(true, true, waitMs > 0, waitMs);
 }
 
 void MainWindow::addBluRay()

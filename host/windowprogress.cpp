@@ -48,10 +48,7 @@ void MainWindow::connectScheduler()
     connect(scheduler, &ConvertController::tpInfoChanged, this, &MainWindow::showProgress);
     connect(scheduler, qOverload<OxmTaskItem *>(&ConvertController::tpFinished), this, &MainWindow::noteTaskFinished);
     connect(scheduler, qOverload<bool>(&ConvertController::tpFinished), this, &MainWindow::showSessionEnd);
-    connect(scheduler, &ConvertController::tpStarted, this, [this] {
-        m_sessionOpen = true;
-        scheduleStateUpdate();
-    });
+    connect(scheduler, &ConvertController::tpStarted, this, &MainWindow::showSessionQueued);
     connect(scheduler, &ConvertController::tpPaused, this, &MainWindow::scheduleStateUpdate);
     connect(scheduler, &ConvertController::tpResumed, this, &MainWindow::scheduleStateUpdate);
 
@@ -104,6 +101,15 @@ void MainWindow::showSessionEnd()
     scheduleStateUpdate();
 }
 
+// Tasks wait for their engines: the end of an earlier session no longer stands in the status bar.
+void MainWindow::showSessionQueued()
+{
+    if (!m_sessionOpen)
+        m_progressText->setText(tr("Converting..."));
+    m_sessionOpen = true;
+    scheduleStateUpdate();
+}
+
 void MainWindow::scheduleStateUpdate()
 {
     if (!m_stateTimer.isActive())
@@ -123,5 +129,6 @@ void MainWindow::updateCommandStates()
     scheduler->checkedStatus(idle, working, paused, waiting, transferring);
     m_actions[Start]->setEnabled(idle || paused);
     m_actions[Pause]->setEnabled(working || waiting);
-    m_actions[Stop]->setEnabled(scheduler->hasSomeWorking());
+    // Any run, also of a task unchecked while it converts (see stopEveryRun).
+    m_actions[Stop]->setEnabled(scheduler->hasWorkingItem());
 }

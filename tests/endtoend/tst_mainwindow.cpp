@@ -68,6 +68,7 @@ private slots:
     void startConvertsAndTheProgressEnds();
     void closingWhileIdleAsksNothing();
     void closingDuringARunAsksThenStopsTheEngine();
+    void aRunUncheckedOnTheWayIsStoppedToo();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -77,6 +78,7 @@ private:
     void waitForImport(QSignalSpy &imports);
     CommandStates commandStates() const;
     QString makeClip(const QString &name, double seconds);
+    OxmTaskItem *pausedRun(const QString &name);
 
     std::unique_ptr<HostSession> m_session;
     std::unique_ptr<QAbstractItemModelTester> m_modelTester;
@@ -312,23 +314,33 @@ void TestMainWindow::closingWhileIdleAsksNothing()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-// A paused run holds still while the window is closed twice: once declined, once agreed.
-void TestMainWindow::closingDuringARunAsksThenStopsTheEngine()
+// Imports a clip, starts it and pauses it, so that the run holds still while the window is closed.
+OxmTaskItem *TestMainWindow::pausedRun(const QString &name)
 {
-    const QString clip = makeClip(QStringLiteral("long.mkv"), 3.0);
-    addThroughDialog({clip});
-    QCOMPARE(model()->rowCount(), 1);
+    addThroughDialog({makeClip(name, 3.0)});
+    if (model()->rowCount() != 1)
+        return nullptr;
     OxmTaskItem *task = topTask(0);
-
     ConvertController *scheduler = ConvertController::instance();
     QSignalSpy started(scheduler, &ConvertController::tpStarted);
     QSignalSpy paused(scheduler, &ConvertController::tpPaused);
-    QTRY_VERIFY(commandStates().start);
+    if (!QTest::qWaitFor([this] { return commandStates().start; }))
+        return nullptr;
     m_window->action(MainWindow::Start)->trigger();
-    QVERIFY(started.count() > 0 || started.wait(RunTimeoutMs));
-    QTRY_VERIFY(commandStates().pause);
+    if (!(started.count() > 0 || started.wait(RunTimeoutMs)))
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return commandStates().pause; }))
+        return nullptr;
     m_window->action(MainWindow::Pause)->trigger();
-    QVERIFY(paused.count() > 0 || paused.wait(RunTimeoutMs));
+    if (!(paused.count() > 0 || paused.wait(RunTimeoutMs)))
+        return nullptr;
+    return task;
+}
+
+void TestMainWindow::closingDuringARunAsksThenStopsTheEngine()
+{
+    OxmTaskItem *task = pausedRun(QStringLiteral("long.mkv"));
+    QVERIFY(task);
     QCOMPARE(task->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Paused));
     // Paused: it can be resumed or stopped, not paused again.
     QTRY_VERIFY(commandStates().start && !commandStates().pause && commandStates().stop);
@@ -352,6 +364,28 @@ void TestMainWindow::closingDuringARunAsksThenStopsTheEngine()
     QVERIFY(!task->getTp());
     QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Aborted));
     QVERIFY(!QFileInfo::exists(m_outputFolder + QStringLiteral("/long.mp4")));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+// Unchecking a task does not end its run; Stop and closing still reach it, and no broken output is left behind.
+void TestMainWindow::aRunUncheckedOnTheWayIsStoppedToo()
+{
+    OxmTaskItem *task = pausedRun(QStringLiteral("unchecked.mkv"));
+    QVERIFY(task);
+    model()->setData(task->modelIndex(0), Qt::Unchecked, Qt::CheckStateRole);
+    QCOMPARE(task->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Paused));
+    QTRY_VERIFY(commandStates().stop);
+
+    OxMessageBox::setAnswerHook([this](const OxMessageBox &box) {
+        m_questions.append(box.text());
+        return QDialogButtonBox::Yes;
+    });
+    QVERIFY(m_window->close());
+    QCOMPARE(m_questions.size(), 1);
+    QVERIFY(!task->getTp());
+    QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Aborted));
+    QVERIFY(!QFileInfo::exists(m_outputFolder + QStringLiteral("/unchecked.mp4")));
 }
 
 OXM_TEST_MAIN(TestMainWindow)
