@@ -246,12 +246,6 @@ void MainWindow::addAudioCd()
 // is checked again first: otherwise it would run on unseen by Stop and by closing.
 bool MainWindow::stopEveryRun(int waitMs)
 {
-    OxmTaskItemModel *model = m_session.model();
-    model->rootItem()->forEachDescendant([model](OxmTaskItem *task) {
-        if (task->isConverting(true) && task->checkState() != Qt::Checked)
-            model->setData(task->modelIndex(0), Qt::Checked, Qt::CheckStateRole);
-        return true;
-    });
     return ConvertController::instance()->stopAllTask(true, true, waitMs > 0, waitMs);
 }
 

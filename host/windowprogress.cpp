@@ -129,6 +129,6 @@ void MainWindow::updateCommandStates()
     scheduler->checkedStatus(idle, working, paused, waiting, transferring);
     m_actions[Start]->setEnabled(idle || paused);
     m_actions[Pause]->setEnabled(working || waiting);
-    // Any run, also of a task unchecked while it converts (see stopEveryRun).
+    // Any run, also of a task unchecked while it converts: stopping all stops it too.
     m_actions[Stop]->setEnabled(scheduler->hasWorkingItem());
 }
