@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -10,6 +13,18 @@ namespace HeaderLayout {
 // Room beside a title when the view sizes a column itself, and the least it leaves after the user sized one.
 inline constexpr int FittedTitleRoom = 12;
 inline constexpr int TitleRoom = 10;
+
+// What a title needs beyond its text and the room that the rules below leave beside it: the styles here draw the
+// sort arrow next to the title, with margins of their own.
+inline int styleRoom(const QWidget *header, const QString &title, int textWidth)
+{
+    QStyleOptionHeader drawn;
+    drawn.initFrom(header);
+    drawn.text = title;
+    drawn.sortIndicator = QStyleOptionHeader::SortUp;
+    const int needed = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &drawn, {}, header).width();
+    return std::max(0, needed - textWidth - TitleRoom);
+}
 
 // The width of a titled column. On a refit, and always for a column whose width follows the header, the hint or
 // the title with room, whichever is wider; a hint of -1 means none. Otherwise the present width, widened to show

@@ -40,10 +40,13 @@ int hintWidth(const QHeaderView *header, int section)
     return header->model()->headerData(section, Qt::Horizontal, Qt::SizeHintRole).toSize().width();
 }
 
+// The title's text, and what the style draws beside it.
 int titleWidth(const QHeaderView *header, int section)
 {
     const int flags = header->model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
-    return header->fontMetrics().size(flags, sectionTitle(header, section)).width();
+    const QString title = sectionTitle(header, section);
+    const int text = header->fontMetrics().size(flags, title).width();
+    return text + HeaderLayout::styleRoom(header, title, text);
 }
 
 // The header never makes a section narrower than its minimum, which follows the font and lies above the width of

@@ -4,6 +4,7 @@
 #include "items/columnmanager.h"
 #include "items/oxmtaskitemproxymodel.h"
 #include "items/taskfixture.h"
+#include "view/headerlayout.h"
 #include "view/oxmtaskitemview.h"
 
 #include <QAbstractItemModelTester>
@@ -45,10 +46,12 @@ struct HeaderedList
         return tree.model.headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
     }
 
+    // The title's text, and what the style draws beside it.
     int titleWidth(const QString &key) const
     {
         const int flags = tree.model.headerData(column(key), Qt::Horizontal, Qt::TextAlignmentRole).toInt();
-        return header()->fontMetrics().size(flags, title(column(key))).width();
+        const int text = header()->fontMetrics().size(flags, title(column(key))).width();
+        return text + HeaderLayout::styleRoom(header(), title(column(key)), text);
     }
 
     int hintWidth(const QString &key) const

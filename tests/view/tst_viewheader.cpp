@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 namespace {
@@ -95,6 +96,21 @@ private slots:
         QCOMPARE(list.width(Target), 130);
         QCOMPARE(list.shownWidth(), list.view.viewport()->width());
         QCOMPARE(list.view.horizontalScrollBar()->maximum(), 0);
+        // A column sorted by shows its whole title beside the arrow, also in a font where titles outgrow hints.
+        QFont large = list.header()->font();
+        large.setPointSize(large.pointSize() * 2);
+        list.header()->setFont(large);
+        list.view.adjustColumnWidth(true);
+        const int duration = list.column(Duration);
+        list.view.sortByColumn(duration, Qt::AscendingOrder);
+        QStyleOptionHeader drawn;
+        drawn.initFrom(list.header());
+        drawn.text = list.title(duration);
+        drawn.sortIndicator = QStyleOptionHeader::SortUp;
+        const int needed =
+            list.header()->style()->sizeFromContents(QStyle::CT_HeaderSection, &drawn, {}, list.header()).width();
+        QVERIFY2(list.width(Duration) >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(list.width(Duration)).arg(needed)));
     }
 
     void theNameColumnTakesWhatTheWindowGives()
