@@ -77,7 +77,7 @@ private:
     void addThroughDialog(const QStringList &files);
     void waitForImport(QSignalSpy &imports);
     CommandStates commandStates() const;
-    QString makeClip(const QString &name, double seconds);
+    QString makeClip(const QString &name, double seconds, QSize size = {160, 120});
     OxmTaskItem *pausedRun(const QString &name);
 
     std::unique_ptr<HostSession> m_session;
@@ -127,11 +127,11 @@ void TestMainWindow::cleanup()
     m_questions.clear();
 }
 
-QString TestMainWindow::makeClip(const QString &name, double seconds)
+QString TestMainWindow::makeClip(const QString &name, double seconds, QSize size)
 {
     Test::ClipRecipe recipe;
     recipe.seconds = seconds;
-    recipe.size = QSize(160, 120);
+    recipe.size = size;
     return Test::makeClip(m_mediaFolder + u'/' + name, recipe);
 }
 
@@ -266,7 +266,9 @@ void TestMainWindow::theProfileAndFolderApplyToNewTasks()
 
 void TestMainWindow::startConvertsAndTheProgressEnds()
 {
-    const QString clip = makeClip(QStringLiteral("film.mkv"), 1.0);
+    // Long enough for the engine to tell of its progress on the way, also on a busy machine.
+    constexpr double Seconds = 4.0;
+    const QString clip = makeClip(QStringLiteral("film.mkv"), Seconds, {1280, 720});
     addThroughDialog({clip});
     QCOMPARE(model()->rowCount(), 1);
     QTRY_VERIFY(commandStates().start);
@@ -297,7 +299,7 @@ void TestMainWindow::startConvertsAndTheProgressEnds()
     const QString output = m_outputFolder + QStringLiteral("/film.mp4");
     const Test::MediaFacts facts = Test::mediaFacts(output);
     QCOMPARE(facts.streams, QStringList({"video", "audio"}));
-    QVERIFY2(qAbs(facts.seconds - 1.0) < 0.3, qPrintable(QString::number(facts.seconds)));
+    QVERIFY2(qAbs(facts.seconds - Seconds) < 0.3, qPrintable(QString::number(facts.seconds)));
     // The converted task is unchecked: nothing is left to start or stop.
     QTRY_VERIFY(!commandStates().start && !commandStates().pause && !commandStates().stop);
 }
