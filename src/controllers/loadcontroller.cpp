@@ -161,10 +161,20 @@ OxmTaskItem *LoadController::runRoot(int number)
     return root;
 }
 
-void LoadController::noteRunRoot(int number, OxmTaskItem *root)
+int LoadController::noteRunRoot(int row, OxmTaskItem *root)
 {
-    if (Run *run = currentRun())
-        run->roots.insert(number, root);
+    Run *run = currentRun();
+    if (!run)
+        return row;
+    // A row that went during the run can hand a later root the row of an earlier one, whose records would then
+    // reach the later root.
+    int number = row;
+    if (const OxmTaskItem *named = run->roots.value(number).data(); named && m_model->contains(named)) {
+        const QList<int> numbers = run->roots.keys();
+        number = *std::max_element(numbers.cbegin(), numbers.cend()) + 1;
+    }
+    run->roots.insert(number, root);
+    return number;
 }
 
 // --- A run's start and end ---

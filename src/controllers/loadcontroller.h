@@ -121,7 +121,9 @@ private:
     Run *currentRun();
     // The root that the current run gave that number, when it is still in the tree.
     OxmTaskItem *runRoot(int number);
-    void noteRunRoot(int number, OxmTaskItem *root);
+    // The number by which the loader names a new root in the run's later records: its row, unless another root of
+    // the run that is still in the tree already goes by that number.
+    int noteRunRoot(int row, OxmTaskItem *root);
 
     // Join-queue question (controllers/joinqueue.cpp).
     void beginAddItems();

@@ -74,13 +74,14 @@ void LoadController::applyJoinQueueState(OxmTaskItem *item)
     }
 }
 
-// A picture group waits only once all of its pictures are in, or a free slot would convert part of it.
+// A picture group waits only once all of its pictures are in, or a free slot would convert part of it; one that
+// the person unchecked meanwhile stays out, as a waiting task does when it is unchecked.
 void LoadController::joinWaitingGroups(Run &run)
 {
     if (ConvertController::instance()->needAddConverttingQueue() != ConvertController::JoinRunningQueue)
         return;
     for (const QPointer<OxmTaskItem> &group : std::as_const(run.waitingGroups)) {
-        if (group && m_model->contains(group))
+        if (group && m_model->contains(group) && group->checkState() != Qt::Unchecked)
             group->setStatus(int(Oxm::Waiting), Oxm::StatusStatusRole);
     }
     run.waitingGroups.clear();
@@ -129,10 +130,10 @@ void LoadController::slotAddDVDRoot(const QString &url, int *rootIndex)
         OXM_LOG_POINT();
         return;
     }
-    *rootIndex = row;
-    noteRunRoot(row, root);
+    *rootIndex = noteRunRoot(row, root);
     root->setUrl(url);
-    expandRow(m_model->index(row, 0));
+    // Expanded while still empty, so that its titles show as they come in.
+    m_model->setExpanded(m_model->index(row, 0));
     emit DVDRootAdded();
 }
 
@@ -169,8 +170,7 @@ void LoadController::slotAddCD(const QString &url, IMediaInfoWithChapters *info,
         OXM_LOG_POINT();
         return;
     }
-    *row = newRow;
-    noteRunRoot(newRow, root);
+    *row = noteRunRoot(newRow, root);
     root->setUrl(url);
     root->setCDInfo(url, props, streams, chapters);
     emit ipFinished(root);
@@ -191,8 +191,7 @@ void LoadController::slotAddPicturesRoot(int *rootId)
         OXM_LOG_POINT();
         return;
     }
-    *rootId = row;
-    noteRunRoot(row, root);
+    *rootId = noteRunRoot(row, root);
     root->setUrl(name);
     root->itemData()->setName(name);
     root->setItemType(ItemDefines::JointPictures);

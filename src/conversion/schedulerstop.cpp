@@ -207,7 +207,9 @@ bool ConvertController::stopCheckedTask(bool ask, bool withDelete, bool wait, in
 
 bool ConvertController::stopTasks(bool checkedOnly, bool ask, bool withDelete, bool wait, int ms)
 {
-    const bool busy = checkedOnly ? isCheckedItemWorking() : hasSomeWorking();
+    // Stopping all stops also a run whose task was unchecked on the way: left alone, its engine would die with the
+    // program and leave a broken file.
+    const bool busy = checkedOnly ? isCheckedItemWorking() : hasWorkingItem();
     if (!busy)
         return true;
     if (ask) {

@@ -110,6 +110,8 @@ inline constexpr QLatin1StringView CheckAutoRotation{"check_auto_rotation"};
 inline constexpr QLatin1StringView ConvertCheckboxState{"convert_checkbox_state"};
 // The decode check tries the system's DirectShow-style reader first for formats it has no rule for.
 inline constexpr QLatin1StringView UseDirectShow{"useDirectShow"};
+// A finished task announces itself in a pop-up notice.
+inline constexpr QLatin1StringView ShowInfo{"show_info"};
 } // namespace PrefKey
 
 // Dynamic properties of a run's engine process, shared by the run, the argument builders and the scheduler.

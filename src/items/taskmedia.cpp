@@ -12,6 +12,7 @@
 #include "items/writelog.h"
 #include "loader/medialoader.h"
 #include "profiles/oxprofilemanager.h"
+#include "scripts/sourceindex.h"
 
 #include <QDir>
 
@@ -225,4 +226,14 @@ bool OxmTaskItem::dataInDisk() const
             return true;
     }
     return false;
+}
+
+// A source taken in by the import is indexed ahead of any preview, behind every player that waits for its own
+// files: the service itself stands for the import as the requester, and keeps the low priority it starts with.
+void OxmTaskItem::requestSourceIndex(const QString &path, int, const QStringList &)
+{
+    if (!path.isEmpty()) {
+        OxmASFfmSIndexListener *service = OxmASFfmSIndexListener::instance();
+        service->add(service, {path});
+    }
 }

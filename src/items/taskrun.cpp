@@ -31,8 +31,6 @@ constexpr int NoticeMs = 5000;
 // How long a silent kill waits for the engine to be gone.
 constexpr int SilentKillWaitMs = 3000;
 
-constexpr const char *ShowInfoPref = "show_info";
-
 bool isConversionStage(int stage)
 {
     return stage == OxmTaskItem::SinglePass || stage == OxmTaskItem::FirstPass || stage == OxmTaskItem::SecondPass;
@@ -435,7 +433,7 @@ void OxmTaskItem::releaseProcess()
 
 void OxmTaskItem::showCompletionNotice()
 {
-    if (!OxPref::value(QLatin1StringView(ShowInfoPref), true).toBool())
+    if (!OxPref::value(PrefKey::ShowInfo, true).toBool())
         return;
     const auto translate = [](const char *text) { return QCoreApplication::translate("OxmTaskItem", text); };
     QString taskName;

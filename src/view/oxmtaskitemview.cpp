@@ -155,9 +155,11 @@ void OxmTaskItemView::setModel(QAbstractItemModel *model)
     }
 
     restoreSettings();
-    // The list always starts sorted by name, whatever sort a saved layout held.
-    if (tasks)
+    // The list always starts sorted by name, whatever sort a saved layout held, and shows it.
+    if (tasks) {
         sortByColumn(ColumnManager::instance(tasks)->keyColumn(ColumnKey::Name), Qt::AscendingOrder);
+        header()->setSortIndicatorShown(true);
+    }
 }
 
 OxmTaskItemModel *OxmTaskItemView::sourceModel() const

@@ -5,7 +5,9 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QModelIndexList>
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QTreeView>
 
 class OxSkin;
@@ -31,7 +33,8 @@ Q_MOC_INCLUDE("conversion/tasklogger.h")
 // controllers. While the list is empty a start panel may cover it, and files dropped there are imported.
 //
 // Defined by concern: construction, model, settings, grid and start panel in view/oxmtaskitemview.cpp; selection,
-// current row, rename and mouse signals in view/viewselection.cpp.
+// current row, rename and mouse signals in view/viewselection.cpp; the header's check-all box and the reactions to
+// check states in view/viewchecks.cpp; drag and drop in view/viewdragdrop.cpp.
 class OxmTaskItemView : public QTreeView
 {
     Q_OBJECT
@@ -69,9 +72,11 @@ public:
     void notfifySelection();
     void emitMouseMoveOutTargetColumn();
 
-    // --- Header check-all box ---
+    // --- Header check-all box (view/viewchecks.cpp) ---
     Qt::CheckState checkState() const;
+    // Sets the box without sending checkAllChanged.
     void setHeaderCheckState(Qt::CheckState state);
+    // Places the box over the check-box column's section, or out of sight while that section is hidden.
     void refreshCheckBoxOnHeader();
 
     // --- Header menu and column widths ---
@@ -81,6 +86,11 @@ public:
 
     // The names of the view's dynamic properties.
     static constexpr const char *SelectionDelayedProperty = "selectionDelayed";
+    static constexpr const char *DragFileTypeProperty = "dragFileType";
+    static constexpr const char *SameParentProperty = "sameParent";
+
+    // What an internal drop would do: nothing, move the rows among their siblings, or join them into a joined item.
+    enum DropKind : int { NoDrop = 0, MoveDrop = 1, JoinDrop = 2 };
 
 signals:
     void clickTargetColumn(QRect rect, QModelIndex idx);
@@ -140,6 +150,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // The drag carries no row data: every internal drop is handled by the view from its selection.
+    void startDrag(Qt::DropActions supportedActions) override;
+    // Whether the drag began in this view.
+    virtual bool isInternalDrag(const QDropEvent *event) const;
 
 private:
     void buildStartPanel();
@@ -155,13 +169,24 @@ private:
     int targetColumn() const;
     QRect targetRect(const QModelIndex &index) const;
     void reportSettledSelection();
+    // Check states (view/viewchecks.cpp).
+    void queueSelectedItemCount();
+    // Drag and drop (view/viewdragdrop.cpp).
+    void classifyDraggedRows();
+    QModelIndexList draggedRows() const;
+    DropKind dropKindAt(const QModelIndex &target) const;
+    DropKind cachedDropKindAt(const QModelIndex &target);
+    void dropMovedRows(const QModelIndex &target);
+    void dropJoinedRows(const QModelIndex &target);
+    void dropFromOutside(QDropEvent *event);
+    void endInternalDrag();
 
     QMenu *m_headerMenu = nullptr;
     QActionGroup *m_headerMenuGroup = nullptr;
     QAction *m_moreAction = nullptr;
     TaskItemDelegate *m_itemDelegate = nullptr;
     StatusColumnDelegate *m_statusDelegate = nullptr;
-    int m_dropKind = 0;
+    DropKind m_dropKind = NoDrop;
     bool m_stopWaitingAndPendingWhenUnchecked = true;
     // The 30 ms poll that reports a settled selection, and the time since the last change.
     QBasicTimer m_settleTimer;
@@ -170,4 +195,14 @@ private:
     QFrame *m_startPanel = nullptr;
     // The task model whose row signals reach the view.
     QPointer<OxmTaskItemModel> m_connectedModel;
+    // One recount of the selected tasks for any number of check changes handled in a row.
+    bool m_selectedItemCountQueued = false;
+    // The rows of an internal drag, kept from its entry, and what is known of them for the drop rules: the addresses
+    // of their tasks and of all their ancestors, compared with the target's and never followed.
+    QList<QPersistentModelIndex> m_dragRows;
+    QSet<const OxmTaskItem *> m_dragItems;
+    QSet<const OxmTaskItem *> m_dragAncestors;
+    // The last target's answer, so that a drag resting over one row asks the tree once.
+    QPersistentModelIndex m_dropKindTarget;
+    DropKind m_dropKindOfTarget = NoDrop;
 };

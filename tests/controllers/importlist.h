@@ -23,11 +23,7 @@ struct ImportList
 {
     ImportList() : view(nullptr, false)
     {
-        proxy.setSourceModel(&tree.model);
-        proxy.setView(&view);
-        tree.model.setProxyModel(&proxy);
-        proxyTester =
-            std::make_unique<QAbstractItemModelTester>(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        proxyTester = bindSortingProxy(proxy, tree.model, view);
         view.setModel(&proxy);
         OxProfileManager *manager = OxProfileManager::instance(nullptr, false);
         tree.model.setProfileManager(manager);

@@ -43,14 +43,17 @@ private slots:
     // --- Records of roots that moved or went ---
     void recordsFollowTheirRootWhenRowsChange_data();
     void recordsFollowTheirRootWhenRowsChange();
+    void aLaterRootOnAGoneRowsNumberKeepsItsOwnRecords();
 
     // --- Join-queue question ---
     void importsDuringAConversionSettleTheQueue_data();
     void importsDuringAConversionSettleTheQueue();
+    void pictureGroupWaitsOnlyOnceComplete_data();
     void pictureGroupWaitsOnlyOnceComplete();
 
     // --- Disc database information ---
     void cdInformationIsFetchedAgainOnConsent();
+    void lookupAnswersFollowTheirDisc();
     void dvdInformationAsksOnlyForDiscsAndFolders();
     void autoLoadingKeepsOnlyTheFirstTitleChecked();
 
@@ -372,12 +375,19 @@ void TestLoadController::expandsOnlyRowsWithChildrenThatAreFolded()
         asked.append(list.tree.model.getItem(index));
         list.view.expand(list.proxy.mapFromSource(index));
     });
+    QList<bool> discOpenAtEachTitle;
+    QObject::connect(list.controller, &LoadController::ipFinished, &list.view, [&](OxmTaskItem *item) {
+        if (item->itemType() == ItemDefines::Title)
+            discOpenAtEachTitle.append(list.view.isExpanded(list.proxy.mapFromSource(item->parent()->modelIndex(0))));
+    });
     QVERIFY(list.import([&](LoadController &c) { c.addEverything({m_clip, m_photos, m_dvd}, true); }));
     const OxmTaskItem *group = list.top(1);
     const OxmTaskItem *dvd = list.top(2);
     QCOMPARE(group->childCount(), 3);
-    // Once for the group at its first picture, and once for the disc at the end, when it has its titles.
+    // Once for the group at its first picture, and once for the disc when it is made, so that its titles show as
+    // they come in; nothing at the end, when both are open already.
     QCOMPARE(asked, (QList<const OxmTaskItem *>{group, dvd}));
+    QCOMPARE(discOpenAtEachTitle, (QList<bool>{true, true}));
 }
 
 // --- Records of roots that moved or went ---
@@ -422,6 +432,35 @@ void TestLoadController::recordsFollowTheirRootWhenRowsChange()
         QCOMPARE(list.top(1)->itemType(), ItemDefines::JointPictures);
         QCOMPARE(list.top(1)->childCount(), 3);
     }
+}
+
+// The group is made at row 1; when the row above it goes, the disc after it is made at row 1 too, while the loader
+// still names the group by 1 for the picture that follows the disc.
+void TestLoadController::aLaterRootOnAGoneRowsNumberKeepsItsOwnRecords()
+{
+    ImportList list;
+    list.tree.add(ItemDefines::Video, nullptr, {{Prop::Name, QStringLiteral("above")}});
+    bool removed = false;
+    QObject::connect(list.controller, &LoadController::ipFinished, &list.view, [&](OxmTaskItem *item) {
+        if (removed || item->itemType() != ItemDefines::JointPictures)
+            return;
+        removed = true;
+        QVERIFY(list.tree.model.removeRows(0, 1, QModelIndex()));
+    });
+    QVERIFY(list.import([&](LoadController &c) {
+        c.addEverything({m_photoFiles.at(0), m_dvd, m_photoFiles.at(1)}, true);
+    }));
+    QVERIFY(list.tree.consistent());
+
+    QCOMPARE(list.rows(), 2);
+    const OxmTaskItem *group = list.top(0);
+    const OxmTaskItem *dvd = list.top(1);
+    QCOMPARE(group->itemType(), ItemDefines::JointPictures);
+    QCOMPARE(group->childCount(), 2);
+    QCOMPARE(dvd->itemType(), ItemDefines::DvdFolder);
+    QCOMPARE(dvd->childCount(), 2);
+    for (const OxmTaskItem *title : dvd->getAllChildren())
+        QCOMPARE(title->itemType(), ItemDefines::Title);
 }
 
 // --- Join-queue question ---
@@ -496,15 +535,31 @@ void TestLoadController::importsDuringAConversionSettleTheQueue()
     QCOMPARE(added->checkState(), decision == 2 ? int(Qt::Unchecked) : int(Qt::Checked));
 }
 
+void TestLoadController::pictureGroupWaitsOnlyOnceComplete_data()
+{
+    QTest::addColumn<bool>("uncheckedOnTheWay");
+    QTest::addColumn<QList<int>>("statusAtTheEnd");
+    QTest::newRow("checked") << false << QList<int>{Oxm::Waiting};
+    // The person took it out of the conversion while its pictures came in.
+    QTest::newRow("unchecked during the import") << true << QList<int>{Oxm::Idle};
+}
+
 void TestLoadController::pictureGroupWaitsOnlyOnceComplete()
 {
+    QFETCH(bool, uncheckedOnTheWay);
     ImportList list;
     startConversion(list);
     OxPref::setValue(QStringLiteral("autoJoinQueueGroup"), 0);
     QList<int> statusAtEachPicture;
     QObject::connect(&list.tree.model, &QAbstractItemModel::rowsInserted, &list.view, [&](const QModelIndex &parent) {
-        if (parent.isValid())
-            statusAtEachPicture.append(ImportList::status(list.tree.model.getItem(parent)));
+        if (!parent.isValid())
+            return;
+        OxmTaskItem *group = list.tree.model.getItem(parent);
+        statusAtEachPicture.append(ImportList::status(group));
+        if (uncheckedOnTheWay && group->checkState() == Qt::Checked) {
+            const QModelIndex box = list.tree.model.indexOf(group, list.tree.column(ColumnKey::Checkbox));
+            QVERIFY(list.tree.model.setData(box, Qt::Unchecked, Qt::CheckStateRole));
+        }
     });
     QList<int> statusAtTheEnd;
     QObject::connect(list.controller, &LoadController::loadingFinished, &list.view,
@@ -512,7 +567,7 @@ void TestLoadController::pictureGroupWaitsOnlyOnceComplete()
     QVERIFY(list.import([&](LoadController &c) { c.addPictures(m_photoFiles); }));
 
     QCOMPARE(statusAtEachPicture, (QList<int>{Oxm::Idle, Oxm::Idle, Oxm::Idle}));
-    QCOMPARE(statusAtTheEnd, QList<int>{Oxm::Waiting});
+    QTEST(statusAtTheEnd, "statusAtTheEnd");
 }
 
 // --- Disc database information ---
@@ -543,6 +598,24 @@ void TestLoadController::cdInformationIsFetchedAgainOnConsent()
     QCOMPARE(profileChecks.size(), 1);
 }
 
+void TestLoadController::lookupAnswersFollowTheirDisc()
+{
+    ImportList list;
+    list.tree.add(ItemDefines::Video, nullptr, {{Prop::Name, QStringLiteral("above")}});
+    QVERIFY(list.import([&](LoadController &c) { c.addCD(m_cdSheet); }));
+    OxmTaskItem *cd = list.top(1);
+    cd->itemData()->setPropValue(QStringLiteral("album"), QStringLiteral("Edited"));
+
+    // The loader reads the disc on its thread, and its answer for row 1 waits for this thread, which first lets
+    // the row above the disc go.
+    QVERIFY(list.import([&](LoadController &c) {
+        c.retrieveDB();
+        QVERIFY(list.tree.model.removeRows(0, 1, QModelIndex()));
+    }));
+    QCOMPARE(list.top(0), cd);
+    QCOMPARE(cd->itemData()->propValue(QStringLiteral("album")).toString(), "Test Album");
+}
+
 void TestLoadController::dvdInformationAsksOnlyForDiscsAndFolders()
 {
     ImportList list;
@@ -563,6 +636,22 @@ void TestLoadController::dvdInformationAsksOnlyForDiscsAndFolders()
              QStringList{"The operation will overwrite the original DVD disc info. Do you want to continue?"});
     QVERIFY(!retrieved);
     QCOMPARE(windowUpdates.size(), 1);
+
+    // The one selected disc tells whether it had database information before this lookup.
+    auto *folder = qobject_cast<ItemDVDRoot *>(list.top(1));
+    QVERIFY(folder);
+    const QModelIndex shownFolder = list.proxy.mapFromSource(list.tree.model.indexOf(folder));
+    for (const bool hadInformation : {false, true}) {
+        if (hadInformation) {
+            QVariantMap disc{{QStringLiteral("album"), QStringLiteral("Holiday")}};
+            folder->setDVDDB(disc, {});
+        }
+        list.view.selectionModel()->select(shownFolder,
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY(list.import([&](LoadController &c) { retrieved = c.getDVDInfo(); }));
+        QCOMPARE(retrieved, hadInformation);
+    }
+    QCOMPARE(windowUpdates.size(), 3);
 }
 
 void TestLoadController::autoLoadingKeepsOnlyTheFirstTitleChecked()

@@ -123,10 +123,7 @@ class Rig
 public:
     Rig()
     {
-        proxy.setSourceModel(&tree.model);
-        proxy.setView(&view);
-        tester =
-            std::make_unique<QAbstractItemModelTester>(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester = bindSortingProxy(proxy, tree.model, view);
         view.setModel(&proxy);
         scheduler()->init(&tree.model, &view);
     }

@@ -214,10 +214,24 @@ private slots:
     {
         const QuestionAnswers answers(Button::Yes);
         addTask(Oxm::Idle);
-        addTask(Oxm::Waiting, false);
         QVERIFY(scheduler()->stopAllTask(true, true, true, 1000));
         QVERIFY(scheduler()->stopCheckedTask(true, true, true, 1000));
         QVERIFY(answers.texts.isEmpty());
+    }
+
+    // A task unchecked on its way keeps its run; stopping the checked ones leaves it, stopping all stops it, or its
+    // engine would die with the program and leave a broken file.
+    void stoppingAllStopsARunUncheckedOnTheWay()
+    {
+        const QuestionAnswers answers(Button::Yes);
+        addTask(Oxm::Idle);
+        OxmTaskItem *unchecked = addTask(Oxm::Waiting, false);
+        QVERIFY(scheduler()->stopCheckedTask(true, true, true, 1000));
+        QVERIFY(answers.texts.isEmpty());
+        QCOMPARE(statusOf(unchecked), int(Oxm::Waiting));
+        QVERIFY(scheduler()->stopAllTask(true, true, true, 1000));
+        QCOMPARE(answers.texts.size(), 1);
+        QCOMPARE(statusOf(unchecked), int(Oxm::Idle));
     }
 
     void noLeavesEverything()

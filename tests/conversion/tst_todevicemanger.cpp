@@ -123,20 +123,34 @@ class TestToDeviceManger : public QObject
     }
 
     // A task whose tool runs a minute, under way, and a second one queued behind it whose transfer is real: a copy
-    // of b.mp4 from the folder to the device. A null first task when the tool did not start in time.
-    std::pair<OxmTaskItem *, OxmTaskItem *> runOneQueueAnother(TaskTree &tree, const QString &folder,
-                                                               const QString &device)
+    // of b.mp4 from the folder to the device. Both tasks belong to a tree that a test can delete; the tasks that stay
+    // go into another, and the worker's reports are heard from the start.
+    struct TwoTransfers
     {
+        QString folder = Test::makeFolder();
+        QString device = Test::makeFolder();
+        std::unique_ptr<TaskTree> leaving = std::make_unique<TaskTree>();
+        TaskTree staying;
+        QSignalSpy spy{ToDeviceManger::instance(), &ToDeviceManger::transferFinished};
+        OxmTaskItem *running = nullptr;
+        OxmTaskItem *queued = nullptr;
+    };
+
+    // False when the first tool did not start in time.
+    bool runOneQueueAnother(TwoTransfers &transfers)
+    {
+        const QString &folder = transfers.folder;
         run();
         worker()->setToolPrograms(writeTool(folder, 60), OxmConvertTaskUtils::s_oxminfoCmd());
-        OxmTaskItem *running = addTask(tree, QStringLiteral("psp://") + folder, folder + "/a.mp4");
-        worker()->addItem(running);
+        transfers.running = addTask(*transfers.leaving, QStringLiteral("psp://") + folder, folder + "/a.mp4");
+        worker()->addItem(transfers.running);
         if (!QTest::qWaitFor([&folder] { return toolRuns(folder).size() == 1; }, ReportTimeoutMs))
-            return {};
+            return false;
         useRealTools();
-        OxmTaskItem *queued = addTask(tree, QStringLiteral("psp://") + device, Test::writeFile(folder + "/b.mp4"));
-        worker()->addItem(queued);
-        return {running, queued};
+        transfers.queued = addTask(*transfers.leaving, QStringLiteral("psp://") + transfers.device,
+                                   Test::writeFile(folder + "/b.mp4"));
+        worker()->addItem(transfers.queued);
+        return true;
     }
 
 private slots:
@@ -406,13 +420,9 @@ private slots:
 
     void aRemovedTaskIsNeverReported()
     {
-        const QString folder = Test::makeFolder();
-        const QString device = Test::makeFolder();
-        auto leaving = std::make_unique<TaskTree>();
-        TaskTree staying;
-        QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
-        const auto [running, queued] = runOneQueueAnother(*leaving, folder, device);
-        QVERIFY(running);
+        TwoTransfers transfers;
+        QVERIFY(runOneQueueAnother(transfers));
+        auto &[folder, device, leaving, staying, spy, running, queued] = transfers;
         OxmTaskItem *kept = addTask(staying, QStringLiteral("psp://") + device, Test::writeFile(folder + "/c.mp4"));
         worker()->addItem(kept);
         // Deleting the tasks is all it takes: the running task's report comes after it went, and the queued one
@@ -430,13 +440,9 @@ private slots:
     // place, for the run under way and for the one still queued, and the task left behind is not.
     void aTakenOverTransferIsReportedForItsNewTask()
     {
-        const QString folder = Test::makeFolder();
-        const QString device = Test::makeFolder();
-        auto leaving = std::make_unique<TaskTree>();
-        TaskTree staying;
-        QSignalSpy spy(worker(), &ToDeviceManger::transferFinished);
-        const auto [running, queued] = runOneQueueAnother(*leaving, folder, device);
-        QVERIFY(running);
+        TwoTransfers transfers;
+        QVERIFY(runOneQueueAnother(transfers));
+        auto &[folder, device, leaving, staying, spy, running, queued] = transfers;
         OxmTaskItem *runningHeir = addTask(staying, QStringLiteral("psp://") + folder, folder + "/a.mp4");
         OxmTaskItem *queuedHeir = addTask(staying, QStringLiteral("psp://") + device, folder + "/b.mp4");
         worker()->itemTakenOver(running, runningHeir);

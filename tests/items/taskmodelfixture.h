@@ -4,9 +4,11 @@
 #include "items/columnmanager.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
+#include "items/oxmtaskitemproxymodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -57,3 +59,14 @@ public:
     OxmTaskItemModel model;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
+
+// Puts the sorting proxy over the model as the handler does: the proxy reads the view's sort and the model maps the
+// proxy's indexes back to its own. The tester answered watches the proxy for as long as it lives.
+[[nodiscard]] inline std::unique_ptr<QAbstractItemModelTester>
+bindSortingProxy(OxmTaskItemProxyModel &proxy, OxmTaskItemModel &model, const QTreeView &view)
+{
+    proxy.setSourceModel(&model);
+    proxy.setView(&view);
+    model.setProxyModel(&proxy);
+    return std::make_unique<QAbstractItemModelTester>(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+}

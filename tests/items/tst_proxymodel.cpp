@@ -18,10 +18,7 @@ struct SortedTasks
 {
     SortedTasks()
     {
-        proxy.setSourceModel(&tree.model);
-        proxy.setView(&view);
-        tester =
-            std::make_unique<QAbstractItemModelTester>(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester = bindSortingProxy(proxy, tree.model, view);
         view.setModel(&proxy);
     }
 

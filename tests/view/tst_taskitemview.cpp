@@ -52,11 +52,7 @@ struct TaskList
 {
     explicit TaskList(Attach attach = Attach::Proxy, bool startPanel = false) : view(nullptr, startPanel)
     {
-        proxy.setSourceModel(&tree.model);
-        proxy.setView(&view);
-        tree.model.setProxyModel(&proxy);
-        proxyTester =
-            std::make_unique<QAbstractItemModelTester>(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        proxyTester = bindSortingProxy(proxy, tree.model, view);
         view.resize(700, 300);
         if (attach != Attach::Later)
             this->attach(attach);

@@ -84,20 +84,29 @@ void drawFrame(QPainter &p, QRectF r, qreal width)
     p.drawRoundedRect(r, width, width);
 }
 
+// The holes are cut from the strip alone, so that the tile shows through them rather than what lies behind the
+// picture: at list size an empty middle would read as a check box.
 void drawFilm(QPainter &p, QRectF r)
 {
-    p.setPen(Qt::NoPen);
-    p.setBrush(Ink);
-    p.drawRoundedRect(r, 6, 6);
-    p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    QPainterPath strip;
+    strip.addRoundedRect(r, 6, 6);
+    QPainterPath holes;
     const qreal hole = r.height() / 9;
     for (int i = 0; i < 4; ++i) {
         const qreal y = r.top() + hole + i * (r.height() - 2 * hole) / 3.5;
-        p.drawRect(QRectF(r.left() + hole * 0.6, y, hole, hole));
-        p.drawRect(QRectF(r.right() - hole * 1.6, y, hole, hole));
+        holes.addRect(QRectF(r.left() + hole * 0.6, y, hole, hole));
+        holes.addRect(QRectF(r.right() - hole * 1.6, y, hole, hole));
     }
-    p.drawRect(QRectF(r.left() + hole * 2.4, r.top() + hole, r.width() - hole * 4.8, r.height() - 2 * hole));
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRectF window(r.left() + hole * 2.4, r.top() + hole, r.width() - hole * 4.8, r.height() - 2 * hole);
+    holes.addRect(window);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Ink);
+    p.drawPath(strip.subtracted(holes));
+    // A play mark in the window says what the strip holds.
+    const qreal side = window.width() * 0.45;
+    const QPointF c = window.center();
+    p.drawPolygon(QPolygonF{c + QPointF(-side * 0.4, -side * 0.5), c + QPointF(-side * 0.4, side * 0.5),
+                            c + QPointF(side * 0.5, 0)});
 }
 
 void drawLandscape(QPainter &p, QRectF r)

@@ -1,0 +1,261 @@
+#include "batchrun.h"
+
+#include "hostsession.h"
+
+#include "controllers/loadcontroller.h"
+#include "conversion/convertcontroller.h"
+#include "conversion/tasklogger.h"
+#include "framework/oxmessagebox.h"
+#include "framework/oxpref.h"
+#include "itemdata/oxmtaskitemdata.h"
+#include "itemdata/propkeys.h"
+#include "items/oxmconverttaskutils.h"
+#include "items/oxmtaskitem.h"
+#include "items/oxmtaskitemmodel.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTextDocumentFragment>
+
+#include <cstring>
+
+namespace {
+
+// The last lines of a failed task's log that standard error repeats.
+constexpr int ExplainedLogLines = 4;
+
+struct ResultWord
+{
+    Oxm::TaskResult result;
+    const char *word;
+};
+constexpr ResultWord ResultWords[] = {
+    {Oxm::NoResult, "not-converted"},
+    {Oxm::Aborted, "aborted"},
+    {Oxm::Failed, "failed"},
+    {Oxm::InfoFailed, "unreadable"},
+    {Oxm::InfoRead, "not-converted"},
+    {Oxm::DiscInfoFailed, "unreadable"},
+    {Oxm::DiscInfoRead, "not-converted"},
+    {Oxm::Done, "done"},
+};
+
+struct ReasonText
+{
+    OxmTaskItem::PreRunReason reason;
+    const char *text;
+};
+constexpr ReasonText ReasonTexts[] = {
+    {OxmTaskItem::NoRoomInTempFolder, QT_TRANSLATE_NOOP("BatchRun", "not enough room in the temporary folder")},
+    {OxmTaskItem::NoRoomAtTarget, QT_TRANSLATE_NOOP("BatchRun", "not enough room in the output folder")},
+    {OxmTaskItem::DeviceNotConnected, QT_TRANSLATE_NOOP("BatchRun", "the target device is not connected")},
+    {OxmTaskItem::MusicLibraryRunning, QT_TRANSLATE_NOOP("BatchRun", "the music library program is running")},
+    {OxmTaskItem::OutputFolderMissing, QT_TRANSLATE_NOOP("BatchRun", "the output folder cannot be made")},
+    {OxmTaskItem::SourceMissing, QT_TRANSLATE_NOOP("BatchRun", "the source is missing")},
+};
+
+void writeLine(FILE *stream, const QString &line)
+{
+    std::fputs(qPrintable(line + u'\n'), stream);
+    std::fflush(stream);
+}
+
+QString resultWord(int result)
+{
+    for (const ResultWord &entry : ResultWords) {
+        if (entry.result == result)
+            return QLatin1StringView(entry.word);
+    }
+    return QStringLiteral("result-%1").arg(result);
+}
+
+int resultOf(const OxmTaskItem *task)
+{
+    return task->status(Oxm::StatusResultRole).toInt();
+}
+
+// Queued, running, paused or transferring: the session is not over for it.
+bool holdsSession(const OxmTaskItem *task)
+{
+    return task->isConverting(true) || task->isTransferingToDevice();
+}
+
+// The source file that a task's location names, without a title or track reference after it.
+QString sourcePath(const OxmTaskItem *task)
+{
+    QString path = OxmConvertTaskUtils::decodeUrl(task->url());
+    if (const qsizetype mark = path.indexOf(u'?'); mark > 0 && !QFileInfo::exists(path))
+        path.truncate(mark);
+    return QDir::cleanPath(path);
+}
+
+bool comesFrom(const QString &source, const QString &path)
+{
+    return source == path || source.startsWith(path + u'/');
+}
+
+} // namespace
+
+bool BatchEnvironment::isRequested(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strcmp(argv[i], "--run") == 0)
+            return true;
+    }
+    return false;
+}
+
+BatchEnvironment::BatchEnvironment()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The preferences file lies in the configuration folder; a fresh one lasts as long as the run.
+    if (m_preferences.isValid())
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_preferences.path()));
+}
+
+BatchEnvironment::~BatchEnvironment()
+{
+    OxPref::sync();
+}
+
+BatchRun::BatchRun(HostSession &session, const QStringList &paths) : m_session(session), m_paths(paths)
+{
+    // Nobody is there to answer: every question is declined and its text goes to standard error.
+    OxMessageBox::setAnswerHook([](const OxMessageBox &box) {
+        writeLine(stderr, QStringLiteral("Declined: %1").arg(box.text()));
+        return QDialogButtonBox::No;
+    });
+    OxPref::setValue(PrefKey::ShowInfo, false);
+}
+
+BatchRun::~BatchRun()
+{
+    OxMessageBox::setAnswerHook({});
+}
+
+int BatchRun::exec()
+{
+    QEventLoop loop;
+    connect(this, &BatchRun::finished, &loop, &QEventLoop::quit);
+    LoadController *importer = m_session.loadController();
+    connect(importer, &LoadController::loadingFinished, this, &BatchRun::onImportEnd, Qt::SingleShotConnection);
+    m_session.importPaths(m_paths);
+    if (!m_finished)
+        loop.exec();
+    return m_exitCode;
+}
+
+void BatchRun::onImportEnd()
+{
+    m_unread = reportUnread();
+    m_session.model()->rootItem()->forEachDescendant([this](OxmTaskItem *task) {
+        if (task->isValid() && task->isConvertable() && task->checkState() == Qt::Checked)
+            m_tasks.append(task);
+        return true;
+    });
+    if (m_tasks.isEmpty()) {
+        writeLine(stderr, tr("Nothing to convert."));
+        finish();
+        return;
+    }
+    startConversion();
+}
+
+void BatchRun::startConversion()
+{
+    ConvertController *scheduler = ConvertController::instance();
+    // The session's end tells of its last task only, and never comes when nothing started: each task's end counts.
+    connect(scheduler, qOverload<OxmTaskItem *>(&ConvertController::tpFinished), this, &BatchRun::finishWhenSettled);
+    connect(scheduler, qOverload<bool>(&ConvertController::tpFinished), this, &BatchRun::finish);
+    if (!scheduler->startTp())
+        writeLine(stderr, tr("The conversion did not start."));
+    finishWhenSettled();
+}
+
+void BatchRun::finishWhenSettled()
+{
+    const bool busy = std::any_of(m_tasks.cbegin(), m_tasks.cend(),
+                                  [](const QPointer<OxmTaskItem> &task) { return task && holdsSession(task); });
+    if (!busy)
+        finish();
+}
+
+void BatchRun::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    const int notDone = reportTasks();
+    m_exitCode = (m_unread == 0 && notDone == 0 && !m_tasks.isEmpty()) ? AllDone : SomethingFailed;
+    emit finished();
+}
+
+int BatchRun::reportUnread()
+{
+    const OxmTaskItem *root = m_session.model()->rootItem();
+    int unread = 0;
+    for (int row = 0; row < root->childCount(); ++row) {
+        if (const OxmTaskItem *top = root->child(row); !top->isValid()) {
+            writeLine(stderr, tr("Cannot read %1").arg(sourcePath(top)));
+            ++unread;
+        }
+    }
+    // The import passes over files whose kind it does not take without a word: such a path gave nothing. A picture
+    // group has no source of its own, so its pictures answer for the folder they came from.
+    for (const QString &path : std::as_const(m_paths)) {
+        const QString wanted = QDir::cleanPath(path);
+        if (!root->findDescendant([&](const OxmTaskItem *task) { return comesFrom(sourcePath(task), wanted); })) {
+            writeLine(stderr, tr("Nothing to import from %1").arg(path));
+            ++unread;
+        }
+    }
+    return unread;
+}
+
+int BatchRun::reportTasks()
+{
+    int notDone = 0;
+    for (const QPointer<OxmTaskItem> &task : std::as_const(m_tasks)) {
+        if (!task) {
+            ++notDone;
+            continue;
+        }
+        const int result = holdsSession(task) ? int(Oxm::NoResult) : resultOf(task);
+        writeLine(stdout,
+                  QStringLiteral("%1\t%2\t%3").arg(resultWord(result), task->getFirstOutPutFile(), sourcePath(task)));
+        if (result != Oxm::Done) {
+            ++notDone;
+            explainFailure(task);
+        }
+    }
+    return notDone;
+}
+
+void BatchRun::explainFailure(OxmTaskItem *task)
+{
+    const QString name = task->itemData()->displayName();
+    const QStringList log = task->logger() ? task->logger()->log() : QStringList();
+    if (log.isEmpty()) {
+        // A task that failed its start check ran no engine and has no log: the check tells why.
+        int reason = OxmTaskItem::CanBegin;
+        QString tip;
+        task->canBeginConvert(reason, tip);
+        QString text = tr("it was not started");
+        for (const ReasonText &entry : ReasonTexts) {
+            if (entry.reason == reason)
+                text = tr(entry.text);
+        }
+        if (!tip.isEmpty())
+            text = QStringLiteral("%1 (%2)").arg(text, tip);
+        writeLine(stderr, QStringLiteral("%1: %2").arg(name, text));
+        return;
+    }
+    for (qsizetype i = qMax(qsizetype(0), log.size() - ExplainedLogLines); i < log.size(); ++i) {
+        // A log entry ends with its own line break.
+        const QString text = QTextDocumentFragment::fromHtml(log.at(i)).toPlainText().trimmed();
+        if (!text.isEmpty())
+            writeLine(stderr, QStringLiteral("%1: %2").arg(name, text));
+    }
+}

@@ -1,0 +1,200 @@
+#include "hostsession.h"
+
+#include "controllers/loadcontroller.h"
+#include "conversion/convertcontroller.h"
+#include "framework/oxpref.h"
+#include "framework/oxskin.h"
+#include "handler/oxmconverttaskhandler.h"
+#include "itemdata/propkeys.h"
+#include "items/converttaskproductinfo.h"
+#include "items/loadsettings.h"
+#include "items/oxmglobal.h"
+#include "items/oxmtaskitem.h"
+#include "items/oxmtaskitemmodel.h"
+#include "items/oxmtaskitemproxymodel.h"
+#include "profiles/oxprofilemanager.h"
+#include "profiles/oxprofilemodel.h"
+#include "view/oxmtaskitemview.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+constexpr QLatin1StringView TemplateSuffix{".format.xml"};
+// The version that last ran: a new one starts with the default header layout.
+constexpr QLatin1StringView LastRunVersionPref{"last_run_version"};
+// Parallel conversions when the command line names none.
+constexpr int DefaultJobs = 2;
+
+// What the import takes, by kind; discs, sheets and pictures are taken whatever the filter says, but naming them lets
+// the file dialog offer them.
+struct SourceGroup
+{
+    const char *title;
+    const char *patterns;
+};
+constexpr SourceGroup SourceGroups[] = {
+    {QT_TRANSLATE_NOOP("HostSession", "Video files"),
+     "*.mp4;*.m4v;*.mkv;*.avi;*.mov;*.qt;*.wmv;*.asf;*.flv;*.f4v;*.webm;*.ogv;*.mpg;*.mpeg;*.m2v;*.vob;*.ts;*.mts;"
+     "*.m2ts;*.3gp;*.3g2;*.dv;*.rm;*.rmvb"},
+    {QT_TRANSLATE_NOOP("HostSession", "Audio files"),
+     "*.mp3;*.wav;*.flac;*.aac;*.m4a;*.ogg;*.oga;*.opus;*.wma;*.ac3;*.aiff;*.aif;*.ape;*.mka;*.mp2"},
+    {QT_TRANSLATE_NOOP("HostSession", "Disc images and sheets"), "*.iso;*.ifo;*.cue"},
+    {QT_TRANSLATE_NOOP("HostSession", "Pictures"), "*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff"},
+};
+
+QString sourceFilter()
+{
+    QStringList all;
+    QStringList groups;
+    for (const SourceGroup &group : SourceGroups) {
+        const QString patterns = QLatin1StringView(group.patterns);
+        all.append(patterns);
+        groups.append(QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("HostSession", group.title), patterns));
+    }
+    groups.prepend(
+        QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("HostSession", "Media files"), all.join(u';')));
+    groups.append(QStringLiteral("%1 (*.*)").arg(QCoreApplication::translate("HostSession", "All files")));
+    return groups.join(QStringLiteral(";;"));
+}
+
+QString templateBaseName(const QString &url)
+{
+    const QString file = QFileInfo(url).fileName();
+    return file.endsWith(TemplateSuffix) ? file.chopped(TemplateSuffix.size()) : QString();
+}
+
+} // namespace
+
+void HostSession::setUpApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("oxmconvert"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+}
+
+HostSession::HostSession(const HostOptions &options)
+{
+    setUpLibrary(options);
+    setUpView();
+    setUpProfiles(options);
+    setUpRuns(options);
+}
+
+HostSession::~HostSession()
+{
+    m_handler.reset();
+    delete m_view.data();
+    m_proxy.reset();
+    m_model.reset();
+}
+
+// The skin, the product mode, the import settings and the pictures, before anything is shown.
+void HostSession::setUpLibrary(const HostOptions &options)
+{
+    OxSkinManager *skins = OxSkinManager::instance();
+    ConvertTaskProductInfo *product = ConvertTaskProductInfo::instance();
+    if (options.mode == HostOptions::Mode::Dvd)
+        product->setDVDRipper();
+    else if (options.mode == HostOptions::Mode::BluRay)
+        product->setBDRipper();
+    LoadSettings::setSourceFilter(sourceFilter());
+
+    OxmTaskItemModel::loadIcons();
+    Oxm::TaskItemStatus::loadResource();
+    connect(skins, &OxSkinManager::skinChanged, this, [] {
+        OxmTaskItemModel::loadIcons();
+        Oxm::TaskItemStatus::updateResource();
+    });
+}
+
+void HostSession::setUpView()
+{
+    // The getting-started picture takes the empty list's place, so the view has no start panel over it.
+    m_view = new OxmTaskItemView(nullptr, false);
+    const QString version = QCoreApplication::applicationVersion();
+    // The view saves its header when it goes, so a first run must drop the saved layout before it has a model.
+    m_view->setFirstRunOfCurrentVersion(OxPref::value(LastRunVersionPref).toString() != version);
+    OxPref::setValue(LastRunVersionPref, version);
+
+    m_handler = std::make_unique<OxmConvertTaskHandler>(m_view, true, true, QStringList());
+    m_model.reset(m_handler->sourceModel());
+    m_proxy.reset(m_handler->proxyModel());
+}
+
+// New tasks take the current profile and target: without a target every task fails.
+void HostSession::setUpProfiles(const HostOptions &options)
+{
+    m_profileManager = OxProfileManager::instance(nullptr, false);
+    m_profileModel = std::make_unique<OxProfileModel>(m_profileManager);
+    m_handler->setProfileManager(m_profileManager);
+
+    const QString url = profileUrl(options.profile);
+    m_model->setCurrentProfile(url, m_profileManager->templateCatalogName(url));
+    const QString target = options.outputFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
+                               : options.outputFolder;
+    m_model->setTargetUrl(target);
+}
+
+void HostSession::setUpRuns(const HostOptions &options)
+{
+    const int cores = qMax(1, QThread::idealThreadCount());
+    m_jobs = options.jobs > 0 ? options.jobs : qMin(DefaultJobs, cores);
+    // Without a limit nothing ever starts.
+    ConvertController::instance()->slotUpdateMaxTpCount(m_jobs);
+    // The parallel conversions share the machine's cores.
+    const int threads = qMax(1, cores / m_jobs);
+    OxmTaskItem::m_maxEncodeThreadCount = threads;
+    OxmTaskItem::m_maxDecodeThreadCount = threads;
+    // Phone videos carry their rotation; honouring it is the default.
+    OxPref::setValue(PrefKey::CheckAutoRotation, OxPref::value(PrefKey::CheckAutoRotation, true));
+}
+
+OxmTaskItemView *HostSession::view() const
+{
+    return m_view;
+}
+
+OxmTaskItemModel *HostSession::model() const
+{
+    return m_model.get();
+}
+
+LoadController *HostSession::loadController() const
+{
+    return m_handler->loadController();
+}
+
+void HostSession::importPaths(const QStringList &paths)
+{
+    loadController()->addEverything(paths, true);
+}
+
+QString HostSession::profileUrl(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const OxProfileTemplate *found = OxProfileManager::instance(nullptr, false)->findTemplate(name + TemplateSuffix);
+    return found ? found->url : QString();
+}
+
+QStringList HostSession::knownProfileNames()
+{
+    QStringList names;
+    for (const OxProfileTemplate *t : OxProfileManager::instance(nullptr, false)->catalogue()) {
+        if (const QString name = templateBaseName(t->url); !name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QString HostSession::fileDialogFilter()
+{
+    QString filter = LoadSettings::sourceFilter();
+    static const QRegularExpression separator(QStringLiteral(";(?=[^()]*\\))"));
+    return filter.replace(separator, QStringLiteral(" "));
+}

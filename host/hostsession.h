@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class LoadController;
+class OxProfileManager;
+class OxProfileModel;
+class OxmConvertTaskHandler;
+class OxmTaskItemModel;
+class OxmTaskItemProxyModel;
+class OxmTaskItemView;
+
+// What the command line asks of a session. Folders and paths are absolute: the engine runs in its own folder.
+struct HostOptions
+{
+    enum class Mode { Video, Dvd, BluRay };
+
+    QString profile = QStringLiteral("mp4"); // a template's base name
+    QString outputFolder;                    // the user's videos folder when empty
+    int jobs = 0;                            // parallel conversions; chosen for the machine when 0
+    Mode mode = Mode::Video;
+    bool batch = false;
+    QStringList paths;
+};
+
+// The task library as the host sets it up for both the window and the batch run: the application's settings, the
+// skin and the product mode, the import settings, the task view with its handler, the profiles, and the scheduler's
+// limits. Made after the application object; it deletes the handler, then the view, then the proxy and the model.
+class HostSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The profile must be known (see profileUrl); the view is made without a parent and without the start panel.
+    explicit HostSession(const HostOptions &options);
+    ~HostSession() override;
+
+    OxmTaskItemView *view() const;
+    OxmConvertTaskHandler *handler() const { return m_handler.get(); }
+    OxmTaskItemModel *model() const;
+    LoadController *loadController() const;
+    OxProfileManager *profileManager() const { return m_profileManager; }
+    OxProfileModel *profileModel() const { return m_profileModel.get(); }
+    int jobs() const { return m_jobs; }
+
+    // Imports files, folders, disc images and sheets in one run of the import controller.
+    void importPaths(const QStringList &paths);
+
+    // The template of that base name ("mp4" for "mp4.format.xml"), empty when there is none.
+    static QString profileUrl(const QString &name);
+    // The base names of the installed templates, in catalogue order.
+    static QStringList knownProfileNames();
+    // The import filter with its patterns separated by blanks, as Qt's file dialog reads it.
+    static QString fileDialogFilter();
+
+    // Settings that the session gives the application before anything reads a preference.
+    static void setUpApplication();
+
+private:
+    void setUpLibrary(const HostOptions &options);
+    void setUpView();
+    void setUpProfiles(const HostOptions &options);
+    void setUpRuns(const HostOptions &options);
+
+    int m_jobs = 1;
+    OxProfileManager *m_profileManager = nullptr;
+    std::unique_ptr<OxProfileModel> m_profileModel;
+    // A window may take the view as its child and delete it first.
+    QPointer<OxmTaskItemView> m_view;
+    std::unique_ptr<OxmConvertTaskHandler> m_handler;
+    std::unique_ptr<OxmTaskItemModel> m_model;
+    std::unique_ptr<OxmTaskItemProxyModel> m_proxy;
+};

@@ -1,0 +1,264 @@
+#include "mainwindow.h"
+
+#include "hostsession.h"
+
+#include "controllers/loadcontroller.h"
+#include "conversion/convertcontroller.h"
+#include "framework/oxfiledialog.h"
+#include "framework/oxpref.h"
+#include "framework/oxskin.h"
+#include "items/oxmtaskitem.h"
+#include "items/oxmtaskitemmodel.h"
+#include "profiles/oxprofilecombobox.h"
+#include "view/oxmgettingstartbackground.h"
+#include "view/oxmtaskitemview.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The skin's own getting-started picture, used when the product configuration names none.
+constexpr QLatin1StringView GettingStartedPicture{"getting_started.png"};
+// The one button of the getting-started picture adds files.
+constexpr int AddFilesButton = 0;
+// How long closing waits for stopped engines; one that ignores the request to quit is killed before this ends.
+constexpr int CloseWaitMs = 6000;
+constexpr QSize DefaultSize{1000, 620};
+
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data)
+        return files;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(QDir::cleanPath(url.toLocalFile()));
+    }
+    return files;
+}
+
+} // namespace
+
+MainWindow::MainWindow(HostSession &session, QWidget *parent) : QMainWindow(parent), m_session(session)
+{
+    setWindowTitle(OxPref::product_name());
+    setAcceptDrops(true);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_session.view(), 1);
+    layout->addWidget(createTargetBar());
+    setCentralWidget(central);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    connectScheduler();
+    setUpGettingStarted();
+
+    connect(m_session.loadController(), &LoadController::setCurrentProfile, this, &MainWindow::onImportProfileCheck);
+    connect(OxSkinManager::instance(), &OxSkinManager::skinChanged, this, [this] {
+        loadActionIcons();
+        loadGettingStartedPicture();
+    });
+    resize(DefaultSize);
+    updateCommandStates();
+}
+
+MainWindow::~MainWindow()
+{
+    // The picture draws on the view, and the session deletes the view in its own order.
+    OxmTaskItemView *view = m_session.view();
+    if (view) {
+        view->viewport()->removeEventFilter(this);
+        m_gettingStarted.reset();
+        view->setParent(nullptr);
+    }
+}
+
+// The profile that new tasks take and the folder their outputs go to.
+QWidget *MainWindow::createTargetBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("targetBar"));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 6, 8, 6);
+
+    m_profileCombo = new OxProfileComboBox(bar);
+    m_profileCombo->setSearchShow(true);
+    m_profileCombo->setMinimumContentsLength(24);
+    QString url;
+    QString group;
+    m_session.model()->getCurrentProfile(url, group);
+    m_profileCombo->initProfileCombo(group, m_session.profileModel());
+    m_profileCombo->changeProfile(url, group);
+    connect(m_profileCombo, &OxProfileComboBox::currentProfileChanged, this, &MainWindow::chooseProfile);
+    auto *profileLabel = new QLabel(tr("&Profile:"), bar);
+    profileLabel->setBuddy(m_profileCombo);
+
+    m_outputFolder = new QLineEdit(QDir::toNativeSeparators(m_session.model()->targetUrl()), bar);
+    connect(m_outputFolder, &QLineEdit::editingFinished, this, &MainWindow::applyOutputFolder);
+    auto *outputLabel = new QLabel(tr("&Output folder:"), bar);
+    outputLabel->setBuddy(m_outputFolder);
+    auto *browse = new QToolButton(bar);
+    browse->setText(tr("Browse..."));
+    browse->setToolTip(tr("Choose the output folder"));
+    browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    browse->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(browse, &QToolButton::clicked, this, &MainWindow::browseOutputFolder);
+
+    layout->addWidget(profileLabel);
+    layout->addWidget(m_profileCombo, 2);
+    layout->addSpacing(16);
+    layout->addWidget(outputLabel);
+    layout->addWidget(m_outputFolder, 3);
+    layout->addWidget(browse);
+    return bar;
+}
+
+// Until profiles are edited per task, a choice sets the profile that the next imports take.
+void MainWindow::chooseProfile(const QString &url, const QString &group)
+{
+    m_session.model()->setCurrentProfile(url, group);
+}
+
+// Every ordinary import ends with this check, since a folder target never suits a profile fully; only a device
+// target needs its profile shown again, or an import would replace the profile that each new task was given.
+void MainWindow::onImportProfileCheck(const QString &url, const QString &group)
+{
+    if (!OxmTaskItem::isOutputToDevice(m_session.model()->targetUrl()))
+        return;
+    m_session.model()->setCurrentProfile(url, group);
+    m_profileCombo->changeProfile(url, group);
+}
+
+void MainWindow::browseOutputFolder()
+{
+    const QString folder = OxFileDialog::getExistingDirectory(this, tr("Output Folder"),
+                                                              QDir::fromNativeSeparators(m_outputFolder->text()));
+    if (folder.isEmpty())
+        return;
+    m_outputFolder->setText(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+    applyOutputFolder();
+}
+
+// The engine runs in a folder of its own, so the target is always absolute; an emptied line keeps the old one.
+void MainWindow::applyOutputFolder()
+{
+    const QString text = QDir::fromNativeSeparators(m_outputFolder->text().trimmed());
+    if (text.isEmpty()) {
+        m_outputFolder->setText(QDir::toNativeSeparators(m_session.model()->targetUrl()));
+        return;
+    }
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(text));
+    m_session.model()->setTargetUrl(folder);
+    m_outputFolder->setText(QDir::toNativeSeparators(folder));
+}
+
+// The picture takes the empty list's place: the window hands it the viewport's paint and mouse events while the list
+// is empty, and its button adds files.
+void MainWindow::setUpGettingStarted()
+{
+    OxmTaskItemView *view = m_session.view();
+    m_gettingStarted = std::make_unique<OxmGettingStartBackGround>(view);
+    loadGettingStartedPicture();
+    // Queued: the file dialog must not open inside the viewport's mouse press.
+    connect(
+        m_gettingStarted.get(), &OxmGettingStartBackGround::mouseHitImage, this,
+        [this](int button) {
+            if (button == AddFilesButton)
+                addFiles();
+        },
+        Qt::QueuedConnection);
+
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+    QAbstractItemModel *shown = view->model();
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &MainWindow::onRowsChanged);
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, &MainWindow::onRowsChanged);
+    connect(shown, &QAbstractItemModel::modelReset, this, &MainWindow::onRowsChanged);
+}
+
+void MainWindow::loadGettingStartedPicture()
+{
+    const QFileInfo skinPicture = OxSkinManager::instance()->currentSkin()->fileInfo(GettingStartedPicture);
+    m_gettingStarted->setBaseImageFile(skinPicture.filePath());
+    m_gettingStarted->changeGettingStart();
+    m_session.view()->viewport()->update();
+}
+
+bool MainWindow::listIsEmpty() const
+{
+    const QAbstractItemModel *shown = m_session.view()->model();
+    return !shown || shown->rowCount() == 0;
+}
+
+void MainWindow::onRowsChanged()
+{
+    OxmTaskItemView *view = m_session.view();
+    // The pointing hand of a button must not stay over the rows.
+    if (!listIsEmpty())
+        view->unsetCursor();
+    view->viewport()->update();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    OxmTaskItemView *view = m_session.view();
+    if (!view || watched != view->viewport() || !m_gettingStarted || !listIsEmpty())
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Paint:
+        m_gettingStarted->paintEvent(static_cast<QPaintEvent *>(event));
+        return true;
+    case QEvent::MouseMove:
+        m_gettingStarted->mouseMoveEvent(static_cast<QMouseEvent *>(event));
+        return false;
+    case QEvent::MouseButtonPress:
+        m_gettingStarted->mousePressEvent(static_cast<QMouseEvent *>(event));
+        return true;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+// Drops on the list are the view's; files dropped anywhere else on the window are imported like them.
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (localFiles(event->mimeData()).isEmpty())
+        return;
+    // A copy: a proposed move would tell the source to delete its files.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList files = localFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    m_session.importPaths(files);
+}
+
+// During a run the scheduler asks whether to stop; a No keeps the window open and the run going.
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!stopEveryRun(CloseWaitMs)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class HostSession;
+class OxProfileComboBox;
+class OxmGettingStartBackGround;
+class OxmTaskItem;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+
+// The converter's window: the task list of a session with its profile and output folder, the commands to import and
+// to convert, and the session's progress. It only wires the library's operations; the session keeps the view, which
+// the window borrows as its child while it lives.
+//
+// Defined by concern: the window, its target bar, the getting-started picture, drops and closing in
+// host/mainwindow.cpp; the commands, menus and tool bar in host/windowactions.cpp; the session's progress and the
+// commands' enabled states in host/windowprogress.cpp.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum Command {
+        AddFiles,
+        AddFolder,
+        AddDvdFolder,
+        AddDvdImage,
+        AddAudioCd,
+        AddBluRay,
+        Start,
+        Pause,
+        Stop,
+        Quit,
+        CommandCount
+    };
+
+    explicit MainWindow(HostSession &session, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    QAction *action(Command command) const { return m_actions[command]; }
+    OxProfileComboBox *profileCombo() const { return m_profileCombo; }
+    QLineEdit *outputFolderEdit() const { return m_outputFolder; }
+    QProgressBar *progressBar() const { return m_progressBar; }
+    QLabel *progressLabel() const { return m_progressText; }
+    OxmGettingStartBackGround *gettingStarted() const { return m_gettingStarted.get(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // --- The window (host/mainwindow.cpp) ---
+    QWidget *createTargetBar();
+    void setUpGettingStarted();
+    void loadGettingStartedPicture();
+    bool listIsEmpty() const;
+    void onRowsChanged();
+    void chooseProfile(const QString &url, const QString &group);
+    void onImportProfileCheck(const QString &url, const QString &group);
+    void browseOutputFolder();
+    void applyOutputFolder();
+
+    // --- Commands, menus and tool bar (host/windowactions.cpp) ---
+    void createActions();
+    void loadActionIcons();
+    void createMenus();
+    void createToolBar();
+    void runCommand(Command command);
+    void addFiles();
+    void addFolder();
+    void addDvdFolder();
+    void addDvdImage();
+    void addAudioCd();
+    void addBluRay();
+    bool stopEveryRun(int waitMs);
+
+    // --- The session's progress and enabled states (host/windowprogress.cpp) ---
+    void createStatusBar();
+    void connectScheduler();
+    void showProgress(double percent);
+    void noteTaskFinished(OxmTaskItem *task);
+    void showSessionEnd();
+    void showSessionQueued();
+    void scheduleStateUpdate();
+    void updateCommandStates();
+
+    HostSession &m_session;
+    std::array<QAction *, CommandCount> m_actions{};
+    OxProfileComboBox *m_profileCombo = nullptr;
+    QLineEdit *m_outputFolder = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QLabel *m_progressText = nullptr;
+    std::unique_ptr<OxmGettingStartBackGround> m_gettingStarted;
+    // Coalesces the many model changes of a run into one look at the task states.
+    QTimer m_stateTimer;
+    bool m_sessionOpen = false;
+    int m_sessionDone = 0;
+    int m_sessionFailed = 0;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+class EditController;
+class LoadController;
+class OxProfileManager;
+class OxmInputFrame;
+class OxmPlayerMgr;
+class OxmTaskInfoWindow;
+class OxmTaskItemModel;
+class OxmTaskItemProxyModel;
+class OxmTaskItemView;
+class OxmTaskLogWindow;
+class ProfileController;
+
+// The one object through which a host enters the task library. Made over the host's task view, it creates the task
+// model (and the sorting proxy when asked for), puts it on the view, creates the controllers and binds the
+// process-wide scheduler. The host owns the handler; the handler never deletes the model or the proxy, which the host
+// deletes after the view.
+class OxmConvertTaskHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The view may be null: then only the model, the proxy and the columns exist, for good.
+    OxmConvertTaskHandler(OxmTaskItemView *view, bool useProxy, bool columnGroups, const QStringList &columnKeys);
+    ~OxmConvertTaskHandler() override;
+
+    OxmTaskItemView *taskView() const { return m_taskView; }
+    // Changes only what taskView() answers: the controllers keep the view they were made with.
+    void setTaskView(OxmTaskItemView *view) { m_taskView = view; }
+    OxmTaskItemModel *sourceModel() const { return m_sourceModel; }
+    OxmTaskItemProxyModel *proxyModel() const { return m_proxyModel; }
+    OxmInputFrame *inputFrame() const { return m_inputFrame; }
+    OxmTaskLogWindow *logWindow() const { return m_logWindow; }
+    OxmTaskInfoWindow *infoWindow() const { return m_infoWindow; }
+    OxmPlayerMgr *playerMgr() const { return m_playerMgr; }
+    LoadController *loadController() const { return m_loadController; }
+    EditController *editController() const { return m_editController; }
+    ProfileController *profileController() const { return m_profileController; }
+
+    // Puts another model (and proxy, or none) in place and sets up its columns; the view, the controllers and the
+    // scheduler keep what they were made with.
+    void setModel(OxmTaskItemModel *model, OxmTaskItemProxyModel *proxy);
+
+    // The model asks the manager for preset values and tags when it gives a new task its profile.
+    void setProfileManager(OxProfileManager *manager);
+
+    virtual void profileDataChanged(const QString &key, const QVariant &value);
+
+private:
+    void initModel(bool columnGroups, const QStringList &columnKeys);
+    void initView();
+
+    OxmTaskItemView *m_taskView = nullptr;
+    OxmTaskItemModel *m_sourceModel = nullptr;
+    OxmTaskItemProxyModel *m_proxyModel = nullptr;
+    OxmInputFrame *m_inputFrame = nullptr;
+    OxmTaskLogWindow *m_logWindow = nullptr;
+    OxmTaskInfoWindow *m_infoWindow = nullptr;
+    OxmPlayerMgr *m_playerMgr = nullptr;
+    LoadController *m_loadController = nullptr;
+    EditController *m_editController = nullptr;
+    ProfileController *m_profileController = nullptr;
+};

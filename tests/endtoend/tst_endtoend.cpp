@@ -1,0 +1,287 @@
+// The converter as CI runs it: oxmconvert --run over generated media, judged by its exit code, its lines and what
+// ffprobe finds in the files it wrote.
+
+#include "support/mediamaker.h"
+#include "support/mediaprobe.h"
+#include "support/sandbox.h"
+#include "support/toolrun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// Every run here converts a few seconds of small pictures; one that takes longer has hung.
+constexpr int RunTimeoutMs = 180'000;
+constexpr double LengthToleranceSeconds = 0.3;
+
+struct Conversion
+{
+    int exitCode = -1;
+    QStringList lines; // standard output
+    QString errors;
+    QString outputFolder;
+
+    // The files written, relative to the output folder, sorted.
+    QStringList outputs() const
+    {
+        QStringList files;
+        for (QDirIterator it(outputFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            files.append(QDir(outputFolder).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    }
+};
+
+// Into a new folder "out" unless another output folder is given.
+Conversion convert(const QStringList &paths, const QString &profile, const QString &outputFolder = {})
+{
+    Conversion conversion;
+    conversion.outputFolder = outputFolder.isEmpty() ? Test::makeFolder() + QStringLiteral("/out") : outputFolder;
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/oxmconvert");
+    const Test::ToolRun run = Test::runProgram(
+        program, QStringList{"--run", "--profile", profile, "--output", conversion.outputFolder} + paths, RunTimeoutMs);
+    conversion.exitCode = run.exitCode;
+    conversion.lines = QString::fromLocal8Bit(run.output).split(u'\n', Qt::SkipEmptyParts);
+    conversion.errors = QString::fromLocal8Bit(run.errors);
+    return conversion;
+}
+
+QString formatTag(const QString &path, const char *tag)
+{
+    const QJsonObject format = Test::probeReport(path).value(QLatin1String("format")).toObject();
+    return format.value(QLatin1String("tags")).toObject().value(QLatin1String(tag)).toString();
+}
+
+bool looksLike(const QColor &found, const QColor &wanted)
+{
+    constexpr int Tolerance = 90; // summed over the three channels, for what the encoder blurs
+    return qAbs(found.red() - wanted.red()) + qAbs(found.green() - wanted.green()) + qAbs(found.blue() - wanted.blue())
+           < Tolerance;
+}
+
+QString formatName(const QString &path)
+{
+    return Test::probeReport(path)
+        .value(QLatin1String("format"))
+        .toObject()
+        .value(QLatin1String("format_name"))
+        .toString();
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void convertsEverySourceKind_data();
+    void convertsEverySourceKind();
+    void namesAnUnreadableFileAndConvertsTheRest_data();
+    void namesAnUnreadableFileAndConvertsTheRest();
+    void anUnknownProfileListsTheKnownOnes();
+    void aFolderOfPicturesCountsAsRead();
+    void aTaskThatCannotStartIsNamedWithItsReason();
+    void turnsPhoneClipsUpright();
+    void leavesNoPreferencesBehind();
+    void printsItsHelpWithoutADisplay();
+
+private:
+    QString m_media;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    m_media = Test::makeFolder();
+    Test::ClipRecipe clip;
+    clip.seconds = 1.5;
+    clip.size = {160, 120};
+    Test::makeClip(m_media + "/film.mkv", clip);
+    Test::makeClip(m_media + "/clips/one.mkv", clip);
+    Test::makeClip(m_media + "/clips/two.avi", clip);
+    Test::makeDvdImage(m_media + "/disc.iso", Test::makeDvdFolder(Test::makeFolder() + "/dvd"), "HOLIDAY");
+    Test::makeCueOverFlac(m_media + "/cue/album.cue", {1, 2});
+    Test::writeFile(m_media + "/broken.mp4", QByteArray(4096, 'x'));
+    Test::writeFile(m_media + "/notes.txt", "not a medium");
+    Test::makePhoto(m_media + "/photos/one.jpg");
+    Test::makePhoto(m_media + "/photos/two.jpg");
+
+    // Stored on its side, red above blue: upright, blue is on the left and red on the right.
+    Test::ClipRecipe phone = clip;
+    phone.graph = QStringLiteral("color=c=red:s=160x60:r=25[a];color=c=blue:s=160x60:r=25[b];[a][b]vstack");
+    phone.rotation = 90;
+    Test::makeClip(m_media + "/phone.mp4", phone);
+}
+
+// The table names the outputs relative to the output folder, with the length each must have.
+void TestEndToEnd::convertsEverySourceKind_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QList<double>>("seconds");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QStringList>("codecs");
+
+    const QStringList h264Aac{"h264", "aac"};
+    QTest::newRow("a clip with sound") << QStringList{"film.mkv"} << "mp4" << QStringList{"film.mp4"}
+                                       << QList<double>{1.5} << "mp4" << h264Aac;
+    QTest::newRow("a folder of clips, all in the output folder")
+        << QStringList{"clips"} << "mp4" << QStringList{"one.mp4", "two.mp4"} << QList<double>{1.5, 1.5} << "mp4"
+        << h264Aac;
+    QTest::newRow("a DVD image, a file a title in a folder of the disc")
+        << QStringList{"disc.iso"} << "mp4" << QStringList{"HOLIDAY/Title 1.mp4", "HOLIDAY/Title 2.mp4"}
+        << QList<double>{6.0, 3.0} << "mp4" << h264Aac;
+    QTest::newRow("a CUE sheet over FLAC, a file a track")
+        << QStringList{"cue/album.cue"} << "mp3" << QStringList{"Movement 1.mp3", "Movement 2.mp3"}
+        << QList<double>{1.0, 2.0} << "mp3" << QStringList{"mp3"};
+}
+
+void TestEndToEnd::convertsEverySourceKind()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QString, profile);
+    QFETCH(QStringList, outputs);
+    QFETCH(QList<double>, seconds);
+    QFETCH(QString, container);
+    QFETCH(QStringList, codecs);
+
+    QStringList paths;
+    for (const QString &source : sources)
+        paths.append(m_media + u'/' + source);
+    const Conversion conversion = convert(paths, profile);
+    QVERIFY2(conversion.exitCode == 0, qPrintable(conversion.errors));
+    QCOMPARE(conversion.outputs(), outputs);
+
+    // One line a task: its result, its output and its source.
+    QCOMPARE(conversion.lines.size(), outputs.size());
+    for (const QString &line : conversion.lines) {
+        const QStringList fields = line.split(u'\t');
+        QCOMPARE(fields.size(), 3);
+        QCOMPARE(fields.at(0), "done");
+        QVERIFY2(outputs.contains(QDir(conversion.outputFolder).relativeFilePath(fields.at(1))), qPrintable(line));
+    }
+
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        const QString file = conversion.outputFolder + u'/' + outputs.at(i);
+        QVERIFY2(formatName(file).split(u',').contains(container), qPrintable(file));
+        const Test::MediaFacts facts = Test::mediaFacts(file);
+        QCOMPARE(facts.codecs, codecs);
+        QVERIFY2(qAbs(facts.seconds - seconds.at(i)) < LengthToleranceSeconds,
+                 qPrintable(QStringLiteral("%1 lasts %2 s").arg(file).arg(facts.seconds)));
+    }
+
+    if (profile == "mp3") {
+        const QString first = conversion.outputFolder + "/Movement 1.mp3";
+        QCOMPARE(formatTag(first, "title"), "Movement 1");
+        QCOMPARE(formatTag(first, "album"), "Cue Album");
+        QCOMPARE(formatTag(first, "artist"), "Cue Band");
+    }
+}
+
+void TestEndToEnd::namesAnUnreadableFileAndConvertsTheRest_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::newRow("among good ones") << QStringList{"film.mkv", "broken.mp4"} << QStringList{"film.mp4"};
+    QTest::newRow("alone") << QStringList{"broken.mp4"} << QStringList{};
+    QTest::newRow("a path that does not exist") << QStringList{"missing.mkv"} << QStringList{};
+    QTest::newRow("a file of a kind the import passes over")
+        << QStringList{"film.mkv", "notes.txt"} << QStringList{"film.mp4"};
+}
+
+void TestEndToEnd::namesAnUnreadableFileAndConvertsTheRest()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, outputs);
+
+    QStringList paths;
+    for (const QString &source : sources)
+        paths.append(m_media + u'/' + source);
+    const Conversion conversion = convert(paths, "mp4");
+    QCOMPARE(conversion.exitCode, 1);
+    QVERIFY2(conversion.errors.contains(paths.last()), qPrintable(conversion.errors));
+    QCOMPARE(conversion.outputs(), outputs);
+    for (const QString &output : outputs)
+        QVERIFY(conversion.lines.contains(
+            QStringLiteral("done\t%1/%2\t%3").arg(conversion.outputFolder, output, m_media + u'/' + sources.first())));
+}
+
+void TestEndToEnd::anUnknownProfileListsTheKnownOnes()
+{
+    const Conversion conversion = convert({m_media + "/film.mkv"}, "nosuchprofile");
+    QCOMPARE(conversion.exitCode, 2);
+    QVERIFY(conversion.errors.contains("nosuchprofile"));
+    for (const char *known : {"mp4", "mp3", "mkv"})
+        QVERIFY2(conversion.errors.contains(QLatin1StringView(known)), qPrintable(conversion.errors));
+    QVERIFY(!QDir(conversion.outputFolder).exists());
+}
+
+// The pictures of a folder make one slide-show task, which stands for the folder although it has no source path.
+void TestEndToEnd::aFolderOfPicturesCountsAsRead()
+{
+    const QString folder = m_media + "/photos";
+    const Conversion conversion = convert({folder}, "mp4");
+    QVERIFY2(!conversion.errors.contains(folder), qPrintable(conversion.errors));
+    QCOMPARE(conversion.lines.size(), 1);
+}
+
+// The start check fails inside the start of the session, before any engine runs: the run must still end.
+void TestEndToEnd::aTaskThatCannotStartIsNamedWithItsReason()
+{
+    const QString blocker = Test::writeFile(Test::makeFolder() + "/a file");
+    const Conversion conversion = convert({m_media + "/film.mkv"}, "mp4", blocker + "/out");
+    QCOMPARE(conversion.exitCode, 1);
+    QCOMPARE(conversion.lines.size(), 1);
+    QVERIFY2(conversion.lines.first().startsWith("failed\t"), qPrintable(conversion.lines.first()));
+    QVERIFY2(conversion.errors.contains("film: the output folder cannot be made"), qPrintable(conversion.errors));
+}
+
+void TestEndToEnd::turnsPhoneClipsUpright()
+{
+    const Conversion conversion = convert({m_media + "/phone.mp4"}, "mp4");
+    QVERIFY2(conversion.exitCode == 0, qPrintable(conversion.errors));
+    const QString out = conversion.outputFolder + "/phone.mp4";
+    const QColor left = Test::pixelAt(out, 1.0, {60, 30});
+    const QColor right = Test::pixelAt(out, 1.0, {100, 30});
+    QVERIFY2(looksLike(left, Qt::blue) && looksLike(right, Qt::red), qPrintable(left.name() + " " + right.name()));
+}
+
+// A run keeps its preferences to itself: the user's stay untouched, and its own go with it.
+void TestEndToEnd::leavesNoPreferencesBehind()
+{
+    const QString userPreferences = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString temporary = QDir::tempPath();
+    convert({m_media + "/missing.mkv"}, "mp4");
+    for (const QString &folder : {userPreferences, temporary}) {
+        QDirIterator files(folder, {"*.ini"}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
+    }
+}
+
+// A terminal without a display still shows how to call the program.
+void TestEndToEnd::printsItsHelpWithoutADisplay()
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/oxmconvert"), {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(RunTimeoutMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(help.contains(QStringLiteral("--run")) && help.contains(QStringLiteral("--profile")), qPrintable(help));
+}
+
+OXM_TEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"

@@ -1,0 +1,394 @@
+// The converter's window over a real session: its commands' states, imports through its dialogs, drops and the
+// getting-started picture, a conversion with the session's progress, and the question when it closes during a run.
+
+#include "hostsession.h"
+#include "mainwindow.h"
+
+#include "controllers/loadcontroller.h"
+#include "conversion/convertcontroller.h"
+#include "framework/oxfiledialog.h"
+#include "framework/oxmessagebox.h"
+#include "items/oxmglobal.h"
+#include "items/oxmtaskitem.h"
+#include "items/oxmtaskitemmodel.h"
+#include "profiles/oxprofilecombobox.h"
+#include "support/mediamaker.h"
+#include "support/mediaprobe.h"
+#include "support/sandbox.h"
+#include "view/oxmgettingstartbackground.h"
+#include "view/oxmtaskitemview.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// A conversion of a short clip ends well within this; one that does not has hung.
+constexpr int RunTimeoutMs = 120'000;
+constexpr int ImportTimeoutMs = 30'000;
+
+// Saves a picture of the window into OXM_PAGE_SHOTS, when that is set, for a person to look at.
+void pageShot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("OXM_PAGE_SHOTS");
+    if (!folder.isEmpty())
+        QVERIFY(window->grab().save(folder + u'/' + name + QStringLiteral(".png")));
+}
+
+struct CommandStates
+{
+    bool start;
+    bool pause;
+    bool stop;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void anEmptyListOffersOnlyImports();
+    void theGettingStartedButtonAddsFiles();
+    void filesDroppedOnTheWindowAreImported();
+    void theProfileAndFolderApplyToNewTasks();
+    void startConvertsAndTheProgressEnds();
+    void closingWhileIdleAsksNothing();
+    void closingDuringARunAsksThenStopsTheEngine();
+    void aRunUncheckedOnTheWayIsStoppedToo();
+
+private:
+    OxmTaskItemModel *model() const { return m_session->model(); }
+    OxmTaskItem *topTask(int row) const { return model()->getItem(model()->index(row, 0)); }
+    // Imports through the Add Files command, its dialog answered with the files; the dialog's request is kept.
+    void addThroughDialog(const QStringList &files);
+    void waitForImport(QSignalSpy &imports);
+    CommandStates commandStates() const;
+    QString makeClip(const QString &name, double seconds, QSize size = {160, 120});
+    OxmTaskItem *pausedRun(const QString &name);
+
+    std::unique_ptr<HostSession> m_session;
+    std::unique_ptr<QAbstractItemModelTester> m_modelTester;
+    std::unique_ptr<MainWindow> m_window;
+    QString m_mediaFolder;
+    QString m_outputFolder;
+    OxFileDialog::Request m_lastRequest{};
+    QStringList m_questions;
+};
+
+void TestMainWindow::initTestCase()
+{
+    HostSession::setUpApplication();
+    qApp->setQuitOnLastWindowClosed(false);
+    m_mediaFolder = Test::makeFolder();
+    m_outputFolder = Test::makeFolder();
+    HostOptions options;
+    options.outputFolder = m_outputFolder;
+    options.jobs = 1;
+    m_session = std::make_unique<HostSession>(options);
+    m_modelTester =
+        std::make_unique<QAbstractItemModelTester>(model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_window = std::make_unique<MainWindow>(*m_session);
+    m_window->resize(1000, 620);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    OxFileDialog::setAnswerHook({});
+    OxMessageBox::setAnswerHook({});
+    m_window.reset();
+    m_modelTester.reset();
+    m_session.reset();
+}
+
+// Each test starts from an empty list.
+void TestMainWindow::cleanup()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!ConvertController::instance()->hasWorkingItem(), RunTimeoutMs);
+    if (model()->rowCount() > 0)
+        model()->removeRows(0, model()->rowCount());
+    OxFileDialog::setAnswerHook({});
+    OxMessageBox::setAnswerHook({});
+    m_questions.clear();
+}
+
+QString TestMainWindow::makeClip(const QString &name, double seconds, QSize size)
+{
+    Test::ClipRecipe recipe;
+    recipe.seconds = seconds;
+    recipe.size = size;
+    return Test::makeClip(m_mediaFolder + u'/' + name, recipe);
+}
+
+void TestMainWindow::waitForImport(QSignalSpy &imports)
+{
+    QVERIFY(imports.count() > 0 || imports.wait(ImportTimeoutMs));
+}
+
+void TestMainWindow::addThroughDialog(const QStringList &files)
+{
+    OxFileDialog::setAnswerHook([this, files](const OxFileDialog::Request &request) {
+        m_lastRequest = request;
+        return files;
+    });
+    QSignalSpy imports(m_session->loadController(), &LoadController::loadingFinished);
+    m_window->action(MainWindow::AddFiles)->trigger();
+    waitForImport(imports);
+}
+
+CommandStates TestMainWindow::commandStates() const
+{
+    return {m_window->action(MainWindow::Start)->isEnabled(), m_window->action(MainWindow::Pause)->isEnabled(),
+            m_window->action(MainWindow::Stop)->isEnabled()};
+}
+
+void TestMainWindow::anEmptyListOffersOnlyImports()
+{
+    const CommandStates states = commandStates();
+    QVERIFY(!states.start);
+    QVERIFY(!states.pause);
+    QVERIFY(!states.stop);
+    for (const MainWindow::Command command :
+         {MainWindow::AddFiles, MainWindow::AddFolder, MainWindow::AddDvdFolder, MainWindow::AddDvdImage,
+          MainWindow::AddAudioCd, MainWindow::AddBluRay, MainWindow::Quit})
+        QVERIFY2(m_window->action(command)->isEnabled(), qPrintable(m_window->action(command)->text()));
+    QCOMPARE(m_window->action(MainWindow::AddFiles)->shortcut(), QKeySequence(QKeySequence::Open));
+    QCOMPARE(m_window->action(MainWindow::Quit)->shortcut(), QKeySequence(QKeySequence::Quit));
+    pageShot(m_window.get(), QStringLiteral("window-empty"));
+}
+
+void TestMainWindow::theGettingStartedButtonAddsFiles()
+{
+    OxmGettingStartBackGround *picture = m_window->gettingStarted();
+    QVERIFY(picture);
+    if (picture->buttonRects().isEmpty())
+        QSKIP("The getting-started picture has no button here.");
+    const QString clip = makeClip(QStringLiteral("button.mp4"), 1.0);
+    OxFileDialog::setAnswerHook([this, clip](const OxFileDialog::Request &request) {
+        m_lastRequest = request;
+        return QStringList{clip};
+    });
+    QSignalSpy imports(m_session->loadController(), &LoadController::loadingFinished);
+    const QPoint button = picture->gettingStartLefttop() + picture->buttonRects().first().center();
+    QTest::mouseClick(m_session->view()->viewport(), Qt::LeftButton, {}, button);
+    waitForImport(imports);
+
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(topTask(0)->url(), clip);
+    // Qt's dialog reads patterns separated by blanks.
+    QVERIFY(m_lastRequest.filter.contains(QStringLiteral("*.mp4 *.m4v")));
+    QVERIFY(!m_lastRequest.filter.contains(QStringLiteral(";*.")));
+}
+
+void TestMainWindow::filesDroppedOnTheWindowAreImported()
+{
+    const QString clip = makeClip(QStringLiteral("dropped.mkv"), 1.0);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(clip)});
+    QSignalSpy imports(m_session->loadController(), &LoadController::loadingFinished);
+    const QPoint onStatusBar(m_window->width() / 2, m_window->height() - 4);
+    QDragEnterEvent enter(onStatusBar, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(onStatusBar), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_window.get(), &drop);
+    waitForImport(imports);
+
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(topTask(0)->url(), clip);
+    QTRY_VERIFY(commandStates().start);
+}
+
+void TestMainWindow::theProfileAndFolderApplyToNewTasks()
+{
+    QString url;
+    QString group;
+    model()->getCurrentProfile(url, group);
+    const QString mp4 = url;
+    const QString mp4Group = group;
+    QCOMPARE(m_window->profileCombo()->currentData(OxProfileComboBox::UrlRole).toString(), mp4);
+    QCOMPARE(m_window->outputFolderEdit()->text(), m_outputFolder);
+
+    const QString mp3 = HostSession::profileUrl(QStringLiteral("mp3"));
+    OxProfileComboBox *combo = m_window->profileCombo();
+    const int mp3Row = combo->findData(mp3, OxProfileComboBox::UrlRole);
+    QVERIFY(mp3Row >= 0);
+    combo->setCurrentIndex(mp3Row);
+    emit combo->activated(mp3Row);
+    model()->getCurrentProfile(url, group);
+    QCOMPARE(url, mp3);
+
+    const QString chosen = Test::makeFolder();
+    OxFileDialog::setAnswerHook([chosen](const OxFileDialog::Request &request) {
+        return request.kind == OxFileDialog::Request::ExistingDirectory ? QStringList{chosen} : QStringList{};
+    });
+    const QList<QToolButton *> buttons = m_window->outputFolderEdit()->parentWidget()->findChildren<QToolButton *>();
+    QCOMPARE(buttons.size(), 1);
+    buttons.first()->click();
+    QCOMPARE(model()->targetUrl(), chosen);
+
+    // A relative folder is taken from the program's current folder: the engine runs elsewhere.
+    m_window->outputFolderEdit()->setText(QStringLiteral("relative/out"));
+    emit m_window->outputFolderEdit()->editingFinished();
+    QCOMPARE(model()->targetUrl(), QDir::current().absoluteFilePath(QStringLiteral("relative/out")));
+    // An emptied line keeps the folder.
+    m_window->outputFolderEdit()->clear();
+    emit m_window->outputFolderEdit()->editingFinished();
+    QCOMPARE(model()->targetUrl(), QDir::current().absoluteFilePath(QStringLiteral("relative/out")));
+
+    const QString song = makeClip(QStringLiteral("song.mkv"), 1.0);
+    addThroughDialog({song});
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(topTask(0)->targetUrl(), QDir::current().absoluteFilePath(QStringLiteral("relative/out")));
+
+    model()->setCurrentProfile(mp4, mp4Group);
+    combo->changeProfile(mp4, mp4Group);
+    m_window->outputFolderEdit()->setText(m_outputFolder);
+    emit m_window->outputFolderEdit()->editingFinished();
+    QCOMPARE(model()->targetUrl(), m_outputFolder);
+}
+
+void TestMainWindow::startConvertsAndTheProgressEnds()
+{
+    // Long enough for the engine to tell of its progress on the way, also on a busy machine.
+    constexpr double Seconds = 4.0;
+    const QString clip = makeClip(QStringLiteral("film.mkv"), Seconds, {1280, 720});
+    addThroughDialog({clip});
+    QCOMPARE(model()->rowCount(), 1);
+    QTRY_VERIFY(commandStates().start);
+    pageShot(m_window.get(), QStringLiteral("window-tasks"));
+
+    QList<int> values;
+    bool shotTaken = false;
+    const QObject watching; // the watch ends with this test
+    connect(m_window->progressBar(), &QProgressBar::valueChanged, &watching, [&](int value) {
+        values.append(value);
+        if (!shotTaken && value > 0 && value < m_window->progressBar()->maximum()) {
+            shotTaken = true;
+            pageShot(m_window.get(), QStringLiteral("window-running"));
+        }
+    });
+    QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
+    m_window->action(MainWindow::Start)->trigger();
+    QVERIFY(sessionEnds.wait(RunTimeoutMs));
+    QVERIFY(sessionEnds.first().first().toBool());
+
+    QVERIFY2(std::any_of(values.begin(), values.end(), [](int v) { return v > 0 && v < 1000; }),
+             "the bar never showed a part of the run");
+    QCOMPARE(m_window->progressBar()->value(), m_window->progressBar()->maximum());
+    QVERIFY2(m_window->progressLabel()->text().contains(QStringLiteral("Done: 1")),
+             qPrintable(m_window->progressLabel()->text()));
+    QCOMPARE(topTask(0)->status(Oxm::StatusResultRole).toInt(), int(Oxm::Done));
+
+    const QString output = m_outputFolder + QStringLiteral("/film.mp4");
+    const Test::MediaFacts facts = Test::mediaFacts(output);
+    QCOMPARE(facts.streams, QStringList({"video", "audio"}));
+    QVERIFY2(qAbs(facts.seconds - Seconds) < 0.3, qPrintable(QString::number(facts.seconds)));
+    // The converted task is unchecked: nothing is left to start or stop.
+    QTRY_VERIFY(!commandStates().start && !commandStates().pause && !commandStates().stop);
+}
+
+void TestMainWindow::closingWhileIdleAsksNothing()
+{
+    OxMessageBox::setAnswerHook([this](const OxMessageBox &box) {
+        m_questions.append(box.text());
+        return QDialogButtonBox::No;
+    });
+    QVERIFY(m_window->close());
+    QVERIFY(m_questions.isEmpty());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+// Imports a clip, starts it and pauses it, so that the run holds still while the window is closed.
+OxmTaskItem *TestMainWindow::pausedRun(const QString &name)
+{
+    addThroughDialog({makeClip(name, 3.0)});
+    if (model()->rowCount() != 1)
+        return nullptr;
+    OxmTaskItem *task = topTask(0);
+    ConvertController *scheduler = ConvertController::instance();
+    QSignalSpy started(scheduler, &ConvertController::tpStarted);
+    QSignalSpy paused(scheduler, &ConvertController::tpPaused);
+    if (!QTest::qWaitFor([this] { return commandStates().start; }))
+        return nullptr;
+    m_window->action(MainWindow::Start)->trigger();
+    if (!(started.count() > 0 || started.wait(RunTimeoutMs)))
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return commandStates().pause; }))
+        return nullptr;
+    m_window->action(MainWindow::Pause)->trigger();
+    if (!(paused.count() > 0 || paused.wait(RunTimeoutMs)))
+        return nullptr;
+    return task;
+}
+
+void TestMainWindow::closingDuringARunAsksThenStopsTheEngine()
+{
+    OxmTaskItem *task = pausedRun(QStringLiteral("long.mkv"));
+    QVERIFY(task);
+    QCOMPARE(task->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Paused));
+    // Paused: it can be resumed or stopped, not paused again.
+    QTRY_VERIFY(commandStates().start && !commandStates().pause && commandStates().stop);
+
+    QDialogButtonBox::StandardButton answer = QDialogButtonBox::No;
+    OxMessageBox::setAnswerHook([&](const OxMessageBox &box) {
+        m_questions.append(box.text());
+        return answer;
+    });
+    QVERIFY(!m_window->close());
+    QCOMPARE(m_questions.size(), 1);
+    QVERIFY(m_questions.first().startsWith(QStringLiteral("Are you sure you want to stop converting?")));
+    QVERIFY(m_window->isVisible());
+    QVERIFY(task->getTp());
+
+    answer = QDialogButtonBox::Yes;
+    QVERIFY(m_window->close());
+    QCOMPARE(m_questions.size(), 2);
+    QVERIFY(!m_window->isVisible());
+    // The close waited for the engine: it is gone, and the task was aborted.
+    QVERIFY(!task->getTp());
+    QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Aborted));
+    QVERIFY(!QFileInfo::exists(m_outputFolder + QStringLiteral("/long.mp4")));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+// Unchecking a task does not end its run; Stop and closing still reach it, and no broken output is left behind.
+void TestMainWindow::aRunUncheckedOnTheWayIsStoppedToo()
+{
+    OxmTaskItem *task = pausedRun(QStringLiteral("unchecked.mkv"));
+    QVERIFY(task);
+    model()->setData(task->modelIndex(0), Qt::Unchecked, Qt::CheckStateRole);
+    QCOMPARE(task->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Paused));
+    QTRY_VERIFY(commandStates().stop);
+
+    OxMessageBox::setAnswerHook([this](const OxMessageBox &box) {
+        m_questions.append(box.text());
+        return QDialogButtonBox::Yes;
+    });
+    QVERIFY(m_window->close());
+    QCOMPARE(m_questions.size(), 1);
+    QVERIFY(!task->getTp());
+    QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Aborted));
+    QVERIFY(!QFileInfo::exists(m_outputFolder + QStringLiteral("/unchecked.mp4")));
+}
+
+OXM_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
