@@ -10,6 +10,7 @@
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "profiles/oxprofilecombobox.h"
+#include "view/oxmcoverpicker.h"
 #include "view/oxmgettingstartbackground.h"
 #include "view/oxmtaskitemview.h"
 

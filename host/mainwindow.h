@@ -7,6 +7,8 @@
 #include <memory>
 
 class HostSession;
+class OxMediaPlayer;
+class OxmCoverPicker;
 class OxProfileComboBox;
 class OxmGettingStartBackGround;
 class OxmTaskItem;
@@ -21,7 +23,8 @@ class QProgressBar;
 //
 // Defined by concern: the window, its target bar, the getting-started picture, drops and closing in
 // host/mainwindow.cpp; the commands, menus and tool bar in host/windowactions.cpp; the session's progress and the
-// commands' enabled states in host/windowprogress.cpp.
+// commands' enabled states in host/windowprogress.cpp; the player beside the list and the large pictures in
+// host/windowpreview.cpp.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -50,6 +53,8 @@ public:
     QProgressBar *progressBar() const { return m_progressBar; }
     QLabel *progressLabel() const { return m_progressText; }
     OxmGettingStartBackGround *gettingStarted() const { return m_gettingStarted.get(); }
+    OxMediaPlayer *player() const { return m_player; }
+    QAction *largePicturesAction() const { return m_largePictures; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -93,6 +98,20 @@ private:
     void scheduleStateUpdate();
     void updateCommandStates();
 
+    // --- The player beside the list and the large pictures (host/windowpreview.cpp) ---
+    // Puts the player beside the view, has the handler make the preview manager over it, and plays a task on a
+    // double click.
+    void createPreview();
+    // A joined or merged task shown from its sources: the manager opened nothing, so the window plays its parts.
+    void playHandedOver(const OxmTaskItem *task);
+    // Large rows show each task's first picture; while they are on, the window has the pictures that the tasks
+    // lack made, and takes them in when they come.
+    void setLargePictures(bool on);
+    void pickFirstImages();
+    void takeFirstImages(const QStringList &files, const QStringList &covers);
+    // Quits a running picker and waits for its thread; before the window or the tasks go.
+    void stopCoverPicker();
+
     HostSession &m_session;
     std::array<QAction *, CommandCount> m_actions{};
     OxProfileComboBox *m_profileCombo = nullptr;
@@ -100,6 +119,11 @@ private:
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_progressText = nullptr;
     std::unique_ptr<OxmGettingStartBackGround> m_gettingStarted;
+    OxMediaPlayer *m_player = nullptr;
+    // The place of a second player that the preview manager reads; the window has none.
+    OxMediaPlayer *m_secondPlayer = nullptr;
+    QAction *m_largePictures = nullptr;
+    std::unique_ptr<OxmCoverPicker> m_coverPicker;
     // Coalesces the many model changes of a run into one look at the task states.
     QTimer m_stateTimer;
     bool m_sessionOpen = false;

@@ -44,3 +44,59 @@ void ProfileController::on_mouseMoveInTargetColumn(QRect, QModelIndex) {}
 void ProfileController::on_mouseMoveOutTargetColumn() {}
 
 void ProfileController::on_selectionNotified() {}
+
+// The preview manager, the cover panel and the cover picker link as neutral bodies until each concern lands.
+#include "handler/oxmconverttaskhandler.h"
+#include "player/oxmediaplayer.h"
+#include "view/oxmcoverpicker.h"
+#include "view/oxmdvdcoverframe.h"
+#include "view/oxmplayermgr.h"
+#include "view/oxmtaskitemview.h"
+
+void OxmConvertTaskHandler::InitPlayerMgr(OxMediaPlayer *, OxMediaPlayer **, bool) {}
+
+OxmPlayerMgr::OxmPlayerMgr(OxmTaskItemView *view, OxmTaskItemModel *model, QObject *parent, bool sourceOnly)
+    : QObject(parent), m_view(view), m_model(model), m_sourceOnly(sourceOnly)
+{}
+
+OxmPlayerMgr::~OxmPlayerMgr() = default;
+
+void OxmPlayerMgr::slotResetPersistentPlayer() {}
+
+void OxmPlayerMgr::slotViewDoubleClicked(QModelIndex) {}
+
+void OxmPlayerMgr::slotUrlOpend() {}
+
+void OxmPlayerMgr::slotEffectChanged(const OxmTaskItem *) {}
+
+void OxmPlayerMgr::changeOutParam() {}
+
+void OxmPlayerMgr::changeID3Cover() {}
+
+void OxmPlayerMgr::changeName(const OxmTaskItem *) {}
+
+void OxmPlayerMgr::slotpreviewTypeChanged(int) {}
+
+OxElidLabel::OxElidLabel() = default;
+
+void OxElidLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+}
+
+QString OxmCoverFrame::_defaultCover;
+
+OxmCoverFrame::OxmCoverFrame(QWidget *parent) : OxWidget(parent) {}
+
+void OxmCoverFrame::retranslate() {}
+
+void OxmCoverFrame::on_showdetails()
+{
+    emit showDetailes();
+}
+
+OxmCoverPicker::OxmCoverPicker(const QStringList &files, QObject *parent) : QThread(parent), m_files(files) {}
+
+OxmCoverPicker::~OxmCoverPicker() = default;
+
+void OxmCoverPicker::run() {}

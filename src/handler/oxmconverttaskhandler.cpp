@@ -6,6 +6,7 @@
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxmtaskitemproxymodel.h"
 #include "items/writelog.h"
+#include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
 OxmConvertTaskHandler::OxmConvertTaskHandler(OxmTaskItemView *view, bool useProxy, bool columnGroups,
@@ -19,8 +20,8 @@ OxmConvertTaskHandler::OxmConvertTaskHandler(OxmTaskItemView *view, bool useProx
         initView();
 }
 
-// The models belong to the host, which deletes them after the view; the preview manager is the only object the
-// handler owns, and it comes with a later set-up call.
+// The models belong to the host, which deletes them after the view; the preview manager, made by a later set-up
+// call, is the only object the handler owns.
 OxmConvertTaskHandler::~OxmConvertTaskHandler() = default;
 
 void OxmConvertTaskHandler::initModel(bool columnGroups, const QStringList &columnKeys)

@@ -4,8 +4,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 class EditController;
 class LoadController;
+class OxMediaPlayer;
 class OxProfileManager;
 class OxProfileModel;
 class OxmInputFrame;
@@ -38,7 +41,7 @@ public:
     OxmInputFrame *inputFrame() const { return m_inputFrame; }
     OxmTaskLogWindow *logWindow() const { return m_logWindow; }
     OxmTaskInfoWindow *infoWindow() const { return m_infoWindow; }
-    OxmPlayerMgr *playerMgr() const { return m_playerMgr; }
+    OxmPlayerMgr *playerMgr() const { return m_playerMgr.get(); }
     LoadController *loadController() const { return m_loadController; }
     EditController *editController() const { return m_editController; }
     ProfileController *profileController() const { return m_profileController; }
@@ -62,6 +65,13 @@ public:
 
     virtual void profileDataChanged(const QString &key, const QVariant &value);
 
+    // --- Preview ---
+    // Creates the preview manager once, over the view and the model, binds the host's player and the place of a
+    // second one, and connects to it the view's settled selection, the profile controller's request for a new load
+    // and the edit controller's notices of output parameters, covers, effects and names. sourceOnly: the manager
+    // shows every task's source. A later call is logged and changes nothing, not even the player.
+    void InitPlayerMgr(OxMediaPlayer *player, OxMediaPlayer **second, bool sourceOnly);
+
 private:
     void initModel(bool columnGroups, const QStringList &columnKeys);
     // Puts the model on the view, makes the import, edit and profile controllers in that order, binds the scheduler
@@ -76,7 +86,7 @@ private:
     OxmInputFrame *m_inputFrame = nullptr;
     OxmTaskLogWindow *m_logWindow = nullptr;
     OxmTaskInfoWindow *m_infoWindow = nullptr;
-    OxmPlayerMgr *m_playerMgr = nullptr;
+    std::unique_ptr<OxmPlayerMgr> m_playerMgr;
     LoadController *m_loadController = nullptr;
     EditController *m_editController = nullptr;
     ProfileController *m_profileController = nullptr;
