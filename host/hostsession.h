@@ -8,6 +8,7 @@
 #include <memory>
 
 class LoadController;
+class OxMediaPlayer;
 class OxProfileManager;
 class OxProfileModel;
 class OxmConvertTaskHandler;
@@ -47,6 +48,9 @@ public:
     OxProfileManager *profileManager() const { return m_profileManager; }
     OxProfileModel *profileModel() const { return m_profileModel.get(); }
     int jobs() const { return m_jobs; }
+    // The place of a second player, which the preview manager reads at every use: it lives as long as the handler,
+    // so a window that goes first leaves nothing dangling. The host shows no second player: it stays null.
+    OxMediaPlayer **secondPlayerPlace() { return &m_secondPlayer; }
 
     // Imports files, folders, disc images and sheets in one run of the import controller.
     void importPaths(const QStringList &paths);
@@ -68,6 +72,7 @@ private:
     void setUpRuns(const HostOptions &options);
 
     int m_jobs = 1;
+    OxMediaPlayer *m_secondPlayer = nullptr;
     OxProfileManager *m_profileManager = nullptr;
     std::unique_ptr<OxProfileModel> m_profileModel;
     // A window may take the view as its child and delete it first.

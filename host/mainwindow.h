@@ -120,8 +120,6 @@ private:
     QLabel *m_progressText = nullptr;
     std::unique_ptr<OxmGettingStartBackGround> m_gettingStarted;
     OxMediaPlayer *m_player = nullptr;
-    // The place of a second player that the preview manager reads; the window has none.
-    OxMediaPlayer *m_secondPlayer = nullptr;
     QAction *m_largePictures = nullptr;
     std::unique_ptr<OxmCoverPicker> m_coverPicker;
     // Coalesces the many model changes of a run into one look at the task states.

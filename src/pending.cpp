@@ -47,6 +47,7 @@ void ProfileController::on_selectionNotified() {}
 
 // The preview manager, the cover panel and the cover picker link as neutral bodies until each concern lands.
 #include "handler/oxmconverttaskhandler.h"
+#include "items/oxmtaskitemmodel.h"
 #include "player/oxmediaplayer.h"
 #include "view/oxmcoverpicker.h"
 #include "view/oxmdvdcoverframe.h"

@@ -98,7 +98,7 @@ public:
     QString audioCover() const { return m_audioCover; } // empty: the default picture
     // The model whose effects an output preview applies; read at the next open and kept only as a guard.
     void setModel(OxEffectModel *model);
-    OxEffectModel *model() const { return m_model; }
+    OxEffectModel *model() const;
     // 256 plays the sound unchanged; the factor scales it linearly.
     void setDataVolume(int factor);
     int dataVolume() const { return m_volume; }

@@ -2,6 +2,8 @@
 // file of its concern as the player is built, and this file goes with the last of them.
 #include "player/oxmediaplayer.h"
 
+#include "effects/oxeffectmodel.h"
+
 namespace Player {
 class Playback
 {
@@ -92,6 +94,11 @@ void OxMediaPreviewWidget::setAudioID3Cover(const QString &coverPath)
 void OxMediaPreviewWidget::setModel(OxEffectModel *model)
 {
     m_model = model;
+}
+
+OxEffectModel *OxMediaPreviewWidget::model() const
+{
+    return m_model;
 }
 
 void OxMediaPreviewWidget::setDataVolume(int factor)
