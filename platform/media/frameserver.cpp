@@ -107,7 +107,8 @@ private:
     std::unique_ptr<FilterGraph> m_outputPicture;
     std::unique_ptr<OutputSound> m_outputSound;
     std::unique_ptr<AddedSound> m_outputAdded;
-    qint64 m_producedSample = 0; // how far the sound before the whole output's steps has come
+    QList<SoundStep> m_outputSpeed; // the whole output's speed, spread over the segments, for its added sound
+    qint64 m_producedSample = 0;    // how far the sound before the whole output's steps has come
     Timeline m_graphTimeline;
     std::unique_ptr<GraphChain> m_graph; // of a stereoscopic timeline, which has no segment chains
 };
@@ -255,6 +256,11 @@ bool ServerEngine::resolve()
         return false;
     if (m_timeline.isGraph())
         return resolveGraph();
+    m_outputSpeed = spreadOutputSpeed(m_timeline);
+    QString reason;
+    int failed = -1;
+    if (m_chainFormat.audio && !measurePeaks(m_timeline, m_chainFormat, m_options.indexFolder, &reason, &failed))
+        return fail(failed, reason);
     addTransitionFades();
     place();
     return true;
@@ -505,8 +511,10 @@ int ServerEngine::produceAudio(qint64 at, int maxSamples, uchar *out, QString *e
         if (!m_outputAdded) {
             SoundPlan plan;
             plan.length = m_duration;
-            m_outputAdded =
-                AddedSound::open(*m_timeline.addedAudio, plan, m_chainFormat, double(at) / m_format.sampleRate, error);
+            plan.speed = speedOf(m_outputSpeed);
+            plan.steps = m_outputSpeed;
+            const double from = double(at) / m_format.sampleRate * plan.speed;
+            m_outputAdded = AddedSound::open(*m_timeline.addedAudio, plan, m_chainFormat, from, error);
         }
         return m_outputAdded && m_outputAdded->read(at, count, out, error) ? count : -1;
     }

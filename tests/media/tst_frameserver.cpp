@@ -158,6 +158,17 @@ qint64 firstSound(const QList<qint16> &samples, qint64 from)
     return -1;
 }
 
+// How many pixels of the lower half are as bright as a subtitle's text.
+int textPixelsBelow(const VideoFrame &frame)
+{
+    int bright = 0;
+    for (int y = frame.height / 2; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x)
+            bright += frame.planes[0][y * frame.strides[0] + x] > 180;
+    }
+    return bright;
+}
+
 } // namespace
 
 class TestFrameServer : public QObject
@@ -186,6 +197,12 @@ private slots:
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
+
+    // How the steps of a segment and of the whole output meet its clock and its sound as a whole.
+    void subtitlesKeepTheirPlaceInALaterStart();
+    void normalizingKeepsQuietAndLoudApart_data();
+    void normalizingKeepsQuietAndLoudApart();
+    void aSpeedOfTheWholeOutputSpeedsEverything();
 
 private:
     QTemporaryDir m_folder;
@@ -659,14 +676,7 @@ void TestFrameServer::subtitlesAreBurntIn()
     const auto brightBelow = [&](double seconds) {
         server->seek(seconds);
         VideoFrame frame;
-        if (!server->readVideo(frame))
-            return -1;
-        int bright = 0;
-        for (int y = frame.height / 2; y < frame.height; ++y) {
-            for (int x = 0; x < frame.width; ++x)
-                bright += frame.planes[0][y * frame.strides[0] + x] > 180;
-        }
-        return bright;
+        return server->readVideo(frame) ? textPixelsBelow(frame) : -1;
     };
     QCOMPARE(brightBelow(0.2), 0);
     QVERIFY(brightBelow(1.0) > 10);
@@ -796,6 +806,92 @@ void TestFrameServer::soundOnlyJoinsFadeOneAfterTheOther()
     QVERIFY(loudnessAt(played.left, 1.48) < 0.1 * full);
     QVERIFY(loudnessAt(played.left, 1.5) < 0.1 * full);
     QVERIFY(loudnessAt(played.left, 2.5) > 0.9 * full);
+}
+
+// ---- Steps over the segment's clock and over the sound as a whole
+
+// The source's line stands from its 0.5 s to its 2 s: a segment that starts at its second 1 shows it at once.
+void TestFrameServer::subtitlesKeepTheirPlaceInALaterStart()
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["blue.mp4"], Segment::Kind::Video, 0.8)};
+    timeline.segments[0].start = 1.0;
+    BurntSubtitle subtitle;
+    subtitle.file = Test::makeSubtitle(m_folder.filePath("later.srt"), "Hello there");
+    subtitle.style = SubtitleStyle{};
+    timeline.segments[0].picture = {subtitle};
+    const VideoFrame frame = firstPicture(timeline);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY2(textPixelsBelow(frame) > 10, qPrintable(QString::number(textPixelsBelow(frame))));
+}
+
+void TestFrameServer::normalizingKeepsQuietAndLoudApart_data()
+{
+    QTest::addColumn<bool>("wholeOutput");
+    QTest::newRow("of the segment") << false;
+    QTest::newRow("of the whole output") << true;
+}
+
+// A tone at a tenth of its strength for a second, then at four tenths: brought to 90 %, the loud second peaks at
+// the level and the quiet one stays four times weaker.
+void TestFrameServer::normalizingKeepsQuietAndLoudApart()
+{
+    QFETCH(bool, wholeOutput);
+    Test::ClipRecipe steps;
+    steps.size = {};
+    steps.audio = {{440}};
+    steps.channels = 1;
+    steps.sampleRate = 48000;
+    steps.extraArgs = {"-af", "volume=volume='if(lt(t,1),0.1,0.4)':eval=frame"};
+    const QString file = Test::makeClip(m_folder.filePath("steps.wav"), steps);
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.format.audioOnly = true;
+    timeline.segments = {segmentOf(file, Segment::Kind::Audio)};
+    (wholeOutput ? timeline.sound : timeline.segments[0].sound) = {Normalize{90}};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    const Played played = playAll(*server);
+    QCOMPARE(played.left.size(), 96000);
+    const auto loudest = std::max_element(played.left.begin(), played.left.end(),
+                                          [](qint16 a, qint16 b) { return std::abs(a) < std::abs(b); });
+    const double peak = std::abs(*loudest) / 32768.0;
+    QVERIFY2(std::abs(peak - 0.9) < 0.02, qPrintable(QString::number(peak)));
+    const double ratio = loudnessAt(played.left, 1.5) / loudnessAt(played.left, 0.5);
+    QVERIFY2(std::abs(ratio - 4.0) < 0.3, qPrintable(QString::number(ratio)));
+}
+
+// Red with its tone, then blue, a second of dissolve between, all twice as fast: both streams and the overlap
+// take half the time, and the whole output's added sound keeps the same pace.
+void TestFrameServer::aSpeedOfTheWholeOutputSpeedsEverything()
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["red.mp4"]), segmentOf(m_media["blue.mp4"])};
+    timeline.transitions = {dissolve(1.0)};
+    timeline.sound = {Speed{200}};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(server->duration(), 1.5);
+    const Played played = playAll(*server);
+    QCOMPARE(played.centres.size(), 38);
+    QCOMPARE(played.left.size(), 72000);
+    QVERIFY(near(played.centres[10], Qt::red));
+    QVERIFY(near(played.centres[30], Qt::blue));
+    QVERIFY(loudnessAt(played.left, 0.4) > 1000);
+    QVERIFY(loudnessAt(played.left, 1.2) < 100);
+
+    // The tone of 1.5 s, not looped, over the same show: heard for its first 0.75 s only.
+    timeline.addedAudio = AddedAudio{m_media["tone.wav"], false};
+    const auto added = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(added, qPrintable(error.text()));
+    const Played withTone = playAll(*added);
+    QCOMPARE(withTone.left.size(), 72000);
+    QVERIFY(loudnessAt(withTone.left, 0.6) > 1000);
+    QVERIFY(loudnessAt(withTone.left, 0.9) < 100);
 }
 
 OXM_TEST_MAIN(TestFrameServer)
