@@ -166,7 +166,11 @@ bool ServerEngine::resolveFormat()
     m_format.audioOnly = m_format.audioOnly || !anyPicture || !m_options.video;
     const auto first = std::find_if(segments.begin(), segments.end(),
                                     [](const Segment &each) { return each.kind != Segment::Kind::Audio; });
-    if (!m_format.audioOnly && (m_format.width <= 0 || m_format.height <= 0 || m_format.frameRate <= 0.0)) {
+    // A frame that the first picture fills without an aspect of its own takes that picture's shape.
+    const bool takesFirstShape = !m_format.audioOnly && m_format.displayAspect <= 0.0 && first != segments.end()
+                                 && first->zoom == Zoom::FillFrame;
+    if (!m_format.audioOnly
+        && (m_format.width <= 0 || m_format.height <= 0 || m_format.frameRate <= 0.0 || takesFirstShape)) {
         QString reason;
         const auto source = ServerSource::open(*first, true, false, m_counters, &reason);
         const AVStream *stream = source ? source->stream(ServerSource::Stream::Video) : nullptr;
@@ -178,6 +182,13 @@ bool ServerEngine::resolveFormat()
             const AVRational sar = stream->codecpar->sample_aspect_ratio;
             if (m_format.displayAspect <= 0.0 && sar.num > 0 && sar.den > 0 && sar.num != sar.den)
                 m_format.displayAspect = double(stream->codecpar->width) * av_q2d(sar) / stream->codecpar->height;
+        }
+        if (takesFirstShape) {
+            const AVRational sar = stream->codecpar->sample_aspect_ratio;
+            const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+            m_format.displayAspect = first->displayRatio > 0.0 ? first->displayRatio
+                                                               : stream->codecpar->width * pixelAspect
+                                                                     / std::max(1, stream->codecpar->height);
         }
         if (m_format.frameRate <= 0.0) {
             const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;

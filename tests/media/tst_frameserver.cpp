@@ -421,6 +421,16 @@ void TestFrameServer::picturesFitTheFrameUndistorted()
         QVERIFY2(near(colourAt(frame, 80, 10), top), qPrintable(QString::number(int(zoom))));
         QVERIFY2(near(colourAt(frame, 4, 60), side), qPrintable(QString::number(int(zoom))));
     }
+    // Filling the frame without an output aspect shows the picture in its own shape.
+    Timeline filled;
+    filled.format = smallFormat();
+    filled.segments = {segmentOf(m_media["wide.mp4"], Segment::Kind::Video, 0.2)};
+    filled.segments[0].zoom = Zoom::FillFrame;
+    ServerError error;
+    const auto server = FrameServer::open(filled, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QVERIFY2(std::abs(server->format().displayAspect - 320.0 / 120.0) < 0.01,
+             qPrintable(QString::number(server->format().displayAspect)));
 }
 
 void TestFrameServer::failuresNameTheSourceAndLine()
