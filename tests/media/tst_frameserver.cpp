@@ -110,6 +110,14 @@ struct Played
     int maxOpen = 0;
 };
 
+GraphNode node(GraphNode::Op op, QList<int> inputs)
+{
+    GraphNode made;
+    made.op = op;
+    made.inputs = std::move(inputs);
+    return made;
+}
+
 // Plays both streams to their ends, showing each picture to the given function as it comes.
 Played playAll(FrameServer &server, const std::function<void(const VideoFrame &)> &look = {})
 {
@@ -383,6 +391,29 @@ void TestFrameServer::seekingGivesThePicturePlayedThere()
         QVERIFY(server->readAudio(block));
         QCOMPARE(block.firstSample, std::llround(seconds * 48000));
     }
+
+    // A stereoscopic graph, here the clip beside itself, seeks all its sources together.
+    Timeline stereo;
+    stereo.segments = {segmentOf(path)};
+    Graph graph;
+    graph.nodes << node(GraphNode::Op::Source, {}) << node(GraphNode::Op::Rate, {0})
+                << node(GraphNode::Op::StackHorizontal, {1, 1});
+    graph.nodes[0].segment = 0;
+    graph.nodes[1].rate = 25;
+    graph.output = 2;
+    stereo.graph = graph;
+    const auto both = FrameServer::open(stereo, {}, &error);
+    QVERIFY2(both, qPrintable(error.text()));
+    QList<QColor> rights;
+    playAll(*both, [&](const VideoFrame &frame) { rights << colourAt(frame, 240, 60); });
+    QCOMPARE(rights.size(), 75);
+    for (const double seconds : {1.2, 2.4}) {
+        QVERIFY(both->seek(seconds));
+        VideoFrame frame;
+        QVERIFY(both->readVideo(frame));
+        QVERIFY2(near(colourAt(frame, 240, 60), rights.at(frame.index), 8), qPrintable(QString::number(seconds)));
+        QVERIFY2(!near(rights.at(frame.index), rights.first(), 8), qPrintable(QString::number(seconds)));
+    }
 }
 
 void TestFrameServer::stillsAreDecodedOnceAndSourcesOpenTwoAtMost()
@@ -500,6 +531,19 @@ void TestFrameServer::failuresNameTheSourceAndLine()
     QCOMPARE(shown, 50);
     QCOMPARE(server->error().line, 9);
     QCOMPARE(server->error().file, m_folder.filePath("broken.mp4"));
+
+    // A graph operation that makes no picture names its line of the script, and the script once.
+    Timeline stereo;
+    stereo.origin = timeline.origin;
+    stereo.segments = {segmentOf(m_media["red.mp4"])};
+    Graph graph;
+    graph.nodes << node(GraphNode::Op::Source, {}) << node(GraphNode::Op::Resize, {0});
+    graph.nodes[0].segment = 0;
+    graph.nodes[1].line = 5;
+    graph.output = 1;
+    stereo.graph = graph;
+    QVERIFY(!FrameServer::open(stereo, {}, &error));
+    QCOMPARE(error.text(), "/scripts/show.avs:5: gives a picture of no size");
 }
 
 void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
@@ -510,12 +554,6 @@ void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
     pair.seconds = 1.0;
     Timeline timeline;
     timeline.segments = {segmentOf(Test::makeClip(m_folder.filePath("pair.mp4"), pair))};
-    const auto node = [](GraphNode::Op op, QList<int> inputs) {
-        GraphNode made;
-        made.op = op;
-        made.inputs = inputs;
-        return made;
-    };
     Graph graph;
     graph.nodes << node(GraphNode::Op::Source, {});
     graph.nodes[0].segment = 0;
