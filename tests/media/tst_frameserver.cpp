@@ -591,6 +591,16 @@ void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
     QCOMPARE(pictures, 25);
     if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS"))
         shot.save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath("frameserver-stereo.png"));
+
+    // A consumer of its sound alone gets the first source's sound and no pictures.
+    FrameServer::Options soundOnly;
+    soundOnly.video = false;
+    const auto sound = FrameServer::open(timeline, soundOnly, &error);
+    QVERIFY2(sound, qPrintable(error.text()));
+    QVERIFY(!sound->hasVideo());
+    const Played played = playAll(*sound);
+    QCOMPARE(played.left.size(), std::llround(sound->duration() * sound->format().sampleRate));
+    QVERIFY(loudnessAt(played.left, 0.5, sound->format().sampleRate) > 1000);
 }
 
 void TestFrameServer::aThreeDScriptPlaysItsViewsThroughItsRewrites_data()
