@@ -307,6 +307,13 @@ void TestFrameServer::transitionsOverlapByWhatBothHaveLeft()
     QVERIFY2(server, qPrintable(error.text()));
     QCOMPARE(server->segmentStarts(), starts);
     QCOMPARE(server->duration(), starts.last() + lengths.last());
+    // An output of sound alone overlaps its parts of pictures alike.
+    timeline.format.audioOnly = true;
+    const auto withoutPictures = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(withoutPictures, qPrintable(error.text()));
+    QVERIFY(!withoutPictures->hasVideo());
+    QCOMPARE(withoutPictures->segmentStarts(), starts);
+    QCOMPARE(withoutPictures->duration(), server->duration());
 
     // Parts that are all sound fade one after the other and do not overlap.
     for (Segment &segment : timeline.segments)
