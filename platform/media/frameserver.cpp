@@ -39,6 +39,18 @@ double overlapOf(const Transition &transition, double lastLeft, double nextLengt
     return std::max(0.0, std::min({transition.length, lastLeft, nextLength}));
 }
 
+// The rate that a rate operation on the way to the graph's output sets; 0 when the output keeps its first source's.
+double graphRate(const Graph &graph)
+{
+    for (int at = graph.output; at >= 0 && at < graph.nodes.size();) {
+        const GraphNode &node = graph.nodes.at(at);
+        if (node.op == GraphNode::Op::Rate)
+            return node.rate;
+        at = node.inputs.isEmpty() ? -1 : node.inputs.first();
+    }
+    return 0.0;
+}
+
 } // namespace
 
 QString ServerError::text() const
@@ -47,7 +59,7 @@ QString ServerError::text() const
     if (line > 0)
         place = QStringLiteral("%1:%2").arg(place).arg(line);
     QStringList parts;
-    for (const QString &part : {place, file, message}) {
+    for (const QString &part : {place, file == script ? QString() : file, message}) {
         if (!part.isEmpty())
             parts << part;
     }
@@ -161,15 +173,16 @@ bool ServerEngine::resolveFormat()
 {
     m_format = m_timeline.format;
     const auto &segments = m_timeline.segments;
-    const bool anyPicture = std::any_of(segments.begin(), segments.end(),
-                                        [](const Segment &each) { return each.kind != Segment::Kind::Audio; });
-    m_format.audioOnly = m_format.audioOnly || !anyPicture || !m_options.video;
     const auto first = std::find_if(segments.begin(), segments.end(),
                                     [](const Segment &each) { return each.kind != Segment::Kind::Audio; });
+    const bool anyPicture = first != segments.end();
+    // An output of a given size shows black where no part has a picture; without a size there is nothing to show.
+    const bool sized = m_format.width > 0 && m_format.height > 0;
+    m_format.audioOnly = m_format.audioOnly || !m_options.video || (!anyPicture && !sized);
     // A frame that the first picture fills without an aspect of its own takes that picture's shape.
-    const bool takesFirstShape = !m_format.audioOnly && m_format.displayAspect <= 0.0 && first != segments.end()
-                                 && first->zoom == Zoom::FillFrame;
-    if (!m_format.audioOnly
+    const bool takesFirstShape =
+        !m_format.audioOnly && anyPicture && m_format.displayAspect <= 0.0 && first->zoom == Zoom::FillFrame;
+    if (!m_format.audioOnly && anyPicture
         && (m_format.width <= 0 || m_format.height <= 0 || m_format.frameRate <= 0.0 || takesFirstShape)) {
         QString reason;
         const auto source = ServerSource::open(*first, true, false, m_counters, &reason);
@@ -226,10 +239,8 @@ bool ServerEngine::resolveFormat()
     m_chainFormat.channels = m_format.channels;
     m_chainFormat.samples = m_options.samples == SampleFormat::Float ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16;
     m_chainFormat.video = !m_format.audioOnly;
-    const bool anySound = sounding != segments.end() || m_timeline.addedAudio
-                          || std::any_of(segments.begin(), segments.end(),
-                                         [](const Segment &each) { return each.addedAudio.has_value(); });
-    m_chainFormat.audio = m_options.audio && anySound;
+    // Parts without sound play silence, also when no part has any: a consumer that wants sound always gets it.
+    m_chainFormat.audio = m_options.audio;
     return true;
 }
 
@@ -305,6 +316,8 @@ bool ServerEngine::resolveGraph()
     }
     m_format.width = m_chainFormat.width = size.width() & ~1;
     m_format.height = m_chainFormat.height = size.height() & ~1;
+    if (const double rate = graphRate(*m_timeline.graph); rate > 0.0 && m_timeline.format.frameRate <= 0.0)
+        m_format.frameRate = m_chainFormat.frameRate = rate;
     m_graphTimeline = m_timeline;
     const auto &nodes = m_timeline.graph->nodes;
     const auto source = std::find_if(nodes.begin(), nodes.end(),
