@@ -230,6 +230,18 @@ QString subtitlePlace(const Input &input, const SourceFacts &facts)
     return QStringLiteral(":y=%1").arg(lowest - area.bottom());
 }
 
+// The picture's chain with each watermark's label naming the input that reads it; those inputs are added to
+// inputs, numbered from nextInput on.
+QString wiredWatermarks(const PictureGraph &picture, int &nextInput, QStringList &inputs)
+{
+    QString chain = picture.filters;
+    for (qsizetype at = 0; at < picture.watermarks.size(); ++at) {
+        chain.replace(u'[' + watermarkLabel(int(at)) + u']', QStringLiteral("[%1:v]").arg(nextInput++));
+        inputs << QStringLiteral("-i") << ffmpegPath(picture.watermarks.at(at));
+    }
+    return chain;
+}
+
 class Planner
 {
 public:
@@ -286,25 +298,21 @@ private:
 void Planner::addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start,
                              std::optional<double> length)
 {
-    if (facts.script) {
-        Feed feed;
-        feed.script = facts.script;
-        feed.start = start;
-        feed.length = length.value_or(0.0);
-        args << QStringLiteral("-f") << facts.feedFormat << QStringLiteral("-i");
-        feed.argument = int(args.size());
-        args << QStringLiteral("pipe:");
-        m_feeds.append(feed);
-        return;
-    }
-    if (!facts.disc) {
+    if (!isFed(facts)) {
         if (start > 0.0)
             args << QStringLiteral("-ss") << seconds(start);
         args << QStringLiteral("-i") << ffmpegPath(sourcePath(input.location, nullptr));
         return;
     }
-    Feed feed{*facts.disc, start,
-              std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt())};
+    Feed feed;
+    feed.start = start;
+    if (facts.script) {
+        feed.script = facts.script;
+        feed.length = length.value_or(0.0);
+    } else {
+        feed.location = *facts.disc;
+        feed.angle = std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt());
+    }
     args << QStringLiteral("-f") << facts.feedFormat << QStringLiteral("-i");
     feed.argument = int(args.size());
     args << QStringLiteral("pipe:");
@@ -531,12 +539,7 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
             if (!picture)
                 return std::nullopt;
             if (!picture->filters.isEmpty())
-                chain = picture->filters;
-            for (qsizetype at = 0; at < picture->watermarks.size(); ++at) {
-                chain.replace(QStringLiteral("[wm%1]").arg(at), QStringLiteral("[%1:v]").arg(extra));
-                watermarkInputs << QStringLiteral("-i") << ffmpegPath(picture->watermarks.at(at));
-                ++extra;
-            }
+                chain = wiredWatermarks(*picture, extra, watermarkInputs);
         }
         graph << QStringLiteral("[%1:V:0]%2,scale=%3:%4,setsar=1,fps=%5,format=yuv420p[v]")
                      .arg(videoInput)
@@ -642,15 +645,11 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
         const auto picture = pictureGraph(m_job.inputs.first().picture, source().width, source().height, m_error);
         if (!picture)
             return false;
-        chain = picture->filters;
         const Stream *subtitle = burntSubtitle();
-        if (const QString dvd = dvdPicture(subtitle ? subtitleInput(inputs, *subtitle) : QString()); !dvd.isEmpty())
+        const QString dvd = dvdPicture(subtitle ? subtitleInput(inputs, *subtitle) : QString());
+        chain = wiredWatermarks(*picture, m_nextInput, inputs);
+        if (!dvd.isEmpty())
             chain = dvd + (chain.isEmpty() ? QStringLiteral("null") : chain);
-        for (qsizetype at = 0; at < picture->watermarks.size(); ++at) {
-            chain.replace(QStringLiteral("[wm%1]").arg(at), QStringLiteral("[%1:v]").arg(m_nextInput));
-            inputs << QStringLiteral("-i") << ffmpegPath(picture->watermarks.at(at));
-            ++m_nextInput;
-        }
     }
     QString aspect = aspectRatio(m_job.option(Opt::Aspect));
     // A script that fills the frame without "-aspect" takes its first source's shape.

@@ -60,6 +60,13 @@ std::optional<Media::Timeline> readTimeline(const Input &input, const Job &job, 
     return timeline;
 }
 
+Media::FrameServer::Options serverOptions(const QString &indexFolder)
+{
+    Media::FrameServer::Options options;
+    options.indexFolder = indexFolder;
+    return options;
+}
+
 std::optional<SourceFacts> scriptFacts(const Media::FrameServer &server)
 {
     const Media::OutputFormat &format = server.format();
@@ -83,10 +90,10 @@ std::optional<SourceFacts> scriptFacts(const Media::FrameServer &server)
 }
 
 std::unique_ptr<ScriptFeeder> ScriptFeeder::open(const Media::Timeline &timeline, const Media::ServedRange &range,
-                                                 QString *error)
+                                                 const QString &indexFolder, QString *error)
 {
     Media::ServerError failure;
-    auto server = Media::FrameServer::open(timeline, {}, &failure);
+    auto server = Media::FrameServer::open(timeline, serverOptions(indexFolder), &failure);
     if (!server) {
         if (error)
             *error = failure.text();
