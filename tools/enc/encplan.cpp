@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -87,14 +86,6 @@ bool isFed(const SourceFacts &facts)
 QString latin(const char *text)
 {
     return QString::fromLatin1(text);
-}
-
-// A picture rate as FFmpeg reads it, a decimal or a ratio a/b or a:b; 0 when it is none.
-double rateValue(const QString &rate)
-{
-    const QStringList sides = rate.split(QRegularExpression(QStringLiteral("[:/]")));
-    const double denominator = sides.size() == 2 ? sides.at(1).toDouble() : 1.0;
-    return sides.size() <= 2 && denominator > 0.0 ? sides.at(0).toDouble() / denominator : 0.0;
 }
 
 QString seconds(double value)
@@ -713,7 +704,7 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
 // last picture to fill the interval after it. 0 when no rate or length sets the count.
 int Planner::sequencePictures() const
 {
-    const double fps = rateValue(m_job.option(Opt::FrameRate));
+    const double fps = ratioValue(m_job.option(Opt::FrameRate));
     const double length = expectedSeconds();
     if (!isStillPicture(m_job) || !hasPictureCounter(m_job.output) || fps <= 0.0 || length <= 0.0)
         return 0;
@@ -960,7 +951,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     // Every other input, further, watermark or sound, has stamps of its own that count from its own start; and a
     // muxer of variable rate would write a film's frames at their own pace, so the output is held to the rate.
     const QString rate = outputFrameRate();
-    if (const double fps = rateValue(rate); !m_feeds.isEmpty() && !m_feeds.first().script && !joins()
+    if (const double fps = ratioValue(rate); !m_feeds.isEmpty() && !m_feeds.first().script && !joins()
                                             && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
         for (Feed &feed : step.feeds)
             feed.timesByStamps = true;
