@@ -952,7 +952,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     // muxer of variable rate would write a film's frames at their own pace, so the output is held to the rate.
     const QString rate = outputFrameRate();
     if (const double fps = ratioValue(rate); !m_feeds.isEmpty() && !m_feeds.first().script && !joins()
-                                            && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
+                                             && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
         for (Feed &feed : step.feeds)
             feed.timesByStamps = true;
         step.frameRate = fps;
