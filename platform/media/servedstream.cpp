@@ -244,8 +244,10 @@ bool serveNutFrom(ServedSource &server, int descriptor, const ServedRange &range
                   ServerError *error)
 {
     const auto fail = [&](const QString &message) {
-        if (error)
-            *error = ServerError{message, {}, 0};
+        if (error) {
+            *error = {};
+            error->message = message;
+        }
         return false;
     };
     if (!server.hasVideo() && !server.hasAudio())

@@ -38,6 +38,15 @@ MediaInfo videoSource(const QString &path, double seconds)
     return source;
 }
 
+// A picture of a slide show as the task list records it: shown for seconds, 0 when its profile gives no time.
+MediaInfo pictureSource(const QString &path, double seconds)
+{
+    MediaInfo source;
+    source.keys = {{"type", "image"}, {"url", path}, {"seekmode", 1}, {"ss", 0},
+                   {"t", seconds},    {"ow", 320},   {"oh", 240},     {"zoom", 0}};
+    return source;
+}
+
 Test::ClipRecipe colourClip(const QColor &colour, double seconds)
 {
     Test::ClipRecipe recipe;
@@ -129,6 +138,8 @@ class TestScriptRuns : public QObject
 private slots:
     void initTestCase();
     void pushesBetweenJoinedClips();
+    void showsPicturesForTheirDisplayTime_data();
+    void showsPicturesForTheirDisplayTime();
     void keepsSoundInStepOverUnlikeParts();
     void appliesEachEffect_data();
     void appliesEachEffect();
@@ -220,6 +231,32 @@ void TestScriptRuns::pushesBetweenJoinedClips()
            {2.5, {300, 120}, Qt::green},
            {4.5, {20, 120}, Qt::green},
            {4.5, {300, 120}, Qt::blue}});
+}
+
+void TestScriptRuns::showsPicturesForTheirDisplayTime_data()
+{
+    QTest::addColumn<double>("firstSeconds"); // the first picture's display time in its record
+    QTest::addColumn<double>("shownSeconds"); // how long it is shown
+    QTest::newRow("a display time") << 1.5 << 1.5;
+    QTest::newRow("no display time: the slide show's default") << 0.0 << 3.0;
+}
+
+// A red picture, then a blue one for 1 s, joined by a cut through the real generator.
+void TestScriptRuns::showsPicturesForTheirDisplayTime()
+{
+    QFETCH(double, firstSeconds);
+    QFETCH(double, shownSeconds);
+    const QString red = Test::makePicture(path("red.png"), {320, 240}, Qt::red);
+    const QString blue = Test::makePicture(path("blue.png"), {320, 240}, Qt::blue);
+    convertGenerated({pictureSource(red, firstSeconds), pictureSource(blue, 1.0)}, {nullptr, nullptr}, "pictures");
+    QVERIFY(!QTest::currentTestFailed());
+    const QString out = path("pictures.mp4");
+    const auto facts = Test::mediaFacts(out);
+    QVERIFY2(std::abs(facts.seconds - (shownSeconds + 1.0)) < 0.1, qPrintable(QString::number(facts.seconds)));
+    const QColor before = Test::pixelAt(out, shownSeconds - 0.2, {160, 120});
+    QVERIFY2(near(before, Qt::red), qPrintable(named(before)));
+    const QColor after = Test::pixelAt(out, shownSeconds + 0.2, {160, 120});
+    QVERIFY2(near(after, Qt::blue), qPrintable(named(after)));
 }
 
 // Parts of other rates, sound formats and kinds, one of them a picture and one silent, joined by cuts: the beep at

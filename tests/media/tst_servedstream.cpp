@@ -52,7 +52,9 @@ public:
     bool readVideo(Media::VideoFrame &frame) override
     {
         if (m_nextFrame == failAtFrame) {
-            m_error = Media::ServerError{QStringLiteral("cannot decode"), QStringLiteral("/films/broken.mkv"), 7};
+            m_error.message = QStringLiteral("cannot decode");
+            m_error.file = QStringLiteral("/films/broken.mkv");
+            m_error.line = 7;
             return false;
         }
         frame.index = m_nextFrame++;

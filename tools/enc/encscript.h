@@ -37,6 +37,10 @@ bool isScript(const Input &input);
 // The timeline of a script input, its display aspect taken from the job.
 std::optional<Media::Timeline> readTimeline(const Input &input, const Job &job, QString *error);
 
+// How the engine opens a script's frame server: pictures and sound as the pipe carries them, and the lengths of
+// sources played to their end from their indexes in indexFolder, when it holds them, before probing.
+Media::FrameServer::Options serverOptions(const QString &indexFolder);
+
 // The facts of a script input, for the plan; feedFormat is "nut".
 std::optional<SourceFacts> scriptFacts(const Media::FrameServer &server);
 
@@ -46,7 +50,7 @@ class ScriptFeeder : public QThread
 public:
     // Null, with the reason in error, when the script cannot be read or its timeline not opened.
     static std::unique_ptr<ScriptFeeder> open(const Media::Timeline &timeline, const Media::ServedRange &range,
-                                              QString *error);
+                                              const QString &indexFolder, QString *error);
     ~ScriptFeeder() override;
 
     // The descriptor that FFmpeg inherits and reads; this process lets go of it once FFmpeg has started.
