@@ -27,6 +27,7 @@ private:
     void createControls();
     void showState(OxMediaPreviewWidget::PlayState state);
     void showPosition(int ms);
+    void showPreviewType(int type) override;
     void togglePlay();
     void onSliderMoved(int ms);
 

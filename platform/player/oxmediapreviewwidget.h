@@ -13,11 +13,18 @@
 #include <optional>
 
 class OxEffectModel;
+class QImage;
 class OxmTaskItem;
+
+namespace Media {
+struct Timeline;
+}
 
 namespace Player {
 class Playback;
-}
+class PictureArea;
+struct OpenResult;
+} // namespace Player
 
 // What the picture of an output preview is fitted to: the profile's zoom mode and the output size.
 class OxmAbstractPreviewHandler
@@ -159,10 +166,34 @@ protected:
     void choosePreviewType(int type);
     // Shows the "firstFrameImage" property's picture while nothing is open.
     bool event(QEvent *event) override;
+    // The switch has been set, by the user or by the manager: for controls that show it.
+    virtual void showPreviewType(int type);
 
 private:
+    // --- Opening and playing: an open starts from the event loop, so that the settings given right after the
+    // open call are taken by it.
+    void scheduleOpen(bool keepPicture = false);
+    void startOpen();
+    // An output preview that applies the widget's own settings opens again at the same position.
+    void reopenForOutput();
+    bool appliesOutputSettings() const;
+    std::optional<Media::Timeline> timelineToOpen(QString *error);
+    std::optional<Media::Timeline> outputTimeline(QString *error);
+    void failOpen(const QString &message);
+    void onPlaybackOpened(const Player::OpenResult &result);
+    void onPictureDue(const QImage &image, qint64 ms);
+    void setState(PlayState state);
+    void showBackdrop();
+
     std::unique_ptr<Player::Playback> m_playback;
     QWidget *m_picture = nullptr;
+    Player::PictureArea *m_area = nullptr; // m_picture, as what it is
+    QList<PreviewCellInfo> m_sequence;     // the clips of openSequence; empty for one clip
+    bool m_openScheduled = false;
+    bool m_playPending = false;
+    std::optional<int> m_posPending;
+    QString m_scriptFolder; // the one-source scripts of output previews
+    QString m_lastScript;
     PlayState m_state = PlayState::Empty;
     int m_previewType = SourcePreview;
     int m_urlCount = 0;

@@ -1,0 +1,450 @@
+#include "player/oxmediaplayer.h"
+
+#include "effects/effectkeys.h"
+#include "effects/oxeffectmodel.h"
+#include "media/frameserver.h"
+#include "scripts/scriptgenerator.h"
+
+#include "support/mediamaker.h"
+#include "support/mediaprobe.h"
+#include "support/sandbox.h"
+
+#include "previewcells.h"
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+using PlayState = OxMediaPreviewWidget::PlayState;
+
+constexpr int OpenTimeoutMs = 20000;
+
+QImage shotOf(const OxMediaPreviewWidget &player)
+{
+    return player.pictureArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How far two pictures are apart: the mean difference of their channels at a small common size, 0 to 255.
+double difference(const QImage &seen, const QImage &expected)
+{
+    if (seen.isNull() || expected.isNull())
+        return 255.0;
+    const QSize common(80, 60);
+    const QImage a = seen.scaled(common, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b =
+        expected.convertToFormat(QImage::Format_RGB32).scaled(common, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0.0;
+    for (int y = 0; y < common.height(); ++y) {
+        for (int x = 0; x < common.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * common.width() * common.height());
+}
+
+// The picture of the timeline at a second, read by a frame server of the test's own.
+QImage serverFrameAt(const Media::Timeline &timeline, double seconds)
+{
+    Media::FrameServer::Options options;
+    options.pixels = Media::PixelFormat::Rgb32;
+    options.audio = false;
+    Media::ServerError error;
+    const auto server = Media::FrameServer::open(timeline, options, &error);
+    Media::VideoFrame frame;
+    if (!server || !server->seek(seconds) || !server->readVideo(frame))
+        return {};
+    return QImage(frame.planes[0], frame.width, frame.height, frame.strides[0], QImage::Format_RGB32).copy();
+}
+
+// Keeps a picture for a person to look at, in the folder that OXM_SHOT_FOLDER names, when it names one.
+void keepShot(const QImage &shot, QString name)
+{
+    const QString folder = qEnvironmentVariable("OXM_SHOT_FOLDER");
+    if (!folder.isEmpty())
+        shot.save(QDir(folder).filePath(name.replace(u' ', u'_') + QStringLiteral(".png")));
+}
+
+// The widget on the screen at the size of the pictures it is to show.
+void place(QWidget &player, QSize size = {320, 240})
+{
+    player.resize(size);
+    player.show();
+}
+
+bool isNear(QColor seen, QColor expected, int tolerance = 40)
+{
+    return std::abs(seen.red() - expected.red()) <= tolerance && std::abs(seen.green() - expected.green()) <= tolerance
+           && std::abs(seen.blue() - expected.blue()) <= tolerance;
+}
+
+} // namespace
+
+class TestPreviewPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void eachKindShowsItsPictureAtTheStartAndAfterASeek_data();
+    void eachKindShowsItsPictureAtTheStartAndAfterASeek();
+    void aPictureStandsUprightByItsOrientation();
+    void theOutputPreviewAppliesTheModelTheSizeAndTheZoom();
+    void anUnreadableSourceShowsItsMessage_data();
+    void anUnreadableSourceShowsItsMessage();
+    void playAndSeekStraightAfterAnOpenAreHonoured();
+    void aClipPlaysOnTimeWithoutASoundDevice();
+    void theFirstFramePictureShowsWhileNothingIsOpen();
+    void theModelDeletedOrTheClipClearedWhilePlayingIsClean();
+    void theControlsFollowThePlayer();
+
+private:
+    // Opens the record in a fresh widget and waits for its first picture.
+    void openAndWait(OxMediaPreviewWidget &player, const PreviewCellInfo &cell, QSize frame = {320, 240});
+    void seekAndWait(OxMediaPreviewWidget &player, int ms);
+
+    QTemporaryDir m_folder;
+    QString m_clip;   // 4 s of the test pattern
+    QString m_short;  // 2 s
+    QString m_halves; // red left, blue right
+    QString m_dvd;
+    QString m_script;
+};
+
+void TestPreviewPlayer::initTestCase()
+{
+    qInfo() << "Default audio output:" << QMediaDevices::defaultAudioOutput().description()
+            << "null:" << QMediaDevices::defaultAudioOutput().isNull();
+    Test::ClipRecipe pattern;
+    pattern.seconds = 4.0;
+    m_clip = Test::makeClip(m_folder.filePath("clip.mp4"), pattern);
+    pattern.seconds = 2.0;
+    m_short = Test::makeClip(m_folder.filePath("short.mp4"), pattern);
+    Test::ClipRecipe halves;
+    halves.graph = "color=c=red:s=160x240:r=25[a];color=c=blue:s=160x240:r=25[b];[a][b]hstack";
+    halves.audio.clear();
+    m_halves = Test::makeClip(m_folder.filePath("halves.mp4"), halves);
+    m_dvd = Test::makeDvdImage(m_folder.filePath("disc.iso"), Test::makeDvdFolder(m_folder.filePath("dvd")));
+
+    // A script of one source: the clip from its second second for two seconds.
+    MediaInfo source;
+    source.keys = {{"url", m_clip}, {"ss", 1.0}, {"t", 2.0}};
+    OxmAVSScriptGenerator generator(nullptr);
+    m_script = m_folder.filePath("clip.avs");
+    QVERIFY(generator.generateScript(source, nullptr, m_script, QString()));
+}
+
+void TestPreviewPlayer::openAndWait(OxMediaPreviewWidget &player, const PreviewCellInfo &cell, QSize frame)
+{
+    place(player, frame);
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    QSignalSpy shown(&player, &OxMediaPreviewWidget::frameShown);
+    player.openCell(cell);
+    QVERIFY(player.isOpened());
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QVERIFY2(player.errorText().isEmpty(), qPrintable(player.errorText()));
+    if (shown.isEmpty())
+        QVERIFY(shown.wait(OpenTimeoutMs));
+}
+
+void TestPreviewPlayer::seekAndWait(OxMediaPreviewWidget &player, int ms)
+{
+    QSignalSpy shown(&player, &OxMediaPreviewWidget::frameShown);
+    player.setPos(ms);
+    QVERIFY(shown.wait(OpenTimeoutMs));
+    QVERIFY2(std::abs(shown.last().at(0).toInt() - ms) <= 40, qPrintable(QString::number(shown.last().at(0).toInt())));
+}
+
+void TestPreviewPlayer::eachKindShowsItsPictureAtTheStartAndAfterASeek_data()
+{
+    QTest::addColumn<PreviewCellInfo>("cell");
+    QTest::addColumn<QString>("dvdParams");
+    QTest::addColumn<int>("seekMs");
+    // Where the source is at the clip's start; the seek goes on from there.
+    QTest::addColumn<double>("sourceStart");
+    // The picture's shape, which the widget is given, so that the picture fills it.
+    QTest::addColumn<QSize>("frame");
+
+    QTest::newRow("a file") << cellOf(m_clip, "file") << "" << 2000 << 0.0 << QSize(320, 240);
+    QTest::newRow("a clip") << cellOf(m_clip, "file", 1000, 3000) << "" << 1000 << 1.0 << QSize(320, 240);
+    QTest::newRow("a script") << cellOf(m_script, "") << "" << 1000 << 1.0 << QSize(320, 240);
+    QTest::newRow("a chapter of a DVD image")
+        << cellOf("DVDISO://" + m_dvd, "dvdiso", 2000) << "dvd info,enable,1,,pgc,1" << 1000 << 2.0 << QSize(320, 180);
+}
+
+void TestPreviewPlayer::eachKindShowsItsPictureAtTheStartAndAfterASeek()
+{
+    QFETCH(PreviewCellInfo, cell);
+    QFETCH(QString, dvdParams);
+    QFETCH(int, seekMs);
+    QFETCH(double, sourceStart);
+    QFETCH(QSize, frame);
+    const bool disc = cell.scheme == "dvdiso";
+    // The disc is read by the frame server over its whole title; files by ffmpeg.
+    Media::Timeline title;
+    title.segments = {Media::Segment{}};
+    title.segments[0].location = "dvdiso://" + m_dvd;
+    title.segments[0].seek = Media::Segment::Seek::Timestamp;
+    const auto expectedAt = [&](double seconds) {
+        return disc ? serverFrameAt(title, seconds) : Test::frameAt(m_clip, seconds);
+    };
+
+    OxMediaPreviewWidget player;
+    player.setDVDParams(dvdParams);
+    openAndWait(player, cell, frame);
+    QCOMPARE(player.dvdParams(), dvdParams);
+    const QImage start = shotOf(player);
+    keepShot(start, QStringLiteral("%1 at the start").arg(QTest::currentDataTag()));
+    QVERIFY2(difference(start, expectedAt(sourceStart)) < 12,
+             qPrintable(QString::number(difference(start, expectedAt(sourceStart)))));
+    QVERIFY(difference(start, expectedAt(sourceStart + 1.0)) > difference(start, expectedAt(sourceStart)));
+
+    seekAndWait(player, seekMs);
+    const QImage sought = shotOf(player);
+    keepShot(sought, QStringLiteral("%1 after a seek").arg(QTest::currentDataTag()));
+    const double there = difference(sought, expectedAt(sourceStart + seekMs / 1000.0));
+    QVERIFY2(there < 12, qPrintable(QString::number(there)));
+    QVERIFY(difference(sought, expectedAt(sourceStart)) > there);
+}
+
+void TestPreviewPlayer::aPictureStandsUprightByItsOrientation()
+{
+    const QString photo = Test::makePhoto(m_folder.filePath("turned.jpg"), {64, 48}, 6);
+    PreviewCellInfo cell = cellOf(photo, "picture");
+    cell.extraData = 6;
+    OxMediaPreviewWidget player;
+    openAndWait(player, cell);
+    const QImage shot = shotOf(player);
+    keepShot(shot, "picture turned upright");
+    // Portrait in a landscape frame: black at the sides, the blue photo in the middle.
+    QVERIFY(isNear(shot.pixelColor(shot.width() / 2, shot.height() / 2), Qt::blue));
+    QVERIFY(isNear(shot.pixelColor(10, shot.height() / 2), Qt::black));
+    QVERIFY(isNear(shot.pixelColor(shot.width() - 10, shot.height() / 2), Qt::black));
+    QCOMPARE(player.length(), 3000);
+}
+
+void TestPreviewPlayer::theOutputPreviewAppliesTheModelTheSizeAndTheZoom()
+{
+    // The crop keeps the left three quarters (red, then half the blue), a square; the mirror puts the blue on the
+    // left; the output is twice as wide as high, and the square is letterboxed into it.
+    OxEffectModel model;
+    model.setBaseSize({320, 240});
+    model.setData(EffectKey::CropLeft, 0, EffectCategory::Crop);
+    model.setData(EffectKey::CropTop, 0, EffectCategory::Crop);
+    model.setData(EffectKey::CropWidth, 240, EffectCategory::Crop);
+    model.setData(EffectKey::CropHeight, 240, EffectCategory::Crop);
+    model.setData(EffectKey::CropRotationNowX, 180, EffectCategory::Crop);
+
+    OxMediaPreviewWidget player;
+    player.switchPreviewType(true);
+    place(player);
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    player.openCell(cellOf(m_halves, "file"));
+    // The manager's order: the model, zoom and size come right after the open.
+    player.setModel(&model);
+    player.setZoom(int(Media::Zoom::Letterbox));
+    player.setDestSize({320, 160});
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QVERIFY2(player.errorText().isEmpty(), qPrintable(player.errorText()));
+    QTRY_VERIFY_WITH_TIMEOUT(isNear(shotOf(player).pixelColor(160, 120), Qt::red), OpenTimeoutMs);
+    QCOMPARE(opened.size(), 1);
+    keepShot(shotOf(player), "output preview");
+
+    const QImage shot = shotOf(player);
+    // The frame of 320 x 160 in the area of 320 x 240 has bars above and below; the square of 160 x 160 in the
+    // frame has them at its sides. A third of it is blue.
+    QVERIFY(isNear(shot.pixelColor(160, 20), Qt::black));
+    QVERIFY(isNear(shot.pixelColor(40, 120), Qt::black));
+    QVERIFY(isNear(shot.pixelColor(100, 120), Qt::blue));
+    QVERIFY(isNear(shot.pixelColor(150, 120), Qt::red));
+    QVERIFY(isNear(shot.pixelColor(230, 120), Qt::red));
+    QVERIFY(isNear(shot.pixelColor(280, 120), Qt::black));
+
+    // A later size and zoom open again, once, at the same position, with the effects: the square cropped to the
+    // frame's shape fills it.
+    seekAndWait(player, 1000);
+    player.setDestSize({320, 240});
+    player.setZoom(int(Media::Zoom::CropFill));
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(isNear(shotOf(player).pixelColor(20, 120), Qt::blue), OpenTimeoutMs);
+    QVERIFY(isNear(shotOf(player).pixelColor(160, 20), Qt::red));
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(std::abs(player.posPoint() - 1000) <= 40);
+}
+
+void TestPreviewPlayer::anUnreadableSourceShowsItsMessage_data()
+{
+    QTest::addColumn<PreviewCellInfo>("cell");
+    QTest::addColumn<QString>("named");
+    const QString garbage = Test::writeFile(m_folder.filePath("garbage.mp4"), QByteArray(4096, 'x'));
+    QTest::newRow("not a medium") << cellOf(garbage, "file") << "garbage.mp4";
+    QTest::newRow("missing") << cellOf(m_folder.filePath("missing.mp4"), "file") << "missing.mp4";
+    QTest::newRow("a missing script") << cellOf(m_folder.filePath("missing.avs"), "avs") << "missing.avs";
+}
+
+void TestPreviewPlayer::anUnreadableSourceShowsItsMessage()
+{
+    QFETCH(PreviewCellInfo, cell);
+    QFETCH(QString, named);
+    OxMediaPreviewWidget player;
+    place(player);
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    player.openCell(cell);
+    player.play(); // dropped with the failed open
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTest::qWait(100);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(player.playState(), PlayState::Failed);
+    QVERIFY(!player.isOpened() && !player.isPlaying());
+    QVERIFY2(player.errorText().contains(named), qPrintable(player.errorText()));
+    const QImage shot = shotOf(player);
+    keepShot(shot, QStringLiteral("message for %1").arg(named));
+    // The message is written in white on black.
+    int white = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            white += qGray(shot.pixel(x, y)) > 200;
+    }
+    QVERIFY(white > 20);
+}
+
+void TestPreviewPlayer::playAndSeekStraightAfterAnOpenAreHonoured()
+{
+    OxMediaPreviewWidget player;
+    place(player);
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    QSignalSpy shown(&player, &OxMediaPreviewWidget::frameShown);
+    player.openCell(cellOf(m_clip, "file"));
+    player.setPos(1500);
+    player.play();
+    QVERIFY(player.isOpened());
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QVERIFY(player.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), OpenTimeoutMs);
+    QVERIFY2(shown.first().at(0).toInt() >= 1460, qPrintable(QString::number(shown.first().at(0).toInt())));
+
+    // A second open replaces the first, and opened() comes once for it.
+    opened.clear();
+    player.openCell(cellOf(m_short, "file"));
+    player.openCell(cellOf(m_clip, "file", 1000, 2000));
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTest::qWait(200);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(player.length(), 1000);
+    QVERIFY(!player.isPlaying());
+}
+
+void TestPreviewPlayer::aClipPlaysOnTimeWithoutASoundDevice()
+{
+    OxMediaPreviewWidget player;
+    place(player);
+    openAndWait(player, cellOf(m_short, "file"));
+    QSignalSpy shown(&player, &OxMediaPreviewWidget::frameShown);
+    QElapsedTimer clock;
+    clock.start();
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.isStoped(), 6000);
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took >= 1900 && took <= 2600, qPrintable(QString::number(took)));
+    QVERIFY(std::abs(player.posPoint() - 2000) <= 50);
+    // Pictures came all along, in order.
+    QVERIFY2(shown.size() >= 40, qPrintable(QString::number(shown.size())));
+    for (qsizetype at = 1; at < shown.size(); ++at)
+        QVERIFY(shown.at(at).at(0).toInt() > shown.at(at - 1).at(0).toInt());
+
+    // Played again from the start.
+    player.play();
+    QVERIFY(player.isPlaying());
+    QVERIFY(player.posPoint() < 500);
+}
+
+void TestPreviewPlayer::theFirstFramePictureShowsWhileNothingIsOpen()
+{
+    const QString first = Test::makePicture(m_folder.filePath("first.png"), {160, 120}, Qt::green);
+    OxMediaPreviewWidget player;
+    place(player);
+    player.setProperty("firstFrameImage", first);
+    QVERIFY(isNear(shotOf(player).pixelColor(160, 120), Qt::green));
+    openAndWait(player, cellOf(m_halves, "file"));
+    QVERIFY(isNear(shotOf(player).pixelColor(80, 120), Qt::red));
+    player.clearUrls(false);
+    QCOMPARE(player.urlCount(), 0);
+    QVERIFY(isNear(shotOf(player).pixelColor(160, 120), Qt::green));
+}
+
+void TestPreviewPlayer::theModelDeletedOrTheClipClearedWhilePlayingIsClean()
+{
+    auto model = std::make_unique<OxEffectModel>();
+    model->setData(EffectKey::CropRotationNowX, 180, EffectCategory::Crop);
+    OxMediaPreviewWidget player;
+    player.switchPreviewType(true);
+    place(player);
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    player.openCell(cellOf(m_halves, "file"));
+    player.setModel(model.get());
+    player.play();
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTest::qWait(300);
+    model.reset();
+    QVERIFY(!player.model());
+    QTest::qWait(300);
+    QVERIFY(player.isPlaying());
+    // Still mirrored: the effects were read at the open.
+    QVERIFY(isNear(shotOf(player).pixelColor(80, 120), Qt::blue));
+
+    player.clearUrls(false);
+    QCOMPARE(player.playState(), PlayState::Empty);
+    QCOMPARE(player.posPoint(), 0);
+    // Open and clear at once, and again while the clip plays.
+    player.openCell(cellOf(m_clip, "file"));
+    player.clearUrls(false);
+    openAndWait(player, cellOf(m_clip, "file"));
+    player.play();
+    QTest::qWait(200);
+    player.clearUrls(true);
+    QTest::qWait(100);
+    QCOMPARE(player.urlCount(), 0);
+    QVERIFY(!player.isPlaying());
+}
+
+void TestPreviewPlayer::theControlsFollowThePlayer()
+{
+    OxMediaPlayer player;
+    place(player, {480, 360});
+    auto *title = player.findChild<QLabel *>("player_title_Label");
+    auto *slider = player.findChild<QSlider *>("player_position_Slider");
+    auto *playButton = player.findChild<QToolButton *>("player_play_Button");
+    auto *output = player.findChild<QToolButton *>("player_output_Button");
+    QVERIFY(title && slider && playButton && output);
+    player.setTitle("a <b>film</b>");
+    QCOMPARE(title->text(), "a <b>film</b>");
+    QSignalSpy switched(&player, &OxMediaPreviewWidget::previewTypeChanged);
+    output->click();
+    QCOMPARE(switched.size(), 1);
+    QCOMPARE(player.currentPreviewType(), 1);
+    player.switchPreviewType(false);
+    QVERIFY(!output->isChecked());
+    QCOMPARE(switched.size(), 1);
+
+    openAndWait(player, cellOf(m_clip, "file"));
+    QCOMPARE(slider->maximum(), 4000);
+    playButton->click();
+    QVERIFY(player.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(slider->value() > 200, 5000);
+    playButton->click();
+    QVERIFY(player.isPaused());
+    keepShot(player.grab().toImage(), "player with controls");
+}
+
+OXM_TEST_MAIN(TestPreviewPlayer)
+#include "tst_previewplayer.moc"
