@@ -380,9 +380,11 @@ void OxMediaPreviewWidget::onPlaybackOpened(const Player::OpenResult &result)
     }
     setState(PlayState::Opened);
     m_area->setCover(m_showAudioLogo || !result.hasVideo, m_audioCover);
-    const std::optional<int> at = std::exchange(m_posPending, std::nullopt);
-    if (at)
+    // Sound alone has its cover on the screen from the start.
+    if (const std::optional<int> at = std::exchange(m_posPending, std::nullopt))
         setPos(*at);
+    else if (!result.hasVideo)
+        emit frameShown(0);
     if (std::exchange(m_playPending, false))
         play();
     emit opened();
@@ -509,8 +511,11 @@ void OxMediaPreviewWidget::setPos(int ms)
         break;
     case PlayState::Empty:
     case PlayState::Failed:
-        break;
+        return;
     }
+    // Pictures report themselves when they come; the cover of a sound is there at once.
+    if (m_state != PlayState::Opening && !m_playback->result().hasVideo)
+        emit frameShown(posPoint());
 }
 
 qint64 OxMediaPreviewWidget::length() const

@@ -1,5 +1,7 @@
 #include "player/playback_p.h"
 
+#include "player/previewtimeline_p.h"
+
 #include "scripts/sourceindex.h"
 
 #include <QAudioDevice>
@@ -68,10 +70,13 @@ void DecodeWorker::open(int generation, const Media::Timeline &timeline, qint64 
     Media::FrameServer::Options options;
     options.pixels = Media::PixelFormat::Rgb32;
     options.samples = Media::SampleFormat::S16;
-    options.audio = m_withSound;
+    // The sound is served even without a device to hear it: a source of sound alone would have nothing to play.
+    options.audio = true;
     options.indexFolder = m_indexFolder;
+    Media::Timeline toPlay = timeline;
+    markSoundOnlySegments(toPlay);
     Media::ServerError error;
-    m_server = Media::FrameServer::open(timeline, options, &error);
+    m_server = Media::FrameServer::open(toPlay, options, &error);
     OpenResult result;
     if (!m_server) {
         result.error = error.text();
@@ -133,7 +138,7 @@ bool DecodeWorker::sendPicture(bool afterSeek)
     emit picture(m_generation, imageOf(frame), msOfSeconds(frame.seconds), afterSeek);
     // The sound that plays until the next picture.
     const double rate = m_server->format().frameRate;
-    if (m_withSound && m_server->hasAudio() && rate > 0.0)
+    if (m_server->hasAudio() && rate > 0.0)
         sendSoundUntil(std::llround((frame.index + 1) / rate * m_server->format().sampleRate));
     return true;
 }
@@ -145,7 +150,8 @@ bool DecodeWorker::sendSoundUntil(qint64 sample)
         if (!m_server->readAudio(block, SoundBlockSamples))
             return false;
         m_soundEnd = block.firstSample + block.samples;
-        emit sound(m_generation, block.data);
+        if (m_withSound)
+            emit sound(m_generation, block.data);
     }
     return true;
 }
@@ -216,6 +222,7 @@ void Playback::close()
     m_ended = false;
     m_inFlight = 0;
     m_waiting.clear();
+    m_soundWaiting.clear();
     m_result = {};
     if (m_worker)
         QMetaObject::invokeMethod(m_worker, &DecodeWorker::close, Qt::BlockingQueuedConnection);
@@ -246,7 +253,8 @@ void Playback::onPicture(int generation, const QImage &image, qint64 ms, bool af
 
 void Playback::onSound(int generation, const QByteArray &samples)
 {
-    if (generation != m_generation || !m_sink)
+    // Sound comes only when a device is there; it waits for the sink until playing starts.
+    if (generation != m_generation || !m_result.hasAudio || (m_running && !m_sink))
         return;
     if (!m_result.hasVideo)
         m_inFlight = std::max(0, m_inFlight - 1);
@@ -302,6 +310,7 @@ void Playback::seek(qint64 ms)
     m_ended = false;
     m_inFlight = 0;
     m_waiting.clear();
+    m_soundWaiting.clear();
     m_baseMs = std::clamp<qint64>(ms, 0, m_result.durationMs);
     if (m_sink) {
         stopSound();
@@ -381,7 +390,6 @@ void Playback::stopSound()
     m_sink->stop();
     m_sink.reset();
     m_soundDevice.clear();
-    m_soundWaiting.clear();
     // The timer goes on from where the sound was.
     m_baseMs = at;
     m_elapsed.restart();

@@ -3,6 +3,7 @@
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
 #include "media/location.h"
+#include "media/record.h"
 #include "profiles/profilekeys.h"
 #include "scripts/mediainfokeys.h"
 #include "scripts/scriptinterpreter.h"
@@ -193,6 +194,28 @@ std::optional<Media::Timeline> timelineOf(const PreviewCellInfo &cell, const QMa
     Media::Timeline timeline;
     timeline.segments.append(segmentOf(cell, discOptions));
     return timeline;
+}
+
+void markSoundOnlySegments(Media::Timeline &timeline)
+{
+    if (timeline.isGraph())
+        return;
+    for (Media::Segment &segment : timeline.segments) {
+        if (segment.kind != Media::Segment::Kind::Video)
+            continue;
+        const Media::Location location = Media::Location::parse(segment.location);
+        bool soundOnly = location.kind == Media::Location::Kind::CdTrack
+                         || location.kind == Media::Location::Kind::CueTrack
+                         || location.kind == Media::Location::Kind::AudioCd;
+        if (location.kind == Media::Location::Kind::File) {
+            const std::optional<Media::Record> record = Media::probeFile(location.path);
+            soundOnly = record && std::ranges::none_of(record->streams, [](const QVariantMap &stream) {
+                            return stream.value(Key::Type).toString() == StreamType::Video;
+                        });
+        }
+        if (soundOnly)
+            segment.kind = Media::Segment::Kind::Audio;
+    }
 }
 
 Media::Timeline sequenceOf(const QList<PreviewCellInfo> &cells)

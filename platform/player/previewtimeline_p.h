@@ -44,6 +44,10 @@ Media::Segment segmentOf(const PreviewCellInfo &cell, const QMap<QString, QStrin
 std::optional<Media::Timeline> timelineOf(const PreviewCellInfo &cell, const QMap<QString, QString> &discOptions,
                                           QString *error);
 
+// Makes a segment of sound alone of each video segment whose source has no picture: CD and CUE tracks, and files
+// whose streams are all sound. Reads the files' headers, so it runs where decoding runs.
+void markSoundOnlySegments(Media::Timeline &timeline);
+
 // The records one after another, cut to cut, in the first one's format.
 Media::Timeline sequenceOf(const QList<PreviewCellInfo> &cells);
 

@@ -99,6 +99,7 @@ private slots:
     void eachKindShowsItsPictureAtTheStartAndAfterASeek_data();
     void eachKindShowsItsPictureAtTheStartAndAfterASeek();
     void aPictureStandsUprightByItsOrientation();
+    void aSequencePlaysItsPartsCutToCut();
     void theOutputPreviewAppliesTheModelTheSizeAndTheZoom();
     void anUnreadableSourceShowsItsMessage_data();
     void anUnreadableSourceShowsItsMessage();
@@ -231,6 +232,22 @@ void TestPreviewPlayer::aPictureStandsUprightByItsOrientation()
     QVERIFY(isNear(shot.pixelColor(10, shot.height() / 2), Qt::black));
     QVERIFY(isNear(shot.pixelColor(shot.width() - 10, shot.height() / 2), Qt::black));
     QCOMPARE(player.length(), 3000);
+}
+
+void TestPreviewPlayer::aSequencePlaysItsPartsCutToCut()
+{
+    OxMediaPreviewWidget player;
+    place(player);
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    player.openSequence({cellOf(m_halves, "file", 0, 1000), cellOf(m_short, "file", 500, -1)});
+    QCOMPARE(player.urlCount(), 2);
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(isNear(shotOf(player).pixelColor(80, 120), Qt::red), OpenTimeoutMs);
+    QVERIFY(std::abs(player.length() - 2500) <= 50);
+    // Half a second into the second part, which starts half a second into its source.
+    seekAndWait(player, 1500);
+    const double there = difference(shotOf(player), Test::frameAt(m_short, 1.0));
+    QVERIFY2(there < 12, qPrintable(QString::number(there)));
 }
 
 void TestPreviewPlayer::theOutputPreviewAppliesTheModelTheSizeAndTheZoom()
@@ -366,6 +383,18 @@ void TestPreviewPlayer::aClipPlaysOnTimeWithoutASoundDevice()
     player.play();
     QVERIFY(player.isPlaying());
     QVERIFY(player.posPoint() < 500);
+
+    // Sound alone plays on the same clock, under the default picture of a sound.
+    Test::ClipRecipe tone;
+    tone.size = {};
+    tone.seconds = 1.0;
+    openAndWait(player, cellOf(Test::makeClip(m_folder.filePath("tone.wav"), tone), "file"));
+    clock.restart();
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.isStoped(), 6000);
+    QVERIFY2(clock.elapsed() >= 900 && clock.elapsed() <= 1600, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(player.length() >= 950);
+    keepShot(shotOf(player), "sound alone");
 }
 
 void TestPreviewPlayer::theFirstFramePictureShowsWhileNothingIsOpen()
