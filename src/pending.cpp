@@ -41,8 +41,6 @@ QString OxmASFfmSIndexListener::indexFileDir() const
 #include "controllers/editcontroller.h"
 #include "controllers/profilecontroller.h"
 
-EditController::~EditController() = default;
-
 void EditController::slotPropertyValueChanged(OxProperty *) {}
 
 void EditController::slotProfileReplaced(const QString &, const QString &, const QString &) {}
