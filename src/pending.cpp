@@ -45,18 +45,12 @@ void EditController::slotPropertyValueChanged(OxProperty *) {}
 
 void EditController::slotProfileReplaced(const QString &, const QString &, const QString &) {}
 
-void EditController::slotIpFinished(OxmTaskItem *) {}
-
-void EditController::on_checkInvert() {}
-
 void EditController::slotDragAddJointItems(QModelIndex, QModelIndexList) {}
 
 void EditController::slotMoveItems(QModelIndex, QModelIndexList, int &position)
 {
     position = -1;
 }
-
-void EditController::slotCheckAllChanged(int) {}
 
 void EditController::applyCurrentProfileToAllItem() {}
 
