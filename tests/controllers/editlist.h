@@ -113,8 +113,6 @@ struct EditList
 
     static QString nameOf(const OxmTaskItem *item) { return item->itemData()->name(); }
     static QStringList names(const OxmTaskItem *parent) { return WatchedModel::names(parent); }
-    static int status(const OxmTaskItem *item) { return item->status(Oxm::StatusStatusRole).toInt(); }
-    static int result(const OxmTaskItem *item) { return item->status(Oxm::StatusResultRole).toInt(); }
 
     TaskTree tree;
     OxmTaskItemProxyModel proxy{nullptr};

@@ -183,8 +183,8 @@ private slots:
         shapes.list.select(Shapes::outputsOf(other));
         shapes.list.edit->removeSelected();
         QCOMPARE(other->childCount(), 0);
-        QCOMPARE(EditList::status(other), int(Oxm::Idle));
-        QCOMPARE(EditList::result(other), int(Oxm::InfoRead));
+        QCOMPARE(other->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Idle));
+        QCOMPARE(other->status(Oxm::StatusResultRole).toInt(), int(Oxm::InfoRead));
     }
 
     void theNextRowBecomesCurrent()
