@@ -7,6 +7,7 @@
 class EditController;
 class LoadController;
 class OxProfileManager;
+class OxProfileModel;
 class OxmInputFrame;
 class OxmPlayerMgr;
 class OxmTaskInfoWindow;
@@ -46,13 +47,27 @@ public:
     // scheduler keep what they were made with.
     void setModel(OxmTaskItemModel *model, OxmTaskItemProxyModel *proxy);
 
-    // The model asks the manager for preset values and tags when it gives a new task its profile.
+    // --- Profiles ---
+    // The model asks the manager for preset values and tags when it gives a new task its profile; the profile
+    // controller for the presets of a chosen profile.
     void setProfileManager(OxProfileManager *manager);
+    // For the in-place combo of the target column; nothing without a profile controller.
+    void setProfileModel(OxProfileModel *model);
+    void setProfileComboLastView(const QString &viewName);
+    // Wires the host's profile combo and profile panel, either of which may be null, to the controllers, the
+    // scheduler and the view. The combo needs currentProfileChanged(QString, QString); the panel the slots
+    // getProfileData(OxmProfileData &, bool), which fills the value before it returns, putProfileData(const
+    // QList<OxmProfileData *> &) and slotFileRenamed(const QString &). Each call connects again.
+    void connectToProfile(QObject *combo, QObject *panel);
 
     virtual void profileDataChanged(const QString &key, const QVariant &value);
 
 private:
     void initModel(bool columnGroups, const QStringList &columnKeys);
+    // Puts the model on the view, makes the import, edit and profile controllers in that order, binds the scheduler
+    // and connects: the controllers' information-window updates to the handler, the import's finished task to the
+    // view and then to the edit controller, its end to the scheduler, and the view's join drop, move drop and
+    // check-all box to the edit controller.
     void initView();
 
     OxmTaskItemView *m_taskView = nullptr;

@@ -32,6 +32,7 @@ using Key::Width;
 inline constexpr QLatin1StringView NameEditByUser{"name_edit_byuser"};
 inline constexpr QLatin1StringView SegmentOriginalName{"segment_ori_name"};
 inline constexpr QLatin1StringView ClipIndex{"clip_index"}; // the number of a clip root among those of one source
+inline constexpr QLatin1StringView OriginalFullName{"ori_fullname"}; // a title's or chapter's full shown name
 
 // Source and output
 inline constexpr QLatin1StringView TargetPath{"target_path"};
@@ -74,12 +75,14 @@ inline constexpr QLatin1StringView ClipId{"nID"};
 inline constexpr QLatin1StringView UniqueId{"uniqueID"};
 inline constexpr QLatin1StringView IsAudioSegment{"isAudioSegment"};
 inline constexpr QLatin1StringView Merge{"merge"};
+inline constexpr QLatin1StringView ClippedTask{"orignal"}; // a clip root's source task, its address as qulonglong
 
 // Joined items and transitions
 inline constexpr QLatin1StringView AutoJointAudio{"autojointaudio"};
 inline constexpr QLatin1StringView TransPattern{"trans_pattern"};
 inline constexpr QLatin1StringView TransEnable{"trans_enable"};
 inline constexpr QLatin1StringView TransLength{"trans_length"};
+inline constexpr QLatin1StringView TransLengthByUser{"trans_duration_byuser"}; // remembered length; 0 not yet
 
 // Pictures
 inline constexpr QLatin1StringView Orientation{"orient"};
@@ -98,7 +101,8 @@ inline constexpr QLatin1StringView Effect3DWidth{"3deffect_width"};             
 inline constexpr QLatin1StringView Effect3DProducedScript{"current_3deffect_avs_url"}; // where rewrites start
 inline constexpr QLatin1StringView Effect3DScriptCopy{"3deffect_avs_url_backup"};      // where rewrites write
 inline constexpr QLatin1StringView Effect3DHeight{"3deffect_height"};
-inline constexpr QLatin1StringView CustomizedParams{"customizedParams"}; // the user changed a profile parameter
+inline constexpr QLatin1StringView Effect3DRemoved{"3deffect_remove_act"}; // a clear took the 3D effect away
+inline constexpr QLatin1StringView CustomizedParams{"customizedParams"};   // the user changed a profile parameter
 
 } // namespace Prop
 
@@ -112,6 +116,8 @@ inline constexpr QLatin1StringView ConvertCheckboxState{"convert_checkbox_state"
 inline constexpr QLatin1StringView UseDirectShow{"useDirectShow"};
 // A finished task announces itself in a pop-up notice.
 inline constexpr QLatin1StringView ShowInfo{"show_info"};
+// DVD titles show their chapters as child tasks; the edit controller writes it.
+inline constexpr QLatin1StringView ChapterMode{"chapter_mode"};
 } // namespace PrefKey
 
 // Dynamic properties of a run's engine process, shared by the run, the argument builders and the scheduler.

@@ -1,3 +1,4 @@
+#include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
 #include "conversion/convertcontroller.h"
 #include "handler/oxmconverttaskhandler.h"
@@ -90,11 +91,14 @@ void TestHandler::buildsTheListOverAView()
     }
     QCOMPARE(ConvertController::instance()->sourceModel(), model);
 
-    // Only the import controller exists yet; it lives as the view's child.
+    // The import and edit controllers live as the view's children.
     LoadController *importer = handler.loadController();
     QVERIFY(importer);
     QCOMPARE(importer->parent(), hosted.view);
-    QCOMPARE(handler.editController(), nullptr);
+    EditController *editor = handler.editController();
+    QVERIFY(editor);
+    QCOMPARE(editor->parent(), hosted.view);
+    QCOMPARE(editor->sourceModel(), model);
     QCOMPARE(handler.profileController(), nullptr);
     QCOMPARE(handler.inputFrame(), nullptr);
     QCOMPARE(handler.logWindow(), nullptr);
@@ -105,6 +109,11 @@ void TestHandler::buildsTheListOverAView()
     QVERIFY(disconnect(importer, &LoadController::ipFinished, hosted.view, &OxmTaskItemView::slotIpFinished));
     QVERIFY(disconnect(importer, &LoadController::loadingFinished, ConvertController::instance(),
                        &ConvertController::on_loadingFinished));
+    QVERIFY(disconnect(importer, &LoadController::ipFinished, editor, &EditController::slotIpFinished));
+    QVERIFY(
+        disconnect(hosted.view, &OxmTaskItemView::dragAddJointItems, editor, &EditController::slotDragAddJointItems));
+    QVERIFY(disconnect(hosted.view, &OxmTaskItemView::dragMoveItems, editor, &EditController::slotMoveItems));
+    QVERIFY(disconnect(hosted.view, &OxmTaskItemView::checkAllChanged, editor, &EditController::slotCheckAllChanged));
 }
 
 void TestHandler::withoutAViewOnlyTheModelIsMade()
