@@ -17,22 +17,3 @@ void EditController::slotMoveItems(QModelIndex, QModelIndexList, int &position)
 void EditController::applyCurrentProfileToAllItem() {}
 
 void EditController::slotGPUAccelerationStateChanged() {}
-
-ProfileController::~ProfileController() = default;
-
-bool ProfileController::eventFilter(QObject *watched, QEvent *event)
-{
-    return QObject::eventFilter(watched, event);
-}
-
-void ProfileController::setCurrentProfile(const QString &, const QString &) {}
-
-void ProfileController::on_clickTargetColumn(QRect, QModelIndex) {}
-
-void ProfileController::on_clickedOtherColumn(QModelIndex) {}
-
-void ProfileController::on_mouseMoveInTargetColumn(QRect, QModelIndex) {}
-
-void ProfileController::on_mouseMoveOutTargetColumn() {}
-
-void ProfileController::on_selectionNotified() {}
