@@ -49,8 +49,6 @@ void EditController::slotIpFinished(OxmTaskItem *) {}
 
 void EditController::on_checkInvert() {}
 
-void EditController::slotDragAddJointItems(QModelIndex, QModelIndexList) {}
-
 void EditController::slotMoveItems(QModelIndex, QModelIndexList, int &position)
 {
     position = -1;

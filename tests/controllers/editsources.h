@@ -1,0 +1,49 @@
+#pragma once
+
+#include "editlist.h"
+#include "itemdata/oxmtaskitemdata.h"
+#include "itemdata/propkeys.h"
+#include "items/oxmconverttaskutils.h"
+
+// Tasks with sources on disk, as an import leaves them: a file that exists, its streams and its length.
+namespace EditSources {
+
+inline OxmTaskItem *addMedia(EditList &list, const QString &name, ItemDefines::ITEM_TYPE kind, qint64 lengthMs,
+                             OxmTaskItem *parent = nullptr)
+{
+    static const QString folder = Test::makeFolder();
+    OxmTaskItem *task = list.add(name, parent, kind);
+    const QString path = Test::writeFile(folder + u'/' + name + QStringLiteral(".media"));
+    task->setUrl(path);
+    QVector<QMap<QString, QVariant>> streams{TaskTree::stream("audio")};
+    if (kind != ItemDefines::Audio && kind != ItemDefines::CdTrack)
+        streams.prepend(TaskTree::stream("video"));
+    task->itemData()->setStreams(streams);
+    task->itemData()->setPropValue(Prop::Duration, OxmConvertTaskUtils::timeString(lengthMs, false));
+    return task;
+}
+
+inline OxmTaskItem *addVideo(EditList &list, const QString &name, qint64 lengthMs = 10'000)
+{
+    return addMedia(list, name, ItemDefines::Video, lengthMs);
+}
+
+inline OxmTaskItem *addAudio(EditList &list, const QString &name, qint64 lengthMs = 10'000)
+{
+    return addMedia(list, name, ItemDefines::Audio, lengthMs);
+}
+
+inline OxmTaskItem *addPicture(EditList &list, const QString &name, OxmTaskItem *parent = nullptr)
+{
+    return addMedia(list, name, ItemDefines::Picture, 5'000, parent);
+}
+
+// Makes the scheduler see a conversion at work: one checked task of the list waits.
+inline OxmTaskItem *startConversion(EditList &list)
+{
+    OxmTaskItem *running = addVideo(list, QStringLiteral("running"));
+    running->setStatus(int(Oxm::Waiting), Oxm::StatusStatusRole);
+    return running;
+}
+
+} // namespace EditSources
