@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/editrecords.h"
+#include "controllers/editrules.h"
 #include "editlist.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
@@ -36,6 +38,13 @@ inline OxmTaskItem *addAudio(EditList &list, const QString &name, qint64 lengthM
 inline OxmTaskItem *addPicture(EditList &list, const QString &name, OxmTaskItem *parent = nullptr)
 {
     return addMedia(list, name, ItemDefines::Picture, 5'000, parent);
+}
+
+// The records of three pieces of the source, as the clip editor hands them over.
+inline QList<QMap<QString, QVariant>> threePieces(const OxmTaskItem &source, bool merge)
+{
+    const ClipEdit edit{{{0, 1'000}, {2'000, 3'500}, {5'000, 6'000}}, merge};
+    return edit.records(source);
 }
 
 // Makes the scheduler see a conversion at work: one checked task of the list waits.

@@ -8,12 +8,6 @@ using namespace EditSources;
 
 namespace {
 
-QList<QMap<QString, QVariant>> threePieces(const OxmTaskItem &source, bool merge)
-{
-    const ClipEdit edit{{{0, 1'000}, {2'000, 3'500}, {5'000, 6'000}}, merge};
-    return edit.records(source);
-}
-
 int statusOf(const OxmTaskItem *item)
 {
     return item->status(Oxm::StatusStatusRole).toInt();
