@@ -2,6 +2,7 @@
 // members. The tasks themselves stay where they are.
 
 #include "controllers/editcontroller.h"
+#include "controllers/editrecords.h"
 #include "controllers/editrules.h"
 #include "framework/oxmessagebox.h"
 #include "itemdata/oxmtaskitemdata.h"
@@ -77,15 +78,6 @@ bool has3DEffect(const OxmTaskItem &item)
     return item.itemData()->propValue(Prop::Effect3DFlag).toBool();
 }
 
-// The media rows below a clip root or joined root, without its profile folder.
-void appendMediaChildren(const OxmTaskItem &group, QList<OxmTaskItem *> &members)
-{
-    for (int row = 0; row < group.childCount(); ++row) {
-        if (OxmTaskItem *child = group.child(row); child->itemType() != ProfileFolder)
-            members.append(child);
-    }
-}
-
 bool contributesChildren(const OxmTaskItem &item)
 {
     return item.itemType() == Clip || item.isJointRootNode();
@@ -119,7 +111,7 @@ void EditController::join(const QList<QModelIndex> &indexes)
         if (isJoinableKind(item->itemType()))
             members.append(item);
         else if (contributesChildren(*item))
-            appendMediaChildren(*item, members);
+            members += JointEdit::mediaRowsOf(*item);
     }
     if (members.isEmpty())
         return;
@@ -211,7 +203,7 @@ void EditController::slotDragAddJointItems(QModelIndex index, QModelIndexList li
             continue;
         }
         if (contributesChildren(*item))
-            appendMediaChildren(*item, members);
+            members += JointEdit::mediaRowsOf(*item);
         else
             members.append(item);
     }

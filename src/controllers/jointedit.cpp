@@ -22,17 +22,6 @@ using namespace ItemDefines;
 
 namespace {
 
-// The members of a joined root or of an edited copy: the child rows, without a profile folder.
-QList<OxmTaskItem *> membersOf(const OxmTaskItem &root)
-{
-    QList<OxmTaskItem *> members;
-    for (int row = 0; row < root.childCount(); ++row) {
-        if (OxmTaskItem *child = root.child(row); child->itemType() != ProfileFolder)
-            members.append(child);
-    }
-    return members;
-}
-
 // The tasks that convert for a joined root: the outputs in its profile folder, or the root itself.
 QList<OxmTaskItem *> jointTasks(OxmTaskItem &joint)
 {
@@ -96,7 +85,7 @@ bool EditController::editJointFrom(OxmTaskItem *edited, OxmTaskItem *joint, QDia
     }
     QWidget *parent = dialog ? static_cast<QWidget *>(dialog) : OxmConvertTaskUtils::msgBoxParent(m_view);
 
-    if (!membersOf(*joint).isEmpty()) {
+    if (!JointEdit::mediaRowsOf(*joint).isEmpty()) {
         QList<OxmTaskItem *> running = jointTasks(*joint);
         running.removeIf([](const OxmTaskItem *task) { return !task->isConverting(true); });
         if (!running.isEmpty()) {
@@ -127,7 +116,7 @@ bool EditController::editJointFrom(OxmTaskItem *edited, OxmTaskItem *joint, QDia
 
 void EditController::addJointFrom(OxmTaskItem *edited)
 {
-    const QList<OxmTaskItem *> members = membersOf(*edited);
+    const QList<OxmTaskItem *> members = JointEdit::mediaRowsOf(*edited);
     if (members.isEmpty())
         return;
     if (!isJointKind(edited->itemType())) {
@@ -142,8 +131,8 @@ void EditController::addJointFrom(OxmTaskItem *edited)
 void EditController::updateJointItems(const QModelIndex &index, OxmTaskItem *edited)
 {
     OxmTaskItem *root = m_model->getItem(index);
-    const QList<OxmTaskItem *> old = membersOf(*root);
-    const QList<OxmTaskItem *> fresh = membersOf(*edited);
+    const QList<OxmTaskItem *> old = JointEdit::mediaRowsOf(*root);
+    const QList<OxmTaskItem *> fresh = JointEdit::mediaRowsOf(*edited);
     for (OxmTaskItem *member : fresh) {
         if (member->itemType() == Picture) {
             const qint64 shown =
@@ -188,12 +177,22 @@ void EditController::updateJointItems(const QModelIndex &index, OxmTaskItem *edi
 
 // --- The join editor's records ---
 
+QList<OxmTaskItem *> JointEdit::mediaRowsOf(const OxmTaskItem &group)
+{
+    QList<OxmTaskItem *> rows;
+    for (int row = 0; row < group.childCount(); ++row) {
+        if (OxmTaskItem *child = group.child(row); child->itemType() != ProfileFolder)
+            rows.append(child);
+    }
+    return rows;
+}
+
 JointEdit JointEdit::fromRoot(const OxmTaskItem &root)
 {
     JointEdit edit;
     edit.kind = root.itemType();
     edit.name = root.itemData()->displayName();
-    for (OxmTaskItem *member : membersOf(root)) {
+    for (OxmTaskItem *member : JointEdit::mediaRowsOf(root)) {
         const OxmTaskItemData &store = *member->itemData();
         edit.members.append({member, store.propValue(Prop::TransPattern).toString(),
                              store.propValue(Prop::TransEnable).toInt() == TransitionOn,

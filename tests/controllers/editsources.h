@@ -43,8 +43,16 @@ inline OxmTaskItem *addPicture(EditList &list, const QString &name, OxmTaskItem 
 // The records of three pieces of the source, as the clip editor hands them over.
 inline QList<QMap<QString, QVariant>> threePieces(const OxmTaskItem &source, bool merge)
 {
-    const ClipEdit edit{{{0, 1'000}, {2'000, 3'500}, {5'000, 6'000}}, merge};
+    const ClipEdit edit{{{0, 1'000, 0}, {2'000, 3'500, 0}, {5'000, 6'000, 0}}, merge};
     return edit.records(source);
+}
+
+// A member of the join editor's list, without a transition of its own choosing.
+inline JointMember memberOf(OxmTaskItem *item)
+{
+    JointMember member;
+    member.item = item;
+    return member;
 }
 
 // Makes the scheduler see a conversion at work: one checked task of the list waits.

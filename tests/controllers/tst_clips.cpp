@@ -260,7 +260,7 @@ private slots:
     {
         EditList list;
         OxmTaskItem *source = addVideo(list, QStringLiteral("film"));
-        const ClipEdit first{{{500, 1'500}, {2'000, 4'250}}, false};
+        const ClipEdit first{{{500, 1'500, 0}, {2'000, 4'250, 0}}, false};
         auto records = first.records(*source);
         QCOMPARE(records.size(), 2);
         QSet<qint64> ids;

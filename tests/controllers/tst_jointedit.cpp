@@ -31,7 +31,7 @@ struct JointFixture
         JointEdit edit = JointEdit::fromRoot(*root);
         edit.members = edit.members.mid(0, kept);
         for (int i = 0; i < added; ++i)
-            edit.members.append({spares[i]});
+            edit.members.append(memberOf(spares[i]));
         return edit.editedCopy();
     }
 
@@ -181,7 +181,7 @@ private slots:
         JointEdit edit;
         edit.kind = JointPictures;
         edit.name = QStringLiteral("holiday");
-        edit.members = {{joint.spares[0]}, {joint.spares[1]}};
+        edit.members = {memberOf(joint.spares[0]), memberOf(joint.spares[1])};
         const std::unique_ptr<OxmTaskItem> edited = edit.editedCopy();
         const int rows = joint.list.tree.model.rowCount();
         QVERIFY(joint.list.edit->applyJointEdit(edited.get(), edited.get(), nullptr));
