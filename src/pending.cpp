@@ -7,8 +7,6 @@ void EditController::slotPropertyValueChanged(OxProperty *) {}
 
 void EditController::slotProfileReplaced(const QString &, const QString &, const QString &) {}
 
-void EditController::slotDragAddJointItems(QModelIndex, QModelIndexList) {}
-
 void EditController::slotMoveItems(QModelIndex, QModelIndexList, int &position)
 {
     position = -1;

@@ -63,6 +63,8 @@ struct JointEdit
 
     // The members of a joined root in row order, without its profile folder.
     static JointEdit fromRoot(const OxmTaskItem &root);
+    // The media rows of a clip root, a joined root or an edited copy: its children without a profile folder.
+    static QList<OxmTaskItem *> mediaRowsOf(const OxmTaskItem &group);
     // The edited copy that applyJointEdit takes: a task outside the model whose children are copies of the members
     // in this order. A member given a new transition length forgets the length it remembered. Members whose item is
     // gone are left out.
