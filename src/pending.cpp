@@ -51,11 +51,6 @@ void EditController::on_checkInvert() {}
 
 void EditController::slotDragAddJointItems(QModelIndex, QModelIndexList) {}
 
-void EditController::slotMoveItems(QModelIndex, QModelIndexList, int &position)
-{
-    position = -1;
-}
-
 void EditController::slotCheckAllChanged(int) {}
 
 void EditController::applyCurrentProfileToAllItem() {}
