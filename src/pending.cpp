@@ -45,13 +45,7 @@ void EditController::slotPropertyValueChanged(OxProperty *) {}
 
 void EditController::slotProfileReplaced(const QString &, const QString &, const QString &) {}
 
-void EditController::slotIpFinished(OxmTaskItem *) {}
-
-void EditController::on_checkInvert() {}
-
 void EditController::slotDragAddJointItems(QModelIndex, QModelIndexList) {}
-
-void EditController::slotCheckAllChanged(int) {}
 
 void EditController::applyCurrentProfileToAllItem() {}
 

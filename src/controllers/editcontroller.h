@@ -216,14 +216,22 @@ private:
     void setCheckStates(const QList<OxmTaskItem *> &items, Qt::CheckState state);
 
     // --- Removal (removal.cpp) ---
-    // The topmost removed rows grouped by parent, each parent's rows removed bottom-up in contiguous runs.
-    void removeTopmostRuns(const QSet<OxmTaskItem *> &removed);
-    // A parent that loses all its children keeps the settings of the child that stays, or gets fresh ones.
-    void keepParentSettings(OxmTaskItem *parent, const QSet<OxmTaskItem *> &removed);
+    // The topmost removed rows grouped by parent, each parent's rows removed bottom-up in contiguous runs; answers
+    // the parents that stay and lost rows.
+    QList<OxmTaskItem *> removeTopmostRuns(const QSet<OxmTaskItem *> &removed,
+                                           const QSet<const OxmTaskItem *> &selected);
+    // A parent that loses all its children, or its profile folder, keeps the settings of the output profile that was
+    // left unselected, or gets fresh ones.
+    void keepParentSettings(OxmTaskItem *parent, const QList<OxmTaskItem *> &leaving,
+                            const QSet<OxmTaskItem *> &removed, const QSet<const OxmTaskItem *> &selected);
+    // The row at the shown row under the ancestor that stays becomes current, or the ancestor itself.
+    void placeCurrentAfterRemoval(OxmTaskItem *ancestor, int shownRow);
 
     // --- Invalid items (invaliditems.cpp) ---
     // A model reset shows hidden rows again.
     void rehideInvalidItems();
+    // The item's row in the view, through the proxy when there is one.
+    void setRowHidden(const OxmTaskItem *item, bool hide);
 
     // --- Joining (joins.cpp, jointedit.cpp) ---
     // The kinds that join, in the order they are sought.

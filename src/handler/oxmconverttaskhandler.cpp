@@ -1,5 +1,6 @@
 #include "handler/oxmconverttaskhandler.h"
 
+#include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
 #include "conversion/convertcontroller.h"
 #include "items/oxmtaskitem.h"
@@ -43,12 +44,18 @@ void OxmConvertTaskHandler::initView()
 
     // The controllers live as children of the view and go with it.
     m_loadController = new LoadController(m_taskView, m_sourceModel, m_taskView);
+    m_editController = new EditController(m_sourceModel, m_taskView);
 
     ConvertController *scheduler = ConvertController::instance();
     scheduler->init(m_sourceModel, m_taskView);
 
+    // The view fits its name column to a new task before the edit controller hides it as invalid.
     connect(m_loadController, &LoadController::ipFinished, m_taskView, &OxmTaskItemView::slotIpFinished);
+    connect(m_loadController, &LoadController::ipFinished, m_editController, &EditController::slotIpFinished);
     connect(m_loadController, &LoadController::loadingFinished, scheduler, &ConvertController::on_loadingFinished);
+    connect(m_taskView, &OxmTaskItemView::dragAddJointItems, m_editController, &EditController::slotDragAddJointItems);
+    connect(m_taskView, &OxmTaskItemView::dragMoveItems, m_editController, &EditController::slotMoveItems);
+    connect(m_taskView, &OxmTaskItemView::checkAllChanged, m_editController, &EditController::slotCheckAllChanged);
 }
 
 void OxmConvertTaskHandler::setModel(OxmTaskItemModel *model, OxmTaskItemProxyModel *proxy)

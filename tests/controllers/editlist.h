@@ -112,6 +112,8 @@ struct EditList
     }
 
     static QString nameOf(const OxmTaskItem *item) { return item->itemData()->name(); }
+    static int status(const OxmTaskItem *item) { return item->status(Oxm::StatusStatusRole).toInt(); }
+    static int result(const OxmTaskItem *item) { return item->status(Oxm::StatusResultRole).toInt(); }
 
     TaskTree tree;
     OxmTaskItemProxyModel proxy{nullptr};
