@@ -7,11 +7,6 @@ void EditController::slotPropertyValueChanged(OxProperty *) {}
 
 void EditController::slotProfileReplaced(const QString &, const QString &, const QString &) {}
 
-void EditController::slotMoveItems(QModelIndex, QModelIndexList, int &position)
-{
-    position = -1;
-}
-
 void EditController::applyCurrentProfileToAllItem() {}
 
 void EditController::slotGPUAccelerationStateChanged() {}

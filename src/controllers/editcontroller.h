@@ -243,8 +243,11 @@ private:
     // --- Moving (moves.cpp) ---
     enum class MoveDirection { Up, Down };
     void moveSelected(int steps, MoveDirection direction);
-    // Brings the parent's rows in the task model into the order the view shows, so that neighbours agree.
-    void arrangeInShownOrder(const QModelIndex &parent);
+    // One step of every selected row; false when nothing is selected or a row stands at the edge.
+    bool moveSelectionOneStep(MoveDirection direction);
+    // Brings the rows of the task model into the order the view shows, wherever a header sort changed it, so that
+    // neighbours in the view are neighbours in the model and the proxy shows them as before.
+    void arrangeInShownOrder();
 
     // --- Cloning (clones.cpp) ---
     // The names of one parent's children, read once for every clone under it.

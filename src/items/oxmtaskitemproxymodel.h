@@ -28,6 +28,7 @@ public:
     bool skipSort() const { return m_skipSort; }
     // While set, rows show in the model's order, in either direction of the header.
     void setSortByRow(bool byRow) { m_sortByRow = byRow; }
+    bool sortByRow() const { return m_sortByRow; }
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
