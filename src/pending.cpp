@@ -41,10 +41,6 @@ QString OxmASFfmSIndexListener::indexFileDir() const
 #include "controllers/editcontroller.h"
 #include "controllers/profilecontroller.h"
 
-void EditController::slotPropertyValueChanged(OxProperty *) {}
-
-void EditController::slotProfileReplaced(const QString &, const QString &, const QString &) {}
-
 void EditController::slotIpFinished(OxmTaskItem *) {}
 
 void EditController::on_checkInvert() {}
@@ -57,10 +53,6 @@ void EditController::slotMoveItems(QModelIndex, QModelIndexList, int &position)
 }
 
 void EditController::slotCheckAllChanged(int) {}
-
-void EditController::applyCurrentProfileToAllItem() {}
-
-void EditController::slotGPUAccelerationStateChanged() {}
 
 ProfileController::~ProfileController() = default;
 
