@@ -2,7 +2,7 @@
 #include "panelstub.h"
 #include "profiles/profilekeys.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 
 namespace {

@@ -22,15 +22,15 @@ QString durationOf(const OxmTaskItem *item)
 // profile folder stands first.
 struct SlideShow
 {
-    explicit SlideShow(EditList &list, int outputs = 0)
+    explicit SlideShow(EditList &list, int outputCount = 0)
     {
         root = list.add(QStringLiteral("slides"), nullptr, ItemDefines::JointPictures);
         root->itemData()->profile().setParam(Param::TimeDelay, 3000);
-        if (outputs > 0) {
+        if (outputCount > 0) {
             root->setTypeMark(OxmTaskItem::HasOutputProfiles);
             folder = list.add(QStringLiteral("folder"), root, ItemDefines::ProfileFolder);
-            for (int output = 0; output < outputs; ++output)
-                outputs_.append(list.add(QStringLiteral("output %1").arg(output), folder, ItemDefines::OutputProfile));
+            for (int output = 0; output < outputCount; ++output)
+                outputs.append(list.add(QStringLiteral("output %1").arg(output), folder, ItemDefines::OutputProfile));
         }
         for (const char *name : {"one", "two", "three"}) {
             OxmTaskItem *picture = list.add(QString::fromLatin1(name), root, ItemDefines::Picture);
@@ -46,7 +46,7 @@ struct SlideShow
 
     OxmTaskItem *root = nullptr;
     OxmTaskItem *folder = nullptr;
-    QList<OxmTaskItem *> outputs_;
+    QList<OxmTaskItem *> outputs;
     QList<OxmTaskItem *> pictures;
 };
 
@@ -147,13 +147,13 @@ private slots:
     {
         EditList list;
         SlideShow show(list, 2);
-        list.select({show.outputs_.at(0)});
+        list.select({show.outputs.at(0)});
 
         setFromPanel(list, 1500);
 
         for (const OxmTaskItem *picture : show.pictures)
             QCOMPARE(delayOf(picture), QVariant(1500));
-        for (const OxmTaskItem *output : show.outputs_)
+        for (const OxmTaskItem *output : show.outputs)
             QCOMPARE(delayOf(output), QVariant(QStringLiteral("1500")));
     }
 
@@ -164,7 +164,7 @@ private slots:
         SlideShow show(list, 2);
         list.select({show.pictures.at(0)});
         setFromPanel(list, 1000);
-        for (const OxmTaskItem *output : show.outputs_)
+        for (const OxmTaskItem *output : show.outputs)
             QCOMPARE(delayOf(output), QVariant(-1));
 
         list.select({show.root});
