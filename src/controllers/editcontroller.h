@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class OxEffectItemData;
 class OxProperty;
@@ -252,6 +253,24 @@ private:
     // --- Cloning (clones.cpp) ---
     // The names of one parent's children, read once for every clone under it.
     QString numberedName(const OxmTaskItem *item, const QStringList &siblingNames) const;
+
+    // --- Saving profiles (profilesync.cpp) ---
+    // The profile a save stores: the panel's settings under the url and group without a selection, the one
+    // selected task's own profile as the panel fills it; none for several rows or a row without its first cell.
+    std::optional<OxmProfileData> profileToSave(const QString &url, const QString &group);
+
+    // --- Property edits and display times (propertyedits.cpp, timedelay.cpp) ---
+    void renameFromPanel(const QList<OxmTaskItem *> &items, const QString &name);
+    // The output size is estimated again; times also show a new duration.
+    void refreshOutputCells(const QList<OxmTaskItem *> &items, bool timesChanged);
+    // Each sets the display time of the pictures a selected row stands for and answers their joined root, or null
+    // when the row stands for none.
+    OxmTaskItem *showPictureFor(OxmTaskItem &picture, int ms, const QString &durationText);
+    OxmTaskItem *showRootPicturesFor(OxmTaskItem &root, int ms, const QString &durationText);
+    OxmTaskItem *showOutputPicturesFor(OxmTaskItem &output, int ms, const QString &durationText);
+    // The root, or each of its output profiles, records the time its pictures share, or -1.
+    void settleCommonDisplayTime(OxmTaskItem &root);
+    void refreshTimeCells(const OxmTaskItem *item, bool withOutSize);
 
     OxmTaskItemModel *m_model;
     OxmTaskItemView *m_view;
