@@ -155,4 +155,4 @@ private slots:
 };
 
 OXM_TEST_MAIN(TestTransitions)
-#include "tst_transitions.moc"
+#include "tst_transitionlengths.moc"
