@@ -25,6 +25,8 @@ struct HostOptions
     int jobs = 0;                            // parallel conversions; chosen for the machine when 0
     Mode mode = Mode::Video;
     bool batch = false;
+    // The imported tasks become one joined task, and the copied originals are unchecked.
+    bool join = false;
     QStringList paths;
 };
 
@@ -48,7 +50,8 @@ public:
     OxProfileModel *profileModel() const { return m_profileModel.get(); }
     int jobs() const { return m_jobs; }
 
-    // Imports files, folders, disc images and sheets in one run of the import controller.
+    // Imports files, folders, disc images and sheets in one run of the import controller; importFinished follows,
+    // after the join the command line asked for.
     void importPaths(const QStringList &paths);
 
     // The template of that base name ("mp4" for "mp4.format.xml"), empty when there is none.
@@ -61,13 +64,22 @@ public:
     // Settings that the session gives the application before anything reads a preference.
     static void setUpApplication();
 
+signals:
+    void importFinished();
+
 private:
+    void onImportEnd();
+    // The top-level tasks from the row on become one joined task; answers false when they cannot be joined.
+    bool joinTopLevelFrom(int firstRow);
     void setUpLibrary(const HostOptions &options);
     void setUpView();
     void setUpProfiles(const HostOptions &options);
     void setUpRuns(const HostOptions &options);
 
     int m_jobs = 1;
+    bool m_joinImports = false;
+    // The first top-level row of the import under way, or -1.
+    int m_importFirstRow = -1;
     OxProfileManager *m_profileManager = nullptr;
     std::unique_ptr<OxProfileModel> m_profileModel;
     // A window may take the view as its child and delete it first.
