@@ -1,5 +1,6 @@
 #include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
+#include "controllers/profilecontroller.h"
 #include "conversion/convertcontroller.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "items/columnmanager.h"
@@ -91,7 +92,7 @@ void TestHandler::buildsTheListOverAView()
     }
     QCOMPARE(ConvertController::instance()->sourceModel(), model);
 
-    // The import and edit controllers live as the view's children.
+    // The import, edit and profile controllers live as the view's children.
     LoadController *importer = handler.loadController();
     QVERIFY(importer);
     QCOMPARE(importer->parent(), hosted.view);
@@ -99,7 +100,10 @@ void TestHandler::buildsTheListOverAView()
     QVERIFY(editor);
     QCOMPARE(editor->parent(), hosted.view);
     QCOMPARE(editor->sourceModel(), model);
-    QCOMPARE(handler.profileController(), nullptr);
+    ProfileController *profiles = handler.profileController();
+    QVERIFY(profiles);
+    QCOMPARE(profiles->parent(), hosted.view);
+    QCOMPARE(profiles->sourceModel(), model);
     QCOMPARE(handler.inputFrame(), nullptr);
     QCOMPARE(handler.logWindow(), nullptr);
     QCOMPARE(handler.infoWindow(), nullptr);
@@ -168,8 +172,8 @@ void TestHandler::theModelTakesTheProfileManager()
     const LogPoints points(QStringLiteral("oxmconverttaskhandler.cpp"));
     hosted.handler->setProfileManager(manager);
     QCOMPARE(hosted.handler->sourceModel()->profileManager(), manager);
-    // The profile controller that would take it too does not exist yet, which the log notes.
-    QCOMPARE(points.count(), 1);
+    // The profile controller takes it too, so the log notes nothing.
+    QCOMPARE(points.count(), 0);
 }
 
 void TestHandler::destroyingTheHandlerDeletesNothingItMade()
