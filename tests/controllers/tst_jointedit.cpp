@@ -10,7 +10,7 @@ namespace {
 // A list with a joined-pictures root of the given number of members, and spare pictures for the editor.
 struct JointFixture
 {
-    explicit JointFixture(int members, bool withOutputs = false)
+    explicit JointFixture(int members, bool withOutputs = false, Shown shown = Shown::ThroughProxy) : list(shown)
     {
         QList<QModelIndex> rows;
         for (int i = 0; i < members; ++i)
@@ -175,9 +175,11 @@ private slots:
         QCOMPARE(notified.size(), 1);
     }
 
+    void aRootOutsideTheListBecomesANewJoinedRoot_data() { addShownRows(); }
     void aRootOutsideTheListBecomesANewJoinedRoot()
     {
-        JointFixture joint(0);
+        QFETCH(Shown, shown);
+        JointFixture joint(0, false, shown);
         JointEdit edit;
         edit.kind = JointPictures;
         edit.name = QStringLiteral("holiday");
