@@ -50,7 +50,7 @@ struct JointMember
     QString transition;
     bool transitionOn = false;
     qint64 transitionMs = 0;
-    // The display time of a picture member; ignored for other media.
+    // The display time of a picture member; 0 keeps the picture's own. Ignored for other media.
     qint64 displayMs = 0;
 };
 
