@@ -10,6 +10,7 @@
 #include "items/oxmtaskitemmodel.h"
 #include "items/writelog.h"
 
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -238,8 +239,12 @@ QList<QMap<QString, QVariant>> ClipEdit::records(const OxmTaskItem &source) cons
     const bool audioOnly = !source.isVideoSource();
     const qint64 length = source.duration();
     QList<QMap<QString, QVariant>> records;
+    // A piece split in the editor carries its segment's id twice; only the first keeps it, or the model would match
+    // both to one segment.
+    QSet<qint64> used;
     for (const ClipPiece &piece : pieces) {
-        const qint64 id = piece.id != 0 ? piece.id : newClipId(highestKept);
+        const qint64 id = piece.id != 0 && !used.contains(piece.id) ? piece.id : newClipId(highestKept);
+        used.insert(id);
         records.append({
             {Prop::Start, piece.startMs},
             {Prop::End, piece.endMs},

@@ -223,7 +223,7 @@ std::unique_ptr<OxmTaskItem> JointEdit::editedCopy() const
             store.setPropValue(Prop::TransEnable, member.transitionOn ? TransitionOn : int(Qt::Unchecked));
             store.setPropValue(Prop::TransLength, member.transitionMs);
         }
-        if (item.itemType() == Picture)
+        if (item.itemType() == Picture && member.displayMs > 0)
             store.setPropValue(Prop::Duration,
                                OxmConvertTaskUtils::timeString(member.displayMs, member.displayMs % 1000 == 0));
         copy->insertChild(copy->childCount(), part);

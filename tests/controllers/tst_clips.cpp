@@ -293,6 +293,34 @@ private slots:
         QVERIFY(list.edit->setClip(next, source, root, false, false));
         QCOMPARE(ClipEdit::fromClip(*root).pieces[1].startMs, 6'000);
     }
+
+    void aPieceSplitInTheEditorBecomesTwoSegments()
+    {
+        EditList list;
+        OxmTaskItem *source = addVideo(list, QStringLiteral("film"));
+        const ClipEdit first{{{0, 4'000, 0}, {6'000, 8'000, 0}}, false};
+        auto records = first.records(*source);
+        OxmTaskItem *root = list.edit->createClip(records, source, false, 1);
+
+        // The editor cuts the first piece in two; both halves still name its segment.
+        ClipEdit split = ClipEdit::fromClip(*root);
+        const ClipPiece whole = split.pieces.takeFirst();
+        split.pieces.prepend({whole.startMs + 2'500, whole.endMs, whole.id});
+        split.pieces.prepend({whole.startMs, whole.startMs + 2'000, whole.id});
+        auto halves = split.records(*source);
+        QVERIFY(list.edit->setClip(halves, source, root, false, false));
+
+        QCOMPARE(root->childCount(), 3);
+        const ClipEdit back = ClipEdit::fromClip(*root);
+        QList<qint64> starts;
+        QSet<qint64> ids;
+        for (const ClipPiece &piece : back.pieces) {
+            starts.append(piece.startMs);
+            ids.insert(piece.id);
+        }
+        QCOMPARE(starts, (QList<qint64>{0, 2'500, 6'000}));
+        QCOMPARE(ids.size(), 3);
+    }
 };
 
 OXM_TEST_MAIN(TestClips)

@@ -65,6 +65,7 @@ private slots:
         OxmTaskItem *disc = list.add(QStringLiteral("disc"), nullptr, DvdFolder);
         OxmTaskItem *title = addMedia(list, QStringLiteral("title"), Title, 60'000, disc);
         OxmTaskItem *song = addAudio(list, QStringLiteral("song"));
+        OxmTaskItem *late = addVideo(list, QStringLiteral("late"));
         QVERIFY(!disc->isEditEffectable());
         QSignalSpy changed(list.edit, &EditController::effectChanged);
 
@@ -72,14 +73,10 @@ private slots:
         QList<const OxmTaskItem *> reached;
         for (const QList<QVariant> &signal : std::as_const(changed))
             reached.append(signal.first().value<const OxmTaskItem *>());
-        QList<const OxmTaskItem *> wanted;
-        for (const OxmTaskItem *task : {film, song, title}) {
-            if (task->isEditEffectable())
-                wanted.append(task);
-        }
-        // Level by level: the top-level tasks first, then the disc's title.
+        // Level by level: the top-level videos first, then the disc's title; the disc and the song take none.
+        const QList<const OxmTaskItem *> wanted{film, late, title};
         QCOMPARE(reached, wanted);
-        QVERIFY(reached.contains(title));
+        QCOMPARE(song->itemData()->effectData(), nullptr);
         QCOMPARE(title->itemData()->effectData()->data(QStringLiteral("left"), Crop).toInt(), 16);
         QCOMPARE(disc->itemData()->effectData(), nullptr);
 
@@ -113,7 +110,8 @@ private slots:
         QVERIFY(!list.edit->selectedItemsCan3D({film, film}));
         QVERIFY(!list.edit->selectedItemsCan3D({nullptr}));
 
-        QCOMPARE(list.edit->selectedItemsCanAddEffects({film}), film->isEditEffectable());
+        QVERIFY(list.edit->selectedItemsCanAddEffects({film}));
+        QVERIFY(!list.edit->selectedItemsCanAddEffects({clip}));
         QVERIFY(!list.edit->selectedItemsCanAddEffects({film, song}));
         QVERIFY(!list.edit->selectedItemsCanAddEffects({nullptr}));
     }

@@ -76,6 +76,26 @@ private slots:
         }
     }
 
+    // The host turns the proxy's sorting off while it fills the list; an edit that adds rows leaves it so.
+    void sortingTheHostSwitchedOffStaysOff()
+    {
+        EditList list;
+        OxmTaskItem *film = addVideo(list, QStringLiteral("film"));
+        list.proxy.setSkipSort(true);
+
+        list.edit->join(rowsOf(list, {film}));
+        QVERIFY(list.proxy.skipSort());
+        auto records = threePieces(*film, true);
+        QVERIFY(list.edit->createClip(records, film, true, 1));
+        QVERIFY(list.proxy.skipSort());
+        JointEdit edit;
+        edit.members = {memberOf(film)};
+        const std::unique_ptr<OxmTaskItem> outside = edit.editedCopy();
+        QVERIFY(list.edit->applyJointEdit(outside.get(), outside.get(), nullptr));
+        QVERIFY(list.proxy.skipSort());
+        QCOMPARE(list.tree.model.rowCount(), 4);
+    }
+
     void joinedRootsAreNumberedByTheirCounters()
     {
         EditList list;

@@ -10,7 +10,7 @@ namespace {
 // A list with a joined-pictures root of the given number of members, and spare pictures for the editor.
 struct JointFixture
 {
-    explicit JointFixture(int members, bool withOutputs = false)
+    explicit JointFixture(int members, bool withOutputs = false, Shown shown = Shown::ThroughProxy) : list(shown)
     {
         QList<QModelIndex> rows;
         for (int i = 0; i < members; ++i)
@@ -117,12 +117,16 @@ private slots:
         edit.members[0].displayMs = 7'000;
         edit.members[0].transitionMs = edit.members[0].transitionMs + 250;
         edit.members[1].displayMs = 2'500;
+        // Added without a time of its own choosing, a picture keeps the one it has.
+        edit.members.append(memberOf(joint.spares[0]));
         const std::unique_ptr<OxmTaskItem> edited = edit.editedCopy();
         QVERIFY(joint.list.edit->applyJointEdit(edited.get(), joint.root, nullptr));
         const OxmTaskItemData &first = *joint.root->child(0)->itemData();
         QCOMPARE(first.profile().param(Param::TimeDelay).toInt(), 7'000);
         QCOMPARE(first.propValue(Prop::TransLengthByUser).toInt(), 0);
         QCOMPARE(joint.root->child(1)->itemData()->profile().param(Param::TimeDelay).toInt(), 2'500);
+        QCOMPARE(joint.root->child(2)->duration(), joint.spares[0]->duration());
+        QVERIFY(joint.root->child(2)->duration() > 0);
     }
 
     void aRunningOutputIsStoppedOnlyAfterYes_data()
@@ -175,9 +179,11 @@ private slots:
         QCOMPARE(notified.size(), 1);
     }
 
+    void aRootOutsideTheListBecomesANewJoinedRoot_data() { addShownRows(); }
     void aRootOutsideTheListBecomesANewJoinedRoot()
     {
-        JointFixture joint(0);
+        QFETCH(Shown, shown);
+        JointFixture joint(0, false, shown);
         JointEdit edit;
         edit.kind = JointPictures;
         edit.name = QStringLiteral("holiday");
