@@ -18,15 +18,17 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-constexpr std::array<QLatin1StringView, 17> TaskOwnParams{
-    Param::FileName, Tag::Title, Tag::Author,   Tag::Artist,         Tag::Copyright,   Tag::Comment,
-    Tag::Album,      Tag::Genre, Tag::Composer, Tag::OriginalArtist, Tag::EncodedBy,   Tag::Year,
-    Tag::Timestamp,  Tag::Track, Tag::Lyrics,   Tag::Cover,          Param::TimeDelay,
-};
+constexpr auto TaskOwnParams = [] {
+    constexpr std::array Others{Param::FileName, Tag::Lyrics, Tag::Cover, Param::TimeDelay};
+    std::array<QLatin1StringView, Tag::All.size() + Others.size()> keys{};
+    std::copy(Others.cbegin(), Others.cend(), std::copy(Tag::All.cbegin(), Tag::All.cend(), keys.begin()));
+    return keys;
+}();
 
 // A bit rate and the entry of its chosen quality level.
 struct RateAndLevel

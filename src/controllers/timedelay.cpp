@@ -15,6 +15,8 @@
 #include "profiles/oxprofileproperty.h"
 #include "profiles/profilekeys.h"
 
+#include <cmath>
+
 namespace {
 
 // Pictures a root shows differently have no common display time.
@@ -62,7 +64,8 @@ QVariant EditRules::storedTimeDelay(const QVariant &value)
     const int type = value.typeId();
     if (type != QMetaType::Double && type != QMetaType::Float)
         return value;
-    return QString::number(value.toDouble(), 'f', 0);
+    // Cut toward zero, as the leading digits of the number's own text would read.
+    return QString::number(std::trunc(value.toDouble()), 'f', 0);
 }
 
 void EditController::setTimeDelay(OxProperty *prop)

@@ -1,4 +1,3 @@
-#include "controllers/editrules.h"
 #include "editlist.h"
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
@@ -171,20 +170,27 @@ private slots:
     void keepsWhatBelongsToTheTask()
     {
         EditList list;
+        QList<QLatin1StringView> taskOwn(Tag::All.cbegin(), Tag::All.cend());
+        taskOwn << Param::FileName << Tag::Lyrics << Tag::Cover << Param::TimeDelay;
         OxmProfileData source(templateUrl("mkv"), QStringLiteral("theirs"));
         source.setMediaType(QStringLiteral("video"));
-        for (QLatin1StringView key : EditRules::taskOwnProfileParams())
+        for (QLatin1StringView key : taskOwn)
             source.setParam(key, QStringLiteral("their %1").arg(key));
         source.setParam(Param::VideoCodec, QStringLiteral("mpeg4"));
         source.m_customName = QStringLiteral("their custom name");
 
         OxmProfileData destination(templateUrl("mp4"), QStringLiteral("mine"));
         destination.setMediaType(QStringLiteral("picture"));
-        destination.setParam(Param::FileName, QStringLiteral("my file"));
-        destination.setParam(Tag::Title, QStringLiteral("my title"));
-        destination.setParam(Tag::Lyrics, QStringLiteral("my lyrics"));
-        destination.setParam(Tag::Cover, QStringLiteral("my.jpg"));
-        destination.setParam(Param::TimeDelay, 4000);
+        // Every tag but the track number, and no lyrics.
+        QMap<QString, QVariant> own{{Param::FileName, QStringLiteral("my file")},
+                                    {Tag::Cover, QStringLiteral("my.jpg")},
+                                    {Param::TimeDelay, 4000}};
+        for (QLatin1StringView tag : Tag::All) {
+            if (tag != Tag::Track)
+                own.insert(tag, QStringLiteral("my %1").arg(tag));
+        }
+        for (auto it = own.cbegin(); it != own.cend(); ++it)
+            destination.setParam(it.key(), it.value());
         destination.setParam(QStringLiteral("x264_preset"), QStringLiteral("slow"));
 
         list.edit->applyProfileData(source, destination);
@@ -195,12 +201,7 @@ private slots:
         QCOMPARE(destination.m_customName, source.m_customName);
         QCOMPARE(destination.paramText(Param::VideoCodec), QStringLiteral("mpeg4"));
         QVERIFY(!destination.hasParam(QStringLiteral("x264_preset")));
-        const QMap<QString, QVariant> own{{Param::FileName, QStringLiteral("my file")},
-                                          {Tag::Title, QStringLiteral("my title")},
-                                          {Tag::Lyrics, QStringLiteral("my lyrics")},
-                                          {Tag::Cover, QStringLiteral("my.jpg")},
-                                          {Param::TimeDelay, 4000}};
-        for (QLatin1StringView key : EditRules::taskOwnProfileParams()) {
+        for (QLatin1StringView key : taskOwn) {
             QVERIFY2(destination.param(key) == own.value(key), key.data());
             QCOMPARE(destination.hasParam(key), own.contains(key));
         }

@@ -1,4 +1,6 @@
 #include "editlist.h"
+#include "effects/effectkeys.h"
+#include "effects/oxeffectmodel.h"
 #include "itemdata/propkeys.h"
 #include "items/oxtaskcolumn.h"
 #include "profiles/oxprofileproperty.h"
@@ -27,6 +29,37 @@ int refreshedCells(const QSignalSpy &changes, int column)
     return int(std::count_if(changes.cbegin(), changes.cend(), [column](const QList<QVariant> &change) {
         return change.at(0).toModelIndex().column() == column;
     }));
+}
+
+// A 3D task as the 3D editor leaves it: its script converts to 25 frames a second and leaves the output size to
+// later rewrites, which copy it beside itself. The output is 640x480, shown one view per frame.
+QString give3DScript(OxmTaskItem &task, int outputType)
+{
+    const QString folder = Test::makeFolder();
+    const QString produced = Test::writeFile(folder + QStringLiteral("/produced.avs"),
+                                             "OutputWidth=0\nOutputHeight=0\nvideo2d=ConvertFPS(video2d,25)\n");
+    OxmTaskItemData &data = *task.itemData();
+    data.setPropValue(Prop::Effect3DFlag, true);
+    data.setPropValue(Prop::Effect3DOutputType, outputType);
+    data.setPropValue(Prop::Effect3DDestinationModel, 1);
+    data.setPropValue(Prop::Effect3DScript, produced);
+    data.setPropValue(Prop::Effect3DProducedScript, produced);
+    data.setPropValue(Prop::Effect3DScriptCopy, folder + QStringLiteral("/copy.avs"));
+    data.profile().setParam(Param::Size, QStringLiteral("640x480"));
+    return produced;
+}
+
+// Effects placed on a picture of this size, with a crop of its left half.
+OxEffectModel &giveEffects(OxmTaskItem &task, QSize base, bool editedByUser)
+{
+    OxEffectModel &effects = task.itemData()->ensureEffectData();
+    effects.replaceItemDataProperty(EffectCategory::Crop, {{EffectKey::CropLeft, 0},
+                                                           {EffectKey::CropTop, 0},
+                                                           {EffectKey::CropWidth, base.width() / 2},
+                                                           {EffectKey::CropHeight, base.height()}});
+    effects.setBaseSize(base);
+    effects.setEditByUser(editedByUser);
+    return effects;
 }
 
 } // namespace
@@ -169,6 +202,90 @@ private slots:
         QCOMPARE(task->itemData()->profile().paramText(Param::AudioBitrate), QStringLiteral("128k"));
         QVERIFY(task->itemData()->propValue(Prop::CustomizedParams).toBool());
         QCOMPARE(notices.info.size(), 0);
+    }
+
+    // Only one selected shutter-3D task converts its script to the new rate; every 3D task gets its script rewritten
+    // for the output size.
+    void frameRateReachesTheShutter3DScript_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("outputType");
+        QTest::addColumn<QByteArray>("rateLine");
+        const int shutter = 14;
+        const int sideBySide = 3;
+        QTest::newRow("one shutter-3D task") << 1 << shutter << QByteArray("video2d=ConvertFPS(video2d,29.97)\n");
+        QTest::newRow("two shutter-3D tasks") << 2 << shutter << QByteArray("video2d=ConvertFPS(video2d,25)\n");
+        QTest::newRow("one task of another 3D kind")
+            << 1 << sideBySide << QByteArray("video2d=ConvertFPS(video2d,25)\n");
+    }
+    void frameRateReachesTheShutter3DScript()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, outputType);
+        QFETCH(QByteArray, rateLine);
+        EditList list;
+        QList<OxmTaskItem *> tasks{list.add(QStringLiteral("a")), list.add(QStringLiteral("b"))};
+        QStringList produced;
+        for (OxmTaskItem *task : tasks)
+            produced.append(give3DScript(*task, outputType));
+        list.select(tasks.mid(0, selected));
+        QSignalSpy changes(&list.tree.model, &QAbstractItemModel::dataChanged);
+        OxProperty property(Param::FrameRate, QStringLiteral("29.97"));
+
+        list.edit->slotPropertyValueChanged(&property);
+
+        QCOMPARE(refreshedCells(changes, list.tree.column(ColumnKey::OutSize)), selected);
+        for (int index = 0; index < selected; ++index) {
+            const QString inUse = tasks.at(index)->itemData()->propValue(Prop::Effect3DScript).toString();
+            QVERIFY(inUse != produced.at(index));
+            QCOMPARE(Test::readFile(inUse), "OutputWidth=640\nOutputHeight=480\n" + rateLine);
+            QCOMPARE(Test::readFile(produced.at(index)),
+                     QByteArray("OutputWidth=0\nOutputHeight=0\nvideo2d=ConvertFPS(video2d,25)\n"));
+        }
+        if (selected == 1)
+            QCOMPARE(tasks.at(1)->itemData()->propValue(Prop::Effect3DScript).toString(), produced.at(1));
+    }
+
+    // The effects the user placed on a joint follow its new picture size, on the joint and on each output of it;
+    // effects nobody edited and tasks that join nothing stay as they were.
+    void outputSizeRefitsTheEffectsOfJoinedItems_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("editedByUser");
+        QTest::addColumn<QSize>("base");
+        QTest::addColumn<int>("cropWidth");
+        QTest::newRow("joined video") << "joint" << true << QSize(640, 480) << 320;
+        QTest::newRow("joined video, effects not edited") << "joint" << false << QSize(320, 240) << 160;
+        QTest::newRow("output of a joined video") << "joint output" << true << QSize(640, 480) << 320;
+        QTest::newRow("output of a plain video") << "video output" << true << QSize(320, 240) << 160;
+        QTest::newRow("plain video") << "video" << true << QSize(320, 240) << 160;
+    }
+    void outputSizeRefitsTheEffectsOfJoinedItems()
+    {
+        QFETCH(QString, selected);
+        QFETCH(bool, editedByUser);
+        QFETCH(QSize, base);
+        QFETCH(int, cropWidth);
+        EditList list;
+        OxmTaskItem *joint = list.add(QStringLiteral("joint"), nullptr, ItemDefines::JointVideo);
+        OxmTaskItem *video = list.add(QStringLiteral("video"));
+        QMap<QString, OxmTaskItem *> tasks{{"joint", joint}, {"video", video}};
+        for (OxmTaskItem *source : {joint, video}) {
+            source->setTypeMark(OxmTaskItem::HasOutputProfiles);
+            OxmTaskItem *folder = list.add(QStringLiteral("folder"), source, ItemDefines::ProfileFolder);
+            tasks.insert(EditList::nameOf(source) + QStringLiteral(" output"),
+                         list.add(QStringLiteral("output"), folder, ItemDefines::OutputProfile));
+        }
+        list.add(QStringLiteral("part"), joint, ItemDefines::VideoComponent);
+        OxmTaskItem *task = tasks.value(selected);
+        const OxEffectModel &effects = giveEffects(*task, QSize(320, 240), editedByUser);
+        list.select({task});
+        OxProperty property(Param::Size, QStringLiteral("640x480"));
+
+        list.edit->slotPropertyValueChanged(&property);
+
+        QCOMPARE(effects.baseSize(), base);
+        QCOMPARE(effects.data(EffectKey::CropWidth, EffectCategory::Crop).toInt(), cropWidth);
     }
 
     void valueOfATypeOfOurOwnChangesNothing()

@@ -194,17 +194,28 @@ private slots:
         QCOMPARE(outParam.size(), 1);
     }
 
-    // A floating value would read back as "1e+06", one millisecond.
+    // A large floating value would read back as "1e+06", one millisecond; a fraction is cut off.
+    void floatingValueKeepsItsWholeMilliseconds_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("a million") << 1000000.0 << 1000000 << "00:16:40.000";
+        QTest::newRow("a fraction") << 1500.7 << 1500 << "00:00:01.500";
+    }
     void floatingValueKeepsItsWholeMilliseconds()
     {
+        QFETCH(double, value);
+        QFETCH(int, ms);
+        QFETCH(QString, duration);
         EditList list;
         SlideShow show(list);
         list.select({show.pictures.at(0)});
 
-        setFromPanel(list, 1000000.0);
+        setFromPanel(list, value);
 
-        QCOMPARE(delayOf(show.pictures.at(0)), QVariant(1000000));
-        QCOMPARE(durationOf(show.pictures.at(0)), QStringLiteral("00:16:40.000"));
+        QCOMPARE(delayOf(show.pictures.at(0)), QVariant(ms));
+        QCOMPARE(durationOf(show.pictures.at(0)), duration);
     }
 
     void otherTasksArePassedOver()
