@@ -63,9 +63,11 @@ void OxmConvertTaskHandler::initView()
 
     // The controllers live as children of the view and go with it.
     m_loadController = new LoadController(m_taskView, m_sourceModel, m_taskView);
+    m_editController = new EditController(m_sourceModel, m_taskView);
 
     ConvertController *scheduler = ConvertController::instance();
     scheduler->init(m_sourceModel, m_taskView);
+    m_profileController = new ProfileController(m_sourceModel, m_taskView);
 
     connect(m_loadController, &LoadController::ipFinished, m_taskView, &OxmTaskItemView::slotIpFinished);
     connect(m_loadController, &LoadController::loadingFinished, scheduler, &ConvertController::on_loadingFinished);
