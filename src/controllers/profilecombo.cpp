@@ -51,12 +51,11 @@ void ProfileController::initProfileColumn()
     m_profileCombo->installEventFilter(this);
     connect(m_profileCombo, &OxProfileComboBox::currentProfileChanged, this, &ProfileController::setCurrentProfile);
 
-    // The combo stands over one row: once that row has gone or moved it stands over another.
+    // The combo stands over one cell: once rows come, go or move above it, it stands over another task than the one
+    // it shows, and a pick would change that hidden one.
     if (QAbstractItemModel *shown = m_view->model()) {
-        connect(shown, &QAbstractItemModel::rowsRemoved, this, [this] {
-            if (!m_comboIndex.isValid())
-                hideCombo();
-        });
+        connect(shown, &QAbstractItemModel::rowsInserted, this, &ProfileController::hideCombo);
+        connect(shown, &QAbstractItemModel::rowsRemoved, this, &ProfileController::hideCombo);
         connect(shown, &QAbstractItemModel::rowsMoved, this, &ProfileController::hideCombo);
         connect(shown, &QAbstractItemModel::layoutChanged, this, &ProfileController::hideCombo);
         connect(shown, &QAbstractItemModel::modelReset, this, &ProfileController::hideCombo);

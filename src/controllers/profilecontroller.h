@@ -102,7 +102,7 @@ signals:
     // Always emitted with the ignore flag raised.
     void currentProfileChanged(const QString &url, const QString &group);
     void playerProfileShouldChanged();
-    // Once per row that a chosen profile was given to, with the row's index in both places.
+    // Once per selected row that a chosen profile was offered to, taken or not, with its index in both places.
     void currentItemChanged(const QModelIndex &current, const QModelIndex &previous);
     void profileChanged(const QList<OxmProfileData *> &profiles, int audiostreamnum = 1);
     void putProfileData(const QList<OxmProfileData *> &profiles);

@@ -431,6 +431,7 @@ void TestProfileController::comboFollowsTheMouseAndItsRow()
     list.profiles().initProfileColumn();
     OxProfileComboBox *combo = list.combo();
     QVERIFY(combo && combo->isHidden());
+    OxmTaskItem *above = list.task(QStringLiteral("above"), "mp4");
     OxmTaskItem *sound = list.task(QStringLiteral("sound"), "mp3", {}, ItemDefines::Audio);
     OxmTaskItem *busy = list.task(QStringLiteral("busy"), "mp4");
     busy->setStatus(int(Oxm::Working), Oxm::StatusStatusRole);
@@ -463,6 +464,11 @@ void TestProfileController::comboFollowsTheMouseAndItsRow()
     QVERIFY(combo->isHidden());
     QCOMPARE(combo->geometry().bottom(), cell.translated(0, 60).bottom());
 
+    // A row gone above it leaves the combo over the next task, still showing the one it came for.
+    emit list.view.mouseMoveInTargetColumn(cell, list.shownIndex(sound));
+    QVERIFY(combo->isVisible());
+    list.tree.model.removeRows(above->childNumber(), 1);
+    QVERIFY(combo->isHidden());
     // Once its row is gone the combo no longer stands for anything.
     emit list.view.mouseMoveInTargetColumn(cell, list.shownIndex(sound));
     QVERIFY(combo->isVisible());
