@@ -192,7 +192,6 @@ void EditController::removeSelected()
 {
     const QModelIndexList rows = sortedSelection();
     if (!rows.isEmpty()) {
-        const QSignalBlocker blocker(m_view);
         const QSet<OxmTaskItem *> removed = getAllRemovedItem();
         const QList<OxmTaskItem *> selectedItems = itemsOf(rows);
         const QSet<const OxmTaskItem *> selected(selectedItems.cbegin(), selectedItems.cend());
@@ -206,10 +205,16 @@ void EditController::removeSelected()
             ancestor = ancestor->parent();
         }
 
-        // Every row goes at once: the selection is let go first, so that it is not recounted per removed row.
-        if (QItemSelectionModel *selection = m_view->selectionModel())
-            selection->clear();
-        const QList<OxmTaskItem *> keptParents = removeTopmostRuns(removed, selected);
+        QList<OxmTaskItem *> keptParents;
+        {
+            const QSignalBlocker blocker(m_view);
+            // Every row goes at once: the selection is let go first, so that it is not recounted per removed row.
+            if (QItemSelectionModel *selection = m_view->selectionModel())
+                selection->clear();
+            keptParents = removeTopmostRuns(removed, selected);
+        }
+        // The view speaks again before the new current row is set, so that the host hears of it (or of the empty
+        // list).
         placeCurrentAfterRemoval(ancestor, shownRow);
         // A joined item that lost parts takes its lyrics and tags from the parts that stay.
         for (OxmTaskItem *parent : keptParents) {
