@@ -217,6 +217,8 @@ private:
     void setCheckStates(const std::function<Qt::CheckState(const OxmTaskItem *)> &stateOf);
 
     // --- Removal (removal.cpp) ---
+    // The removal set of the selected tasks, given in tree order.
+    QSet<OxmTaskItem *> removalSetOf(const QList<OxmTaskItem *> &selectedItems) const;
     // The topmost removed rows grouped by parent, each parent's rows removed bottom-up in contiguous runs; answers
     // the parents that stay and lost rows.
     QList<OxmTaskItem *> removeTopmostRuns(const QSet<OxmTaskItem *> &removed,

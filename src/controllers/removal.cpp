@@ -80,10 +80,15 @@ struct ParentGroups
 
 QSet<OxmTaskItem *> EditController::getAllRemovedItem() const
 {
+    return removalSetOf(itemsOf(sortedSelection()));
+}
+
+QSet<OxmTaskItem *> EditController::removalSetOf(const QList<OxmTaskItem *> &selectedItems) const
+{
     const OxmTaskItem *root = m_model->rootItem();
     QSet<OxmTaskItem *> removed;
     ParentGroups pending;
-    for (OxmTaskItem *item : itemsOf(sortedSelection())) {
+    for (OxmTaskItem *item : selectedItems) {
         if (item == root)
             continue;
         const bool alreadyBelowSelected = removed.contains(item);
@@ -192,8 +197,9 @@ void EditController::removeSelected()
 {
     const QModelIndexList rows = sortedSelection();
     if (!rows.isEmpty()) {
-        const QSet<OxmTaskItem *> removed = getAllRemovedItem();
+        // The selection is read once: on a long, scattered selection each reading is the costly part.
         const QList<OxmTaskItem *> selectedItems = itemsOf(rows);
+        const QSet<OxmTaskItem *> removed = removalSetOf(selectedItems);
         const QSet<const OxmTaskItem *> selected(selectedItems.cbegin(), selectedItems.cend());
 
         // The nearest ancestor of the first selected row that stays, and the shown row of the topmost removed row
