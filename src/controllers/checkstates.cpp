@@ -9,33 +9,27 @@ void EditController::slotCheckAllChanged(int checkAll)
 {
     // A partly checked header box checks everything.
     const Qt::CheckState state = checkAll == Qt::Unchecked ? Qt::Unchecked : Qt::Checked;
-    QList<OxmTaskItem *> changed;
-    forEachTask([&](OxmTaskItem *item) {
-        if (item->isConvertable() && item->checkState() != state)
-            changed.append(item);
-        return true;
-    });
-    setCheckStates(changed, state);
+    setCheckStates([state](const OxmTaskItem *) { return state; });
 }
 
 void EditController::on_checkInvert()
 {
-    QList<OxmTaskItem *> checked;
-    QList<OxmTaskItem *> unchecked;
-    forEachTask([&](OxmTaskItem *item) {
-        if (item->isConvertable())
-            (item->checkState() == Qt::Checked ? checked : unchecked).append(item);
-        return true;
-    });
-    setCheckStates(checked, Qt::Unchecked);
-    setCheckStates(unchecked, Qt::Checked);
+    setCheckStates(
+        [](const OxmTaskItem *item) { return item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
 }
 
-void EditController::setCheckStates(const QList<OxmTaskItem *> &items, Qt::CheckState state)
+void EditController::setCheckStates(const std::function<Qt::CheckState(const OxmTaskItem *)> &stateOf)
 {
+    // Each task is reported as it changes, in the order of the walk: the queue reaction to one task decides whether
+    // a session is still running for the next.
     const int column = ColumnManager::instance(m_model)->keyColumn(ColumnKey::Checkbox);
-    for (OxmTaskItem *item : items) {
-        item->setCheckState(state);
-        m_model->emitDataChanged(m_model->indexOf(item, column));
-    }
+    forEachTask([&](OxmTaskItem *item) {
+        if (!item->isConvertable())
+            return true;
+        if (const Qt::CheckState state = stateOf(item); item->checkState() != state) {
+            item->setCheckState(state);
+            m_model->emitDataChanged(m_model->indexOf(item, column));
+        }
+        return true;
+    });
 }

@@ -213,10 +213,13 @@ private:
     void resumeSorting(bool previous);
 
     // --- Check states (checkstates.cpp) ---
-    // Reports the check-box cell of each changed task; one signal per cell, as the queue reaction needs them.
-    void setCheckStates(const QList<OxmTaskItem *> &items, Qt::CheckState state);
+    // Gives every convertable task the state asked for it and reports the check-box cell of each changed task; one
+    // signal per cell, as the queue reaction needs them.
+    void setCheckStates(const std::function<Qt::CheckState(const OxmTaskItem *)> &stateOf);
 
     // --- Removal (removal.cpp) ---
+    // The removal set of the selected tasks, given in tree order.
+    QSet<OxmTaskItem *> removalSetOf(const QList<OxmTaskItem *> &selectedItems) const;
     // The topmost removed rows grouped by parent, each parent's rows removed bottom-up in contiguous runs; answers
     // the parents that stay and lost rows.
     QList<OxmTaskItem *> removeTopmostRuns(const QSet<OxmTaskItem *> &removed,

@@ -80,10 +80,15 @@ struct ParentGroups
 
 QSet<OxmTaskItem *> EditController::getAllRemovedItem() const
 {
+    return removalSetOf(itemsOf(sortedSelection()));
+}
+
+QSet<OxmTaskItem *> EditController::removalSetOf(const QList<OxmTaskItem *> &selectedItems) const
+{
     const OxmTaskItem *root = m_model->rootItem();
     QSet<OxmTaskItem *> removed;
     ParentGroups pending;
-    for (OxmTaskItem *item : itemsOf(sortedSelection())) {
+    for (OxmTaskItem *item : selectedItems) {
         if (item == root)
             continue;
         const bool alreadyBelowSelected = removed.contains(item);
@@ -192,9 +197,9 @@ void EditController::removeSelected()
 {
     const QModelIndexList rows = sortedSelection();
     if (!rows.isEmpty()) {
-        const QSignalBlocker blocker(m_view);
-        const QSet<OxmTaskItem *> removed = getAllRemovedItem();
+        // The selection is read once: on a long, scattered selection each reading is the costly part.
         const QList<OxmTaskItem *> selectedItems = itemsOf(rows);
+        const QSet<OxmTaskItem *> removed = removalSetOf(selectedItems);
         const QSet<const OxmTaskItem *> selected(selectedItems.cbegin(), selectedItems.cend());
 
         // The nearest ancestor of the first selected row that stays, and the shown row of the topmost removed row
@@ -206,10 +211,16 @@ void EditController::removeSelected()
             ancestor = ancestor->parent();
         }
 
-        // Every row goes at once: the selection is let go first, so that it is not recounted per removed row.
-        if (QItemSelectionModel *selection = m_view->selectionModel())
-            selection->clear();
-        const QList<OxmTaskItem *> keptParents = removeTopmostRuns(removed, selected);
+        QList<OxmTaskItem *> keptParents;
+        {
+            const QSignalBlocker blocker(m_view);
+            // Every row goes at once: the selection is let go first, so that it is not recounted per removed row.
+            if (QItemSelectionModel *selection = m_view->selectionModel())
+                selection->clear();
+            keptParents = removeTopmostRuns(removed, selected);
+        }
+        // The view speaks again before the new current row is set, so that the host hears of it (or of the empty
+        // list).
         placeCurrentAfterRemoval(ancestor, shownRow);
         // A joined item that lost parts takes its lyrics and tags from the parts that stay.
         for (OxmTaskItem *parent : keptParents) {

@@ -75,6 +75,22 @@ private slots:
         QCOMPARE(clip->child(0)->checkState(), int(Qt::Unchecked));
     }
 
+    void invertReportsEachTaskInTheOrderOfTheWalk()
+    {
+        // The only task of the session comes second: the first, checked while the session still runs, joins it.
+        EditList list;
+        OxmTaskItem *idle = list.add(QStringLiteral("idle"));
+        idle->setCheckState(Qt::Unchecked);
+        idle->setStatus(int(Oxm::Idle), Oxm::StatusStatusRole);
+        idle->setStatus(int(Oxm::InfoRead), Oxm::StatusResultRole);
+        OxmTaskItem *waiting = list.add(QStringLiteral("waiting"));
+        waiting->setStatus(int(Oxm::Waiting), Oxm::StatusStatusRole);
+        QVERIFY(ConvertController::instance()->hasSomeWorking());
+        list.edit->on_checkInvert();
+        QCOMPARE(idle->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Waiting));
+        QCOMPARE(waiting->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Idle));
+    }
+
     void theChapterModeIsStoredWithoutDiscs()
     {
         EditList list;

@@ -43,6 +43,9 @@ private slots:
         list.edit->hideInvalidItem(list.shownIndex(joined), false);
         QVERIFY(!hidden(list, deep));
         QVERIFY(hidden(list, unknown));
+        OxmTaskItem *stillHidden = list.add(QStringLiteral("still hidden"), nullptr, ItemDefines::UnknownFile);
+        list.edit->slotIpFinished(stillHidden);
+        QVERIFY(hidden(list, stillHidden));
         list.edit->hideInvalidItem({}, false);
         QVERIFY(!hidden(list, unknown));
         OxmTaskItem *later = list.add(QStringLiteral("later"), nullptr, ItemDefines::UnknownFile);

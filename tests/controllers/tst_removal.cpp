@@ -3,6 +3,8 @@
 #include "profiles/oxmprofiledata.h"
 #include "profiles/profilekeys.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 // A list to remove from, named rows and the shapes of the removal rules.
@@ -193,9 +195,22 @@ private slots:
         OxmTaskItem *disc = shapes.add("disc", nullptr, ItemDefines::DvdImage);
         OxmTaskItem *t1 = shapes.add("t1", disc, ItemDefines::Title);
         OxmTaskItem *t2 = shapes.add("t2", disc, ItemDefines::Title);
+        OxmTaskItem *chapter = shapes.add("c1", t1, ItemDefines::Chapter);
         OxmTaskItem *last = shapes.add("last");
         shapes.list.view.expand(shapes.list.shownIndex(disc));
+        shapes.list.view.expand(shapes.list.shownIndex(t1));
+        // The host follows the current task and the settled selection through the view's own signals.
+        QSignalSpy current(&shapes.list.view,
+                           qOverload<const QModelIndex &, const QModelIndex &>(&OxmTaskItemView::currentItemChanged));
+        QSignalSpy settled(&shapes.list.view, &OxmTaskItemView::selectionNotified);
 
+        // Every row under a parent that stays: the parent.
+        shapes.list.select({chapter});
+        current.clear();
+        shapes.list.edit->removeSelected();
+        QCOMPARE(shapes.list.edit->currentTaskItem(), t1);
+        QVERIFY(!current.isEmpty());
+        QCOMPARE(shapes.list.tree.model.getItem(current.last().at(0).value<QModelIndex>()), t1);
         // The last row under a parent: the parent's new last row.
         shapes.list.select({t2});
         shapes.list.edit->removeSelected();
@@ -207,15 +222,39 @@ private slots:
         QCOMPARE(shapes.list.edit->currentTaskItem(), last);
 
         shapes.list.select({last});
+        settled.clear();
         shapes.list.edit->removeSelected();
         QCOMPARE(shapes.list.tree.model.rowCount(), 0);
         QVERIFY(!shapes.list.view.currentIndex().isValid());
+        QCOMPARE(settled.size(), 1);
 
         // An empty selection changes nothing and still recounts the selection.
         shapes.add("one");
         shapes.list.view.selectionModel()->clear();
         shapes.list.edit->removeSelected();
         QCOMPARE(shapes.list.tree.model.rowCount(), 1);
+    }
+
+    void everyJoinedItemThatLostPartsTakesItsLyricsFromThePartsLeft()
+    {
+        Shapes shapes(Shown::ThroughProxy);
+        QList<OxmTaskItem *> roots;
+        QList<OxmTaskItem *> leaving;
+        for (const char *name : {"first", "second"}) {
+            OxmTaskItem *root = shapes.add(name, nullptr, ItemDefines::JointAudio);
+            for (const char *part : {"gone", "kept"}) {
+                OxmTaskItem *song = shapes.add(part, root, ItemDefines::AudioComponent);
+                song->itemData()->setPropValue(Tag::Lyrics, QStringLiteral("%1 %2").arg(name, part));
+            }
+            root->computeJointLyrics();
+            roots.append(root);
+            leaving.append(root->child(0));
+            shapes.list.view.expand(shapes.list.shownIndex(root));
+        }
+        shapes.list.select(leaving);
+        shapes.list.edit->removeSelected();
+        QCOMPARE(roots.at(0)->itemData()->profile().paramText(Tag::Lyrics), u"first kept"_qs);
+        QCOMPARE(roots.at(1)->itemData()->profile().paramText(Tag::Lyrics), u"second kept"_qs);
     }
 
     void runningTasksCannotBeRemoved_data()
