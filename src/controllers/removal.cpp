@@ -53,14 +53,6 @@ bool allChildrenIn(const OxmTaskItem *parent, const QSet<OxmTaskItem *> &set)
     return true;
 }
 
-int depth(const OxmTaskItem *item)
-{
-    int levels = 0;
-    for (const OxmTaskItem *up = item->parent(); up; up = up->parent())
-        ++levels;
-    return levels;
-}
-
 // Items grouped by parent, the parents in the order they were first met.
 struct ParentGroups
 {
@@ -132,7 +124,7 @@ QSet<OxmTaskItem *> EditController::removalSetOf(const QList<OxmTaskItem *> &sel
     parents.removeAll(nullptr);
     parents.removeAll(m_model->rootItem());
     std::stable_sort(parents.begin(), parents.end(),
-                     [](const OxmTaskItem *a, const OxmTaskItem *b) { return depth(a) > depth(b); });
+                     [](const OxmTaskItem *a, const OxmTaskItem *b) { return a->depth() > b->depth(); });
     for (OxmTaskItem *parent : std::as_const(parents)) {
         if (!allChildrenIn(parent, removed))
             continue;
