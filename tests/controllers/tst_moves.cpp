@@ -193,6 +193,40 @@ private slots:
         QVERIFY(!list.proxy.sortByRow());
     }
 
+    // After a reset the proxy sorts a parent's rows only when they are first asked for, which the view does when
+    // the row opens. A top-level step or drag must not fix a folded disc's titles in the model's order meanwhile.
+    void aFoldedDiscKeepsTheHeaderOrderOfItsTitles_data()
+    {
+        QTest::addColumn<bool>("dragged");
+        QTest::newRow("a step") << false;
+        QTest::newRow("a drag") << true;
+    }
+    void aFoldedDiscKeepsTheHeaderOrderOfItsTitles()
+    {
+        QFETCH(bool, dragged);
+        EditList list;
+        // The proxy's tester reads every row after each change, which the view does not.
+        list.proxyTester.reset();
+        const QList<OxmTaskItem *> tasks = addNamed(list, {"c", "a"});
+        OxmTaskItem *disc = list.add(QStringLiteral("m"), nullptr, ItemDefines::DvdImage);
+        addNamed(list, {"t3", "t1", "t2"}, disc, ItemDefines::Title);
+        list.sortBy(ColumnKey::Name, Qt::AscendingOrder);
+        list.tree.model.clone(disc->child(0), list.tree.model.indexOf(disc->child(0)), &list.tree.model);
+        QCOMPARE(list.shownNames(), (QStringList{"a", "c", "m"}));
+
+        if (dragged) {
+            list.proxy.setSortByRow(true);
+            int position = 0;
+            list.edit->slotMoveItems(list.shownIndex(tasks.at(0)), {list.shownIndex(tasks.at(1))}, position);
+            list.proxy.setSortByRow(false);
+        } else {
+            list.select({tasks.at(1)});
+            list.edit->moveDownSelected(1);
+        }
+        QCOMPARE(list.shownNames(), (QStringList{"c", "a", "m"}));
+        QCOMPARE(list.shownNames(disc), (QStringList{"t1", "t2", "t3"}));
+    }
+
     void rowOrderSwitchIsOnOnlyDuringATopLevelPass()
     {
         EditList list;
