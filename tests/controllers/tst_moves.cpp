@@ -193,6 +193,33 @@ private slots:
         QVERIFY(!list.proxy.sortByRow());
     }
 
+    // A title's step reorders the model under every sorted parent in one layout change, after which the proxy maps
+    // them all afresh: the top level keeps an earlier move, the other disc its header order.
+    void aTitleStepAfterAHeaderSortChangesOnlyWhereItMoves()
+    {
+        EditList list;
+        OxmTaskItem *a = addNamed(list, {"z", "a"}).last();
+        OxmTaskItem *first = list.add(QStringLiteral("m"), nullptr, ItemDefines::DvdImage);
+        const QList<OxmTaskItem *> titles = addNamed(list, {"t3", "t1", "t2"}, first, ItemDefines::Title);
+        OxmTaskItem *second = list.add(QStringLiteral("n"), nullptr, ItemDefines::DvdImage);
+        addNamed(list, {"u2", "u1"}, second, ItemDefines::Title);
+        list.view.expandAll();
+        list.sortBy(ColumnKey::Name, Qt::AscendingOrder);
+        list.select({a});
+        list.edit->moveDownSelected(1);
+        QCOMPARE(list.shownNames(), (QStringList{"m", "a", "n", "z"}));
+
+        list.select({titles.at(1)});
+        list.edit->moveDownSelected(1);
+        QCOMPARE(list.shownNames(first), (QStringList{"t2", "t1", "t3"}));
+        QCOMPARE(WatchedModel::names(first), (QStringList{"t2", "t1", "t3"}));
+        QCOMPARE(list.shownNames(second), (QStringList{"u1", "u2"}));
+        QCOMPARE(list.shownNames(), (QStringList{"m", "a", "n", "z"}));
+        QCOMPARE(namesOf(list.selectedTasks()), QStringList{"t1"});
+        QVERIFY(list.view.isExpanded(list.shownIndex(second)));
+        QVERIFY(list.tree.consistent());
+    }
+
     // After a reset the proxy sorts a parent's rows only when they are first asked for, which the view does when
     // the row opens. A top-level step or drag must not fix a folded disc's titles in the model's order meanwhile.
     void aFoldedDiscKeepsTheHeaderOrderOfItsTitles_data()
