@@ -80,6 +80,19 @@ QHash<OxmTaskItem *, QList<OxmTaskItem *>> shownOrders(const OxmTaskItemModel &m
     return orders;
 }
 
+// Through the proxy the view opens the moved rows that were open on the model's notice of their children; shown
+// directly it takes that notice for its own rows and does nothing, so those rows are opened here.
+void reopenWhenShownDirectly(OxmTaskItemView &view, const OxmTaskItemModel &model, const QList<OxmTaskItem *> &items,
+                             const QList<bool> &expanded)
+{
+    if (view.model() != &model)
+        return;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (expanded.value(i) && model.contains(items.at(i)) && items.at(i)->childCount() > 0)
+            view.expand(model.indexOf(items.at(i)));
+    }
+}
+
 } // namespace
 
 // --- The rule ---
@@ -169,8 +182,11 @@ bool EditController::moveSelectionOneStep(MoveDirection direction)
             return false;
         const OxmTaskItem *neighbour = parent->child(up ? row - 1 : row + 1);
         const bool expanded = m_view->isExpanded(ViewRows::toView(*m_view, m_model->indexOf(item)));
-        const QSignalBlocker quiet(m_view);
-        m_model->moveItems({item}, {expanded}, m_model->indexOf(parent), m_model->indexOf(neighbour));
+        {
+            const QSignalBlocker quiet(m_view);
+            m_model->moveItems({item}, {expanded}, m_model->indexOf(parent), m_model->indexOf(neighbour));
+        }
+        reopenWhenShownDirectly(*m_view, *m_model, {item}, {expanded});
     }
 
     // Exactly the moved rows, each one place further, are selected, in one go.
@@ -202,6 +218,7 @@ void EditController::slotMoveItems(QModelIndex target, QModelIndexList list, int
         const QSignalBlocker quiet(m_view);
         position = m_model->moveItems(items, expanded, m_model->indexOf(parent), m_model->indexOf(targetItem));
     }
+    reopenWhenShownDirectly(*m_view, *m_model, items, expanded);
 
     if (parent->itemType() == ItemDefines::Clip)
         emit setWindowRefreshTag(true);

@@ -321,18 +321,60 @@ private slots:
         QCOMPARE(namesOf(list.selectedTasks()), QStringList{"q1"});
     }
 
+    // The title moves first, which frees the proxy's mapping below the disc; the disc's own step comes after.
+    void aRowAndItsChildSelectedMoveTogether_data() { addShownRows(); }
+    void aRowAndItsChildSelectedMoveTogether()
+    {
+        QFETCH(Shown, shown);
+        EditList list(shown);
+        OxmTaskItem *disc = list.add(QStringLiteral("disc"), nullptr, ItemDefines::DvdImage);
+        const QList<OxmTaskItem *> titles = addNamed(list, {"t0", "t1", "t2"}, disc, ItemDefines::Title);
+        list.add(QStringLiteral("video"));
+        list.view.expandAll();
+
+        list.select({disc, titles.at(1)});
+        list.edit->moveDownSelected(1);
+        QCOMPARE(list.shownNames(), (QStringList{"video", "disc"}));
+        QCOMPARE(list.shownNames(disc), (QStringList{"t0", "t2", "t1"}));
+        QCOMPARE(namesOf(list.selectedTasks()), (QStringList{"disc", "t1"}));
+        QVERIFY(list.view.isExpanded(list.shownIndex(disc)));
+
+        list.edit->moveUpSelected(1);
+        QCOMPARE(list.shownNames(), (QStringList{"disc", "video"}));
+        QCOMPARE(list.shownNames(disc), (QStringList{"t0", "t1", "t2"}));
+        QCOMPARE(namesOf(list.selectedTasks()), (QStringList{"disc", "t1"}));
+        QVERIFY(list.tree.consistent());
+    }
+
+    void anExpandedRowIsExpandedAgainAtItsPlace_data()
+    {
+        QTest::addColumn<Shown>("shown");
+        QTest::addColumn<bool>("dragged");
+        for (const Shown shown : {Shown::ThroughProxy, Shown::Directly}) {
+            const char *how = shown == Shown::ThroughProxy ? "through the proxy" : "directly";
+            QTest::addRow("a step, %s", how) << shown << false;
+            QTest::addRow("a drag, %s", how) << shown << true;
+        }
+    }
     void anExpandedRowIsExpandedAgainAtItsPlace()
     {
-        EditList list;
+        QFETCH(Shown, shown);
+        QFETCH(bool, dragged);
+        EditList list(shown);
         OxmTaskItem *open = list.add(QStringLiteral("open"), nullptr, ItemDefines::DvdImage);
         OxmTaskItem *shut = list.add(QStringLiteral("shut"), nullptr, ItemDefines::DvdImage);
         list.add(QStringLiteral("a"), open, ItemDefines::Title);
         list.add(QStringLiteral("b"), shut, ItemDefines::Title);
-        list.add(QStringLiteral("last"));
+        OxmTaskItem *last = list.add(QStringLiteral("last"));
         list.view.expand(list.shownIndex(open));
 
         list.select({open, shut});
-        list.edit->moveDownSelected(1);
+        if (dragged) {
+            int position = 0;
+            list.edit->slotMoveItems(list.shownIndex(last), list.view.getSortSelectionIndexList(), position);
+        } else {
+            list.edit->moveDownSelected(1);
+        }
         QCOMPARE(WatchedModel::names(list.tree.model.rootItem()), (QStringList{"last", "open", "shut"}));
         QVERIFY(list.view.isExpanded(list.shownIndex(open)));
         QVERIFY(!list.view.isExpanded(list.shownIndex(shut)));
