@@ -112,8 +112,8 @@ QString EditController::cloneName(OxmTaskItem *item) const
 
 void EditController::clone()
 {
-    // The names under each parent are read once and grow with every clone put there, in the form they are
-    // numbered by.
+    // The names under each parent are read once in each form they are numbered by, and every form read grows with
+    // every clone put there.
     QHash<std::pair<const OxmTaskItem *, bool>, QStringList> namesUnder;
     QList<std::pair<const OxmTaskItem *, OxmTaskItem *>> subtrees;
     OxmTaskItem *lastClone = nullptr;
@@ -130,7 +130,10 @@ void EditController::clone()
         if (names == namesUnder.end())
             names = namesUnder.insert({parent, ownName}, childNames(parent, ownName));
         copy->itemData()->setName(numberedName(source, *names));
-        names->append(nameForNumbering(copy, ownName));
+        for (const bool form : {false, true}) {
+            if (const auto read = namesUnder.find({parent, form}); read != namesUnder.end())
+                read->append(nameForNumbering(copy, form));
+        }
         if (source->childCount() > 0)
             subtrees.emplaceBack(source, copy);
         lastClone = copy;

@@ -26,15 +26,16 @@ bool isProfileFolder(const OxmTaskItem *item)
     return item && item->itemType() == ItemDefines::ProfileFolder;
 }
 
-// The proxy orders rows by the model's rows for as long as it lives, then takes back the switch it had.
+// The proxy's row-order switch is set as given for as long as this lives, then takes back what it was; a null
+// proxy is left alone.
 class RowOrder
 {
 public:
-    RowOrder(OxmTaskItemProxyModel *proxy, bool wanted) : m_proxy(wanted ? proxy : nullptr)
+    RowOrder(OxmTaskItemProxyModel *proxy, bool byRow) : m_proxy(proxy)
     {
         if (m_proxy) {
             m_previous = m_proxy->sortByRow();
-            m_proxy->setSortByRow(true);
+            m_proxy->setSortByRow(byRow);
         }
     }
     ~RowOrder()
@@ -49,6 +50,48 @@ private:
     OxmTaskItemProxyModel *m_proxy;
     bool m_previous = false;
 };
+
+// The shown order of each of the parents whose rows the proxy shows otherwise than the model holds them.
+QHash<OxmTaskItem *, QList<OxmTaskItem *>> shownOrders(const OxmTaskItemModel &model, const QAbstractItemView &view,
+                                                       OxmTaskItemProxyModel &proxy,
+                                                       const QList<OxmTaskItem *> &parents)
+{
+    // A parent the proxy has not mapped since a reset is sorted as it is read: by the header, as the view would
+    // show it, not by the row-order switch of a move under way.
+    const RowOrder byHeader(&proxy, false);
+    QHash<OxmTaskItem *, QList<OxmTaskItem *>> orders;
+    for (OxmTaskItem *parent : parents) {
+        const QModelIndex shownParent =
+            parent == model.rootItem() ? QModelIndex() : ViewRows::toView(view, model.indexOf(parent));
+        const int rows = proxy.rowCount(shownParent);
+        if (rows != parent->childCount())
+            continue;
+        QList<OxmTaskItem *> shown;
+        shown.reserve(rows);
+        bool reordered = false;
+        for (int row = 0; row < rows; ++row) {
+            OxmTaskItem *item = model.getItem(proxy.index(row, 0, shownParent));
+            reordered = reordered || item->childNumber() != row;
+            shown.append(item);
+        }
+        if (reordered)
+            orders.insert(parent, shown);
+    }
+    return orders;
+}
+
+// Through the proxy the view opens the moved rows that were open on the model's notice of their children; shown
+// directly it takes that notice for its own rows and does nothing, so those rows are opened here.
+void reopenWhenShownDirectly(OxmTaskItemView &view, const OxmTaskItemModel &model, const QList<OxmTaskItem *> &items,
+                             const QList<bool> &expanded)
+{
+    if (view.model() != &model)
+        return;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (expanded.value(i) && model.contains(items.at(i)) && items.at(i)->childCount() > 0)
+            view.expand(model.indexOf(items.at(i)));
+    }
+}
 
 } // namespace
 
@@ -78,24 +121,7 @@ void EditController::arrangeInShownOrder()
             parents.append(task);
         return true;
     });
-    QHash<OxmTaskItem *, QList<OxmTaskItem *>> orders;
-    for (OxmTaskItem *parent : std::as_const(parents)) {
-        const QModelIndex shownParent =
-            parent == m_model->rootItem() ? QModelIndex() : ViewRows::toView(*m_view, m_model->indexOf(parent));
-        const int rows = proxy->rowCount(shownParent);
-        if (rows != parent->childCount())
-            continue;
-        QList<OxmTaskItem *> shown;
-        shown.reserve(rows);
-        bool reordered = false;
-        for (int row = 0; row < rows; ++row) {
-            OxmTaskItem *item = m_model->getItem(proxy->index(row, 0, shownParent));
-            reordered = reordered || item->childNumber() != row;
-            shown.append(item);
-        }
-        if (reordered)
-            orders.insert(parent, shown);
-    }
+    const QHash<OxmTaskItem *, QList<OxmTaskItem *>> orders = shownOrders(*m_model, *m_view, *proxy, parents);
     if (orders.isEmpty())
         return;
 
@@ -137,7 +163,7 @@ bool EditController::moveSelectionOneStep(MoveDirection direction)
         return false;
     // Items, not indexes: a move frees the proxy's mapping of what lies below the moved row.
     QList<OxmTaskItem *> items = itemsOf(rows);
-    const RowOrder byRow(proxyModel(), !rows.first().parent().isValid());
+    const RowOrder byRow(rows.first().parent().isValid() ? nullptr : proxyModel(), true);
     arrangeInShownOrder();
 
     const bool up = direction == MoveDirection::Up;
@@ -156,8 +182,11 @@ bool EditController::moveSelectionOneStep(MoveDirection direction)
             return false;
         const OxmTaskItem *neighbour = parent->child(up ? row - 1 : row + 1);
         const bool expanded = m_view->isExpanded(ViewRows::toView(*m_view, m_model->indexOf(item)));
-        const QSignalBlocker quiet(m_view);
-        m_model->moveItems({item}, {expanded}, m_model->indexOf(parent), m_model->indexOf(neighbour));
+        {
+            const QSignalBlocker quiet(m_view);
+            m_model->moveItems({item}, {expanded}, m_model->indexOf(parent), m_model->indexOf(neighbour));
+        }
+        reopenWhenShownDirectly(*m_view, *m_model, {item}, {expanded});
     }
 
     // Exactly the moved rows, each one place further, are selected, in one go.
@@ -189,6 +218,7 @@ void EditController::slotMoveItems(QModelIndex target, QModelIndexList list, int
         const QSignalBlocker quiet(m_view);
         position = m_model->moveItems(items, expanded, m_model->indexOf(parent), m_model->indexOf(targetItem));
     }
+    reopenWhenShownDirectly(*m_view, *m_model, items, expanded);
 
     if (parent->itemType() == ItemDefines::Clip)
         emit setWindowRefreshTag(true);

@@ -128,6 +128,15 @@ private slots:
         list.select({clip});
         list.edit->clone();
         QCOMPARE(EditList::nameOf(list.top(2)), QStringLiteral("Holiday(3)"));
+
+        // In one operation a clip counts the videos cloned before it, as it does in the next one.
+        OxmTaskItem *trip = list.add(QStringLiteral("Trip"), nullptr, ItemDefines::Clip);
+        const QList<OxmTaskItem *> videos{list.add(QStringLiteral("Trip")), list.add(QStringLiteral("Trip"))};
+        OxmTaskItem *other = list.add(QStringLiteral("Trip"), nullptr, ItemDefines::Clip);
+        list.select({trip, videos.at(0), videos.at(1), other});
+        list.edit->clone();
+        QCOMPARE(WatchedModel::names(list.tree.model.rootItem()).mid(7),
+                 (QStringList{"Trip(1)", "Trip(1)", "Trip(2)", "Trip(3)"}));
     }
 
     // A running title with its chapters: the clone goes last under the disc, everything in it idle with result 3,

@@ -193,6 +193,67 @@ private slots:
         QVERIFY(!list.proxy.sortByRow());
     }
 
+    // A title's step reorders the model under every sorted parent in one layout change, after which the proxy maps
+    // them all afresh: the top level keeps an earlier move, the other disc its header order.
+    void aTitleStepAfterAHeaderSortChangesOnlyWhereItMoves()
+    {
+        EditList list;
+        OxmTaskItem *a = addNamed(list, {"z", "a"}).last();
+        OxmTaskItem *first = list.add(QStringLiteral("m"), nullptr, ItemDefines::DvdImage);
+        const QList<OxmTaskItem *> titles = addNamed(list, {"t3", "t1", "t2"}, first, ItemDefines::Title);
+        OxmTaskItem *second = list.add(QStringLiteral("n"), nullptr, ItemDefines::DvdImage);
+        addNamed(list, {"u2", "u1"}, second, ItemDefines::Title);
+        list.view.expandAll();
+        list.sortBy(ColumnKey::Name, Qt::AscendingOrder);
+        list.select({a});
+        list.edit->moveDownSelected(1);
+        QCOMPARE(list.shownNames(), (QStringList{"m", "a", "n", "z"}));
+
+        list.select({titles.at(1)});
+        list.edit->moveDownSelected(1);
+        QCOMPARE(list.shownNames(first), (QStringList{"t2", "t1", "t3"}));
+        QCOMPARE(WatchedModel::names(first), (QStringList{"t2", "t1", "t3"}));
+        QCOMPARE(list.shownNames(second), (QStringList{"u1", "u2"}));
+        QCOMPARE(list.shownNames(), (QStringList{"m", "a", "n", "z"}));
+        QCOMPARE(namesOf(list.selectedTasks()), QStringList{"t1"});
+        QVERIFY(list.view.isExpanded(list.shownIndex(second)));
+        QVERIFY(list.tree.consistent());
+    }
+
+    // After a reset the proxy sorts a parent's rows only when they are first asked for, which the view does when
+    // the row opens. A top-level step or drag must not fix a folded disc's titles in the model's order meanwhile.
+    void aFoldedDiscKeepsTheHeaderOrderOfItsTitles_data()
+    {
+        QTest::addColumn<bool>("dragged");
+        QTest::newRow("a step") << false;
+        QTest::newRow("a drag") << true;
+    }
+    void aFoldedDiscKeepsTheHeaderOrderOfItsTitles()
+    {
+        QFETCH(bool, dragged);
+        EditList list;
+        // The proxy's tester reads every row after each change, which the view does not.
+        list.proxyTester.reset();
+        const QList<OxmTaskItem *> tasks = addNamed(list, {"c", "a"});
+        OxmTaskItem *disc = list.add(QStringLiteral("m"), nullptr, ItemDefines::DvdImage);
+        addNamed(list, {"t3", "t1", "t2"}, disc, ItemDefines::Title);
+        list.sortBy(ColumnKey::Name, Qt::AscendingOrder);
+        list.tree.model.clone(disc->child(0), list.tree.model.indexOf(disc->child(0)), &list.tree.model);
+        QCOMPARE(list.shownNames(), (QStringList{"a", "c", "m"}));
+
+        if (dragged) {
+            list.proxy.setSortByRow(true);
+            int position = 0;
+            list.edit->slotMoveItems(list.shownIndex(tasks.at(0)), {list.shownIndex(tasks.at(1))}, position);
+            list.proxy.setSortByRow(false);
+        } else {
+            list.select({tasks.at(1)});
+            list.edit->moveDownSelected(1);
+        }
+        QCOMPARE(list.shownNames(), (QStringList{"c", "a", "m"}));
+        QCOMPARE(list.shownNames(disc), (QStringList{"t1", "t2", "t3"}));
+    }
+
     void rowOrderSwitchIsOnOnlyDuringATopLevelPass()
     {
         EditList list;
@@ -260,18 +321,60 @@ private slots:
         QCOMPARE(namesOf(list.selectedTasks()), QStringList{"q1"});
     }
 
+    // The title moves first, which frees the proxy's mapping below the disc; the disc's own step comes after.
+    void aRowAndItsChildSelectedMoveTogether_data() { addShownRows(); }
+    void aRowAndItsChildSelectedMoveTogether()
+    {
+        QFETCH(Shown, shown);
+        EditList list(shown);
+        OxmTaskItem *disc = list.add(QStringLiteral("disc"), nullptr, ItemDefines::DvdImage);
+        const QList<OxmTaskItem *> titles = addNamed(list, {"t0", "t1", "t2"}, disc, ItemDefines::Title);
+        list.add(QStringLiteral("video"));
+        list.view.expandAll();
+
+        list.select({disc, titles.at(1)});
+        list.edit->moveDownSelected(1);
+        QCOMPARE(list.shownNames(), (QStringList{"video", "disc"}));
+        QCOMPARE(list.shownNames(disc), (QStringList{"t0", "t2", "t1"}));
+        QCOMPARE(namesOf(list.selectedTasks()), (QStringList{"disc", "t1"}));
+        QVERIFY(list.view.isExpanded(list.shownIndex(disc)));
+
+        list.edit->moveUpSelected(1);
+        QCOMPARE(list.shownNames(), (QStringList{"disc", "video"}));
+        QCOMPARE(list.shownNames(disc), (QStringList{"t0", "t1", "t2"}));
+        QCOMPARE(namesOf(list.selectedTasks()), (QStringList{"disc", "t1"}));
+        QVERIFY(list.tree.consistent());
+    }
+
+    void anExpandedRowIsExpandedAgainAtItsPlace_data()
+    {
+        QTest::addColumn<Shown>("shown");
+        QTest::addColumn<bool>("dragged");
+        for (const Shown shown : {Shown::ThroughProxy, Shown::Directly}) {
+            const char *how = shown == Shown::ThroughProxy ? "through the proxy" : "directly";
+            QTest::addRow("a step, %s", how) << shown << false;
+            QTest::addRow("a drag, %s", how) << shown << true;
+        }
+    }
     void anExpandedRowIsExpandedAgainAtItsPlace()
     {
-        EditList list;
+        QFETCH(Shown, shown);
+        QFETCH(bool, dragged);
+        EditList list(shown);
         OxmTaskItem *open = list.add(QStringLiteral("open"), nullptr, ItemDefines::DvdImage);
         OxmTaskItem *shut = list.add(QStringLiteral("shut"), nullptr, ItemDefines::DvdImage);
         list.add(QStringLiteral("a"), open, ItemDefines::Title);
         list.add(QStringLiteral("b"), shut, ItemDefines::Title);
-        list.add(QStringLiteral("last"));
+        OxmTaskItem *last = list.add(QStringLiteral("last"));
         list.view.expand(list.shownIndex(open));
 
         list.select({open, shut});
-        list.edit->moveDownSelected(1);
+        if (dragged) {
+            int position = 0;
+            list.edit->slotMoveItems(list.shownIndex(last), list.view.getSortSelectionIndexList(), position);
+        } else {
+            list.edit->moveDownSelected(1);
+        }
         QCOMPARE(WatchedModel::names(list.tree.model.rootItem()), (QStringList{"last", "open", "shut"}));
         QVERIFY(list.view.isExpanded(list.shownIndex(open)));
         QVERIFY(!list.view.isExpanded(list.shownIndex(shut)));
