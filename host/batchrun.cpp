@@ -2,7 +2,6 @@
 
 #include "hostsession.h"
 
-#include "controllers/loadcontroller.h"
 #include "conversion/convertcontroller.h"
 #include "conversion/tasklogger.h"
 #include "framework/oxmessagebox.h"
@@ -139,8 +138,7 @@ int BatchRun::exec()
 {
     QEventLoop loop;
     connect(this, &BatchRun::finished, &loop, &QEventLoop::quit);
-    LoadController *importer = m_session.loadController();
-    connect(importer, &LoadController::loadingFinished, this, &BatchRun::onImportEnd, Qt::SingleShotConnection);
+    connect(&m_session, &HostSession::importFinished, this, &BatchRun::onImportEnd, Qt::SingleShotConnection);
     m_session.importPaths(m_paths);
     if (!m_finished)
         loop.exec();

@@ -1,6 +1,8 @@
 #include "hostsession.h"
 
+#include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
+#include "controllers/profilecontroller.h"
 #include "conversion/convertcontroller.h"
 #include "framework/oxpref.h"
 #include "framework/oxskin.h"
@@ -18,9 +20,12 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <cstdio>
 
 namespace {
 
@@ -76,7 +81,7 @@ void HostSession::setUpApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
 }
 
-HostSession::HostSession(const HostOptions &options)
+HostSession::HostSession(const HostOptions &options) : m_joinImports(options.join)
 {
     setUpLibrary(options);
     setUpView();
@@ -123,6 +128,7 @@ void HostSession::setUpView()
     m_handler = std::make_unique<OxmConvertTaskHandler>(m_view, true, true, QStringList());
     m_model.reset(m_handler->sourceModel());
     m_proxy.reset(m_handler->proxyModel());
+    connect(loadController(), &LoadController::loadingFinished, this, &HostSession::onImportEnd);
 }
 
 // New tasks take the current profile and target: without a target every task fails.
@@ -131,6 +137,9 @@ void HostSession::setUpProfiles(const HostOptions &options)
     m_profileManager = OxProfileManager::instance(nullptr, false);
     m_profileModel = std::make_unique<OxProfileModel>(m_profileManager);
     m_handler->setProfileManager(m_profileManager);
+    m_handler->setProfileModel(m_profileModel.get());
+    // The in-place combo of the target column is made once, over the profile list it was just given.
+    m_handler->profileController()->initProfileColumn();
 
     const QString url = profileUrl(options.profile);
     m_model->setCurrentProfile(url, m_profileManager->templateCatalogName(url));
@@ -171,7 +180,39 @@ LoadController *HostSession::loadController() const
 
 void HostSession::importPaths(const QStringList &paths)
 {
+    if (m_importFirstRow < 0)
+        m_importFirstRow = m_model->rowCount();
     loadController()->addEverything(paths, true);
+}
+
+void HostSession::onImportEnd()
+{
+    const int firstRow = std::exchange(m_importFirstRow, -1);
+    if (m_joinImports && firstRow >= 0 && !joinTopLevelFrom(firstRow))
+        std::fputs(qPrintable(tr("The imported files cannot be joined.") + u'\n'), stderr);
+    emit importFinished();
+}
+
+bool HostSession::joinTopLevelFrom(int firstRow)
+{
+    EditController *edits = m_handler->editController();
+    const int lastRow = m_model->rowCount() - 1;
+    QList<QModelIndex> rows;
+    QList<OxmTaskItem *> tasks;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const QModelIndex index = m_model->index(row, 0);
+        rows.append(index);
+        tasks.append(m_model->getItem(index));
+    }
+    if (tasks.size() < 2 || !edits->selectedItemsCanMerge(tasks))
+        return false;
+    edits->join(rows);
+    if (m_model->rowCount() == lastRow + 1)
+        return false;
+    // The join copies its members: the originals stay in the list, but only the joined task converts.
+    for (int row = firstRow; row <= lastRow; ++row)
+        m_model->setData(m_model->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+    return true;
 }
 
 QString HostSession::profileUrl(const QString &name)

@@ -26,6 +26,8 @@ struct HostOptions
     int jobs = 0;                            // parallel conversions; chosen for the machine when 0
     Mode mode = Mode::Video;
     bool batch = false;
+    // The imported tasks become one joined task, and the copied originals are unchecked.
+    bool join = false;
     QStringList paths;
 };
 
@@ -52,7 +54,8 @@ public:
     // so a window that goes first leaves nothing dangling. The host shows no second player: it stays null.
     OxMediaPlayer **secondPlayerPlace() { return &m_secondPlayer; }
 
-    // Imports files, folders, disc images and sheets in one run of the import controller.
+    // Imports files, folders, disc images and sheets in one run of the import controller; importFinished follows,
+    // after the join the command line asked for.
     void importPaths(const QStringList &paths);
 
     // The template of that base name ("mp4" for "mp4.format.xml"), empty when there is none.
@@ -65,7 +68,13 @@ public:
     // Settings that the session gives the application before anything reads a preference.
     static void setUpApplication();
 
+signals:
+    void importFinished();
+
 private:
+    void onImportEnd();
+    // The top-level tasks from the row on become one joined task; answers false when they cannot be joined.
+    bool joinTopLevelFrom(int firstRow);
     void setUpLibrary(const HostOptions &options);
     void setUpView();
     void setUpProfiles(const HostOptions &options);
@@ -73,6 +82,9 @@ private:
 
     int m_jobs = 1;
     OxMediaPlayer *m_secondPlayer = nullptr;
+    bool m_joinImports = false;
+    // The first top-level row of the import under way, or -1.
+    int m_importFirstRow = -1;
     OxProfileManager *m_profileManager = nullptr;
     std::unique_ptr<OxProfileModel> m_profileModel;
     // A window may take the view as its child and delete it first.

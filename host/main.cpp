@@ -62,7 +62,10 @@ std::optional<int> readCommandLine(const QStringList &arguments, HostOptions &op
     const QCommandLineOption run(
         QStringLiteral("run"),
         QCoreApplication::translate("main", "Convert the paths without a window, then exit: 0 when all are done."));
-    parser.addOptions({profile, output, jobs, mode, run});
+    const QCommandLineOption join(
+        QStringLiteral("join"),
+        QCoreApplication::translate("main", "Join the imported files into one output; the files stay unchecked."));
+    parser.addOptions({profile, output, jobs, mode, run, join});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QCoreApplication::translate("main", "Files, folders, disc images or CUE sheets."),
                                  QStringLiteral("[PATH...]"));
@@ -77,6 +80,7 @@ std::optional<int> readCommandLine(const QStringList &arguments, HostOptions &op
         parser.showVersion();
 
     options.batch = parser.isSet(run);
+    options.join = parser.isSet(join);
     options.profile = parser.value(profile);
     if (HostSession::profileUrl(options.profile).isEmpty()) {
         complain(QCoreApplication::translate("main", "Unknown profile \"%1\". Known profiles: %2")

@@ -1,15 +1,20 @@
 #include "mainwindow.h"
 
+#include "editmenus.h"
 #include "hostsession.h"
 
+#include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
+#include "controllers/profilecontroller.h"
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxpref.h"
 #include "framework/oxskin.h"
+#include "handler/oxmconverttaskhandler.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "profiles/oxprofilecombobox.h"
+#include "profiles/oxprofilepropertypanel.h"
 #include "view/oxmcoverpicker.h"
 #include "view/oxmgettingstartbackground.h"
 #include "view/oxmtaskitemview.h"
@@ -20,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,7 +39,10 @@ constexpr QLatin1StringView GettingStartedPicture{"getting_started.png"};
 constexpr int AddFilesButton = 0;
 // How long closing waits for stopped engines; one that ignores the request to quit is killed before this ends.
 constexpr int CloseWaitMs = 6000;
-constexpr QSize DefaultSize{1000, 620};
+constexpr QSize DefaultSize{1100, 640};
+// The panel's share of the width beside the list.
+constexpr int ListStretch = 3;
+constexpr int PanelMinimumWidth = 260;
 
 QStringList localFiles(const QMimeData *data)
 {
@@ -57,18 +67,19 @@ MainWindow::MainWindow(HostSession &session, QWidget *parent) : QMainWindow(pare
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_session.view(), 1);
+    layout->addWidget(createListAndPanel(), 1);
     layout->addWidget(createTargetBar());
     setCentralWidget(central);
 
+    m_editMenus = new EditMenus(m_session, this);
     createActions();
     createMenus();
     createToolBar();
     createStatusBar();
     connectScheduler();
     setUpGettingStarted();
+    connectProfiles();
 
-    connect(m_session.loadController(), &LoadController::setCurrentProfile, this, &MainWindow::onImportProfileCheck);
     connect(OxSkinManager::instance(), &OxSkinManager::skinChanged, this, [this] {
         loadActionIcons();
         loadGettingStartedPicture();
@@ -104,7 +115,6 @@ QWidget *MainWindow::createTargetBar()
     m_session.model()->getCurrentProfile(url, group);
     m_profileCombo->initProfileCombo(group, m_session.profileModel());
     m_profileCombo->changeProfile(url, group);
-    connect(m_profileCombo, &OxProfileComboBox::currentProfileChanged, this, &MainWindow::chooseProfile);
     auto *profileLabel = new QLabel(tr("&Profile:"), bar);
     profileLabel->setBuddy(m_profileCombo);
 
@@ -128,20 +138,54 @@ QWidget *MainWindow::createTargetBar()
     return bar;
 }
 
-// Until profiles are edited per task, a choice sets the profile that the next imports take.
-void MainWindow::chooseProfile(const QString &url, const QString &group)
+// The list with the profile panel beside it: the panel shows the selected tasks' profile and edits it.
+QWidget *MainWindow::createListAndPanel()
 {
-    m_session.model()->setCurrentProfile(url, group);
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("listAndPanel"));
+    m_profilePanel = new OxProfilePropertyPanel(m_session.profileManager());
+    auto *scroller = new QScrollArea(splitter);
+    scroller->setWidget(m_profilePanel);
+    scroller->setWidgetResizable(true);
+    scroller->setMinimumWidth(PanelMinimumWidth);
+    splitter->addWidget(m_session.view());
+    splitter->addWidget(scroller);
+    splitter->setStretchFactor(0, ListStretch);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    return splitter;
+}
+
+// A choice in the target bar's combo goes to the selected tasks, or with none selected to the tasks still to come;
+// the panel's edits go back to the tasks it shows.
+void MainWindow::connectProfiles()
+{
+    OxmConvertTaskHandler *handler = m_session.handler();
+    handler->connectToProfile(m_profileCombo, m_profilePanel);
+    EditController *edits = handler->editController();
+    ProfileController *profiles = handler->profileController();
+    connect(m_profilePanel, &OxProfilePropertyPanel::propertyValueChanged, edits,
+            &EditController::slotPropertyValueChanged);
+    connect(profiles, &ProfileController::currentProfileChanged, m_profileCombo,
+            [this](const QString &url, const QString &group) { m_profileCombo->changeProfile(url, group); });
+    connect(m_session.loadController(), &LoadController::setCurrentProfile, this, &MainWindow::onImportProfileCheck);
+    // Neither a whole-list change nor a rename reports every cell it changed.
+    connect(edits, &EditController::applyToAllEnd, this, &MainWindow::repaintList);
+    connect(edits, &EditController::itemRenamed, this, &MainWindow::repaintList);
+    connect(m_session.view(), &OxmTaskItemView::itemRenamed, this, &MainWindow::repaintList);
+}
+
+void MainWindow::repaintList()
+{
+    m_session.view()->viewport()->update();
 }
 
 // Every ordinary import ends with this check, since a folder target never suits a profile fully; only a device
-// target needs its profile shown again, or an import would replace the profile that each new task was given.
+// target is given the profile again, after the device question, or an import would replace each new task's own.
 void MainWindow::onImportProfileCheck(const QString &url, const QString &group)
 {
-    if (!OxmTaskItem::isOutputToDevice(m_session.model()->targetUrl()))
-        return;
-    m_session.model()->setCurrentProfile(url, group);
-    m_profileCombo->changeProfile(url, group);
+    if (OxmTaskItem::isOutputToDevice(m_session.model()->targetUrl()))
+        m_session.handler()->profileController()->setCurrentProfile(url, group);
 }
 
 void MainWindow::browseOutputFolder()

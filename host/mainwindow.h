@@ -6,10 +6,12 @@
 #include <array>
 #include <memory>
 
+class EditMenus;
 class HostSession;
 class OxMediaPlayer;
 class OxmCoverPicker;
 class OxProfileComboBox;
+class OxProfilePropertyPanel;
 class OxmGettingStartBackGround;
 class OxmTaskItem;
 class QAction;
@@ -21,10 +23,10 @@ class QProgressBar;
 // to convert, and the session's progress. It only wires the library's operations; the session keeps the view, which
 // the window borrows as its child while it lives.
 //
-// Defined by concern: the window, its target bar, the getting-started picture, drops and closing in
-// host/mainwindow.cpp; the commands, menus and tool bar in host/windowactions.cpp; the session's progress and the
-// commands' enabled states in host/windowprogress.cpp; the player beside the list and the large pictures in
-// host/windowpreview.cpp.
+// Defined by concern: the window, its target bar, the profile panel, the getting-started picture, drops and closing
+// in host/mainwindow.cpp; the commands, menus and tool bar in host/windowactions.cpp; the session's progress and the
+// commands' enabled states in host/windowprogress.cpp; the editing gestures in host/editmenus.cpp; the player beside
+// the list and the large pictures in host/windowpreview.cpp.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -49,6 +51,8 @@ public:
 
     QAction *action(Command command) const { return m_actions[command]; }
     OxProfileComboBox *profileCombo() const { return m_profileCombo; }
+    OxProfilePropertyPanel *profilePanel() const { return m_profilePanel; }
+    EditMenus *editMenus() const { return m_editMenus; }
     QLineEdit *outputFolderEdit() const { return m_outputFolder; }
     QProgressBar *progressBar() const { return m_progressBar; }
     QLabel *progressLabel() const { return m_progressText; }
@@ -65,11 +69,13 @@ protected:
 private:
     // --- The window (host/mainwindow.cpp) ---
     QWidget *createTargetBar();
+    QWidget *createListAndPanel();
+    void connectProfiles();
+    void repaintList();
     void setUpGettingStarted();
     void loadGettingStartedPicture();
     bool listIsEmpty() const;
     void onRowsChanged();
-    void chooseProfile(const QString &url, const QString &group);
     void onImportProfileCheck(const QString &url, const QString &group);
     void browseOutputFolder();
     void applyOutputFolder();
@@ -115,6 +121,8 @@ private:
     HostSession &m_session;
     std::array<QAction *, CommandCount> m_actions{};
     OxProfileComboBox *m_profileCombo = nullptr;
+    OxProfilePropertyPanel *m_profilePanel = nullptr;
+    EditMenus *m_editMenus = nullptr;
     QLineEdit *m_outputFolder = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_progressText = nullptr;

@@ -1,5 +1,6 @@
 // The window's commands: importing through the import controller, converting through the scheduler.
 
+#include "editmenus.h"
 #include "hostsession.h"
 #include "mainwindow.h"
 
@@ -123,6 +124,8 @@ void MainWindow::createMenus()
         file->addAction(m_actions[command]);
     file->addSeparator();
     file->addAction(m_actions[Quit]);
+
+    m_editMenus->fillMenu(menuBar()->addMenu(tr("&Edit")));
 
     QMenu *convert = menuBar()->addMenu(tr("&Convert"));
     for (const Command command : {Start, Pause, Stop})

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class OxEffectItemData;
 class OxProperty;
@@ -212,18 +213,29 @@ private:
     void resumeSorting(bool previous);
 
     // --- Check states (checkstates.cpp) ---
-    // Reports the check-box cell of each changed task; one signal per cell, as the queue reaction needs them.
-    void setCheckStates(const QList<OxmTaskItem *> &items, Qt::CheckState state);
+    // Gives every convertable task the state asked for it and reports the check-box cell of each changed task; one
+    // signal per cell, as the queue reaction needs them.
+    void setCheckStates(const std::function<Qt::CheckState(const OxmTaskItem *)> &stateOf);
 
     // --- Removal (removal.cpp) ---
-    // The topmost removed rows grouped by parent, each parent's rows removed bottom-up in contiguous runs.
-    void removeTopmostRuns(const QSet<OxmTaskItem *> &removed);
-    // A parent that loses all its children keeps the settings of the child that stays, or gets fresh ones.
-    void keepParentSettings(OxmTaskItem *parent, const QSet<OxmTaskItem *> &removed);
+    // The removal set of the selected tasks, given in tree order.
+    QSet<OxmTaskItem *> removalSetOf(const QList<OxmTaskItem *> &selectedItems) const;
+    // The topmost removed rows grouped by parent, each parent's rows removed bottom-up in contiguous runs; answers
+    // the parents that stay and lost rows.
+    QList<OxmTaskItem *> removeTopmostRuns(const QSet<OxmTaskItem *> &removed,
+                                           const QSet<const OxmTaskItem *> &selected);
+    // A parent that loses all its children, or its profile folder, keeps the settings of the output profile that was
+    // left unselected, or gets fresh ones.
+    void keepParentSettings(OxmTaskItem *parent, const QList<OxmTaskItem *> &leaving,
+                            const QSet<OxmTaskItem *> &removed, const QSet<const OxmTaskItem *> &selected);
+    // The row at the shown row under the ancestor that stays becomes current, or the ancestor itself.
+    void placeCurrentAfterRemoval(OxmTaskItem *ancestor, int shownRow);
 
     // --- Invalid items (invaliditems.cpp) ---
     // A model reset shows hidden rows again.
     void rehideInvalidItems();
+    // The item's row in the view, through the proxy when there is one.
+    void setRowHidden(const OxmTaskItem *item, bool hide);
 
     // --- Joining (joins.cpp, jointedit.cpp) ---
     // The kinds that join, in the order they are sought.
@@ -235,12 +247,33 @@ private:
     // --- Moving (moves.cpp) ---
     enum class MoveDirection { Up, Down };
     void moveSelected(int steps, MoveDirection direction);
-    // Brings the parent's rows in the task model into the order the view shows, so that neighbours agree.
-    void arrangeInShownOrder(const QModelIndex &parent);
+    // One step of every selected row; false when nothing is selected or a row stands at the edge.
+    bool moveSelectionOneStep(MoveDirection direction);
+    // Brings the rows of the task model into the order the view shows, wherever a header sort changed it, so that
+    // neighbours in the view are neighbours in the model and the proxy shows them as before.
+    void arrangeInShownOrder();
 
     // --- Cloning (clones.cpp) ---
     // The names of one parent's children, read once for every clone under it.
     QString numberedName(const OxmTaskItem *item, const QStringList &siblingNames) const;
+
+    // --- Saving profiles (profilesync.cpp) ---
+    // The profile a save stores: the panel's settings under the url and group without a selection, the one
+    // selected task's own profile as the panel fills it; none for several rows or a row without its first cell.
+    std::optional<OxmProfileData> profileToSave(const QString &url, const QString &group);
+
+    // --- Property edits and display times (propertyedits.cpp, timedelay.cpp) ---
+    void renameFromPanel(const QList<OxmTaskItem *> &items, const QString &name);
+    // The output size is estimated again; times also show a new duration.
+    void refreshOutputCells(const QList<OxmTaskItem *> &items, bool timesChanged);
+    // Each sets the display time of the pictures a selected row stands for and answers their joined root, or null
+    // when the row stands for none.
+    OxmTaskItem *showPictureFor(OxmTaskItem &picture, int ms, const QString &durationText);
+    OxmTaskItem *showRootPicturesFor(OxmTaskItem &root, int ms, const QString &durationText);
+    OxmTaskItem *showOutputPicturesFor(OxmTaskItem &output, int ms, const QString &durationText);
+    // The root, or each of its output profiles, records the time its pictures share, or -1.
+    void settleCommonDisplayTime(OxmTaskItem &root);
+    void refreshTimeCells(const OxmTaskItem *item, bool withOutSize);
 
     OxmTaskItemModel *m_model;
     OxmTaskItemView *m_view;

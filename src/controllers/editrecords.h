@@ -37,8 +37,8 @@ struct ClipEdit
     // The task the clip root was cut from, when it is still in the list; null otherwise.
     static OxmTaskItem *clippedTask(const OxmTaskItem &clipRoot, const EditController &edits);
     // The segment records of createClip and setClip: times in milliseconds with "isMs" true, "index" counted from
-    // 1, and a "nID" unique among them, kept for pieces that edit a segment. Audio pieces for a source without
-    // video.
+    // 1, and a "nID" unique among them, kept for pieces that edit a segment (by the first of pieces that share
+    // one). Audio pieces for a source without video.
     QList<QMap<QString, QVariant>> records(const OxmTaskItem &source) const;
 };
 
@@ -50,7 +50,7 @@ struct JointMember
     QString transition;
     bool transitionOn = false;
     qint64 transitionMs = 0;
-    // The display time of a picture member; ignored for other media.
+    // The display time of a picture member; 0 keeps the picture's own. Ignored for other media.
     qint64 displayMs = 0;
 };
 
@@ -63,6 +63,8 @@ struct JointEdit
 
     // The members of a joined root in row order, without its profile folder.
     static JointEdit fromRoot(const OxmTaskItem &root);
+    // The media rows of a clip root, a joined root or an edited copy: its children without a profile folder.
+    static QList<OxmTaskItem *> mediaRowsOf(const OxmTaskItem &group);
     // The edited copy that applyJointEdit takes: a task outside the model whose children are copies of the members
     // in this order. A member given a new transition length forgets the length it remembered. Members whose item is
     // gone are left out.

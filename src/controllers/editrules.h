@@ -5,6 +5,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <span>
 
@@ -43,6 +44,9 @@ int bitrateNumber(const QString &text);
 // --- Display time of pictures (controllers/timedelay.cpp) ---
 // The run of decimal digits at the start of the text as a 32-bit number; 0 without digits or when it does not fit.
 int leadingMilliseconds(const QString &text);
+// The display time as a profile keeps it: a whole number or a text, never a floating number, whose text ("1e+06")
+// would read back as another time.
+QVariant storedTimeDelay(const QVariant &value);
 
 // --- Apply to all (controllers/applytoall.cpp) ---
 // The profile parameters that stay a task's own when another profile is copied over it: its file name, its tags,

@@ -1,4 +1,5 @@
 #include "controllers/loadcontroller.h"
+#include "controllers/viewrows.h"
 
 #include "view/oxmtaskitemview.h"
 
@@ -12,14 +13,12 @@
 #include "framework/oxpref.h"
 #include "loader/medialoader.h"
 
-#include <QAbstractProxyModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTreeView>
 
 #include <algorithm>
-#include <map>
 
 LoadController::LoadController(QWidget *parent, OxmTaskItemModel *model, QTreeView *view)
     : QObject(parent), m_model(model), m_view(view)
@@ -220,47 +219,11 @@ void LoadController::slotImportEnd()
     emit loadingFinished();
 }
 
-QModelIndex LoadController::toView(const QModelIndex &index) const
-{
-    if (!index.isValid() || m_view->model() == m_model)
-        return index;
-    if (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m_view->model()))
-        return proxy->mapFromSource(index);
-    OXM_LOG_POINT();
-    return {};
-}
-
 void LoadController::expandRow(const QModelIndex &index)
 {
-    if (m_model->rowCount(index) == 0 || m_view->isExpanded(toView(index)))
+    if (m_model->rowCount(index) == 0 || m_view->isExpanded(ViewRows::toView(*m_view, index)))
         return;
     m_model->setExpanded(index);
-}
-
-QItemSelection LoadController::viewRows(const QModelIndexList &rows) const
-{
-    // A block of the task model is scattered in a sorted proxy: each row is mapped on its own, then the rows of
-    // each parent are merged into as few ranges as they allow.
-    std::map<QModelIndex, QList<int>> rowsByParent;
-    for (const QModelIndex &row : rows) {
-        if (const QModelIndex shown = toView(row); shown.isValid())
-            rowsByParent[shown.parent()].append(shown.row());
-    }
-    const QAbstractItemModel *shownModel = m_view->model();
-    QItemSelection selection;
-    for (auto &[parent, numbers] : rowsByParent) {
-        std::sort(numbers.begin(), numbers.end());
-        const int lastColumn = shownModel->columnCount(parent) - 1;
-        for (qsizetype first = 0; first < numbers.size();) {
-            qsizetype last = first;
-            while (last + 1 < numbers.size() && numbers[last + 1] <= numbers[last] + 1)
-                ++last;
-            selection.append(QItemSelectionRange(shownModel->index(numbers[first], 0, parent),
-                                                 shownModel->index(numbers[last], lastColumn, parent)));
-            first = last + 1;
-        }
-    }
-    return selection;
 }
 
 void LoadController::selectNewRows(const QModelIndexList &rows)
@@ -270,6 +233,11 @@ void LoadController::selectNewRows(const QModelIndexList &rows)
         OXM_LOG_POINT();
         return;
     }
-    selection->setCurrentIndex(toView(m_model->index(m_rowCountAtImportStart, 0)), QItemSelectionModel::NoUpdate);
-    selection->select(viewRows(rows), QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(ViewRows::toView(*m_view, m_model->index(m_rowCountAtImportStart, 0)),
+                               QItemSelectionModel::NoUpdate);
+    QModelIndexList shown;
+    shown.reserve(rows.size());
+    for (const QModelIndex &row : rows)
+        shown.append(ViewRows::toView(*m_view, row));
+    selection->select(ViewRows::wholeRows(*m_view->model(), shown), QItemSelectionModel::ClearAndSelect);
 }

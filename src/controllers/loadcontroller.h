@@ -11,7 +11,6 @@
 class MediaLoader;
 class OxmTaskItem;
 class OxmTaskItemModel;
-class QItemSelection;
 class QTreeView;
 class TitleInfo;
 struct IDVDDBInfo;
@@ -135,11 +134,8 @@ private:
                     int orientation);
 
     // The end of a run (controllers/loadcontroller.cpp).
-    QModelIndex toView(const QModelIndex &index) const;
     // Expands a row that has children and is not expanded yet.
     void expandRow(const QModelIndex &index);
-    // The full rows, as the view's model shows them, adjacent rows under one parent in one range.
-    QItemSelection viewRows(const QModelIndexList &rows) const;
     void selectNewRows(const QModelIndexList &rows);
     void joinWaitingGroups(Run &run);
 

@@ -102,7 +102,7 @@ signals:
     // Always emitted with the ignore flag raised.
     void currentProfileChanged(const QString &url, const QString &group);
     void playerProfileShouldChanged();
-    // Once per row that a chosen profile was given to, with the row's index in both places.
+    // Once per selected row that a chosen profile was offered to, taken or not, with its index in both places.
     void currentItemChanged(const QModelIndex &current, const QModelIndex &previous);
     void profileChanged(const QList<OxmProfileData *> &profiles, int audiostreamnum = 1);
     void putProfileData(const QList<OxmProfileData *> &profiles);
@@ -122,15 +122,38 @@ private slots:
     void on_selectionNotified();
 
 private:
+    // --- Device checks (devicechecks.cpp) ---
+    // Where the user last sent outputs and the device family that goes with it; the host writes them.
+    static constexpr QLatin1StringView LastOutputDirKey{"last_output_dir"};
+    static constexpr QLatin1StringView LastDeviceFamilyKey{"last_apple_device_family"};
+
     // --- The in-place combo (profilecombo.cpp) ---
     // Shows the row's profile in the combo, offering the profiles of the row's media, without signalling.
     void loadRowProfile(const QModelIndex &idx);
     // Whether the combo may be offered on the row: convertable and not converting.
     bool comboSuits(const QModelIndex &idx) const;
+    void hideCombo();
 
     // --- Applying a chosen profile (applyprofile.cpp) ---
     // Emits with the ignore flag raised, so that the host's combo does not echo the change back.
     void announceCurrentProfile(const QString &url, const QString &group);
+    // After a cancelled device question the host's combo shows the model's current profile again.
+    void restorePreviousProfile();
+    // Gives the chosen profile to the selected rows that take it, or to the model for an empty selection, and tells
+    // the panel and the host's combo.
+    void applyChosenProfile(const QString &url, const QString &group, ProfileChangeSolution answer);
+    // One selected row; true when it was given a profile.
+    bool applyToRow(const QModelIndex &row, OxmTaskItem *item, const OxmProfileData &chosen, const QString &profileKind,
+                    ProfileChangeSolution answer, bool sessionWorks, QList<OxmProfileData *> &changed);
+    // A sound-only source takes only sound profiles.
+    static bool takesProfile(const OxmTaskItem &item, const QString &profileKind);
+    // Without a selection the device the user last sent outputs to decides the model's current profile.
+    void chooseForLastDevice(const QString &profileUrl, QString &url, QString &group) const;
+    static bool profileSuitsDevice(const QString &profileUrl, const QString &targetUrl, bool audioTask,
+                                   const QString &family);
+    // The profile a device target plays; false, leaving url and group alone, when none can be named.
+    bool deviceProfileFor(const QString &targetUrl, bool audioOnly, const QString &family, QString &url,
+                          QString &group) const;
 
     OxmTaskItemModel *m_model;
     OxmTaskItemView *m_view;

@@ -1,6 +1,8 @@
 #include "handler/oxmconverttaskhandler.h"
 
+#include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
+#include "controllers/profilecontroller.h"
 #include "conversion/convertcontroller.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
@@ -8,6 +10,24 @@
 #include "items/writelog.h"
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
+
+#include <QMetaMethod>
+
+namespace {
+
+// Connects one of our signals to a slot of the host's, which the host's objects declare by signature only. Nothing
+// is connected without a sender, or when the receiver lacks the slot.
+void connectToHost(QObject *sender, const QMetaMethod &signal, QObject *receiver, const char *slotSignature)
+{
+    if (!sender)
+        return;
+    const QMetaObject *meta = receiver->metaObject();
+    const int slot = meta->indexOfSlot(QMetaObject::normalizedSignature(slotSignature).constData());
+    if (slot < 0 || !QObject::connect(sender, signal, receiver, meta->method(slot)))
+        OXM_LOG_POINT();
+}
+
+} // namespace
 
 OxmConvertTaskHandler::OxmConvertTaskHandler(OxmTaskItemView *view, bool useProxy, bool columnGroups,
                                              const QStringList &columnKeys)
@@ -44,12 +64,19 @@ void OxmConvertTaskHandler::initView()
 
     // The controllers live as children of the view and go with it.
     m_loadController = new LoadController(m_taskView, m_sourceModel, m_taskView);
+    m_editController = new EditController(m_sourceModel, m_taskView);
+    m_profileController = new ProfileController(m_sourceModel, m_taskView);
 
     ConvertController *scheduler = ConvertController::instance();
     scheduler->init(m_sourceModel, m_taskView);
 
+    // The view fits its name column to a new task before the edit controller hides it as invalid.
     connect(m_loadController, &LoadController::ipFinished, m_taskView, &OxmTaskItemView::slotIpFinished);
+    connect(m_loadController, &LoadController::ipFinished, m_editController, &EditController::slotIpFinished);
     connect(m_loadController, &LoadController::loadingFinished, scheduler, &ConvertController::on_loadingFinished);
+    connect(m_taskView, &OxmTaskItemView::dragAddJointItems, m_editController, &EditController::slotDragAddJointItems);
+    connect(m_taskView, &OxmTaskItemView::dragMoveItems, m_editController, &EditController::slotMoveItems);
+    connect(m_taskView, &OxmTaskItemView::checkAllChanged, m_editController, &EditController::slotCheckAllChanged);
 }
 
 void OxmConvertTaskHandler::setModel(OxmTaskItemModel *model, OxmTaskItemProxyModel *proxy)
@@ -66,9 +93,59 @@ void OxmConvertTaskHandler::setModel(OxmTaskItemModel *model, OxmTaskItemProxyMo
 void OxmConvertTaskHandler::setProfileManager(OxProfileManager *manager)
 {
     m_sourceModel->setProfileManager(manager);
-    // The profile controller, which also takes the manager, comes with the editing of profiles.
-    if (!m_profileController)
+    if (m_profileController)
+        m_profileController->setProfileManager(manager);
+    else
         OXM_LOG_POINT();
+}
+
+void OxmConvertTaskHandler::setProfileModel(OxProfileModel *model)
+{
+    if (m_profileController)
+        m_profileController->setProfileModel(model);
+}
+
+void OxmConvertTaskHandler::setProfileComboLastView(const QString &viewName)
+{
+    if (m_profileController)
+        m_profileController->setProfileComboLastView(viewName);
+}
+
+void OxmConvertTaskHandler::connectToProfile(QObject *combo, QObject *panel)
+{
+    if (!m_taskView) {
+        OXM_LOG_POINT();
+        return;
+    }
+    if (combo) {
+        // The host's combo is known by its signal only; the slot itself is connected, so that it sees its sender.
+        if (!m_profileController
+            || !connect(combo, SIGNAL(currentProfileChanged(QString, QString)), m_profileController,
+                        SLOT(setCurrentProfile(QString, QString))))
+            OXM_LOG_POINT();
+    } else {
+        OXM_LOG_POINT();
+    }
+    if (!panel) {
+        OXM_LOG_POINT();
+        return;
+    }
+    // The panel fills a profile value before the request returns: every object lives on this thread.
+    const char *fillProfile = "getProfileData(OxmProfileData&,bool)";
+    const char *showProfiles = "putProfileData(QList<OxmProfileData*>)";
+    const char *takeName = "slotFileRenamed(QString)";
+    connectToHost(m_editController,
+                  QMetaMethod::fromSignal(qOverload<OxmProfileData &, bool>(&EditController::getProfileData)), panel,
+                  fillProfile);
+    connectToHost(ConvertController::instance(),
+                  QMetaMethod::fromSignal(qOverload<OxmProfileData &, bool>(&ConvertController::getProfileData)), panel,
+                  fillProfile);
+    connectToHost(m_profileController, QMetaMethod::fromSignal(&ProfileController::putProfileData), panel,
+                  showProfiles);
+    connectToHost(m_profileController, QMetaMethod::fromSignal(&ProfileController::profileChanged), panel,
+                  showProfiles);
+    connectToHost(m_taskView, QMetaMethod::fromSignal(&OxmTaskItemView::itemRenamed), panel, takeName);
+    connectToHost(m_editController, QMetaMethod::fromSignal(&EditController::itemRenamed), panel, takeName);
 }
 
 void OxmConvertTaskHandler::profileDataChanged(const QString &, const QVariant &) {}

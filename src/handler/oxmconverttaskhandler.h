@@ -75,9 +75,9 @@ public:
 private:
     void initModel(bool columnGroups, const QStringList &columnKeys);
     // Puts the model on the view, makes the import, edit and profile controllers in that order, binds the scheduler
-    // and connects: the controllers' information-window updates to the handler, the import's finished task to the
-    // view and then to the edit controller, its end to the scheduler, and the view's join drop, move drop and
-    // check-all box to the edit controller.
+    // and connects: the import's finished task to the view and then to the edit controller, its end to the
+    // scheduler, and the view's join drop, move drop and check-all box to the edit controller. The controllers'
+    // information-window updates reach the handler once it has the windows.
     void initView();
 
     OxmTaskItemView *m_taskView = nullptr;

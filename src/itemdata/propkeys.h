@@ -116,6 +116,8 @@ inline constexpr QLatin1StringView ConvertCheckboxState{"convert_checkbox_state"
 inline constexpr QLatin1StringView UseDirectShow{"useDirectShow"};
 // A finished task announces itself in a pop-up notice.
 inline constexpr QLatin1StringView ShowInfo{"show_info"};
+// DVD titles show their chapters as child tasks; the edit controller writes it.
+inline constexpr QLatin1StringView ChapterMode{"chapter_mode"};
 } // namespace PrefKey
 
 // Dynamic properties of a run's engine process, shared by the run, the argument builders and the scheduler.

@@ -139,6 +139,8 @@ public:
     OxmTaskItem *dvdRoot() const;
     OxmTaskItem *Convertabledata_root() const;
     bool isAncestorOf(const OxmTaskItem *other) const;
+    // How many items stand above this one: 0 for the invisible root, 1 for a top-level task.
+    int depth() const;
     bool isRelationalWith(const OxmTaskItem *other) const;
     OxmTaskItemModel *model() const { return m_model; }
     void setModel(OxmTaskItemModel *model);

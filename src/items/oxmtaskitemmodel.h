@@ -4,12 +4,15 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+
+#include <utility>
 
 class OxProfileManager;
 class OxTaskColumn;
@@ -136,11 +139,21 @@ public:
     int moveItems(const QList<OxmTaskItem *> &items, QList<bool> expanded, const QModelIndex &parent,
                   const QModelIndex &destination);
     void refreshChildrenAfterDelete(const QModelIndex &index);
+    // A copy of the task, appended under parent: its settings, its store and what it was cut, added or copied from,
+    // idle with result "information read"; its children are not copied. Null when the factory refuses the kind.
+    OxmTaskItem *appendCopy(const OxmTaskItem *source, const QModelIndex &parent);
     void clone(OxmTaskItem *source, QModelIndex parent, OxmTaskItemModel *target);
+    // Copies each source's children, with their subtrees, under its copy in this model, then has the views read the
+    // tree afresh once; pairs whose copy is not in the tree are passed over.
+    void cloneSubtrees(const QList<std::pair<const OxmTaskItem *, OxmTaskItem *>> &copies);
     // Moves rows, with their subtrees, from one parent to another whole: running tasks keep running. Refused, with
     // nothing announced, for a bad range or a destination inside what moves.
     bool moveChildRows(const QModelIndex &sourceParent, int first, int count, const QModelIndex &destinationParent,
                        int destinationRow);
+    // Puts the children of each parent (the root included) into the order given, which names every child once, in
+    // one layout change; persistent indexes follow their items. Refused, with nothing announced, when an order is not
+    // a permutation of its parent's children.
+    bool arrangeChildren(const QHash<OxmTaskItem *, QList<OxmTaskItem *>> &orders);
 
     // --- Profiles and effects ---
     // What is known of a task's sound when its profile is chosen.

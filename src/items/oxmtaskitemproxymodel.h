@@ -25,8 +25,10 @@ public:
     void setView(const QTreeView *view);
     // While set, every comparison answers false: new rows stay where the model put them.
     void setSkipSort(bool skip) { m_skipSort = skip; }
+    bool skipSort() const { return m_skipSort; }
     // While set, rows show in the model's order, in either direction of the header.
     void setSortByRow(bool byRow) { m_sortByRow = byRow; }
+    bool sortByRow() const { return m_sortByRow; }
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 

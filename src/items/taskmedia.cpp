@@ -18,9 +18,6 @@
 
 namespace {
 
-// Whether DVD titles show their chapters as child tasks; the edit controller writes it.
-constexpr QLatin1StringView ChapterModePref{"chapter_mode"};
-
 // A source taken in by the import asks the index service at this priority, with no options.
 constexpr int ImportIndexPriority = 1;
 
@@ -147,7 +144,7 @@ void OxmTaskItem::setDVDTitleInfo(TitleInfo &title, const QModelIndex &titlePare
     initDvdParams(nullptr);
     setStatus(int(Oxm::InfoRead), Oxm::StatusResultRole);
 
-    if (OxPref::value(ChapterModePref, QVariant()).toBool())
+    if (OxPref::value(PrefKey::ChapterMode, QVariant()).toBool())
         showChapters(true, titleParent, true);
     initVideoQualityData();
     setStatus(int(Oxm::Idle), Oxm::StatusStatusRole);

@@ -1,4 +1,5 @@
-// Editing the shape of the task tree: creating, removing, sweeping, moving, tidying after a deletion and copying.
+// Editing the shape of the task tree: creating, removing, sweeping, moving, reordering, tidying after a deletion and
+// copying.
 // Every change of rows goes through insertItems, takeRow or deleteRows, which check their range first and announce
 // only real, non-empty changes.
 
@@ -67,17 +68,8 @@ void cloneChildren(const OxmTaskItem *source, const QModelIndex &parent, OxmTask
 {
     for (int row = 0; row < source->childCount(); ++row) {
         const OxmTaskItem *child = source->child(row);
-        OxmTaskItem *copy = target->appendItem(child->itemType(), parent);
-        if (!copy)
-            continue;
-        copy->assign(child);
-        // A copy keeps what it was cut, added or copied from: a cloned audio segment stays sound-only.
-        copy->setClipType(child->itemCipType());
-        copy->setProfileType(child->itemProfileType());
-        copy->setDVDType(child->itemDVDType());
-        copy->setStatus(int(Oxm::Idle), Oxm::StatusStatusRole);
-        copy->setStatus(int(Oxm::InfoRead), Oxm::StatusResultRole);
-        cloneChildren(child, target->indexOf(copy), target);
+        if (const OxmTaskItem *copy = target->appendCopy(child, parent))
+            cloneChildren(child, target->indexOf(copy), target);
     }
 }
 
@@ -264,6 +256,58 @@ int OxmTaskItemModel::moveItems(const QList<OxmTaskItem *> &items, QList<bool> e
     return blockRow + int(items.size());
 }
 
+// --- Reordering children in place ---
+
+bool OxmTaskItemModel::arrangeChildren(const QHash<OxmTaskItem *, QList<OxmTaskItem *>> &orders)
+{
+    for (auto order = orders.cbegin(); order != orders.cend(); ++order) {
+        const OxmTaskItem *parentItem = order.key();
+        if ((parentItem != m_rootItem && !contains(parentItem)) || order->size() != parentItem->childCount()) {
+            OXM_LOG_POINT();
+            return false;
+        }
+        QSet<const OxmTaskItem *> named;
+        for (const OxmTaskItem *item : *order) {
+            if (!contains(item) || item->parent() != parentItem || named.contains(item)) {
+                OXM_LOG_POINT();
+                return false;
+            }
+            named.insert(item);
+        }
+    }
+    if (orders.isEmpty())
+        return true;
+
+    QList<QPersistentModelIndex> parents;
+    for (auto order = orders.cbegin(); order != orders.cend(); ++order)
+        parents.append(QPersistentModelIndex(indexOf(order.key())));
+    emit layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
+
+    // Persistent indexes are noted by item, since the rows are what changes.
+    const QModelIndexList before = persistentIndexList();
+    QList<const OxmTaskItem *> owners;
+    owners.reserve(before.size());
+    for (const QModelIndex &index : before)
+        owners.append(getItem(index));
+
+    for (auto order = orders.cbegin(); order != orders.cend(); ++order) {
+        OxmTaskItem *parentItem = order.key();
+        for (int row = 0; row < order->size(); ++row) {
+            const int current = order->at(row)->childNumber();
+            if (current != row)
+                parentItem->swapChild(row, current);
+        }
+    }
+
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(indexOf(owners.at(i), before.at(i).column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
+    return true;
+}
+
 // --- Tidying after a deletion ---
 
 void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &given)
@@ -329,6 +373,21 @@ void OxmTaskItemModel::refreshChildrenAfterDelete(const QModelIndex &given)
 
 // --- Copying ---
 
+OxmTaskItem *OxmTaskItemModel::appendCopy(const OxmTaskItem *source, const QModelIndex &parent)
+{
+    OxmTaskItem *copy = appendItem(source->itemType(), parent);
+    if (!copy)
+        return nullptr;
+    copy->assign(source);
+    // A copy keeps what it was cut, added or copied from: a cloned audio segment stays sound-only.
+    copy->setClipType(source->itemCipType());
+    copy->setProfileType(source->itemProfileType());
+    copy->setDVDType(source->itemDVDType());
+    copy->setStatus(int(Oxm::Idle), Oxm::StatusStatusRole);
+    copy->setStatus(int(Oxm::InfoRead), Oxm::StatusResultRole);
+    return copy;
+}
+
 void OxmTaskItemModel::clone(OxmTaskItem *source, QModelIndex parent, OxmTaskItemModel *target)
 {
     if (!source || !target) {
@@ -337,6 +396,23 @@ void OxmTaskItemModel::clone(OxmTaskItem *source, QModelIndex parent, OxmTaskIte
     }
     cloneChildren(source, parent, target);
     // Views read the copied tree afresh, once, after every row is in.
+    beginResetModel();
+    endResetModel();
+}
+
+void OxmTaskItemModel::cloneSubtrees(const QList<std::pair<const OxmTaskItem *, OxmTaskItem *>> &copies)
+{
+    bool copied = false;
+    for (const auto &[source, copy] : copies) {
+        if (!source || !contains(copy)) {
+            OXM_LOG_POINT();
+            continue;
+        }
+        cloneChildren(source, indexOf(copy), this);
+        copied = true;
+    }
+    if (!copied)
+        return;
     beginResetModel();
     endResetModel();
 }

@@ -126,7 +126,8 @@ bool OxmTaskItem::outputIsAudio() const
 
 bool OxmTaskItem::profileIsEffective(OxmProfileData &profile)
 {
-    if (sourceIsAudio())
+    // Joined audio and merged audio clips make sound only, though no source of theirs is an audio file.
+    if (sourceIsAudio() || isAudioNode())
         return !isOfKind(profile.url(), Ox::ProfileKind::Video);
     if (itemType() == JointPictures)
         return !isOfKind(profile.url(), Ox::ProfileKind::Audio);

@@ -297,6 +297,14 @@ OxmTaskItem *OxmTaskItem::Convertabledata_root() const
     return m_parentItem;
 }
 
+int OxmTaskItem::depth() const
+{
+    int levels = 0;
+    for (const OxmTaskItem *up = m_parentItem; up; up = up->m_parentItem)
+        ++levels;
+    return levels;
+}
+
 bool OxmTaskItem::isAncestorOf(const OxmTaskItem *other) const
 {
     if (!other || other == this)

@@ -45,14 +45,6 @@ std::vector<int> rowPath(QModelIndex index)
     return path;
 }
 
-int depthOf(const OxmTaskItem *item)
-{
-    int depth = 0;
-    for (const OxmTaskItem *up = item->parent(); up; up = up->parent())
-        ++depth;
-    return depth;
-}
-
 // Sorted rows of one parent as ranges of neighbours, each from column 0 to the last column.
 void appendRowRanges(QItemSelection &selection, const QAbstractItemModel *model, const QModelIndex &parent,
                      std::vector<int> rows, int lastColumn)
@@ -230,12 +222,12 @@ void OxmTaskItemView::on_selectInvert()
             return true;
         rowsByParent[item->parent()].push_back(index.row());
         // Levels come in order, so the first row lies on the first level that has any.
-        if (!first.isValid() || depthOf(item) == firstDepth) {
+        if (!first.isValid() || item->depth() == firstDepth) {
             std::vector<int> path = rowPath(index);
             if (!first.isValid() || path < firstPath) {
                 first = index;
                 firstPath = std::move(path);
-                firstDepth = depthOf(item);
+                firstDepth = item->depth();
             }
         }
         return true;

@@ -1,17 +1,24 @@
 // The converter's window over a real session: its commands' states, imports through its dialogs, drops and the
 // getting-started picture, a conversion with the session's progress, and the question when it closes during a run.
 
+#include "clipform.h"
+#include "editmenus.h"
 #include "hostsession.h"
 #include "mainwindow.h"
 
 #include "controllers/loadcontroller.h"
+#include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxmessagebox.h"
+#include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmglobal.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "profiles/oxprofilecombobox.h"
+#include "profiles/oxprofileproperty.h"
+#include "profiles/oxprofilepropertypanel.h"
+#include "profiles/profilekeys.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
@@ -20,11 +27,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -69,6 +78,8 @@ private slots:
     void closingWhileIdleAsksNothing();
     void closingDuringARunAsksThenStopsTheEngine();
     void aRunUncheckedOnTheWayIsStoppedToo();
+    void editGesturesFollowTheControllersPreconditions();
+    void aClipAJoinAndAPanelEditConvertWithSound();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -79,6 +90,8 @@ private:
     CommandStates commandStates() const;
     QString makeClip(const QString &name, double seconds, QSize size = {160, 120});
     OxmTaskItem *pausedRun(const QString &name);
+    void selectTasks(const QList<OxmTaskItem *> &tasks);
+    bool gestureEnabled(EditMenus::Gesture gesture) const;
 
     std::unique_ptr<HostSession> m_session;
     std::unique_ptr<QAbstractItemModelTester> m_modelTester;
@@ -388,6 +401,126 @@ void TestMainWindow::aRunUncheckedOnTheWayIsStoppedToo()
     QVERIFY(!task->getTp());
     QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Aborted));
     QVERIFY(!QFileInfo::exists(m_outputFolder + QStringLiteral("/unchecked.mp4")));
+}
+
+void TestMainWindow::selectTasks(const QList<OxmTaskItem *> &tasks)
+{
+    OxmTaskItemView *view = m_session->view();
+    view->selectionModel()->clear();
+    for (const OxmTaskItem *task : tasks) {
+        const QModelIndex row = ViewRows::toView(*view, model()->indexOf(task));
+        view->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    }
+}
+
+bool TestMainWindow::gestureEnabled(EditMenus::Gesture gesture) const
+{
+    m_window->editMenus()->updateStates();
+    return m_window->editMenus()->action(gesture)->isEnabled();
+}
+
+void TestMainWindow::editGesturesFollowTheControllersPreconditions()
+{
+    for (const EditMenus::Gesture gesture :
+         {EditMenus::Remove, EditMenus::Clear, EditMenus::Clone, EditMenus::Join, EditMenus::Clip, EditMenus::CheckAll})
+        QVERIFY2(!gestureEnabled(gesture), qPrintable(m_window->editMenus()->action(gesture)->text()));
+
+    addThroughDialog({makeClip(QStringLiteral("first.mkv"), 2.0), makeClip(QStringLiteral("second.mkv"), 2.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    selectTasks({topTask(0)});
+    QVERIFY(gestureEnabled(EditMenus::Remove));
+    QVERIFY(gestureEnabled(EditMenus::Clone));
+    QVERIFY(gestureEnabled(EditMenus::Clip));
+    QVERIFY(gestureEnabled(EditMenus::Effects));
+    QVERIFY(!gestureEnabled(EditMenus::Join));
+    QVERIFY(!gestureEnabled(EditMenus::ClearEffects));
+    selectTasks({topTask(0), topTask(1)});
+    QVERIFY(gestureEnabled(EditMenus::Join));
+    QVERIFY(!gestureEnabled(EditMenus::Clip));
+    QVERIFY(!gestureEnabled(EditMenus::EditJoined));
+
+    // A converting task may not be removed; the gesture follows the run.
+    selectTasks({topTask(0)});
+    topTask(0)->setStatus(int(Oxm::Working), Oxm::StatusStatusRole);
+    QVERIFY(!gestureEnabled(EditMenus::Remove));
+    topTask(0)->setStatus(int(Oxm::Idle), Oxm::StatusStatusRole);
+    QVERIFY(gestureEnabled(EditMenus::Remove));
+
+    m_window->editMenus()->action(EditMenus::Clone)->trigger();
+    QCOMPARE(model()->rowCount(), 3);
+    selectTasks({topTask(2)});
+    m_window->editMenus()->action(EditMenus::Remove)->trigger();
+    QCOMPARE(model()->rowCount(), 2);
+    pageShot(m_window.get(), QStringLiteral("window-edit-gestures"));
+}
+
+// A merged clip, a join of two files and a size typed into the panel, converted: each output has the length and
+// the picture asked for, with sound.
+void TestMainWindow::aClipAJoinAndAPanelEditConvertWithSound()
+{
+    addThroughDialog({makeClip(QStringLiteral("alpha.mkv"), 4.0), makeClip(QStringLiteral("beta.mkv"), 3.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    OxmTaskItem *alpha = topTask(0);
+    OxmTaskItem *beta = topTask(1);
+
+    selectTasks({alpha});
+    QTimer::singleShot(0, this, [] {
+        auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        form->setPieces({{0, 1'000, 0}, {2'000, 3'000, 0}});
+        form->setMerged(true);
+        form->accept();
+    });
+    QVERIFY(gestureEnabled(EditMenus::Clip));
+    m_window->editMenus()->action(EditMenus::Clip)->trigger();
+    QCOMPARE(model()->rowCount(), 3);
+    OxmTaskItem *clip = topTask(2);
+    QCOMPARE(clip->itemType(), ItemDefines::Clip);
+
+    selectTasks({alpha, beta});
+    QVERIFY(gestureEnabled(EditMenus::Join));
+    m_window->editMenus()->action(EditMenus::Join)->trigger();
+    QCOMPARE(model()->rowCount(), 4);
+    OxmTaskItem *joined = topTask(3);
+    QVERIFY(joined->isJointRootNode());
+
+    // The panel shows the settled selection's profile; its edit goes to that task alone.
+    selectTasks({beta});
+    m_session->view()->notfifySelection();
+    OxProperty *size = m_window->profilePanel()->property(Param::Size);
+    QVERIFY(size);
+    size->setValue(QStringLiteral("320x240"));
+    emit m_window->profilePanel()->propertyValueChanged(size);
+    QCOMPARE(beta->itemData()->profile().param(Param::Size).toString(), QStringLiteral("320x240"));
+    model()->setData(alpha->modelIndex(0), Qt::Unchecked, Qt::CheckStateRole);
+    pageShot(m_window.get(), QStringLiteral("window-edited"));
+
+    QTRY_VERIFY(commandStates().start);
+    QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
+    m_window->action(MainWindow::Start)->trigger();
+    QVERIFY(sessionEnds.wait(RunTimeoutMs));
+    pageShot(m_window.get(), QStringLiteral("window-edited-done"));
+
+    struct Expected
+    {
+        OxmTaskItem *task;
+        double seconds;
+        QSize size;
+    };
+    for (const Expected &expected :
+         {Expected{clip, 2.0, {}}, Expected{joined, 7.0, {}}, Expected{beta, 3.0, {320, 240}}}) {
+        QCOMPARE(expected.task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Done));
+        const QString output = expected.task->getFirstOutPutFile();
+        const Test::MediaFacts facts = Test::mediaFacts(output);
+        qInfo("%s: %s, %.2f s, %dx%d", qPrintable(QFileInfo(output).fileName()), qPrintable(facts.streams.join(u',')),
+              facts.seconds, facts.size.width(), facts.size.height());
+        QCOMPARE(facts.streams, QStringList({"video", "audio"}));
+        QVERIFY2(qAbs(facts.seconds - expected.seconds) < 0.35, qPrintable(output));
+        QVERIFY(output.endsWith(QStringLiteral(".mp4")));
+        if (expected.size.isValid())
+            QCOMPARE(facts.size, expected.size);
+    }
 }
 
 OXM_TEST_MAIN(TestMainWindow)

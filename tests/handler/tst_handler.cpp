@@ -1,10 +1,14 @@
+#include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
+#include "controllers/profilecontroller.h"
 #include "conversion/convertcontroller.h"
+#include "framework/oxpref.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "items/columnmanager.h"
 #include "items/logpoints.h"
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxmtaskitemproxymodel.h"
+#include "profiles/oxmprofiledata.h"
 #include "profiles/oxprofilemanager.h"
 #include "support/sandbox.h"
 #include "view/oxmtaskitemview.h"
@@ -47,7 +51,49 @@ bool hasColumns(const OxmTaskItemModel *model)
     return model->columnCount() > 0 && ColumnManager::instance(model)->keyColumn(QStringLiteral("name")) >= 0;
 }
 
+// The host's profile combo as the handler knows it: a plain object with one signal.
+class HostCombo : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void currentProfileChanged(const QString &url, const QString &group);
+};
+
+// The host's profile panel without the slot that takes a new name; it notes every call that reaches it.
+class PanelWithoutRename : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr QLatin1StringView FilledUrl{"panel://current"};
+    QStringList calls;
+
+public slots:
+    void getProfileData(OxmProfileData &data, bool forsave)
+    {
+        data.setUrl(FilledUrl);
+        calls.append(forsave ? QStringLiteral("fill for all") : QStringLiteral("fill"));
+    }
+    void putProfileData(const QList<OxmProfileData *> &profiles)
+    {
+        calls.append(QStringLiteral("show %1").arg(profiles.size()));
+    }
+};
+
+class HostPanel : public PanelWithoutRename
+{
+    Q_OBJECT
+
+public slots:
+    void slotFileRenamed(const QString &name) { calls.append(QStringLiteral("renamed ") + name); }
+};
+
+enum class PanelKind { None, Whole, WithoutRename };
+
 } // namespace
+
+Q_DECLARE_METATYPE(PanelKind)
 
 class TestHandler : public QObject
 {
@@ -59,6 +105,9 @@ private slots:
     void withoutAViewOnlyTheModelIsMade();
     void anotherModelIsBoundWithoutTouchingTheView();
     void theModelTakesTheProfileManager();
+    void theHostsComboAndPanelAreWired_data();
+    void theHostsComboAndPanelAreWired();
+    void profileSetUpWithoutAView();
     void destroyingTheHandlerDeletesNothingItMade();
 };
 
@@ -90,12 +139,18 @@ void TestHandler::buildsTheListOverAView()
     }
     QCOMPARE(ConvertController::instance()->sourceModel(), model);
 
-    // Only the import controller exists yet; it lives as the view's child.
+    // The import, edit and profile controllers live as the view's children.
     LoadController *importer = handler.loadController();
     QVERIFY(importer);
     QCOMPARE(importer->parent(), hosted.view);
-    QCOMPARE(handler.editController(), nullptr);
-    QCOMPARE(handler.profileController(), nullptr);
+    EditController *editor = handler.editController();
+    QVERIFY(editor);
+    QCOMPARE(editor->parent(), hosted.view);
+    QCOMPARE(editor->sourceModel(), model);
+    ProfileController *profiles = handler.profileController();
+    QVERIFY(profiles);
+    QCOMPARE(profiles->parent(), hosted.view);
+    QCOMPARE(profiles->sourceModel(), model);
     QCOMPARE(handler.inputFrame(), nullptr);
     QCOMPARE(handler.logWindow(), nullptr);
     QCOMPARE(handler.infoWindow(), nullptr);
@@ -105,6 +160,11 @@ void TestHandler::buildsTheListOverAView()
     QVERIFY(disconnect(importer, &LoadController::ipFinished, hosted.view, &OxmTaskItemView::slotIpFinished));
     QVERIFY(disconnect(importer, &LoadController::loadingFinished, ConvertController::instance(),
                        &ConvertController::on_loadingFinished));
+    QVERIFY(disconnect(importer, &LoadController::ipFinished, editor, &EditController::slotIpFinished));
+    QVERIFY(
+        disconnect(hosted.view, &OxmTaskItemView::dragAddJointItems, editor, &EditController::slotDragAddJointItems));
+    QVERIFY(disconnect(hosted.view, &OxmTaskItemView::dragMoveItems, editor, &EditController::slotMoveItems));
+    QVERIFY(disconnect(hosted.view, &OxmTaskItemView::checkAllChanged, editor, &EditController::slotCheckAllChanged));
 }
 
 void TestHandler::withoutAViewOnlyTheModelIsMade()
@@ -159,8 +219,101 @@ void TestHandler::theModelTakesTheProfileManager()
     const LogPoints points(QStringLiteral("oxmconverttaskhandler.cpp"));
     hosted.handler->setProfileManager(manager);
     QCOMPARE(hosted.handler->sourceModel()->profileManager(), manager);
-    // The profile controller that would take it too does not exist yet, which the log notes.
+    QCOMPARE(points.count(), 0);
+
+    // The profile controller has it too: with nothing selected, a chosen profile becomes what new tasks get.
+    OxPref::setValue(QStringLiteral("last_output_dir"), QString());
+    const QString url = manager->templateUrl(QStringLiteral("mkv"), QString());
+    hosted.handler->profileController()->setCurrentProfile(url, manager->templateCatalogName(url));
+    QString current;
+    QString group;
+    hosted.handler->sourceModel()->getCurrentProfile(current, group);
+    QCOMPARE(current, url);
+}
+
+void TestHandler::theHostsComboAndPanelAreWired_data()
+{
+    QTest::addColumn<bool>("withCombo");
+    QTest::addColumn<PanelKind>("panelKind");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("logPoints");
+    const QStringList fillsAndShows{"fill for all", "fill", "show 1", "show 2"};
+    QTest::newRow("combo and panel") << true << PanelKind::Whole
+                                     << fillsAndShows + QStringList{"renamed in the cell", "renamed by pattern"} << 0;
+    QTest::newRow("combo alone") << true << PanelKind::None << QStringList{} << 1;
+    QTest::newRow("panel alone") << false << PanelKind::Whole
+                                 << fillsAndShows + QStringList{"renamed in the cell", "renamed by pattern"} << 1;
+    // Each connection the panel cannot take is noted; the others are made all the same.
+    QTest::newRow("panel without the rename slot") << true << PanelKind::WithoutRename << fillsAndShows << 2;
+}
+
+void TestHandler::theHostsComboAndPanelAreWired()
+{
+    QFETCH(bool, withCombo);
+    QFETCH(PanelKind, panelKind);
+    HostedHandler hosted(true);
+    OxmConvertTaskHandler &handler = *hosted.handler;
+    OxProfileManager *manager = OxProfileManager::instance(nullptr, false);
+    handler.setProfileManager(manager);
+    OxPref::setValue(QStringLiteral("last_output_dir"), QString());
+    HostCombo combo;
+    std::unique_ptr<PanelWithoutRename> panel;
+    if (panelKind == PanelKind::Whole)
+        panel = std::make_unique<HostPanel>();
+    else if (panelKind == PanelKind::WithoutRename)
+        panel = std::make_unique<PanelWithoutRename>();
+
+    const LogPoints points(QStringLiteral("oxmconverttaskhandler.cpp"));
+    handler.connectToProfile(withCombo ? &combo : nullptr, panel.get());
+    QTEST(points.count(), "logPoints");
+
+    // A profile chosen in the host's combo reaches the profile controller with its url and group.
+    const QString url = manager->templateUrl(QStringLiteral("webm"), QString());
+    const QString group = manager->templateCatalogName(url);
+    emit combo.currentProfileChanged(url, group);
+    QString current;
+    QString currentGroup;
+    handler.sourceModel()->getCurrentProfile(current, currentGroup);
+    QCOMPARE(current == url && currentGroup == group, withCombo);
+
+    // Each of the panel's six connections delivers once, the panel filling the value before the emission returns.
+    OxmProfileData forAll;
+    emit handler.editController()->getProfileData(forAll, true);
+    OxmProfileData beforeRun;
+    emit ConvertController::instance()->getProfileData(beforeRun, false);
+    if (panel) {
+        QCOMPARE(forAll.url(), PanelWithoutRename::FilledUrl);
+        QCOMPARE(beforeRun.url(), PanelWithoutRename::FilledUrl);
+    }
+    OxmProfileData one;
+    OxmProfileData two;
+    emit handler.profileController()->putProfileData({&one});
+    emit handler.profileController()->profileChanged({&one, &two}, 1);
+    emit hosted.view->itemRenamed(QStringLiteral("in the cell"));
+    emit handler.editController()->itemRenamed(QStringLiteral("by pattern"));
+    if (panel) {
+        // The combo's choice, with no task selected, shows its preset values in the panel once more.
+        QStringList calls = panel->calls;
+        if (withCombo)
+            QCOMPARE(calls.takeFirst(), QStringLiteral("show 1"));
+        QTEST(calls, "calls");
+    }
+}
+
+void TestHandler::profileSetUpWithoutAView()
+{
+    HostedHandler hosted(false);
+    HostCombo combo;
+    HostPanel panel;
+    const LogPoints points(QStringLiteral("oxmconverttaskhandler.cpp"));
+    hosted.handler->setProfileModel(nullptr);
+    hosted.handler->setProfileComboLastView(QStringLiteral("list"));
+    QCOMPARE(points.count(), 0);
+    hosted.handler->connectToProfile(&combo, &panel);
     QCOMPARE(points.count(), 1);
+    OxmProfileData beforeRun;
+    emit ConvertController::instance()->getProfileData(beforeRun, false);
+    QVERIFY(panel.calls.isEmpty());
 }
 
 void TestHandler::destroyingTheHandlerDeletesNothingItMade()

@@ -79,6 +79,7 @@ private slots:
     void letsAnItemTakeOverItsLastOutput();
     void liftsProfilesOutOfALoneFolder();
     void clonesSubtreesIdleWithTheirKinds();
+    void arrangesChildrenInOneLayoutChange();
     void survivesASeededSequenceOfEdits();
 };
 
@@ -336,6 +337,39 @@ void TestTaskModelEdits::clonesSubtreesIdleWithTheirKinds()
         QCOMPARE(item->status(Oxm::StatusStatusRole), QVariant(int(Oxm::Idle)));
         QCOMPARE(item->status(Oxm::StatusResultRole), QVariant(int(Oxm::InfoRead)));
     }
+    QVERIFY(watched.consistent());
+}
+
+void TestTaskModelEdits::arrangesChildrenInOneLayoutChange()
+{
+    WatchedModel watched;
+    OxmTaskItem *root = watched.model.rootItem();
+    for (const char *name : {"a", "b", "c"})
+        watched.add(ItemDefines::Video, QString::fromLatin1(name));
+    OxmTaskItem *joined = watched.add(ItemDefines::JointVideo, QStringLiteral("j"));
+    for (const char *name : {"x", "y"})
+        watched.add(ItemDefines::VideoComponent, QString::fromLatin1(name), joined);
+    const QPersistentModelIndex a(watched.model.index(0, 2));
+    const QPersistentModelIndex y(watched.model.indexOf(joined->child(1)));
+    QSignalSpy layouts(&watched.model, &QAbstractItemModel::layoutChanged);
+
+    // Not permutations of the children: a missing, repeated or foreign item.
+    const LogPoints log(QStringLiteral("taskmodeledits.cpp"));
+    const Items abc = childrenOf(root);
+    QVERIFY(!watched.model.arrangeChildren({{root, rowsOf(root, {0, 1, 2})}}));
+    QVERIFY(!watched.model.arrangeChildren({{root, rowsOf(root, {0, 0, 1, 2})}}));
+    QVERIFY(!watched.model.arrangeChildren({{joined, {joined->child(0), root->child(0)}}}));
+    QCOMPARE(log.count(), 3);
+    QCOMPARE(layouts.count(), 0);
+    QCOMPARE(childrenOf(root), abc);
+
+    QVERIFY(watched.model.arrangeChildren({{root, rowsOf(root, {3, 2, 0, 1})}, {joined, rowsOf(joined, {1, 0})}}));
+    QCOMPARE(layouts.count(), 1);
+    QCOMPARE(watched.names(root), (QStringList{"j", "c", "a", "b"}));
+    QCOMPARE(watched.names(joined), (QStringList{"y", "x"}));
+    QCOMPARE(a.row(), 2);
+    QCOMPARE(a.column(), 2);
+    QCOMPARE(watched.model.getItem(y), joined->child(0));
     QVERIFY(watched.consistent());
 }
 

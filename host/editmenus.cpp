@@ -1,0 +1,422 @@
+// The editing gestures: one action per operation of the edit and profile controllers, enabled by their
+// preconditions, and the host's own forms for clips, joined items and effects.
+
+#include "editmenus.h"
+
+#include "clipform.h"
+#include "effectform.h"
+#include "hostsession.h"
+#include "jointform.h"
+
+#include "controllers/editcontroller.h"
+#include "controllers/editrecords.h"
+#include "controllers/profilecontroller.h"
+#include "conversion/convertcontroller.h"
+#include "framework/oxmessagebox.h"
+#include "handler/oxmconverttaskhandler.h"
+#include "itemdata/oxmtaskitemdata.h"
+#include "itemdata/propkeys.h"
+#include "items/oxmtaskitem.h"
+#include "items/oxmtaskitemmodel.h"
+#include "items/oxtaskcolumn.h"
+#include "profiles/oxmprofiledata.h"
+#include "view/oxmtaskitemview.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+using namespace ItemDefines;
+
+namespace {
+
+struct GestureEntry
+{
+    EditMenus::Gesture gesture;
+    const char *text;
+    const char *shortcut;
+    bool checkable;
+};
+
+constexpr GestureEntry Gestures[] = {
+    {EditMenus::Remove, QT_TRANSLATE_NOOP("EditMenus", "&Remove"), "Del", false},
+    {EditMenus::Clear, QT_TRANSLATE_NOOP("EditMenus", "C&lear List"), "", false},
+    {EditMenus::Clone, QT_TRANSLATE_NOOP("EditMenus", "Clo&ne"), "Ctrl+Shift+N", false},
+    {EditMenus::Rename, QT_TRANSLATE_NOOP("EditMenus", "Re&name..."), "F2", false},
+    {EditMenus::MoveUp, QT_TRANSLATE_NOOP("EditMenus", "Move &Up"), "Ctrl+Up", false},
+    {EditMenus::MoveDown, QT_TRANSLATE_NOOP("EditMenus", "Move &Down"), "Ctrl+Down", false},
+    {EditMenus::Join, QT_TRANSLATE_NOOP("EditMenus", "&Join"), "Ctrl+J", false},
+    {EditMenus::EditJoined, QT_TRANSLATE_NOOP("EditMenus", "Edit &Joined Item..."), "", false},
+    {EditMenus::Clip, QT_TRANSLATE_NOOP("EditMenus", "&Clip..."), "Ctrl+T", false},
+    {EditMenus::Effects, QT_TRANSLATE_NOOP("EditMenus", "&Effects..."), "Ctrl+E", false},
+    {EditMenus::ClearEffects, QT_TRANSLATE_NOOP("EditMenus", "Clear E&ffects"), "", false},
+    {EditMenus::AddOutputProfile, QT_TRANSLATE_NOOP("EditMenus", "Add &Output Profile"), "", false},
+    {EditMenus::ApplyToAll, QT_TRANSLATE_NOOP("EditMenus", "&Apply Profile to All"), "", false},
+    {EditMenus::SaveProfile, QT_TRANSLATE_NOOP("EditMenus", "&Save Profile As..."), "", false},
+    {EditMenus::ShowChapters, QT_TRANSLATE_NOOP("EditMenus", "Show C&hapters"), "", true},
+    {EditMenus::HideInvalid, QT_TRANSLATE_NOOP("EditMenus", "&Hide Unreadable Files"), "", true},
+    {EditMenus::RemoveInvalid, QT_TRANSLATE_NOOP("EditMenus", "Remove Unreada&ble Files"), "", false},
+    {EditMenus::CheckAll, QT_TRANSLATE_NOOP("EditMenus", "Chec&k All"), "", false},
+    {EditMenus::UncheckAll, QT_TRANSLATE_NOOP("EditMenus", "Unchec&k All"), "", false},
+    {EditMenus::InvertChecks, QT_TRANSLATE_NOOP("EditMenus", "&Invert Checks"), "", false},
+};
+
+constexpr bool listsEveryGestureInOrder()
+{
+    for (std::size_t i = 0; i < std::size(Gestures); ++i) {
+        if (Gestures[i].gesture != static_cast<int>(i))
+            return false;
+    }
+    return std::size(Gestures) == EditMenus::GestureCount;
+}
+static_assert(listsEveryGestureInOrder());
+
+// The menu's sections, separated by lines.
+constexpr std::initializer_list<EditMenus::Gesture> Sections[] = {
+    {EditMenus::Remove, EditMenus::Clear, EditMenus::Clone, EditMenus::Rename, EditMenus::MoveUp, EditMenus::MoveDown},
+    {EditMenus::Join, EditMenus::EditJoined, EditMenus::Clip, EditMenus::Effects, EditMenus::ClearEffects},
+    {EditMenus::AddOutputProfile, EditMenus::ApplyToAll, EditMenus::SaveProfile},
+    {EditMenus::ShowChapters, EditMenus::HideInvalid, EditMenus::RemoveInvalid},
+    {EditMenus::CheckAll, EditMenus::UncheckAll, EditMenus::InvertChecks},
+};
+
+constexpr int UpdateDelayMs = 50;
+
+qulonglong handleOf(const OxmTaskItem *item)
+{
+    return qulonglong(quintptr(item));
+}
+
+// The next number of a clip of the task: one more than the clips already cut from it.
+int nextClipIndex(const OxmTaskItem &root, const OxmTaskItem &task)
+{
+    int clips = 0;
+    for (int row = 0; row < root.childCount(); ++row) {
+        const OxmTaskItem *top = root.child(row);
+        if (top->itemType() == ItemDefines::Clip
+            && top->itemData()->propValue(Prop::ClippedTask).toULongLong() == handleOf(&task))
+            ++clips;
+    }
+    return clips + 1;
+}
+
+bool isGroupOf(const OxmTaskItem *group)
+{
+    return group->itemType() == ItemDefines::Clip || group->isJointRootNode();
+}
+
+} // namespace
+
+EditMenus::EditMenus(HostSession &session, QWidget *window)
+    : QObject(window), m_session(session), m_window(window), m_contextMenu(new QMenu(window))
+{
+    createActions();
+    fillMenu(m_contextMenu);
+    watchSelection();
+    updateStates();
+}
+
+EditController *EditMenus::edits() const
+{
+    return m_session.handler()->editController();
+}
+
+ProfileController *EditMenus::profiles() const
+{
+    return m_session.handler()->profileController();
+}
+
+void EditMenus::createActions()
+{
+    for (const GestureEntry &entry : Gestures) {
+        auto *action = new QAction(tr(entry.text), m_window);
+        if (*entry.shortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+            // The list has the focus while a person edits it; elsewhere the keys are the editors' own.
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            m_session.view()->addAction(action);
+        }
+        action->setCheckable(entry.checkable);
+        connect(action, &QAction::triggered, this, [this, gesture = entry.gesture] { run(gesture); });
+        m_actions[entry.gesture] = action;
+    }
+}
+
+void EditMenus::fillMenu(QMenu *menu) const
+{
+    for (const auto &section : Sections) {
+        if (!menu->isEmpty())
+            menu->addSeparator();
+        for (const Gesture gesture : section)
+            menu->addAction(m_actions[gesture]);
+    }
+    connect(menu, &QMenu::aboutToShow, this, &EditMenus::updateStates);
+}
+
+void EditMenus::watchSelection()
+{
+    OxmTaskItemView *view = m_session.view();
+    connect(view, &QWidget::customContextMenuRequested, this, &EditMenus::showContextMenu);
+    m_updateTimer.setSingleShot(true);
+    m_updateTimer.setInterval(UpdateDelayMs);
+    connect(&m_updateTimer, &QTimer::timeout, this, &EditMenus::updateStates);
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &EditMenus::scheduleUpdate);
+    OxmTaskItemModel *model = m_session.model();
+    for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, change, this, &EditMenus::scheduleUpdate);
+    connect(model, &QAbstractItemModel::modelReset, this, &EditMenus::scheduleUpdate);
+    connect(model, &QAbstractItemModel::dataChanged, this, &EditMenus::scheduleUpdate);
+}
+
+void EditMenus::scheduleUpdate()
+{
+    if (!m_updateTimer.isActive())
+        m_updateTimer.start();
+}
+
+void EditMenus::showContextMenu(const QPoint &position)
+{
+    updateStates();
+    m_contextMenu->popup(m_session.view()->viewport()->mapToGlobal(position));
+}
+
+QList<OxmTaskItem *> EditMenus::selectedTasks() const
+{
+    QList<OxmTaskItem *> tasks;
+    m_session.view()->selectedItems(tasks);
+    return tasks;
+}
+
+OxmTaskItem *EditMenus::singleSelected() const
+{
+    const QList<OxmTaskItem *> tasks = selectedTasks();
+    return tasks.size() == 1 ? tasks.first() : nullptr;
+}
+
+void EditMenus::updateStates()
+{
+    const EditController &edit = *edits();
+    const QList<OxmTaskItem *> tasks = selectedTasks();
+    const OxmTaskItem *single = tasks.size() == 1 ? tasks.first() : nullptr;
+    const bool listed = m_session.model()->rowCount() > 0;
+    const bool convertable = edit.hasConvertableItem();
+    const auto enable = [this](Gesture gesture, bool on) { m_actions[gesture]->setEnabled(on); };
+
+    enable(Remove, !tasks.isEmpty() && edit.selectedItemsCanRemoved(tasks));
+    enable(Clear, listed);
+    enable(Clone, edit.canClone(tasks));
+    enable(Rename, edit.canRename(tasks));
+    enable(MoveUp, !tasks.isEmpty());
+    enable(MoveDown, !tasks.isEmpty());
+    enable(Join, edit.selectedItemsCanMerge(tasks));
+    enable(EditJoined, single && single->isJointRootNode() && !single->hasConvertingItem(true));
+    enable(Clip, edit.selectedItemsCanClip(tasks) || (single && single->itemType() == ItemDefines::Clip));
+    enable(Effects, edit.selectedItemsCanAddEffects(tasks));
+    enable(ClearEffects, edit.hasEffects(tasks));
+    enable(AddOutputProfile, edit.selectedItemsCanAddProfile(tasks));
+    enable(ApplyToAll, convertable && edit.canModifyProfile(tasks));
+    enable(SaveProfile, tasks.size() <= 1);
+    enable(ShowChapters, listed);
+    enable(HideInvalid, edit.hasInvalidItem() || m_actions[HideInvalid]->isChecked());
+    enable(RemoveInvalid, edit.hasInvalidItem());
+    for (const Gesture gesture : {CheckAll, UncheckAll, InvertChecks})
+        enable(gesture, convertable);
+}
+
+void EditMenus::run(Gesture gesture)
+{
+    EditController &edit = *edits();
+    switch (gesture) {
+    case Remove:
+        edit.removeSelected();
+        break;
+    case Clear:
+        edit.clear();
+        break;
+    case Clone:
+        edit.clone();
+        break;
+    case Rename:
+        rename();
+        break;
+    case MoveUp:
+        edit.moveUpSelected(1);
+        break;
+    case MoveDown:
+        edit.moveDownSelected(1);
+        break;
+    case Join:
+        join();
+        break;
+    case EditJoined:
+        editJoined();
+        break;
+    case Clip:
+        clip();
+        break;
+    case Effects:
+        editEffects();
+        break;
+    case ClearEffects:
+        edit.clearEffect();
+        break;
+    case AddOutputProfile:
+        addOutputProfile();
+        break;
+    case ApplyToAll:
+        edit.applyCurrentProfileToAllItem();
+        break;
+    case SaveProfile:
+        saveProfile();
+        break;
+    case ShowChapters:
+        edit.showChapters(m_actions[ShowChapters]->isChecked());
+        break;
+    case HideInvalid:
+        edit.hideInvalidItem({}, m_actions[HideInvalid]->isChecked());
+        break;
+    case RemoveInvalid:
+        edit.removeInvalidItems({});
+        break;
+    case CheckAll:
+        edit.slotCheckAllChanged(Qt::Checked);
+        break;
+    case UncheckAll:
+        edit.slotCheckAllChanged(Qt::Unchecked);
+        break;
+    case InvertChecks:
+        edit.on_checkInvert();
+        break;
+    case GestureCount:
+        return;
+    }
+    updateStates();
+}
+
+// One task is named in the list's own editor; several take one name, numbered.
+void EditMenus::rename()
+{
+    const QList<OxmTaskItem *> tasks = selectedTasks();
+    if (tasks.size() == 1) {
+        edits()->editCurrentName();
+        return;
+    }
+    bool accepted = false;
+    const QString name =
+        QInputDialog::getText(m_window, tr("Rename"), tr("New name of the %n tasks:", "", tasks.size()),
+                              QLineEdit::Normal, tasks.first()->itemData()->displayName(), &accepted)
+            .trimmed();
+    if (!accepted || name.isEmpty())
+        return;
+    QStringList names;
+    for (int i = 1; i <= tasks.size(); ++i)
+        names.append(QStringLiteral("%1 (%2)").arg(name).arg(i));
+    edits()->renameSelected(names);
+}
+
+// The selection in tree order, without the members of a clip or joined item that is selected as a whole.
+void EditMenus::join()
+{
+    const QModelIndexList rows = m_session.view()->getSortSelectionIndexList();
+    QList<OxmTaskItem *> chosen;
+    for (const QModelIndex &row : rows)
+        chosen.append(m_session.model()->getItem(row));
+    QList<QModelIndex> members;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const OxmTaskItem *task = chosen.at(i);
+        const bool inSelectedGroup = std::any_of(chosen.cbegin(), chosen.cend(), [task](const OxmTaskItem *other) {
+            return other != task && isGroupOf(other) && other->isAncestorOf(task);
+        });
+        if (!inSelectedGroup)
+            members.append(rows.at(i));
+    }
+    edits()->join(members);
+}
+
+void EditMenus::editJoined()
+{
+    OxmTaskItem *root = singleSelected();
+    if (!root || !root->isJointRootNode())
+        return;
+    JointForm form(JointEdit::fromRoot(*root), m_window);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const std::unique_ptr<OxmTaskItem> edited = form.edit().editedCopy();
+    edits()->applyJointEdit(edited.get(), root, &form);
+}
+
+// A task is cut into a new clip; a clip is cut again from the task it came from.
+void EditMenus::clip()
+{
+    OxmTaskItem *task = singleSelected();
+    if (!task)
+        return;
+    EditController &edit = *edits();
+    OxmTaskItem *clipRoot = task->itemType() == ItemDefines::Clip ? task : nullptr;
+    OxmTaskItem *source = clipRoot ? ClipEdit::clippedTask(*clipRoot, edit) : task;
+    if (!source) {
+        OxMessageBox::info(tr("The file this clip was cut from is no longer in the list."), tr("Clip"), m_window);
+        return;
+    }
+    ClipEdit current = clipRoot ? ClipEdit::fromClip(*clipRoot) : ClipEdit{{{0, source->duration(), 0}}, false};
+    ClipForm form(current, source->duration(), m_window);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const ClipEdit result = form.edit();
+    QList<QMap<QString, QVariant>> records = result.records(*source);
+    if (!clipRoot) {
+        edit.createClip(records, source, result.merge, nextClipIndex(*m_session.model()->rootItem(), *source));
+        return;
+    }
+    bool stop = false;
+    if (edit.clipIsConverting(handleOf(clipRoot))) {
+        stop = OxMessageBox::question(tr("Parts of this clip are converting. Stop them and change the clip?"), {},
+                                      QDialogButtonBox::Yes | QDialogButtonBox::No, m_window)
+               == QDialogButtonBox::Yes;
+        if (!stop)
+            return;
+    }
+    edit.setClip(records, source, clipRoot, result.merge, stop);
+}
+
+void EditMenus::editEffects()
+{
+    OxmTaskItem *task = singleSelected();
+    if (!task)
+        return;
+    EffectForm form(task->itemData()->effectData(), task->isVideoSource(), m_window);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    form.edit().applyTo(*task);
+    const QModelIndex index = edits()->findIndexByItem(task, {});
+    m_session.model()->updateColumn(ColumnKey::Effect, index);
+    m_session.view()->viewport()->update();
+}
+
+void EditMenus::addOutputProfile()
+{
+    OxmProfileData data;
+    QString url;
+    profiles()->addProfile(data, url);
+}
+
+// The selected task's profile, or the panel's settings without a selection, under a name the person gives.
+void EditMenus::saveProfile()
+{
+    bool accepted = false;
+    const QString name = QInputDialog::getText(m_window, tr("Save Profile"), tr("Name of the new profile:"),
+                                               QLineEdit::Normal, {}, &accepted)
+                             .trimmed();
+    if (!accepted || name.isEmpty())
+        return;
+    QString url;
+    QString group;
+    if (const OxmTaskItem *task = singleSelected()) {
+        url = task->itemData()->profile().url();
+        group = task->itemData()->profile().group();
+    } else {
+        m_session.model()->getCurrentProfile(url, group);
+    }
+    edits()->saveAsItemProfile(name, url, group);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+
+class EditController;
+class HostSession;
+class OxmTaskItem;
+class ProfileController;
+class QAction;
+class QMenu;
+class QWidget;
+
+// The editing gestures of the task list: the Edit menu and the list's context menu share one action per gesture,
+// each enabled by the controllers' own precondition for the selection, and the clip, join and effect forms. The
+// actions are children of the window.
+class EditMenus : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Gesture {
+        Remove,
+        Clear,
+        Clone,
+        Rename,
+        MoveUp,
+        MoveDown,
+        Join,
+        EditJoined,
+        Clip,
+        Effects,
+        ClearEffects,
+        AddOutputProfile,
+        ApplyToAll,
+        SaveProfile,
+        ShowChapters,
+        HideInvalid,
+        RemoveInvalid,
+        CheckAll,
+        UncheckAll,
+        InvertChecks,
+        GestureCount
+    };
+
+    EditMenus(HostSession &session, QWidget *window);
+
+    QAction *action(Gesture gesture) const { return m_actions[gesture]; }
+    // Fills the window's Edit menu; the context menu holds the same actions.
+    void fillMenu(QMenu *menu) const;
+    // Looks at the selection now rather than after the pause that coalesces its changes.
+    void updateStates();
+
+private:
+    void createActions();
+    void watchSelection();
+    void scheduleUpdate();
+    void showContextMenu(const QPoint &position);
+    void run(Gesture gesture);
+    QList<OxmTaskItem *> selectedTasks() const;
+    OxmTaskItem *singleSelected() const;
+
+    void rename();
+    void join();
+    void editJoined();
+    void clip();
+    void editEffects();
+    void addOutputProfile();
+    void saveProfile();
+
+    EditController *edits() const;
+    ProfileController *profiles() const;
+
+    HostSession &m_session;
+    QWidget *m_window;
+    std::array<QAction *, GestureCount> m_actions{};
+    QMenu *m_contextMenu;
+    // The selection and the model change in bursts; the states are looked at once per pause.
+    QTimer m_updateTimer;
+};
