@@ -4,6 +4,10 @@
 #include "controllers/loadcontroller.h"
 #include "controllers/profilecontroller.h"
 #include "conversion/convertcontroller.h"
+#include "conversion/oxmtaskinfowindow.h"
+#include "conversion/oxmtasklogwindow.h"
+#include "conversion/tasklogger.h"
+#include "handler/oxminputframe.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxmtaskitemproxymodel.h"
@@ -43,6 +47,56 @@ OxmConvertTaskHandler::OxmConvertTaskHandler(OxmTaskItemView *view, bool useProx
 // The models belong to the host, which deletes them after the view; the preview manager, made by a later set-up
 // call, is the only object the handler owns.
 OxmConvertTaskHandler::~OxmConvertTaskHandler() = default;
+
+OxmTaskItemView *OxmConvertTaskHandler::taskView() const
+{
+    return m_taskView;
+}
+
+void OxmConvertTaskHandler::setTaskView(OxmTaskItemView *view)
+{
+    m_taskView = view;
+}
+
+OxmTaskItemModel *OxmConvertTaskHandler::sourceModel() const
+{
+    return m_sourceModel;
+}
+
+OxmTaskItemProxyModel *OxmConvertTaskHandler::proxyModel() const
+{
+    return m_proxyModel;
+}
+
+OxmInputFrame *OxmConvertTaskHandler::inputFrame() const
+{
+    return m_inputFrame;
+}
+
+OxmTaskLogWindow *OxmConvertTaskHandler::logWindow() const
+{
+    return m_logWindow;
+}
+
+OxmTaskInfoWindow *OxmConvertTaskHandler::infoWindow() const
+{
+    return m_infoWindow;
+}
+
+LoadController *OxmConvertTaskHandler::loadController() const
+{
+    return m_loadController;
+}
+
+EditController *OxmConvertTaskHandler::editController() const
+{
+    return m_editController;
+}
+
+ProfileController *OxmConvertTaskHandler::profileController() const
+{
+    return m_profileController;
+}
 
 void OxmConvertTaskHandler::initModel(bool columnGroups, const QStringList &columnKeys)
 {
