@@ -54,6 +54,9 @@ public:
     // so a window that goes first leaves nothing dangling. The host shows no second player: it stays null.
     OxMediaPlayer **secondPlayerPlace() { return &m_secondPlayer; }
 
+    // At the window's close, after the runs stopped and the quit state was saved: deletes the handler (and its
+    // preview manager) while the window's player and the view still exist. handler() is null afterwards.
+    void closeHandler();
     // Imports files, folders, disc images and sheets in one run of the import controller; importFinished follows,
     // after the join the command line asked for.
     void importPaths(const QStringList &paths);

@@ -15,6 +15,8 @@ class OxProfilePropertyPanel;
 class OxmGettingStartBackGround;
 class OxmTaskItem;
 class QAction;
+class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -26,7 +28,8 @@ class QProgressBar;
 // Defined by concern: the window, its target bar, the profile panel, the getting-started picture, drops and closing
 // in host/mainwindow.cpp; the commands, menus and tool bar in host/windowactions.cpp; the session's progress and the
 // commands' enabled states in host/windowprogress.cpp; the editing gestures in host/editmenus.cpp; the player beside
-// the list and the large pictures in host/windowpreview.cpp.
+// the list and the large pictures in host/windowpreview.cpp; the input panel and the log and information windows in
+// host/windowinput.cpp.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -118,6 +121,28 @@ private:
     // Quits a running picker and waits for its thread; before the window or the tasks go.
     void stopCoverPicker();
 
+    // --- The input panel and the tool windows (host/windowinput.cpp) ---
+    // An empty frame for the two audio combos, a subtitle combo and an angle combo, each stretched, handed to the
+    // handler's panel once; the panel's own frame stays hidden.
+    QWidget *createInputPanel();
+    // The log and information windows, made at start-up with their stored visibility (made later they would stay
+    // empty until the current task changes), each with a checkable action that follows its closing.
+    void createToolWindows();
+    // The actions of the input side: add a subtitle file, add an audio file (each followed by the preview's reload),
+    // the DVD settings of the current DVD task, and the two windows.
+    void createInputActions();
+    // Merges every request into one refill of the panel from a zero timer. Its sources: the first show, the start,
+    // pause and stop commands, the view's settled selection, the profile controller's new preview, the edit
+    // controller's changed effects and the scheduler's start and end of a run; nothing else refills the panel.
+    void scheduleInputRefresh();
+    // The panel's signals, forwarded to the handler: after a pick the profile panel shows the selection's profiles
+    // again; an empty list of checked tracks queues a refill (it leaves marks and text that only a refill mends).
+    void onInputPicked(const QString &name, int row);
+    void onCheckedTracksChanged(const QString &name, const QStringList &items);
+    void addSubtitleFile();
+    void addAudioFile();
+    void showDvdSettings();
+
     HostSession &m_session;
     std::array<QAction *, CommandCount> m_actions{};
     OxProfileComboBox *m_profileCombo = nullptr;
@@ -130,6 +155,15 @@ private:
     OxMediaPlayer *m_player = nullptr;
     QAction *m_largePictures = nullptr;
     std::unique_ptr<OxmCoverPicker> m_coverPicker;
+    QFrame *m_audioFrame = nullptr;
+    QComboBox *m_subtitleCombo = nullptr;
+    QComboBox *m_angleCombo = nullptr;
+    QAction *m_logWindowAction = nullptr;
+    QAction *m_infoWindowAction = nullptr;
+    QAction *m_addSubtitleAction = nullptr;
+    QAction *m_addAudioAction = nullptr;
+    QAction *m_dvdSettingsAction = nullptr;
+    QTimer m_inputRefreshTimer;
     // Coalesces the many model changes of a run into one look at the task states.
     QTimer m_stateTimer;
     bool m_sessionOpen = false;
