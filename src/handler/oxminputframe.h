@@ -93,6 +93,11 @@ private slots:
 private:
     // Empties and fills one combo from row maps, signals blocked; the multi-check combo marks its uncheckable rows.
     void fillCombo(QComboBox *combo, const InputRowList &rows, bool markUncheckable);
+    // The plain audio, multi-check, subtitle and angle combos that are still there, in that order.
+    QList<QComboBox *> combos() const;
+
+    // The multi-check combo's remembered row while tracks are checked: no row stands for them.
+    static constexpr int CheckedTracksRow = -2;
 
     QPointer<OxmCheckComboBox> m_checkAudioComboBox;
     QPointer<QComboBox> m_audioComboBox;
