@@ -392,21 +392,6 @@ QMap<QString, QVariant> FileEntry::audio(const QString &, const QMap<QString, QS
 
 // --- The volume scan and the DVD settings link as neutral bodies until they land. ---
 
-QStringList NormalizeScan::arguments(const QStringList &, qint64, const QString &)
-{
-    return {};
-}
-
-std::optional<NormalizeScan::Progress> NormalizeScan::parseProgress(const QString &)
-{
-    return std::nullopt;
-}
-
-QStringList NormalizeScan::LineSplitter::feed(const QByteArray &)
-{
-    return {};
-}
-
 void Ui_normalizerDialog::setupUi(OxDialog *) {}
 
 void Ui_normalizerDialog::retranslateUi(OxDialog *) {}
