@@ -392,51 +392,6 @@ QMap<QString, QVariant> FileEntry::audio(const QString &, const QMap<QString, QS
 
 // --- The volume scan and the DVD settings link as neutral bodies until they land. ---
 
-void Ui_normalizerDialog::setupUi(OxDialog *) {}
-
-void Ui_normalizerDialog::retranslateUi(OxDialog *) {}
-
-OxmNormalizerDialog::OxmNormalizerDialog(const QStringList &args, QWidget *parent) : OxDialog(parent), m_args(args) {}
-
-OxmNormalizerDialog::~OxmNormalizerDialog() = default;
-
-QString OxmNormalizerDialog::volume() const
-{
-    return {};
-}
-
-void OxmNormalizerDialog::stop() {}
-
-void OxmNormalizerDialog::reject()
-{
-    OxDialog::reject();
-}
-
-void OxmNormalizerDialog::timerEvent(QTimerEvent *event)
-{
-    OxDialog::timerEvent(event);
-}
-
-void OxmNormalizerDialog::closeEvent(QCloseEvent *event)
-{
-    OxDialog::closeEvent(event);
-}
-
-void OxmNormalizerDialog::showEvent(QShowEvent *event)
-{
-    OxDialog::showEvent(event);
-}
-
-void OxmNormalizerDialog::on_tpStderrReady() {}
-
-void OxmNormalizerDialog::on_tpError(QProcess::ProcessError) {}
-
-void OxmNormalizerDialog::on_tpFinished(int, QProcess::ExitStatus) {}
-
-void OxmNormalizerDialog::on_stopAndSave() {}
-
-void OxmNormalizerDialog::on_quit() {}
-
 void Ui_oxmdvdsettingdialog::setupUi(QDialog *) {}
 
 void Ui_oxmdvdsettingdialog::retranslateUi(QDialog *) {}
@@ -456,9 +411,3 @@ void OxmDVDSettingDialog::loadOptions(const OxmDVDSetting &) {}
 
 void OxmDVDSettingDialog::storeOptions(OxmDVDSetting &) const {}
 
-bool OxmConvertTaskHandler::dvdNormalize(OxmTaskItem *, QString &, QWidget *)
-{
-    return false;
-}
-
-void OxmConvertTaskHandler::popDVDSetting(OxmTaskItem *, QWidget *) {}
