@@ -392,22 +392,4 @@ QMap<QString, QVariant> FileEntry::audio(const QString &, const QMap<QString, QS
 
 // --- The volume scan and the DVD settings link as neutral bodies until they land. ---
 
-void Ui_oxmdvdsettingdialog::setupUi(QDialog *) {}
-
-void Ui_oxmdvdsettingdialog::retranslateUi(QDialog *) {}
-
-OxmDVDSettingDialog::OxmDVDSettingDialog(OxmTaskItem *item, QWidget *parent) : OxDialog(parent), m_item(item) {}
-
-OxmDVDSettingDialog::~OxmDVDSettingDialog() = default;
-
-void OxmDVDSettingDialog::slotNomalize() {}
-
-void OxmDVDSettingDialog::accept()
-{
-    OxDialog::accept();
-}
-
-void OxmDVDSettingDialog::loadOptions(const OxmDVDSetting &) {}
-
-void OxmDVDSettingDialog::storeOptions(OxmDVDSetting &) const {}
 
