@@ -391,5 +391,3 @@ QMap<QString, QVariant> FileEntry::audio(const QString &, const QMap<QString, QS
 }
 
 // --- The volume scan and the DVD settings link as neutral bodies until they land. ---
-
-
