@@ -7,10 +7,6 @@
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
-void OxmConvertTaskHandler::InitPlayerMgr(OxMediaPlayer *, OxMediaPlayer **, bool) {}
-
-void OxmPlayerMgr::slotResetPersistentPlayer() {}
-
 void OxmPlayerMgr::slotEffectChanged(const OxmTaskItem *) {}
 
 void OxmPlayerMgr::changeOutParam() {}

@@ -19,6 +19,7 @@
 #include <QItemSelectionModel>
 
 // The name of the widget's property that tells whether the user edited the shown task's effects.
+extern const QString s_EffectEdit_ByUser;
 const QString s_EffectEdit_ByUser = QStringLiteral("effectEdit_ByUser");
 
 namespace {
@@ -119,9 +120,35 @@ bool OxmPlayerMgr::useEmbedAudioAndSubtitle(const OxmTaskItem *item)
 
 // --- Loading the selection ---
 
+void OxmPlayerMgr::fillPersistentPlayer()
+{
+    if (!m_player || !m_view || !m_view->selectionModel())
+        return;
+    if (m_view->selectionModel()->selectedRows(0).size() != 1) {
+        m_player->setAudioID3Cover(QString());
+        return;
+    }
+    const OxmTaskItem *task = selectedTask();
+    if (!task || !task->canPreview())
+        return;
+    OxmTaskItem *shown = task->getPreviewItem();
+    if (!shown)
+        return;
+    addUrl(m_player, shown, true, false);
+    setShownItem(shown);
+    const bool output = previewType(m_player) == OxMediaPreviewWidget::OutputPreview;
+    m_player->setDataVolume(output ? getDataVolumeFactor(shown) : PreviewRules::UnityVolume);
+}
+
 void OxmPlayerMgr::clearPersistentPlayer()
 {
     clearPlayers();
+}
+
+void OxmPlayerMgr::slotResetPersistentPlayer()
+{
+    clearPlayers();
+    fillPersistentPlayer();
 }
 
 // --- The double click ---
