@@ -64,6 +64,18 @@ void showSourceCover(OxMediaPreviewWidget *w, const OxmTaskItem *task)
         w->setAudioID3Cover(cover);
 }
 
+// The record of a preview script: the whole script, whose length is the task's.
+PreviewCellInfo scriptCell(const QString &path, qint64 duration, bool modeOff)
+{
+    PreviewCellInfo cell;
+    cell.fileName = path;
+    cell.startTime = 0;
+    cell.endTime = -1;
+    cell.duration = duration;
+    cell.modeFlag = !modeOff;
+    return cell;
+}
+
 // The task whose profile an output-profile child follows: the child itself when it converts, else its parent.
 const OxmTaskItem *convertingItem(const OxmTaskItem *item)
 {
@@ -159,13 +171,7 @@ void OxmPlayerMgr::openTaskScript(const TaskPreview &preview)
     ItemDefines::ITEM_TYPE kind{};
     const QStringList parts =
         item->isDVDSource(kind) ? QStringList() : QStringList{OxmConvertTaskUtils::decodeUrl(item->url())};
-    PreviewCellInfo cell;
-    cell.fileName = path;
-    cell.startTime = 0;
-    cell.endTime = -1;
-    cell.duration = item->duration();
-    cell.modeFlag = !preview.modeOff;
-    openPreviewScript(preview.w, cell, parts, OxmASFfmSIndex::Low);
+    openPreviewScript(preview.w, scriptCell(path, item->duration(), preview.modeOff), parts, OxmASFfmSIndex::Low);
     const OxEffectModel *model = item->itemData() ? item->itemData()->effectData() : nullptr;
     if (model && model->isForAudioEffect())
         preview.w->slotShowAudioLogo(true);
@@ -294,13 +300,8 @@ void OxmPlayerMgr::addJoinedTask(const TaskPreview &preview)
             OXM_LOG_POINT();
             return;
         }
-        PreviewCellInfo cell;
-        cell.fileName = path;
-        cell.startTime = 0;
-        cell.endTime = -1;
-        cell.duration = root->duration();
-        cell.modeFlag = !preview.modeOff;
-        openPreviewScript(w, cell, previewParts(root), preview.forEditor ? OxmASFfmSIndex::High : OxmASFfmSIndex::Low);
+        openPreviewScript(w, scriptCell(path, root->duration(), preview.modeOff), previewParts(root),
+                          preview.forEditor ? OxmASFfmSIndex::High : OxmASFfmSIndex::Low);
         return;
     }
     if (kind == Clip || kind == JointAudio) {
