@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QDir>
 
+#include <array>
+
 namespace PreviewRules {
 
 namespace {
@@ -25,6 +27,9 @@ constexpr FontStyleName FontStyles[] = {
     {QLatin1StringView("Bold"), 2},
     {QLatin1StringView("Bold Italic"), 3},
 };
+
+// The EXIF orientation of each rotate_flip mode, by mode.
+constexpr std::array<int, 8> ExifOrientations{1, 6, 3, 8, 2, 5, 4, 7};
 
 } // namespace
 
@@ -89,6 +94,13 @@ std::optional<double> threeDAspect(int width, int height, int outputType)
     constexpr int HalfWidthOutput = 8;
     const double factor = outputType == DoubleWidthOutput ? 2.0 : outputType == HalfWidthOutput ? 0.5 : 1.0;
     return width * factor / height;
+}
+
+int exifOrientation(int rotateFlipMode)
+{
+    if (rotateFlipMode < 0 || rotateFlipMode >= int(ExifOrientations.size()))
+        return ExifOrientations.front();
+    return ExifOrientations[std::size_t(rotateFlipMode)];
 }
 
 } // namespace PreviewRules

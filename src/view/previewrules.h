@@ -43,4 +43,9 @@ int scaledToHeight(int height, double factor);
 // 1 otherwise; nullopt for a height of 0, which leaves the clip's aspect as stored.
 std::optional<double> threeDAspect(int width, int height, int outputType);
 
+// --- A picture's turn (view/previewtask.cpp) ---
+// The player's EXIF orientation (1 to 8) for a task's rotate_flip mode: quarter turns clockwise in bits 0 and 1, a
+// left-right mirror after the turn in bit 2. 1, upright, for a mode out of range.
+int exifOrientation(int rotateFlipMode);
+
 } // namespace PreviewRules

@@ -145,10 +145,12 @@ void OxmPlayerMgr::addSingleTask(const TaskPreview &preview)
     if (rootKind == AudioCdRoot || rootKind == CueSheetRoot)
         return;
     if (data->streamCount() == 0) {
-        if (item->itemType() == Picture)
+        if (item->itemType() == Picture) {
+            // The task keeps its turn as a rotate_flip mode; the player takes the photo's EXIF orientation.
+            const QVariant orientation(PreviewRules::exifOrientation(data->imageOrientation()));
             preview.w->openSource(OxmConvertTaskUtils::decodeUrl(item->url()), QStringLiteral("picture"), 0, -1,
-                                  data->duration(), !preview.modeOff, QVariant(data->imageOrientation()), -1, -1, -1, 0,
-                                  0, 0);
+                                  data->duration(), !preview.modeOff, orientation, -1, -1, -1, 0, 0, 0);
+        }
         return;
     }
     const OxEffectModel *model = item->itemData() ? item->itemData()->effectData() : nullptr;

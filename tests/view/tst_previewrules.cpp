@@ -122,6 +122,25 @@ private slots:
         QCOMPARE(PreviewRules::scaledToHeight(480, 0.0555), 26); // 26.64, truncated
     }
 
+    void exifOrientation_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("exif");
+        QTest::newRow("upright") << 0 << 1;
+        QTest::newRow("a quarter turn clockwise") << 1 << 6;
+        QTest::newRow("three quarters") << 3 << 8;
+        QTest::newRow("mirrored alone") << 4 << 2;
+        QTest::newRow("a quarter turn, then mirrored: transposed") << 5 << 5;
+        QTest::newRow("three quarters, then mirrored: transverse") << 7 << 7;
+        QTest::newRow("out of range stays upright") << 9 << 1;
+    }
+    void exifOrientation()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, exif);
+        QCOMPARE(PreviewRules::exifOrientation(mode), exif);
+    }
+
     void threeDAspect_data()
     {
         QTest::addColumn<int>("outputType");

@@ -53,11 +53,10 @@ private slots:
         QVERIFY(joined && joined->childCount() == 1);
         OxmTaskItem *task = joined->child(0);
         QCOMPARE(task->itemType(), ItemDefines::Picture);
-        // The player gets the orientation the task stores, whichever it is.
-        task->itemData()->setPropValue(Prop::Orientation, 6);
         list.manager.addUrl(&list.player, task, true, false);
         QCOMPARE(list.player.calls, QStringList{QStringLiteral("openSource")});
         QCOMPARE(list.player.currentCell().scheme, QStringLiteral("picture"));
+        // The task stores the turn; the player gets the photo's own orientation back.
         QCOMPARE(list.player.currentCell().extraData.toInt(), 6);
         QVERIFY(!task->itemData()->effectData()
                 || !task->itemData()->effectData()->data(EffectKey::AvsInfo, EffectCategory::Effect).isValid());
