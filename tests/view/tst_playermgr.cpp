@@ -20,6 +20,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <memory>
@@ -90,6 +91,20 @@ struct PreviewHost
     RecordingPlayer secondPlayer;
     OxMediaPlayer *secondPlace = &secondPlayer;
 };
+
+// The colour in the middle of the player's picture.
+QColor middleOf(const OxMediaPreviewWidget &player)
+{
+    const QImage shot = player.pictureArea()->grab().toImage();
+    return shot.pixelColor(shot.rect().center());
+}
+
+bool isNear(QColor seen, QColor expected)
+{
+    constexpr int Tolerance = 40;
+    return std::abs(seen.red() - expected.red()) <= Tolerance && std::abs(seen.green() - expected.green()) <= Tolerance
+           && std::abs(seen.blue() - expected.blue()) <= Tolerance;
+}
 
 bool waitForState(const OxMediaPreviewWidget &player, PlayState state)
 {
@@ -251,6 +266,7 @@ private slots:
         QCOMPARE(host.secondPlayer.m_shownItem, nullptr);
         QCOMPARE(host.player.urlCount(), 0);
         QCOMPARE(host.secondPlayer.urlCount(), 0);
+        QVERIFY(isNear(middleOf(host.player), Qt::black));
         QCOMPARE(host.model()->rowCount(), 1);
         // The settled selection afterwards reads nothing of the removed task.
         host.view->notfifySelection();
@@ -260,6 +276,8 @@ private slots:
     void aBurstOfSelectionsShowsTheLast()
     {
         PreviewHost host;
+        host.player.resize(320, 300);
+        host.player.show();
         QVERIFY(host.import(m_clips));
         QCOMPARE(host.model()->rowCount(), 3);
         for (int step = 0; step < 10; ++step) {
@@ -273,6 +291,11 @@ private slots:
         QCOMPARE(host.player.m_shownItem, last);
         QCOMPARE(host.player.currentCell().fileName, OxmConvertTaskUtils::decodeUrl(last->url()));
         QCOMPARE(host.player.errorText(), QString());
+        // No picture of an earlier choice arrives late: the player shows the last task's colour.
+        const QColor colour(QFileInfo(OxmConvertTaskUtils::decodeUrl(last->url())).baseName());
+        QTRY_VERIFY_WITH_TIMEOUT(isNear(middleOf(host.player), colour), 20'000);
+        QTest::qWait(200);
+        QVERIFY(isNear(middleOf(host.player), colour));
     }
 };
 
