@@ -7,20 +7,6 @@
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
-void OxmConvertTaskHandler::InitPlayerMgr(OxMediaPlayer *, OxMediaPlayer **, bool) {}
-
-OxmPlayerMgr::OxmPlayerMgr(OxmTaskItemView *view, OxmTaskItemModel *model, QObject *parent, bool sourceOnly)
-    : QObject(parent), m_view(view), m_model(model), m_sourceOnly(sourceOnly)
-{}
-
-OxmPlayerMgr::~OxmPlayerMgr() = default;
-
-void OxmPlayerMgr::slotResetPersistentPlayer() {}
-
-void OxmPlayerMgr::slotViewDoubleClicked(QModelIndex) {}
-
-void OxmPlayerMgr::slotUrlOpend() {}
-
 void OxmPlayerMgr::slotEffectChanged(const OxmTaskItem *) {}
 
 void OxmPlayerMgr::changeOutParam() {}
@@ -30,6 +16,10 @@ void OxmPlayerMgr::changeID3Cover() {}
 void OxmPlayerMgr::changeName(const OxmTaskItem *) {}
 
 void OxmPlayerMgr::slotpreviewTypeChanged(int) {}
+
+void OxmPlayerMgr::applyPreviewType(int, bool) {}
+
+void OxmPlayerMgr::setPlayerParamFromProfile(const OxmTaskItem *) {}
 
 OxElidLabel::OxElidLabel() = default;
 

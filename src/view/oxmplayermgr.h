@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class OxEffectModel;
 class OxMediaPlayer;
 class OxMediaPreviewWidget;
@@ -15,6 +17,7 @@ class OxmTaskItem;
 class OxmTaskItemModel;
 class OxmTaskItemView;
 struct PreviewCellInfo;
+struct PreviewCellSubtitleInfo;
 
 // The preview manager: loads the one selected task of the task list into the host's persistent player, as its
 // source or as its output (what the profile and the edits will make of it), keeps the player in step with the
@@ -112,6 +115,8 @@ private slots:
 private:
     // --- Shared by every way of loading (view/oxmplayermgr.cpp) ---
     bool isPersistent(const OxMediaPreviewWidget *w) const;
+    // The host's second player, read afresh through its place; null when there is none.
+    OxMediaPlayer *secondPlayer() const;
     // The task of the one selected row; null unless exactly one row is selected.
     OxmTaskItem *selectedTask() const;
     // Records the item in both players and watches it: its destruction empties them.
@@ -127,6 +132,28 @@ private:
     // any of the parts lacks an index, and those parts are queued for w at the priority after the open.
     void openPreviewScript(OxMediaPreviewWidget *w, PreviewCellInfo cell, const QStringList &parts,
                            OxmASFfmSIndex::IndexTaskPriority priority);
+
+    // --- One task into a widget (view/previewtask.cpp) ---
+    // One call of addUrl: the widget, the task, its source item (the task, or an output profile's source) and the
+    // caller's flags.
+    struct TaskPreview
+    {
+        OxMediaPreviewWidget *w;
+        OxmTaskItem *item;
+        const OxmTaskItem *root;
+        bool modeOff;
+        bool forEditor;
+        bool isOutput(const OxmPlayerMgr &manager) const;
+    };
+    void addSingleTask(const TaskPreview &preview);
+    void openTaskScript(const TaskPreview &preview);
+    void openTaskDirect(const TaskPreview &preview);
+    // The clip of the task within its source; style is left empty when the widget is to get no subtitle style.
+    PreviewCellInfo directCell(const TaskPreview &preview, std::optional<PreviewCellSubtitleInfo> &style);
+    // Gives the widget a disc title's reader options and cuts the "?pgc=" part from its location.
+    void setDiscOptions(const TaskPreview &preview, const QString &scheme, QString &url);
+    bool showsSound(const TaskPreview &preview) const;
+    void addJoinedTask(const TaskPreview &preview);
 
     // --- The source-or-output switch (view/previewedits.cpp) ---
     // mayReload is false when the single-task preview asks for a 3D task's output straight after its own load:
