@@ -53,18 +53,33 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return std::abs(list.player.posPoint() - position) <= 40; }, 5'000));
     }
 
+    // The effect model counts the chosen track from 1, the player's record from 0.
+    void aClipWithoutAddedAudioPlaysTheChosenTrack_data()
+    {
+        QTest::addColumn<bool>("trackChosen");
+        QTest::addColumn<int>("audioStreamId");
+        QTest::newRow("the source's track") << true << 0;
+        QTest::newRow("no track: silent") << false << -2;
+    }
     void aClipWithoutAddedAudioPlaysTheChosenTrack()
     {
+        QFETCH(bool, trackChosen);
+        QFETCH(int, audioStreamId);
         PreviewList list;
         QVERIFY(list.importFiles({m_clip}));
         OxmTaskItem *task = list.top(0);
+        OxEffectModel &em = task->itemData()->ensureEffectData();
+        QCOMPARE(em.getEmbededSelectedAudioID(), 1);
+        if (!trackChosen)
+            em.selectItemByKey(EffectCategory::Audio, EffectKey::AudioUrl, QStringLiteral("no such track"));
+
         list.manager->fillPlayerForAudioEffectEdit(&list.player, task);
         const PreviewCellInfo &cell = list.player.currentCell();
         QCOMPARE(cell.fileName, m_clip);
         QCOMPARE(cell.scheme, QStringLiteral("file"));
         QCOMPARE(cell.endTime, cell.startTime + task->duration());
-        const OxEffectModel *em = task->itemData()->effectData();
-        QCOMPARE(cell.audioStreamId, em && em->getEmbededSelectedAudioID() > 0 ? 0 : -2);
+        QCOMPARE(cell.audioStreamId, audioStreamId);
+        QCOMPARE(cell.subtitleStreamId, -1);
         QVERIFY(list.waitOpened());
         QCOMPARE(list.player.errorText(), QString());
     }
@@ -77,8 +92,11 @@ private slots:
         list.edit->join({list.shownIndex(list.top(0)), list.shownIndex(list.top(1))});
         OxmTaskItem *root = list.top(2);
         QCOMPARE(root->itemType(), ItemDefines::JointAudio);
-        OxmTaskItem *output = list.tree.model.appendItem(ItemDefines::OutputProfile, list.tree.model.indexOf(root));
-        QVERIFY(output && output->canPreview());
+        list.tree.model.addProfile(list.tree.model.indexOf(root));
+        const OxmTaskItem *folder = root->child(0);
+        QVERIFY(folder && folder->itemType() == ItemDefines::ProfileFolder);
+        OxmTaskItem *output = folder->child(0);
+        QVERIFY(output && output->itemType() == ItemDefines::OutputProfile && output->canPreview());
         QCOMPARE(output->Convertabledata_root(), root);
 
         list.manager->fillPlayerForAudioEffectEdit(&list.player, output);

@@ -47,6 +47,8 @@ class TestPreviewEdits : public QObject
 private slots:
     void initTestCase()
     {
+        // The spy records the model that itemEffectChanged carries only once its type is known by name.
+        qRegisterMetaType<OxEffectModel *>();
         m_folder = Test::makeFolder();
         m_clip = makeSeekableClip(m_folder + "/clip.mp4");
         m_other = Test::makeClip(m_folder + "/other.mp4");

@@ -25,6 +25,8 @@ class TestPreviewMerge : public QObject
 private slots:
     void initTestCase()
     {
+        // The tests decide which sources are indexed: the import queues none.
+        OxmTaskItem::m_needCreateIndex = false;
         m_folder = Test::makeFolder();
         for (const char *name : {"first", "second", "third"})
             m_clips << Test::makeClip(m_folder + "/" + name + ".mp4");
@@ -73,17 +75,17 @@ private slots:
         auto records = pieces.records(*source);
         OxmTaskItem *root = list.edit->createClip(records, source, true, 1);
         QVERIFY(root && root->isClipMegerNode());
-        list.tree.model.appendItem(ItemDefines::ProfileFolder, list.tree.model.indexOf(root));
-        QVERIFY(root->firstChild(ItemDefines::ProfileFolder));
+        // A second output gathers the root's outputs in a profile folder in row 0, ahead of the clips.
+        list.tree.model.addProfile(list.tree.model.indexOf(root));
+        QCOMPARE(root->child(0)->itemType(), ItemDefines::ProfileFolder);
         for (int row = 0; row < root->childCount(); ++row)
             root->child(row)->itemData()->setPropValue(Prop::FirstFrameImage, QStringLiteral("picture %1").arg(row));
-        const int firstClipRow = root->child(0)->itemType() == ItemDefines::ProfileFolder ? 1 : 0;
         QSignalSpy handedOver(list.manager.get(), &OxmPlayerMgr::handover);
 
         list.manager->addUrlForMerge(&list.player, root, true, false, false);
         QCOMPARE(handedOver.size(), 1);
         QCOMPARE(handedOver[0][0].value<const OxmTaskItem *>(), root);
-        QCOMPARE(list.player.property("firstFrameImage").toString(), QStringLiteral("picture %1").arg(firstClipRow));
+        QCOMPARE(list.player.property("firstFrameImage").toString(), QStringLiteral("picture 1"));
         QCOMPARE(list.player.calls, QStringList());
         QCOMPARE(list.player.title(), root->fullDisplayName());
         QVERIFY(list.player.isPlaying());
