@@ -7,20 +7,6 @@
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
-void OxmPlayerMgr::slotEffectChanged(const OxmTaskItem *) {}
-
-void OxmPlayerMgr::changeOutParam() {}
-
-void OxmPlayerMgr::changeID3Cover() {}
-
-void OxmPlayerMgr::changeName(const OxmTaskItem *) {}
-
-void OxmPlayerMgr::slotpreviewTypeChanged(int) {}
-
-void OxmPlayerMgr::applyPreviewType(int, bool) {}
-
-void OxmPlayerMgr::setPlayerParamFromProfile(const OxmTaskItem *) {}
-
 OxElidLabel::OxElidLabel() = default;
 
 void OxElidLabel::paintEvent(QPaintEvent *event)

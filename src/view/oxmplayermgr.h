@@ -166,6 +166,21 @@ private:
         bool position = false;
     };
     void reloadPlayer(Keep keep);
+    // The selected task when a view and a player are bound, exactly one row is selected and the task can be
+    // previewed; else null.
+    OxmTaskItem *previewableSelection() const;
+    bool inOutputPreview() const;
+    // The switch for a task of one source, and for a joined or merged root s whose preview item is p.
+    void applyPreviewTypeToSingle(int type, const OxmTaskItem *p, bool mayReload);
+    void applyPreviewTypeToMerged(int type, const OxmTaskItem *p, const OxmTaskItem *s);
+    // What the player shows of p beside its picture: cover, audio picture, volume, size and effect model.
+    void showSourceSettings(const OxmTaskItem *p);
+    void showOutputSettings(const OxmTaskItem *p, bool mayReload);
+
+    // --- The audio-effect editor (view/previewaudioedit.cpp) ---
+    // The single way's two shapes: the preview script of an added audio file, or the source's clip.
+    void playAudioEffectScript(OxMediaPreviewWidget *w, const OxmTaskItem *src, const OxmTaskItem *item, int position);
+    void playAudioEffectClip(OxMediaPreviewWidget *w, const OxmTaskItem *src, const OxmTaskItem *item, int position);
 
     QPointer<OxMediaPlayer> m_player;
     OxMediaPlayer **m_secondPlayer = nullptr;

@@ -48,4 +48,9 @@ std::optional<double> threeDAspect(int width, int height, int outputType);
 // left-right mirror after the turn in bit 2. 1, upright, for a mode out of range.
 int exifOrientation(int rotateFlipMode);
 
+// --- The clip of the audio-effect editor (view/previewaudioedit.cpp) ---
+// The record's embedded track (from 0) for the effect model's position of the chosen track (from 1, negative for
+// none); -2, no sound of the source, when none is chosen.
+int clipAudioTrack(int chosenPosition);
+
 } // namespace PreviewRules
