@@ -199,9 +199,10 @@ PreviewCellInfo OxmPlayerMgr::directCell(const TaskPreview &preview, std::option
     if (scheme.contains(QLatin1StringView("dvd"))) {
         setDiscOptions(preview, scheme, cell.fileName);
     } else if (model) {
-        // The model counts its embedded tracks from 1, the record from 0.
+        // Without an embedded track chosen, an added audio file plays as the default sound.
+        constexpr int DefaultSound = -1;
         const int track = model->getEmbededAudioIDNoCareCheck();
-        cell.audioStreamId = track > 0 ? track - 1 : model->useCustomAudio() ? -1 : -2;
+        cell.audioStreamId = track <= 0 && model->useCustomAudio() ? DefaultSound : PreviewRules::clipAudioTrack(track);
         const int subtitle = model->getEmbededSutitleStreamID(preview.forEditor);
         PreviewCellSubtitleInfo fresh;
         fresh.streamId = -1;
