@@ -5,6 +5,8 @@
 #include "itemdata/propkeys.h"
 #include "view/previewlist.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace {
@@ -117,6 +119,34 @@ private slots:
         QCOMPARE(effects.size(), 0);
         QCOMPARE(list.player.destSize(), size);
         QCOMPARE(list.player.dataVolume(), volume);
+    }
+
+    // A joined video plays one script of its parts in output preview; in source preview the host plays the parts.
+    void switchOnAJoinedVideoGoesThroughItsParts()
+    {
+        PreviewList list;
+        QVERIFY(list.importFiles({m_clip, m_other}));
+        list.edit->join({list.shownIndex(list.top(0)), list.shownIndex(list.top(1))});
+        const OxmTaskItem *root = list.top(2);
+        QCOMPARE(root->itemType(), ItemDefines::JointVideo);
+        list.view.selectionModel()->select(list.shownIndex(root),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list.manager->slotResetPersistentPlayer();
+        list.player.calls.clear();
+        QSignalSpy handedOver(list.manager.get(), &OxmPlayerMgr::handover);
+
+        list.switchTo(OxMediaPreviewWidget::OutputPreview);
+        QCOMPARE(list.player.calls, QStringList{"openCell"});
+        QCOMPARE(QFileInfo(list.player.currentCell().fileName).suffix(), QStringLiteral("avs"));
+        QCOMPARE(handedOver.size(), 0);
+        QVERIFY(list.waitOpened());
+        QCOMPARE(list.player.errorText(), QString());
+
+        list.player.calls.clear();
+        list.switchTo(OxMediaPreviewWidget::SourcePreview);
+        QCOMPARE(list.player.calls, QStringList());
+        QCOMPARE(handedOver.size(), 1);
+        QCOMPARE(handedOver[0][0].value<const OxmTaskItem *>(), root);
     }
 
     // The preview of a 3D task asks for its 3D picture straight after its own load, which must not load it again:
