@@ -71,6 +71,9 @@ private slots:
         PreviewList list;
         QVERIFY(list.importFiles({m_clip}));
         OxmTaskItem *task = list.top(0);
+        task->itemData()->profile().setParam(QStringLiteral("vol"), QStringLiteral("384"));
+        // The player comes from the other preview type, whose settings the switch replaces.
+        list.player.switchPreviewType(type == OxMediaPreviewWidget::SourcePreview);
         QVERIFY(list.show(task));
         QSignalSpy effects(list.manager.get(), &OxmPlayerMgr::itemEffectChanged);
 
@@ -82,8 +85,9 @@ private slots:
             QCOMPARE(list.player.dataVolume(), 256);
             QCOMPARE(effects[0][0].value<OxEffectModel *>(), nullptr);
         } else {
+            QVERIFY(!task->videoOutputSize(nullptr).isEmpty());
             QCOMPARE(list.player.destSize(), task->videoOutputSize(nullptr));
-            QCOMPARE(list.player.dataVolume(), list.manager->getDataVolumeFactor(task));
+            QCOMPARE(list.player.dataVolume(), 384);
             QCOMPARE(effects[0][0].value<OxEffectModel *>(), task->itemData()->effectData());
         }
     }
@@ -147,6 +151,26 @@ private slots:
         QCOMPARE(list.player.calls, QStringList());
         QCOMPARE(handedOver.size(), 1);
         QCOMPARE(handedOver[0][0].value<const OxmTaskItem *>(), root);
+
+        // Its parts change with any output parameter: it loads again.
+        list.manager->changeOutParam();
+        QCOMPARE(handedOver.size(), 2);
+        QCOMPARE(list.player.m_shownItem, root);
+    }
+
+    // The player sizes and zooms a clip itself: a new output size needs no new load.
+    void outputParametersOfAPlainClipApplyWithoutReloading()
+    {
+        PreviewList list;
+        QVERIFY(list.importFiles({m_clip}));
+        OxmTaskItem *task = list.top(0);
+        list.player.switchPreviewType(true);
+        QVERIFY(list.show(task));
+
+        task->itemData()->profile().setParam(QStringLiteral("s"), QStringLiteral("160x120"));
+        list.manager->changeOutParam();
+        QCOMPARE(list.count("openCell"), 0);
+        QCOMPARE(list.player.destSize(), QSize(160, 120));
     }
 
     // The preview of a 3D task asks for its 3D picture straight after its own load, which must not load it again:
