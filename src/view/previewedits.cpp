@@ -116,16 +116,17 @@ void OxmPlayerMgr::applyPreviewType(int type, bool mayReload)
 
 void OxmPlayerMgr::applyPreviewTypeToSingle(int type, const OxmTaskItem *p, bool mayReload)
 {
-    if (!p->canPreviewOutPut()) {
-        // Nothing of the output to show; a 3D task still shows its 3D picture.
-    } else if (outPreviewNeedAVSSript(p)) {
-        if (mayReload)
-            reloadPlayer({.playing = true});
-    } else if (type == OxMediaPreviewWidget::SourcePreview) {
-        showSourceSettings(p);
-    } else if (type == OxMediaPreviewWidget::OutputPreview) {
-        showOutputSettings(p, mayReload);
+    if (p->canPreviewOutPut()) {
+        if (outPreviewNeedAVSSript(p)) {
+            if (mayReload)
+                reloadPlayer({.playing = true});
+        } else if (type == OxMediaPreviewWidget::SourcePreview) {
+            showSourceSettings(p);
+        } else if (type == OxMediaPreviewWidget::OutputPreview) {
+            showOutputSettings(p, mayReload);
+        }
     }
+    // Also a task without an output of its own to show shows its 3D picture.
     if (isThreeD(p))
         change3DVideo(p);
 }
