@@ -50,13 +50,17 @@ void showProfileCover(OxMediaPreviewWidget &w, const OxmTaskItem &item)
         w.setDefaultAudioLog();
 }
 
+// What the player keeps when a source names a cover file that is gone.
+enum class MissingCover { ShowsDefault, KeepsShown };
+
 // The source's own cover; the default audio picture when it has none.
-void showSourceCover(OxMediaPreviewWidget &w, const OxmTaskItem &item)
+void showSourceCover(OxMediaPreviewWidget &w, const OxmTaskItem &item,
+                     MissingCover missing = MissingCover::ShowsDefault)
 {
     const QString cover = item.getID3CoverFromSource();
     if (!cover.isEmpty() && QFileInfo::exists(cover))
         w.setAudioID3Cover(cover);
-    else
+    else if (cover.isEmpty() || missing == MissingCover::ShowsDefault)
         w.setDefaultAudioLog();
 }
 
@@ -112,16 +116,17 @@ void OxmPlayerMgr::applyPreviewType(int type, bool mayReload)
 
 void OxmPlayerMgr::applyPreviewTypeToSingle(int type, const OxmTaskItem *p, bool mayReload)
 {
-    if (!p->canPreviewOutPut()) {
-        // Nothing of the output to show; a 3D task still shows its 3D picture.
-    } else if (outPreviewNeedAVSSript(p)) {
-        if (mayReload)
-            reloadPlayer({.playing = true});
-    } else if (type == OxMediaPreviewWidget::SourcePreview) {
-        showSourceSettings(p);
-    } else if (type == OxMediaPreviewWidget::OutputPreview) {
-        showOutputSettings(p, mayReload);
+    if (p->canPreviewOutPut()) {
+        if (outPreviewNeedAVSSript(p)) {
+            if (mayReload)
+                reloadPlayer({.playing = true});
+        } else if (type == OxMediaPreviewWidget::SourcePreview) {
+            showSourceSettings(p);
+        } else if (type == OxMediaPreviewWidget::OutputPreview) {
+            showOutputSettings(p, mayReload);
+        }
     }
+    // Also a task without an output of its own to show shows its 3D picture.
     if (isThreeD(p))
         change3DVideo(p);
 }
@@ -164,13 +169,13 @@ void OxmPlayerMgr::applyPreviewTypeToMerged(int type, const OxmTaskItem *p, cons
                 showProfileCover(*m_player, *p);
             m_player->slotShowAudioLogo(true);
         } else if (p->itemType() == ItemDefines::JointAudio) {
-            showSourceCover(*m_player, *p);
+            showSourceCover(*m_player, *p, MissingCover::KeepsShown);
             m_player->slotShowAudioLogo(true);
         } else {
             m_player->slotShowAudioLogo(false);
-            const OxmTaskItem *first = p->itemType() == ItemDefines::Clip ? p->child(0) : nullptr;
+            const OxmTaskItem *first = p->itemType() == ItemDefines::Clip ? firstPart(p) : nullptr;
             if (first && first->sourceIsAudio()) {
-                showSourceCover(*m_player, *p);
+                showSourceCover(*m_player, *p, MissingCover::KeepsShown);
                 m_player->slotShowAudioLogo(true);
             }
         }

@@ -26,7 +26,7 @@ void OxmPlayerMgr::addUrlForMerge(OxMediaPreviewWidget *w, const OxmTaskItem *it
     const bool wasPlaying = w->isPlaying();
 
     if (!needsScript || !output) {
-        if (const OxmTaskItem *first = firstPart(item))
+        if (const OxmTaskItem *first = firstPart(item); first && first->itemData())
             w->setProperty(Prop::FirstFrameImage.data(),
                            first->itemData()->propValue(Prop::FirstFrameImage).toString());
         emit handover(item);

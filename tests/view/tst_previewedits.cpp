@@ -5,6 +5,8 @@
 #include "itemdata/propkeys.h"
 #include "view/previewlist.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace {
@@ -69,6 +71,9 @@ private slots:
         PreviewList list;
         QVERIFY(list.importFiles({m_clip}));
         OxmTaskItem *task = list.top(0);
+        task->itemData()->profile().setParam(QStringLiteral("vol"), QStringLiteral("384"));
+        // The player comes from the other preview type, whose settings the switch replaces.
+        list.player.switchPreviewType(type == OxMediaPreviewWidget::SourcePreview);
         QVERIFY(list.show(task));
         QSignalSpy effects(list.manager.get(), &OxmPlayerMgr::itemEffectChanged);
 
@@ -80,8 +85,9 @@ private slots:
             QCOMPARE(list.player.dataVolume(), 256);
             QCOMPARE(effects[0][0].value<OxEffectModel *>(), nullptr);
         } else {
+            QVERIFY(!task->videoOutputSize(nullptr).isEmpty());
             QCOMPARE(list.player.destSize(), task->videoOutputSize(nullptr));
-            QCOMPARE(list.player.dataVolume(), list.manager->getDataVolumeFactor(task));
+            QCOMPARE(list.player.dataVolume(), 384);
             QCOMPARE(effects[0][0].value<OxEffectModel *>(), task->itemData()->effectData());
         }
     }
@@ -117,6 +123,54 @@ private slots:
         QCOMPARE(effects.size(), 0);
         QCOMPARE(list.player.destSize(), size);
         QCOMPARE(list.player.dataVolume(), volume);
+    }
+
+    // A joined video plays one script of its parts in output preview; in source preview the host plays the parts.
+    void switchOnAJoinedVideoGoesThroughItsParts()
+    {
+        PreviewList list;
+        QVERIFY(list.importFiles({m_clip, m_other}));
+        list.edit->join({list.shownIndex(list.top(0)), list.shownIndex(list.top(1))});
+        const OxmTaskItem *root = list.top(2);
+        QCOMPARE(root->itemType(), ItemDefines::JointVideo);
+        list.view.selectionModel()->select(list.shownIndex(root),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list.manager->slotResetPersistentPlayer();
+        list.player.calls.clear();
+        QSignalSpy handedOver(list.manager.get(), &OxmPlayerMgr::handover);
+
+        list.switchTo(OxMediaPreviewWidget::OutputPreview);
+        QCOMPARE(list.player.calls, QStringList{"openCell"});
+        QCOMPARE(QFileInfo(list.player.currentCell().fileName).suffix(), QStringLiteral("avs"));
+        QCOMPARE(handedOver.size(), 0);
+        QVERIFY(list.waitOpened());
+        QCOMPARE(list.player.errorText(), QString());
+
+        list.player.calls.clear();
+        list.switchTo(OxMediaPreviewWidget::SourcePreview);
+        QCOMPARE(list.player.calls, QStringList());
+        QCOMPARE(handedOver.size(), 1);
+        QCOMPARE(handedOver[0][0].value<const OxmTaskItem *>(), root);
+
+        // Its parts change with any output parameter: it loads again.
+        list.manager->changeOutParam();
+        QCOMPARE(handedOver.size(), 2);
+        QCOMPARE(list.player.m_shownItem, root);
+    }
+
+    // The player sizes and zooms a clip itself: a new output size needs no new load.
+    void outputParametersOfAPlainClipApplyWithoutReloading()
+    {
+        PreviewList list;
+        QVERIFY(list.importFiles({m_clip}));
+        OxmTaskItem *task = list.top(0);
+        list.player.switchPreviewType(true);
+        QVERIFY(list.show(task));
+
+        task->itemData()->profile().setParam(QStringLiteral("s"), QStringLiteral("160x120"));
+        list.manager->changeOutParam();
+        QCOMPARE(list.count("openCell"), 0);
+        QCOMPARE(list.player.destSize(), QSize(160, 120));
     }
 
     // The preview of a 3D task asks for its 3D picture straight after its own load, which must not load it again:
