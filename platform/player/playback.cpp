@@ -92,19 +92,23 @@ void DecodeWorker::open(int generation, const Media::Timeline &timeline, qint64 
     result.channels = format.channels;
     result.displayAspect = format.displayAspect;
     emit opened(generation, result);
-    seek(generation, atMs);
+    showAt(atMs, atMs > 0);
 }
 
 void DecodeWorker::seek(int generation, qint64 ms)
 {
     m_generation = generation;
-    if (!m_server)
-        return;
+    if (m_server)
+        showAt(ms, true);
+}
+
+void DecodeWorker::showAt(qint64 ms, bool seeks)
+{
     m_ended = false;
     const double seconds = std::clamp(ms / 1000.0, 0.0, std::max(0.0, m_server->duration()));
-    if ((ms > 0 && !m_server->seek(seconds)) || (m_server->hasVideo() && !sendPicture(true))) {
+    if ((seeks && !m_server->seek(seconds)) || (m_server->hasVideo() && !sendPicture(true))) {
         m_ended = true;
-        emit ended(generation);
+        emit ended(m_generation);
         return;
     }
     m_soundEnd = std::llround(seconds * m_server->format().sampleRate);

@@ -62,6 +62,8 @@ signals:
     void ended(int generation);
 
 private:
+    // Sends the picture at the position; a freshly opened server is already at the start and need not seek there.
+    void showAt(qint64 ms, bool seeks);
     bool sendPicture(bool afterSeek);
     bool sendSoundUntil(qint64 sample);
 

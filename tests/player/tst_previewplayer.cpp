@@ -216,6 +216,11 @@ void TestPreviewPlayer::eachKindShowsItsPictureAtTheStartAndAfterASeek()
     const double there = difference(sought, expectedAt(sourceStart + seekMs / 1000.0));
     QVERIFY2(there < 12, qPrintable(QString::number(there)));
     QVERIFY(difference(sought, expectedAt(sourceStart)) > there);
+
+    // And back to the clip's start, where the source has already been read past.
+    seekAndWait(player, 0);
+    const double back = difference(shotOf(player), expectedAt(sourceStart));
+    QVERIFY2(back < 12, qPrintable(QString::number(back)));
 }
 
 void TestPreviewPlayer::aPictureStandsUprightByItsOrientation()
@@ -379,10 +384,16 @@ void TestPreviewPlayer::aClipPlaysOnTimeWithoutASoundDevice()
     for (qsizetype at = 1; at < shown.size(); ++at)
         QVERIFY(shown.at(at).at(0).toInt() > shown.at(at - 1).at(0).toInt());
 
-    // Played again from the start.
+    // Played again from the start, pictures and all.
+    shown.clear();
     player.play();
     QVERIFY(player.isPlaying());
     QVERIFY(player.posPoint() < 500);
+    QVERIFY(shown.wait(OpenTimeoutMs));
+    const int replayed = shown.first().at(0).toInt();
+    QVERIFY2(replayed < 500, qPrintable(QString::number(replayed)));
+    const double fromStart = difference(shotOf(player), Test::frameAt(m_short, replayed / 1000.0));
+    QVERIFY2(fromStart < 12, qPrintable(QString::number(fromStart)));
 
     // Sound alone plays on the same clock, under the default picture of a sound.
     Test::ClipRecipe tone;
