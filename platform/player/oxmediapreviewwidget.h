@@ -92,6 +92,7 @@ public:
     // Taken by the next open, and dropped by any open that is not a DVD.
     void setDVDParams(const QString &params);
     // Empties the widget: playback stops and the sources close; the picture goes too unless keepLastPicture.
+    // Returns at once, also while a slow source (a disc spinning up) is still being read.
     void clearUrls(bool keepLastPicture);
     // The number of clips loaded; 0 when nothing is.
     int urlCount() const { return m_urlCount; }
