@@ -269,6 +269,7 @@ void OxMediaPreviewWidget::scheduleOpen(bool keepPicture)
     m_playback->close();
     m_playPending = false;
     m_posPending.reset();
+    m_openingAt = 0;
     m_errorText.clear();
     m_area->setMessage({});
     if (!keepPicture)
@@ -293,8 +294,8 @@ void OxMediaPreviewWidget::startOpen()
         return;
     }
     m_playback->setVolume(m_volume);
-    m_playback->open(*timeline, m_posPending.value_or(0));
-    m_posPending.reset();
+    m_openingAt = std::exchange(m_posPending, std::nullopt).value_or(0);
+    m_playback->open(*timeline, m_openingAt);
 }
 
 bool OxMediaPreviewWidget::appliesOutputSettings() const
@@ -488,7 +489,7 @@ void OxMediaPreviewWidget::setState(PlayState state)
 int OxMediaPreviewWidget::posPoint() const
 {
     if (m_state == PlayState::Opening)
-        return m_posPending.value_or(0);
+        return m_posPending.value_or(m_openingAt);
     if (m_state == PlayState::Empty || m_state == PlayState::Failed)
         return 0;
     return int(m_playback->position());

@@ -193,6 +193,7 @@ private:
     bool m_openScheduled = false;
     bool m_playPending = false;
     std::optional<int> m_posPending;
+    int m_openingAt = 0;    // where the open under way shows its first picture
     QString m_scriptFolder; // the one-source scripts of output previews
     QString m_lastScript;
     PlayState m_state = PlayState::Empty;

@@ -511,10 +511,14 @@ void TestPreviewPlayer::aSlowSourceKeepsNobodyWaiting()
     place(player);
     QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
     player.openCell(cellOf(stuck.path(), "file"));
+    player.setPos(1500);
     // The open starts from the event loop; the worker then waits on the source, which is let go in a while, so
     // that a player that waits for it cannot wait for ever.
     QTest::qWait(100);
     stuck.letGoAfter(1500ms);
+    // What a reload keeps while the source is read is where the open is to start.
+    player.savePosPoint();
+    QCOMPARE(player.getPosPoint(), 1500);
 
     // The user clears the player and chooses another clip, then another, while the worker still waits.
     QElapsedTimer clock;
