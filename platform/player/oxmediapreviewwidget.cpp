@@ -250,21 +250,13 @@ void OxMediaPreviewWidget::setDVDParams(const QString &params)
 
 void OxMediaPreviewWidget::clearUrls(bool keepLastPicture)
 {
-    m_playback->close();
     m_openScheduled = false;
-    m_playPending = false;
-    m_posPending.reset();
     m_sequence.clear();
     m_urlCount = 0;
-    m_errorText.clear();
-    m_area->setMessage({});
-    if (!keepLastPicture)
-        m_area->setPicture({}, 0.0);
-    setState(PlayState::Empty);
-    showBackdrop();
+    dropClip(keepLastPicture, PlayState::Empty);
 }
 
-void OxMediaPreviewWidget::scheduleOpen(bool keepPicture)
+void OxMediaPreviewWidget::dropClip(bool keepPicture, PlayState next)
 {
     m_playback->close();
     m_playPending = false;
@@ -274,8 +266,13 @@ void OxMediaPreviewWidget::scheduleOpen(bool keepPicture)
     m_area->setMessage({});
     if (!keepPicture)
         m_area->setPicture({}, 0.0);
-    setState(PlayState::Opening);
+    setState(next);
     showBackdrop();
+}
+
+void OxMediaPreviewWidget::scheduleOpen(bool keepPicture)
+{
+    dropClip(keepPicture, PlayState::Opening);
     if (m_openScheduled)
         return;
     m_openScheduled = true;

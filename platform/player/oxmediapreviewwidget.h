@@ -174,6 +174,8 @@ private:
     // --- Opening and playing: an open starts from the event loop, so that the settings given right after the
     // open call are taken by it.
     void scheduleOpen(bool keepPicture = false);
+    // Stops and forgets what plays, and what was asked of it, and shows the state next.
+    void dropClip(bool keepPicture, PlayState next);
     void startOpen();
     // An output preview that applies the widget's own settings opens again at the same position.
     void reopenForOutput();
