@@ -52,8 +52,8 @@ protected:
 // style, all copied; the effect model is borrowed through a guard and read once per open, so a model deleted while
 // the clip plays changes nothing.
 //
-// In output preview of a clip that is not a script, the widget applies the effect model, the zoom, the destination
-// size and the volume itself; a script carries its own effects.
+// In output preview of a clip that is not a script, the widget applies the effect model, the zoom and the
+// destination size itself; a script carries its own effects. The volume factor scales whatever plays.
 //
 // Defined by concern: the interface and its state in player/oxmediapreviewwidget.cpp; turning a record and its
 // options into a timeline in player/previewtimeline.cpp; decoding, the clock and the sound in player/playback.cpp.
