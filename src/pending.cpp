@@ -31,26 +31,3 @@ void OxmPlayerMgr::changeName(const OxmTaskItem *) {}
 
 void OxmPlayerMgr::slotpreviewTypeChanged(int) {}
 
-OxElidLabel::OxElidLabel() = default;
-
-void OxElidLabel::paintEvent(QPaintEvent *event)
-{
-    QLabel::paintEvent(event);
-}
-
-QString OxmCoverFrame::_defaultCover;
-
-OxmCoverFrame::OxmCoverFrame(QWidget *parent) : OxWidget(parent) {}
-
-void OxmCoverFrame::retranslate() {}
-
-void OxmCoverFrame::on_showdetails()
-{
-    emit showDetailes();
-}
-
-OxmCoverPicker::OxmCoverPicker(const QStringList &files, QObject *parent) : QThread(parent), m_files(files) {}
-
-OxmCoverPicker::~OxmCoverPicker() = default;
-
-void OxmCoverPicker::run() {}
