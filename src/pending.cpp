@@ -9,17 +9,7 @@
 
 void OxmConvertTaskHandler::InitPlayerMgr(OxMediaPlayer *, OxMediaPlayer **, bool) {}
 
-OxmPlayerMgr::OxmPlayerMgr(OxmTaskItemView *view, OxmTaskItemModel *model, QObject *parent, bool sourceOnly)
-    : QObject(parent), m_view(view), m_model(model), m_sourceOnly(sourceOnly)
-{}
-
-OxmPlayerMgr::~OxmPlayerMgr() = default;
-
 void OxmPlayerMgr::slotResetPersistentPlayer() {}
-
-void OxmPlayerMgr::slotViewDoubleClicked(QModelIndex) {}
-
-void OxmPlayerMgr::slotUrlOpend() {}
 
 void OxmPlayerMgr::slotEffectChanged(const OxmTaskItem *) {}
 
@@ -31,3 +21,6 @@ void OxmPlayerMgr::changeName(const OxmTaskItem *) {}
 
 void OxmPlayerMgr::slotpreviewTypeChanged(int) {}
 
+void OxmPlayerMgr::applyPreviewType(int, bool) {}
+
+void OxmPlayerMgr::setPlayerParamFromProfile(const OxmTaskItem *) {}

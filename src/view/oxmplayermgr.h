@@ -112,6 +112,8 @@ private slots:
 private:
     // --- Shared by every way of loading (view/oxmplayermgr.cpp) ---
     bool isPersistent(const OxMediaPreviewWidget *w) const;
+    // The host's second player, read afresh through its place; null when there is none.
+    OxMediaPlayer *secondPlayer() const;
     // The task of the one selected row; null unless exactly one row is selected.
     OxmTaskItem *selectedTask() const;
     // Records the item in both players and watches it: its destruction empties them.
