@@ -11,6 +11,7 @@
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
+#include "framework/oxfolders.h"
 #include "framework/oxmessagebox.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
@@ -23,6 +24,7 @@
 #include "profiles/oxprofileproperty.h"
 #include "profiles/oxprofilepropertypanel.h"
 #include "profiles/profilekeys.h"
+#include "scripts/sourceindex.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
@@ -75,6 +77,7 @@ private slots:
     void cleanup();
 
     void anEmptyListOffersOnlyImports();
+    void theSessionGivesTheIndexServiceItsFolder();
     void theGettingStartedButtonAddsFiles();
     void filesDroppedOnTheWindowAreImported();
     void theProfileAndFolderApplyToNewTasks();
@@ -198,6 +201,12 @@ void TestMainWindow::anEmptyListOffersOnlyImports()
     QCOMPARE(m_window->action(MainWindow::AddFiles)->shortcut(), QKeySequence(QKeySequence::Open));
     QCOMPARE(m_window->action(MainWindow::Quit)->shortcut(), QKeySequence(QKeySequence::Quit));
     pageShot(m_window.get(), QStringLiteral("window-empty"));
+}
+
+// Imports ask for the indexes of their sources, with or without a player.
+void TestMainWindow::theSessionGivesTheIndexServiceItsFolder()
+{
+    QCOMPARE(OxmASFfmSIndex::indexFileDir(), QDir::toNativeSeparators(Ox::indexPath()));
 }
 
 void TestMainWindow::theGettingStartedButtonAddsFiles()
