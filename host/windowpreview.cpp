@@ -128,7 +128,9 @@ void MainWindow::playHandedOver(const OxmTaskItem *task)
         if (part->itemType() != ItemDefines::ProfileFolder && !isDvdPart(part))
             cells.append(partCell(part));
     }
-    m_player->openSequence(cells);
+    // With nothing to play the player keeps the first part's picture that the manager gave it.
+    if (!cells.isEmpty())
+        m_player->openSequence(cells);
 }
 
 void MainWindow::setLargePictures(bool on)
