@@ -16,6 +16,7 @@
 #include "items/oxmtaskitemproxymodel.h"
 #include "profiles/oxprofilemanager.h"
 #include "profiles/oxprofilemodel.h"
+#include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,8 @@ void HostSession::setUpLibrary(const HostOptions &options)
     else if (options.mode == HostOptions::Mode::BluRay)
         product->setBDRipper();
     LoadSettings::setSourceFilter(sourceFilter());
+    // Imports ask for the indexes of their sources, also in a batch run without a player.
+    OxmPlayerMgr::InitPlayerSetting();
 
     OxmTaskItemModel::loadIcons();
     Oxm::TaskItemStatus::loadResource();

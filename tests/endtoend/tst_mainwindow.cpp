@@ -1,5 +1,6 @@
 // The converter's window over a real session: its commands' states, imports through its dialogs, drops and the
-// getting-started picture, a conversion with the session's progress, and the question when it closes during a run.
+// getting-started picture, a conversion with the session's progress, the question when it closes during a run, and
+// the large rows with each video's own picture.
 
 #include "clipform.h"
 #include "editmenus.h"
@@ -10,15 +11,20 @@
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
+#include "framework/oxfolders.h"
 #include "framework/oxmessagebox.h"
 #include "itemdata/oxmtaskitemdata.h"
+#include "itemdata/propkeys.h"
+#include "items/columnmanager.h"
 #include "items/oxmglobal.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
+#include "items/oxtaskcolumn.h"
 #include "profiles/oxprofilecombobox.h"
 #include "profiles/oxprofileproperty.h"
 #include "profiles/oxprofilepropertypanel.h"
 #include "profiles/profilekeys.h"
+#include "scripts/sourceindex.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
@@ -71,6 +77,7 @@ private slots:
     void cleanup();
 
     void anEmptyListOffersOnlyImports();
+    void theSessionGivesTheIndexServiceItsFolder();
     void theGettingStartedButtonAddsFiles();
     void filesDroppedOnTheWindowAreImported();
     void theProfileAndFolderApplyToNewTasks();
@@ -80,6 +87,7 @@ private slots:
     void aRunUncheckedOnTheWayIsStoppedToo();
     void editGesturesFollowTheControllersPreconditions();
     void aClipAJoinAndAPanelEditConvertWithSound();
+    void largeRowsShowEachVideosOwnPicture();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -89,6 +97,7 @@ private:
     void waitForImport(QSignalSpy &imports);
     CommandStates commandStates() const;
     QString makeClip(const QString &name, double seconds, QSize size = {160, 120});
+    QString makeColouredClip(const QString &name, const QColor &colour);
     OxmTaskItem *pausedRun(const QString &name);
     void selectTasks(const QList<OxmTaskItem *> &tasks);
     bool gestureEnabled(EditMenus::Gesture gesture) const;
@@ -148,6 +157,15 @@ QString TestMainWindow::makeClip(const QString &name, double seconds, QSize size
     return Test::makeClip(m_mediaFolder + u'/' + name, recipe);
 }
 
+QString TestMainWindow::makeColouredClip(const QString &name, const QColor &colour)
+{
+    Test::ClipRecipe recipe;
+    recipe.seconds = 1.0;
+    recipe.size = {160, 120};
+    recipe.colour = colour;
+    return Test::makeClip(m_mediaFolder + u'/' + name, recipe);
+}
+
 void TestMainWindow::waitForImport(QSignalSpy &imports)
 {
     QVERIFY(imports.count() > 0 || imports.wait(ImportTimeoutMs));
@@ -183,6 +201,12 @@ void TestMainWindow::anEmptyListOffersOnlyImports()
     QCOMPARE(m_window->action(MainWindow::AddFiles)->shortcut(), QKeySequence(QKeySequence::Open));
     QCOMPARE(m_window->action(MainWindow::Quit)->shortcut(), QKeySequence(QKeySequence::Quit));
     pageShot(m_window.get(), QStringLiteral("window-empty"));
+}
+
+// Imports ask for the indexes of their sources, with or without a player.
+void TestMainWindow::theSessionGivesTheIndexServiceItsFolder()
+{
+    QCOMPARE(OxmASFfmSIndex::indexFileDir(), QDir::toNativeSeparators(Ox::indexPath()));
 }
 
 void TestMainWindow::theGettingStartedButtonAddsFiles()
@@ -521,6 +545,53 @@ void TestMainWindow::aClipAJoinAndAPanelEditConvertWithSound()
         if (expected.size.isValid())
             QCOMPARE(facts.size, expected.size);
     }
+}
+
+// Without a picture of its own a video's large row is black: the window has the pictures made while the rows are
+// large, and again for what a later import brings.
+void TestMainWindow::largeRowsShowEachVideosOwnPicture()
+{
+    addThroughDialog({makeColouredClip(QStringLiteral("red.mkv"), Qt::red)});
+    QAction *large = m_window->largePicturesAction();
+    QVERIFY(large && large->isCheckable() && !large->isChecked());
+    // Switched off while the picture is being made: the picker is stopped and waited for.
+    large->trigger();
+    large->trigger();
+    QCOMPARE(m_session->view()->iconSize(), QSize(16, 16));
+
+    large->trigger();
+    OxmTaskItemView *view = m_session->view();
+    QCOMPARE(view->iconSize(), QSize(60, 45));
+    addThroughDialog({makeColouredClip(QStringLiteral("blue.mkv"), Qt::blue)});
+    QCOMPARE(model()->rowCount(), 2);
+    const auto pictureOf = [this](int row) { return topTask(row)->itemData()->propValue(Prop::FirstImage).toString(); };
+    QTRY_VERIFY_WITH_TIMEOUT(!pictureOf(0).isEmpty() && !pictureOf(1).isEmpty(), ImportTimeoutMs);
+
+    pageShot(m_window.get(), QStringLiteral("window-large-pictures"));
+    // Each row shows its own video's colour at the middle of its picture, drawn unselected.
+    view->selectionModel()->clear();
+    const int nameColumn = ColumnManager::instance(model())->keyColumn(ColumnKey::Name);
+    const QImage shown = view->viewport()->grab().toImage();
+    struct Row
+    {
+        int row;
+        QColor colour;
+    };
+    for (const Row &expected : {Row{0, Qt::red}, Row{1, Qt::blue}}) {
+        const QModelIndex cell = ViewRows::toView(*view, model()->index(expected.row, nameColumn));
+        const QRect rect = view->visualRect(cell);
+        QVERIFY(rect.height() >= 45);
+        bool found = false;
+        for (int x = rect.left(); x < rect.left() + 100 && !found; ++x) {
+            const QColor pixel = shown.pixelColor(x, rect.center().y());
+            found = qAbs(pixel.red() - expected.colour.red()) < 40 && qAbs(pixel.green() - expected.colour.green()) < 40
+                    && qAbs(pixel.blue() - expected.colour.blue()) < 40;
+        }
+        QVERIFY2(found, qPrintable(QStringLiteral("row %1").arg(expected.row)));
+    }
+
+    large->trigger();
+    QCOMPARE(view->iconSize(), QSize(16, 16));
 }
 
 OXM_TEST_MAIN(TestMainWindow)
