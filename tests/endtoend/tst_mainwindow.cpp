@@ -27,6 +27,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QFormLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,7 @@ private slots:
     void aRunUncheckedOnTheWayIsStoppedToo();
     void editGesturesFollowTheControllersPreconditions();
     void aClipAJoinAndAPanelEditConvertWithSound();
+    void thePanelShowsTheSelectedTasksRows();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -521,6 +523,54 @@ void TestMainWindow::aClipAJoinAndAPanelEditConvertWithSound()
         if (expected.size.isValid())
             QCOMPARE(facts.size, expected.size);
     }
+}
+
+// Whether the window, as it would be painted now, shows something at the widget's place: not one plain colour.
+bool showsSomethingAt(QWidget *window, const QWidget *widget)
+{
+    if (!widget->isVisibleTo(window))
+        return false;
+    const QImage shot = window->grab().toImage();
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QRgb first = shot.pixel(place.topLeft());
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (shot.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Each change of the selection rebuilds the panel's rows, one more for a task's file name than for the profile of
+// tasks to come; the window shows them at once, label and editor, with the task's own values.
+void TestMainWindow::thePanelShowsTheSelectedTasksRows()
+{
+    addThroughDialog({makeClip(QStringLiteral("left.mkv"), 1.0), makeClip(QStringLiteral("right.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    const auto *form = qobject_cast<QFormLayout *>(m_window->profilePanel()->layout());
+    QVERIFY(form);
+
+    // The names of the selected task, none for no selection.
+    for (const QString &name : QStringList{"", "left", "right", "", "right"}) {
+        selectTasks(name.isEmpty() ? QList<OxmTaskItem *>{} : QList{topTask(name == QStringLiteral("left") ? 0 : 1)});
+        m_session->view()->notfifySelection();
+        QVERIFY(form->rowCount() > 1);
+        for (int row = 0; row < form->rowCount(); ++row) {
+            for (const QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole}) {
+                const QLayoutItem *item = form->itemAt(row, role);
+                QVERIFY(item && item->widget());
+                QVERIFY2(showsSomethingAt(m_window.get(), item->widget()),
+                         qPrintable(QStringLiteral("'%1': row %2 of the panel is blank").arg(name).arg(row)));
+            }
+        }
+        const auto *label = qobject_cast<QLabel *>(form->itemAt(0, QFormLayout::LabelRole)->widget());
+        const auto *first = qobject_cast<QLineEdit *>(form->itemAt(0, QFormLayout::FieldRole)->widget());
+        QCOMPARE(label && label->text() == QStringLiteral("File name"), !name.isEmpty());
+        if (!name.isEmpty())
+            QCOMPARE(first ? first->text() : QString(), name);
+    }
+    pageShot(m_window.get(), QStringLiteral("window-panel"));
 }
 
 OXM_TEST_MAIN(TestMainWindow)
