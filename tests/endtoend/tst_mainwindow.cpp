@@ -12,9 +12,11 @@
 #include "framework/oxfiledialog.h"
 #include "framework/oxmessagebox.h"
 #include "itemdata/oxmtaskitemdata.h"
+#include "items/columnmanager.h"
 #include "items/oxmglobal.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
+#include "items/oxtaskcolumn.h"
 #include "profiles/oxprofilecombobox.h"
 #include "profiles/oxprofileproperty.h"
 #include "profiles/oxprofilepropertypanel.h"
@@ -27,13 +29,16 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -82,6 +87,8 @@ private slots:
     void editGesturesFollowTheControllersPreconditions();
     void aClipAJoinAndAPanelEditConvertWithSound();
     void thePanelShowsTheSelectedTasksRows();
+    void theClipFormReadsTypedTimes_data();
+    void theClipFormReadsTypedTimes();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -442,6 +449,20 @@ void TestMainWindow::editGesturesFollowTheControllersPreconditions()
     QVERIFY(!gestureEnabled(EditMenus::Clip));
     QVERIFY(!gestureEnabled(EditMenus::EditJoined));
 
+    // A step follows the order shown, also after a header sort turned it round.
+    const int nameColumn = ColumnManager::instance(model())->keyColumn(ColumnKey::Name);
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        m_session->view()->sortByColumn(nameColumn, order);
+        selectTasks({topTask(0)});
+        const bool shownFirst = order == Qt::AscendingOrder;
+        QCOMPARE(gestureEnabled(EditMenus::MoveUp), !shownFirst);
+        QCOMPARE(gestureEnabled(EditMenus::MoveDown), shownFirst);
+    }
+    m_session->view()->sortByColumn(nameColumn, Qt::AscendingOrder);
+    selectTasks({topTask(0), topTask(1)});
+    QVERIFY(!gestureEnabled(EditMenus::MoveUp));
+    QVERIFY(!gestureEnabled(EditMenus::MoveDown));
+
     // A converting task may not be removed; the gesture follows the run.
     selectTasks({topTask(0)});
     topTask(0)->setStatus(int(Oxm::Working), Oxm::StatusStatusRole);
@@ -571,6 +592,55 @@ void TestMainWindow::thePanelShowsTheSelectedTasksRows()
             QCOMPARE(first ? first->text() : QString(), name);
     }
     pageShot(m_window.get(), QStringLiteral("window-panel"));
+}
+
+void TestMainWindow::theClipFormReadsTypedTimes_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<qint64>("startMs"); // -1: the piece is refused, and OK with it
+    QTest::addColumn<qint64>("endMs");
+
+    QTest::newRow("clock with milliseconds") << "00:00:01.500"
+                                             << "00:01:02.050" << 1'500LL << 62'050LL;
+    QTest::newRow("minutes and seconds") << "0:00"
+                                         << "1:02" << 0LL << 62'000LL;
+    QTest::newRow("bare seconds, whole and with a fraction") << "3.5"
+                                                             << "90" << 3'500LL << 90'000LL;
+    QTest::newRow("the whole source") << "0"
+                                      << "00:01:40" << 0LL << 100'000LL;
+    QTest::newRow("beyond the source") << "0"
+                                       << "00:01:40.001" << -1LL << -1LL;
+    QTest::newRow("an empty piece") << "5"
+                                    << "5" << -1LL << -1LL;
+    QTest::newRow("ending before it starts") << "5"
+                                             << "4" << -1LL << -1LL;
+    QTest::newRow("not a time") << "1.5s"
+                                << "2" << -1LL << -1LL;
+}
+
+void TestMainWindow::theClipFormReadsTypedTimes()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(qint64, startMs);
+    QFETCH(qint64, endMs);
+
+    constexpr qint64 SourceMs = 100'000;
+    ClipForm form(ClipEdit{{{0, 1'000, 7}}, false}, SourceMs);
+    form.table()->item(0, 0)->setText(start);
+    form.table()->item(0, 1)->setText(end);
+    const auto *buttons = form.findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    const bool accepted = startMs >= 0;
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->isEnabled(), accepted);
+    if (!accepted)
+        return;
+    const ClipEdit edit = form.edit();
+    QCOMPARE(edit.pieces.size(), 1);
+    QCOMPARE(edit.pieces.first().startMs, startMs);
+    QCOMPARE(edit.pieces.first().endMs, endMs);
+    QCOMPARE(edit.pieces.first().id, 7LL);
 }
 
 OXM_TEST_MAIN(TestMainWindow)
