@@ -11,6 +11,7 @@
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxmessagebox.h"
+#include "framework/oxpopwidget.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/columnmanager.h"
 #include "items/oxmglobal.h"
@@ -136,6 +137,12 @@ void TestMainWindow::cleanupTestCase()
     m_window.reset();
     m_modelTester.reset();
     m_session.reset();
+    // The notices of finished conversions close themselves a few seconds later, after the last test.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *notice = qobject_cast<OxPopWidget *>(window))
+            notice->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Each test starts from an empty list.
