@@ -108,6 +108,12 @@ QString appDataPath()
     return folder.path();
 }
 
+QString indexPath()
+{
+    static PrivateFolder folder([] { return appDataPath() + QStringLiteral("/index"); });
+    return folder.path();
+}
+
 QString docPath()
 {
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));

@@ -13,6 +13,8 @@ QString installedDataPath();
 QString tempPath();
 // Data that outlives a run: custom profiles, the device list, preview scripts.
 QString appDataPath();
+// The index service's indexes of sources, inside appDataPath(): the preview makes them, the engine reads them.
+QString indexPath();
 // The user's documents and music folders, for the first open-file dialog.
 QString docPath();
 QString musicPath();

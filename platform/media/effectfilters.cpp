@@ -257,12 +257,14 @@ QString fadeAudio(const FadeAudio &step, double length)
     return filters.join(u',');
 }
 
-// The loudest part is brought to the level and held there: a gain that follows the sound's peaks slowly, so that a
-// steady sound is raised evenly.
+// One gain for the whole sound, from its measured peak: a gain that followed the sound would raise its quiet
+// passages more than its loud ones.
 QString normalize(const Normalize &step)
 {
-    const double peak = std::clamp(step.maxLevel, 1, 100) / 100.0;
-    return QStringLiteral("dynaudnorm=f=200:g=3:p=%1:m=100").arg(number(peak));
+    if (!step.peak || *step.peak <= 0.0)
+        return {};
+    const double level = std::clamp(step.maxLevel, 1, 100) / 100.0;
+    return QStringLiteral("volume=%1").arg(number(level / *step.peak));
 }
 
 QString bandpass(const Bandpass &step)

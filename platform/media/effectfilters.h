@@ -40,6 +40,7 @@ QString fit(Zoom zoom, int width, int height, double displayRatio, int outWidth,
 // ---- Sound
 
 QString fadeAudio(const FadeAudio &step, double length);
+// Empty while the step's peak is not known, or for silence.
 QString normalize(const Normalize &step);
 QString bandpass(const Bandpass &step);
 QString chorus(const Chorus &step);

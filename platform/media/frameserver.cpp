@@ -39,6 +39,18 @@ double overlapOf(const Transition &transition, double lastLeft, double nextLengt
     return std::max(0.0, std::min({transition.length, lastLeft, nextLength}));
 }
 
+// The rate that a rate operation on the way to the graph's output sets; 0 when the output keeps its first source's.
+double graphRate(const Graph &graph)
+{
+    for (int at = graph.output; at >= 0 && at < graph.nodes.size();) {
+        const GraphNode &node = graph.nodes.at(at);
+        if (node.op == GraphNode::Op::Rate)
+            return node.rate;
+        at = node.inputs.isEmpty() ? -1 : node.inputs.first();
+    }
+    return 0.0;
+}
+
 } // namespace
 
 QString ServerError::text() const
@@ -47,7 +59,7 @@ QString ServerError::text() const
     if (line > 0)
         place = QStringLiteral("%1:%2").arg(place).arg(line);
     QStringList parts;
-    for (const QString &part : {place, file, message}) {
+    for (const QString &part : {place, file == script ? QString() : file, message}) {
         if (!part.isEmpty())
             parts << part;
     }
@@ -107,7 +119,8 @@ private:
     std::unique_ptr<FilterGraph> m_outputPicture;
     std::unique_ptr<OutputSound> m_outputSound;
     std::unique_ptr<AddedSound> m_outputAdded;
-    qint64 m_producedSample = 0; // how far the sound before the whole output's steps has come
+    QList<SoundStep> m_outputSpeed; // the whole output's speed, spread over the segments, for its added sound
+    qint64 m_producedSample = 0;    // how far the sound before the whole output's steps has come
     Timeline m_graphTimeline;
     std::unique_ptr<GraphChain> m_graph; // of a stereoscopic timeline, which has no segment chains
 };
@@ -160,12 +173,17 @@ bool ServerEngine::resolveFormat()
 {
     m_format = m_timeline.format;
     const auto &segments = m_timeline.segments;
-    const bool anyPicture = std::any_of(segments.begin(), segments.end(),
-                                        [](const Segment &each) { return each.kind != Segment::Kind::Audio; });
-    m_format.audioOnly = m_format.audioOnly || !anyPicture || !m_options.video;
     const auto first = std::find_if(segments.begin(), segments.end(),
                                     [](const Segment &each) { return each.kind != Segment::Kind::Audio; });
-    if (!m_format.audioOnly && (m_format.width <= 0 || m_format.height <= 0 || m_format.frameRate <= 0.0)) {
+    const bool anyPicture = first != segments.end();
+    // An output of a given size shows black where no part has a picture; without a size there is nothing to show.
+    const bool sized = m_format.width > 0 && m_format.height > 0;
+    m_format.audioOnly = m_format.audioOnly || !m_options.video || (!anyPicture && !sized);
+    // A frame that the first picture fills without an aspect of its own takes that picture's shape.
+    const bool takesFirstShape =
+        !m_format.audioOnly && anyPicture && m_format.displayAspect <= 0.0 && first->zoom == Zoom::FillFrame;
+    if (!m_format.audioOnly && anyPicture
+        && (m_format.width <= 0 || m_format.height <= 0 || m_format.frameRate <= 0.0 || takesFirstShape)) {
         QString reason;
         const auto source = ServerSource::open(*first, true, false, m_counters, &reason);
         const AVStream *stream = source ? source->stream(ServerSource::Stream::Video) : nullptr;
@@ -177,6 +195,13 @@ bool ServerEngine::resolveFormat()
             const AVRational sar = stream->codecpar->sample_aspect_ratio;
             if (m_format.displayAspect <= 0.0 && sar.num > 0 && sar.den > 0 && sar.num != sar.den)
                 m_format.displayAspect = double(stream->codecpar->width) * av_q2d(sar) / stream->codecpar->height;
+        }
+        if (takesFirstShape) {
+            const AVRational sar = stream->codecpar->sample_aspect_ratio;
+            const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+            m_format.displayAspect = first->displayRatio > 0.0 ? first->displayRatio
+                                                               : stream->codecpar->width * pixelAspect
+                                                                     / std::max(1, stream->codecpar->height);
         }
         if (m_format.frameRate <= 0.0) {
             const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
@@ -214,10 +239,8 @@ bool ServerEngine::resolveFormat()
     m_chainFormat.channels = m_format.channels;
     m_chainFormat.samples = m_options.samples == SampleFormat::Float ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16;
     m_chainFormat.video = !m_format.audioOnly;
-    const bool anySound = sounding != segments.end() || m_timeline.addedAudio
-                          || std::any_of(segments.begin(), segments.end(),
-                                         [](const Segment &each) { return each.addedAudio.has_value(); });
-    m_chainFormat.audio = m_options.audio && anySound;
+    // Parts without sound play silence, also when no part has any: a consumer that wants sound always gets it.
+    m_chainFormat.audio = m_options.audio;
     return true;
 }
 
@@ -255,6 +278,11 @@ bool ServerEngine::resolve()
         return false;
     if (m_timeline.isGraph())
         return resolveGraph();
+    m_outputSpeed = spreadOutputSpeed(m_timeline);
+    QString reason;
+    int failed = -1;
+    if (m_chainFormat.audio && !measurePeaks(m_timeline, m_chainFormat, m_options.indexFolder, &reason, &failed))
+        return fail(failed, reason);
     addTransitionFades();
     place();
     return true;
@@ -288,6 +316,8 @@ bool ServerEngine::resolveGraph()
     }
     m_format.width = m_chainFormat.width = size.width() & ~1;
     m_format.height = m_chainFormat.height = size.height() & ~1;
+    if (const double rate = graphRate(*m_timeline.graph); rate > 0.0 && m_timeline.format.frameRate <= 0.0)
+        m_format.frameRate = m_chainFormat.frameRate = rate;
     m_graphTimeline = m_timeline;
     const auto &nodes = m_timeline.graph->nodes;
     const auto source = std::find_if(nodes.begin(), nodes.end(),
@@ -505,8 +535,10 @@ int ServerEngine::produceAudio(qint64 at, int maxSamples, uchar *out, QString *e
         if (!m_outputAdded) {
             SoundPlan plan;
             plan.length = m_duration;
-            m_outputAdded =
-                AddedSound::open(*m_timeline.addedAudio, plan, m_chainFormat, double(at) / m_format.sampleRate, error);
+            plan.speed = speedOf(m_outputSpeed);
+            plan.steps = m_outputSpeed;
+            const double from = double(at) / m_format.sampleRate * plan.speed;
+            m_outputAdded = AddedSound::open(*m_timeline.addedAudio, plan, m_chainFormat, from, error);
         }
         return m_outputAdded && m_outputAdded->read(at, count, out, error) ? count : -1;
     }

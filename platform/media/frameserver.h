@@ -30,9 +30,9 @@ class ServerEngine;
 struct ServerError
 {
     QString message;
-    QString file;   // the source that failed, or the script for a timeline that is wrong as a whole
-    int line = 0;   // the script line of the segment or node that failed; 0 when none
-    QString script; // the script the timeline was read from, when it names a line of it
+    QString file;        // the source that failed, or the script for a timeline that is wrong as a whole
+    int line = 0;        // the script line of the segment or node that failed; 0 when none
+    QString script = {}; // the script the timeline was read from, when it names a line of it
     bool isEmpty() const { return message.isEmpty(); }
     // "script.avs:12: /films/a.mkv: cannot be opened" and its shorter forms.
     QString text() const;
@@ -88,6 +88,8 @@ public:
 
     // The format with every 0 resolved; audioOnly set when there is no picture to give.
     const OutputFormat &format() const;
+    // Pictures come unless the output is sound only; sound comes whenever the options ask for it, silent where no
+    // part sounds, so that an output that needs both streams has them.
     bool hasVideo() const;
     bool hasAudio() const;
     // Seconds of the whole, transitions taken off.

@@ -202,10 +202,12 @@ std::unique_ptr<GraphChain> GraphChain::open(const Timeline &timeline, const Cha
             return nullptr;
         if (segment.start + from > 0.0)
             source->seek(segment.start + from);
-        const AVStream *stream = source->stream(ServerSource::Stream::Video);
-        const AVCodecParameters &picture = *stream->codecpar;
-        inputs << FilterGraph::pictureInput(picture.width, picture.height, picture.format, picture.sample_aspect_ratio);
-        sizes << QSize(picture.width, picture.height);
+        if (const AVStream *stream = source->stream(ServerSource::Stream::Video)) {
+            const AVCodecParameters &picture = *stream->codecpar;
+            inputs << FilterGraph::pictureInput(picture.width, picture.height, picture.format,
+                                                picture.sample_aspect_ratio);
+            sizes << QSize(picture.width, picture.height);
+        }
         if (at == 0 && source->stream(ServerSource::Stream::Audio))
             chain->m_sound = std::make_unique<SoundChain>(*source, SoundPlan::of(segment), format,
                                                           std::llround(from * format.sampleRate));

@@ -177,14 +177,19 @@ bool ShownPictures::advance(double seconds)
     return !m_waiting.empty();
 }
 
-double speedOf(const Segment &segment)
+double speedOf(const QList<SoundStep> &steps)
 {
     double speed = 1.0;
-    for (const SoundStep &step : segment.sound) {
+    for (const SoundStep &step : steps) {
         if (const auto *faster = std::get_if<Speed>(&step); faster && faster->factor > 0)
             speed *= faster->factor / 100.0;
     }
     return speed;
+}
+
+double speedOf(const Segment &segment)
+{
+    return speedOf(segment.sound);
 }
 
 double timelineLength(const Segment &segment)
@@ -304,7 +309,9 @@ bool PictureChain::makeGraph(const AVFrame &first, QString *error)
 }
 
 // Decodes one frame and takes what the graph then gives. False on a failure; at the end m_ended is set. The graph
-// is ended after the first picture past the segment's end, so that nothing is decoded that does not play.
+// is ended after the first picture past the segment's end, so that nothing is decoded that does not play. The graph
+// counts on the source's own clock, so that a subtitle of the source stands where it stands in its file however
+// late the segment starts in it.
 bool PictureChain::pullOne(QString *error)
 {
     Av::Frame decoded = m_inputDone ? nullptr : m_source.next(ServerSource::Stream::Video);
@@ -314,8 +321,9 @@ bool PictureChain::pullOne(QString *error)
     }
     double seconds = 0.0;
     if (decoded) {
-        seconds = (m_source.seconds(decoded.get(), ServerSource::Stream::Video) - m_segment.start) / speedOf(m_segment);
-        decoded->pts = std::llround(seconds * Microseconds.den);
+        const double sourceSeconds = m_source.seconds(decoded.get(), ServerSource::Stream::Video);
+        seconds = (sourceSeconds - m_segment.start) / speedOf(m_segment);
+        decoded->pts = std::llround(sourceSeconds * Microseconds.den);
         if (!m_graph && !makeGraph(*decoded, error))
             return false;
     }
@@ -341,8 +349,8 @@ bool PictureChain::pullOne(QString *error)
         }
         if (code < 0)
             return true;
-        const double at = double(filtered->pts) * av_q2d(m_graph->outputTimeBase());
-        m_pictures.add(at, share(std::move(filtered)));
+        const double sourceSeconds = double(filtered->pts) * av_q2d(m_graph->outputTimeBase());
+        m_pictures.add((sourceSeconds - m_segment.start) / speedOf(m_segment), share(std::move(filtered)));
     }
 }
 

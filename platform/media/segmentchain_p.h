@@ -89,7 +89,9 @@ private:
     std::deque<std::pair<double, SharedFrame>> m_waiting;
 };
 
-// How fast a segment plays: the product of its speed steps, 1 for none.
+// How fast sound with these steps plays: the product of their speed steps, 1 for none.
+double speedOf(const QList<SoundStep> &steps);
+// How fast a segment plays, both its streams.
 double speedOf(const Segment &segment);
 // Seconds that the segment lasts on the timeline: its length in the source, changed by its speed.
 double timelineLength(const Segment &segment);
@@ -226,6 +228,19 @@ private:
 
 // A picture of the output's size and format that shows nothing.
 SharedFrame blackFrame(const ChainFormat &format);
+
+// ---- The whole timeline's sound, settled before anything plays
+
+// A speed of the whole output is a speed of each of its parts, so that both streams and the transitions keep step:
+// its speed steps move from the whole output's sound to the end of every segment's, and the transitions shorten by
+// the same factor. The steps moved, for a sound that plays in place of the whole output's.
+QList<SoundStep> spreadOutputSpeed(Timeline &timeline);
+
+// Gives every normalize step the peak of the sound that reaches it: a segment's over its stretch, the whole output's
+// over the whole, each through the steps before it and in the output's rate and channels. Each is a scan of that
+// sound. False, with the reason and the failing segment (-1 for the whole output), when the sound cannot be read.
+bool measurePeaks(Timeline &timeline, const ChainFormat &format, const QString &indexFolder, QString *error,
+                  int *failed);
 
 } // namespace Media
 

@@ -130,10 +130,14 @@ struct FadeAudio
     friend bool operator==(const FadeAudio &, const FadeAudio &) = default;
 };
 
-// Raises the loudest peak to this percent of full scale.
+// Brings the loudest peak to this percent of full scale by one fixed gain, so that quiet and loud passages keep
+// their ratio.
 struct Normalize
 {
     int maxLevel = 98;
+    // The loudest sample that reaches the step, of full scale 1. Scripts leave it open: the frame server measures it
+    // before anything plays.
+    std::optional<double> peak = std::nullopt;
     friend bool operator==(const Normalize &, const Normalize &) = default;
 };
 

@@ -12,7 +12,6 @@ namespace {
 
 constexpr QLatin1StringView CustomPrefix{"custom_"};
 constexpr QLatin1StringView CustomGroup{"Custom"};
-constexpr QLatin1StringView DefaultTimeDelayMs{"3000"};
 constexpr QChar HiddenSeparator{u';'};
 
 // The identifiers of the containers that carry several audio streams.
@@ -220,7 +219,7 @@ bool OxProfileManager::isBitCalcVisible(const QString &profile) const
 
 QString OxProfileManager::timedelayDefaultValue() const
 {
-    return DefaultTimeDelayMs;
+    return QString::number(Param::DefaultTimeDelayMs);
 }
 
 // Preset values

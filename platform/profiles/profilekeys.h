@@ -61,6 +61,9 @@ inline constexpr QLatin1StringView Default{"default"};
 // Volume that leaves the sound unchanged.
 inline constexpr int UnchangedVolume = 256;
 
+// How long a picture of a slide show is shown when nothing says otherwise, in milliseconds.
+inline constexpr int DefaultTimeDelayMs = 3000;
+
 // What belongs to one task rather than to the settings: its output name and what it copied from its source (tags,
 // lyrics, cover). Such values never pass from one task's profile to another's, nor into a saved profile.
 inline bool isTaskOwn(QStringView key)

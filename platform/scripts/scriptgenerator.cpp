@@ -5,6 +5,7 @@
 #include "effects/specialeffects.h"
 #include "framework/oxfolders.h"
 #include "media/recordkeys.h"
+#include "profiles/profilekeys.h"
 #include "scripts/mediainfokeys.h"
 #include "scripts/scriptnames.h"
 #include "scripts/scriptsyntax.h"
@@ -134,6 +135,16 @@ int clockwiseTurn(const MediaInfo &source)
     return (((fileTurn - userTurn) % FullTurn) + FullTurn) % FullTurn;
 }
 
+// Seconds of the source to play; 0 plays a film or a sound to its end. A picture has no end of its own, so one
+// without a display time is shown as long as a slide show shows a picture by default.
+double sourceLength(const MediaInfo &source)
+{
+    const double seconds = std::max(0.0, source.keys.value(ScriptKey::Length).toDouble());
+    if (seconds == 0.0 && source.keys.value(ScriptKey::Type).toString() == Name::TypeImage)
+        return Param::DefaultTimeDelayMs / 1000.0;
+    return seconds;
+}
+
 Expression sourceCall(const MediaInfo &source, bool withOutput)
 {
     std::vector<Argument> arguments{positional(Expression::ofString(location(source)))};
@@ -146,7 +157,7 @@ Expression sourceCall(const MediaInfo &source, bool withOutput)
         arguments.push_back(named(Name::Type, Expression::ofString(word)));
     }
     arguments.push_back(namedNumber(Name::Start, std::max(0.0, keys.value(ScriptKey::Start).toDouble())));
-    arguments.push_back(namedNumber(Name::Length, std::max(0.0, keys.value(ScriptKey::Length).toDouble())));
+    arguments.push_back(namedNumber(Name::Length, sourceLength(source)));
     arguments.push_back(namedNumber(Name::SeekMode, seekMode(source)));
     arguments.push_back(namedNumber(Name::AudioTrack, soundTrack(source)));
     if (const double ratio = keys.value(ScriptKey::DisplayRatio).toDouble(); ratio > MinimumRatio)

@@ -80,18 +80,7 @@ public:
         skipBlanks();
         if (atLineEnd())
             return true;
-        const qsizetype start = m_pos;
-        if (isNameStart(peek())) {
-            const QString name = takeName();
-            skipBlanks();
-            if (peek() == u'=') {
-                ++m_pos;
-                skipBlanks();
-                statement.target = name;
-            } else {
-                m_pos = start;
-            }
-        }
+        statement.target = takeNameBeforeEquals();
         if (!expression(statement.value))
             return fail(error);
         skipBlanks();
@@ -127,6 +116,24 @@ private:
         while (!atEnd() && isNameChar(peek()))
             ++m_pos;
         return m_text.sliced(start, m_pos - start).toString();
+    }
+
+    // A name with the "=" after it, as an assignment or a named argument begins; when no "=" follows, nothing is
+    // taken and the name is left to be read as a value.
+    QString takeNameBeforeEquals()
+    {
+        const qsizetype start = m_pos;
+        if (isNameStart(peek())) {
+            const QString name = takeName();
+            skipBlanks();
+            if (peek() == u'=') {
+                ++m_pos;
+                skipBlanks();
+                return name;
+            }
+        }
+        m_pos = start;
+        return {};
     }
 
     void setError(const QString &message) { setErrorAt(m_pos, message); }
@@ -224,17 +231,7 @@ private:
             skipBlanks();
             const qsizetype start = m_pos;
             Argument argument;
-            if (isNameStart(peek())) {
-                const QString name = takeName();
-                skipBlanks();
-                if (peek() == u'=') {
-                    ++m_pos;
-                    skipBlanks();
-                    argument.name = name;
-                } else {
-                    m_pos = start;
-                }
-            }
+            argument.name = takeNameBeforeEquals();
             if (argument.name.isEmpty() && named) {
                 setErrorAt(start, Messages::tr("a positional argument after a named one"));
                 return false;

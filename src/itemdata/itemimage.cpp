@@ -52,8 +52,6 @@ QString ItemImage::infoEx(QString &, int)
 
 namespace {
 
-constexpr int FallbackDisplayTime = 3000; // ms, for a display time that reads as nothing
-
 // The profile whose display time a new picture takes: its parent's, or the first output profile of the parent's
 // first profile folder. Null without a parent.
 const OxmProfileData *displayTimeSource(const OxmTaskItem *parent)
@@ -71,7 +69,7 @@ qint64 displayTime(const OxmProfileData *source)
     if (text.isEmpty() || text.toInt() == -1)
         text = OxProfileManager::instance(nullptr, false)->timedelayDefaultValue();
     const int ms = text.toInt();
-    return ms == 0 ? FallbackDisplayTime : ms;
+    return ms == 0 ? Param::DefaultTimeDelayMs : ms; // a display time that reads as nothing
 }
 
 } // namespace

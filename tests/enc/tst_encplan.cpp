@@ -4,6 +4,8 @@
 #include "enc/encplan.h"
 #include "enc/encreport.h"
 
+#include "media/effectfilters.h"
+
 #include "support/sandbox.h"
 
 using namespace Enc;
@@ -310,7 +312,7 @@ void TestEncPlan::readsHooks_data()
                                                << "";
     QTest::newRow("watermark path taken verbatim")
         << "libvhook_mwatermark.dylib?-width?320?-height?240?-wmf?/t/a?b#.png"
-        << "null[pre0];[pre0][wm0]overlay=0:0:format=auto,format=yuv420p,null";
+        << Media::Filters::watermark(watermarkLabel(0), 320, 240); // the frame server's watermark, for the frame
 }
 
 void TestEncPlan::readsHooks()

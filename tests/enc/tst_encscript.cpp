@@ -1,6 +1,9 @@
 #include "enc/encparse.h"
 #include "enc/encplan.h"
 #include "enc/encscript.h"
+#include "enc/encsource.h"
+
+#include "media/sourceindex.h"
 
 #include "support/mediamaker.h"
 #include "support/sandbox.h"
@@ -71,6 +74,7 @@ private slots:
     void failsBeforeFfmpegStarts();
     void servesStretchAsked_data();
     void servesStretchAsked();
+    void takesLengthsFromTheIndex();
     void keepsStereoscopicPictureOptions();
     void takesShapeOfFilledFrame();
 };
@@ -181,6 +185,29 @@ void TestEncScript::servesStretchAsked()
              qPrintable(before.join(' ')));
     QCOMPARE(plan->seconds, expected);
     QCOMPARE(step.seconds, expected);
+}
+
+// A song whose header guesses its length far too long lasts, in a script, what its index counted once the index
+// service has indexed it.
+void TestEncScript::takesLengthsFromTheIndex()
+{
+    const QString folder = Test::makeFolder();
+    const QString song = Test::makeSongWithGuessedLength(folder + "/guessed.mp3");
+    const QString script = Test::writeFile(folder + "/song.avs", "Output(width=0, height=0, rate=0, channels=2, "
+                                                                 "samplerate=44100, bits=16, audioonly=true)\nSource(\""
+                                                                     + song.toUtf8() + "\", type=\"audio\")\n");
+    QString error;
+    const auto job = parse({"-i", script, "-acodec", "mp3", "-y", folder + "/song.mp3"}, &error);
+    QVERIFY2(job, qPrintable(error));
+    const QString index = folder + "/index";
+    const auto probed = readSource(job->parts().first(), *job, index, &error);
+    QVERIFY2(probed, qPrintable(error));
+    QVERIFY2(probed->duration > 12.0, qPrintable(QString::number(probed->duration)));
+
+    QVERIFY2(Media::SourceIndex::build(index, song, &error), qPrintable(error));
+    const auto indexed = readSource(job->parts().first(), *job, index, &error);
+    QVERIFY2(indexed, qPrintable(error));
+    QVERIFY2(std::abs(indexed->duration - 8.0) < 0.1, qPrintable(QString::number(indexed->duration)));
 }
 
 void TestEncScript::keepsStereoscopicPictureOptions()

@@ -38,6 +38,15 @@ MediaInfo videoSource(const QString &path, double seconds)
     return source;
 }
 
+// A picture of a slide show as the task list records it: shown for seconds, 0 when its profile gives no time.
+MediaInfo pictureSource(const QString &path, double seconds)
+{
+    MediaInfo source;
+    source.keys = {{"type", "image"}, {"url", path}, {"seekmode", 1}, {"ss", 0},
+                   {"t", seconds},    {"ow", 320},   {"oh", 240},     {"zoom", 0}};
+    return source;
+}
+
 Test::ClipRecipe colourClip(const QColor &colour, double seconds)
 {
     Test::ClipRecipe recipe;
@@ -129,7 +138,11 @@ class TestScriptRuns : public QObject
 private slots:
     void initTestCase();
     void pushesBetweenJoinedClips();
+    void showsPicturesForTheirDisplayTime_data();
+    void showsPicturesForTheirDisplayTime();
     void keepsSoundInStepOverUnlikeParts();
+    void keepsSoundInStepAfterAStart_data();
+    void keepsSoundInStepAfterAStart();
     void appliesEachEffect_data();
     void appliesEachEffect();
     void appliesEachEffectOfTheModel_data();
@@ -222,6 +235,32 @@ void TestScriptRuns::pushesBetweenJoinedClips()
            {4.5, {300, 120}, Qt::blue}});
 }
 
+void TestScriptRuns::showsPicturesForTheirDisplayTime_data()
+{
+    QTest::addColumn<double>("firstSeconds"); // the first picture's display time in its record
+    QTest::addColumn<double>("shownSeconds"); // how long it is shown
+    QTest::newRow("a display time") << 1.5 << 1.5;
+    QTest::newRow("no display time: the slide show's default") << 0.0 << 3.0;
+}
+
+// A red picture, then a blue one for 1 s, joined by a cut through the real generator.
+void TestScriptRuns::showsPicturesForTheirDisplayTime()
+{
+    QFETCH(double, firstSeconds);
+    QFETCH(double, shownSeconds);
+    const QString red = Test::makePicture(path("red.png"), {320, 240}, Qt::red);
+    const QString blue = Test::makePicture(path("blue.png"), {320, 240}, Qt::blue);
+    convertGenerated({pictureSource(red, firstSeconds), pictureSource(blue, 1.0)}, {nullptr, nullptr}, "pictures");
+    QVERIFY(!QTest::currentTestFailed());
+    const QString out = path("pictures.mp4");
+    const auto facts = Test::mediaFacts(out);
+    QVERIFY2(std::abs(facts.seconds - (shownSeconds + 1.0)) < 0.1, qPrintable(QString::number(facts.seconds)));
+    const QColor before = Test::pixelAt(out, shownSeconds - 0.2, {160, 120});
+    QVERIFY2(near(before, Qt::red), qPrintable(named(before)));
+    const QColor after = Test::pixelAt(out, shownSeconds + 0.2, {160, 120});
+    QVERIFY2(near(after, Qt::blue), qPrintable(named(after)));
+}
+
 // Parts of other rates, sound formats and kinds, one of them a picture and one silent, joined by cuts: the beep at
 // the start of the last part stands where its picture starts.
 void TestScriptRuns::keepsSoundInStepOverUnlikeParts()
@@ -279,6 +318,48 @@ void TestScriptRuns::keepsSoundInStepOverUnlikeParts()
     const double onset = soundOnset(out, from);
     QVERIFY2(std::abs(onset - white) < 0.04,
              qPrintable(QStringLiteral("beep at %1, picture at %2").arg(onset).arg(white)));
+}
+
+void TestScriptRuns::keepsSoundInStepAfterAStart_data()
+{
+    QTest::addColumn<QStringList>("timing");
+    QTest::newRow("a start on a picture") << QStringList{"-ss", "1.2"};
+    QTest::newRow("a start between two pictures") << QStringList{"-ss", "1.5"};
+    QTest::newRow("and a length that ends inside a picture") << QStringList{"-ss", "1.5", "-t", "1.01"};
+}
+
+// A clip that turns white and starts to sound at 2 s, converted from a start before that: the tone starts on the
+// first white picture.
+void TestScriptRuns::keepsSoundInStepAfterAStart()
+{
+    QFETCH(QStringList, timing);
+    Test::ClipRecipe recipe = colourClip({}, 3.0);
+    recipe.graph = QStringLiteral("color=c=black:s=320x240:r=25[b];color=c=white:s=320x240:r=25[w];"
+                                  "[b][w]overlay=enable='gte(t,2)'");
+    recipe.audio = {{1000}};
+    // Switched on at its exact sample, where a timeline filter would switch a whole block of samples.
+    recipe.extraArgs = {"-af", "aeval='val(ch)*gte(t,2)':c=same"};
+    const QString clip = Test::makeClip(path("flash.mkv"), recipe);
+    const QString text =
+        QStringLiteral("Output(width=320, height=240, rate=25, channels=2, samplerate=48000, bits=16)\n"
+                       "Source(%1)\n")
+            .arg(Script::quoted(clip));
+    const QString script = Test::writeFile(path("flash.avs"), text.toUtf8());
+    const QString out = path("flash.mp4");
+    convert(script, out, timing);
+    QVERIFY(!QTest::currentTestFailed());
+
+    const double start = timing.at(1).toDouble();
+    const double white = firstBluishPicture(out, 0.0, 25);
+    QVERIFY2(white > 2.0 - start - 0.04 && white < 2.0 - start + 0.04, qPrintable(QString::number(white)));
+    const double onset = soundOnset(out, 0.0);
+    // The encoders smear the tone's onset by a few milliseconds, well under a picture's 40 ms.
+    QVERIFY2(std::abs(onset - white) < 0.01,
+             qPrintable(QStringLiteral("tone at %1, picture at %2").arg(onset).arg(white)));
+    if (timing.size() > 2) {
+        const double seconds = Test::mediaFacts(out).seconds;
+        QVERIFY2(std::abs(seconds - timing.at(3).toDouble()) < 0.03, qPrintable(QString::number(seconds)));
+    }
 }
 
 void TestScriptRuns::appliesEachEffect_data()

@@ -333,7 +333,8 @@ void TestEffectFilters::changesTheSound_data()
         << SoundStep(Bandpass{Bandpass::BandPass, 1000, 50}) << tone(1000, 1) << "stays";
     QTest::newRow("band stop: a tone inside falls")
         << SoundStep(Bandpass{Bandpass::BandStop, 1000, 50}) << tone(1000, 1) << "falls";
-    QTest::newRow("normalize: peak at the level") << SoundStep(Normalize{90}) << tone(440, 3, 0.2) << "peak";
+    QTest::newRow("normalize: the measured peak at the level")
+        << SoundStep(Normalize{90, 0.2}) << tone(440, 3, 0.2) << "peak";
     QTest::newRow("fades: ramps at both ends") << SoundStep(FadeAudio{0.5, 0.5}) << tone(440, 2) << "ramps";
     QTest::newRow("chorus changes the sound") << SoundStep(Chorus{}) << tone(440, 1) << "changed";
     QTest::newRow("flanger changes the sound") << SoundStep(Flanger{}) << tone(440, 1) << "changed";

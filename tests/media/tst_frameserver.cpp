@@ -1,8 +1,10 @@
 #include "media/frameserver.h"
 #include "media/sourceindex.h"
+#include "scripts/scriptinterpreter.h"
 
 #include "support/mediamaker.h"
 #include "support/sandbox.h"
+#include "support/threedtask.h"
 
 #include <QColor>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 
 using namespace Media;
 
@@ -107,7 +110,16 @@ struct Played
     int maxOpen = 0;
 };
 
-Played playAll(FrameServer &server)
+GraphNode node(GraphNode::Op op, QList<int> inputs)
+{
+    GraphNode made;
+    made.op = op;
+    made.inputs = std::move(inputs);
+    return made;
+}
+
+// Plays both streams to their ends, showing each picture to the given function as it comes.
+Played playAll(FrameServer &server, const std::function<void(const VideoFrame &)> &look = {})
 {
     Played played;
     VideoFrame frame;
@@ -121,6 +133,8 @@ Played playAll(FrameServer &server)
         if (pictures && (!sound || pictureAt <= soundAt)) {
             pictures = server.readVideo(frame);
             if (pictures) {
+                if (look)
+                    look(frame);
                 played.centres << colourAt(frame, frame.width / 2, frame.height / 2);
                 played.grids << lumaGrid(frame);
             }
@@ -158,7 +172,26 @@ qint64 firstSound(const QList<qint16> &samples, qint64 from)
     return -1;
 }
 
+// How many pixels of the lower half are as bright as a subtitle's text.
+int textPixelsBelow(const VideoFrame &frame)
+{
+    int bright = 0;
+    for (int y = frame.height / 2; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x)
+            bright += frame.planes[0][y * frame.strides[0] + x] > 180;
+    }
+    return bright;
+}
+// What a 3D script shows at one stage of its rewrites: its frame size, and colours at points of one picture.
+struct ThreeDStage
+{
+    QSize size;
+    QList<std::pair<QPoint, QColor>> probes;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<ThreeDStage>)
 
 class TestFrameServer : public QObject
 {
@@ -173,6 +206,8 @@ private slots:
     void seekingGivesThePicturePlayedThere();
     void stillsAreDecodedOnceAndSourcesOpenTwoAtMost();
     void picturesFitTheFrameUndistorted();
+    void aMissingStreamPlaysBlackOrSilence_data();
+    void aMissingStreamPlaysBlackOrSilence();
     void failuresNameTheSourceAndLine();
     void transitionsDrawBothPictures_data();
     void transitionsDrawBothPictures();
@@ -186,6 +221,14 @@ private slots:
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
+    void aThreeDScriptPlaysItsViewsThroughItsRewrites_data();
+    void aThreeDScriptPlaysItsViewsThroughItsRewrites();
+
+    // How the steps of a segment and of the whole output meet its clock and its sound as a whole.
+    void subtitlesKeepTheirPlaceInALaterStart();
+    void normalizingKeepsQuietAndLoudApart_data();
+    void normalizingKeepsQuietAndLoudApart();
+    void aSpeedOfTheWholeOutputSpeedsEverything();
 
 private:
     QTemporaryDir m_folder;
@@ -280,6 +323,13 @@ void TestFrameServer::transitionsOverlapByWhatBothHaveLeft()
     QVERIFY2(server, qPrintable(error.text()));
     QCOMPARE(server->segmentStarts(), starts);
     QCOMPARE(server->duration(), starts.last() + lengths.last());
+    // An output of sound alone overlaps its parts of pictures alike.
+    timeline.format.audioOnly = true;
+    const auto withoutPictures = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(withoutPictures, qPrintable(error.text()));
+    QVERIFY(!withoutPictures->hasVideo());
+    QCOMPARE(withoutPictures->segmentStarts(), starts);
+    QCOMPARE(withoutPictures->duration(), server->duration());
 
     // Parts that are all sound fade one after the other and do not overlap.
     for (Segment &segment : timeline.segments)
@@ -364,6 +414,29 @@ void TestFrameServer::seekingGivesThePicturePlayedThere()
         QVERIFY(server->readAudio(block));
         QCOMPARE(block.firstSample, std::llround(seconds * 48000));
     }
+
+    // A stereoscopic graph, here the clip beside itself, seeks all its sources together.
+    Timeline stereo;
+    stereo.segments = {segmentOf(path)};
+    Graph graph;
+    graph.nodes << node(GraphNode::Op::Source, {}) << node(GraphNode::Op::Rate, {0})
+                << node(GraphNode::Op::StackHorizontal, {1, 1});
+    graph.nodes[0].segment = 0;
+    graph.nodes[1].rate = 25;
+    graph.output = 2;
+    stereo.graph = graph;
+    const auto both = FrameServer::open(stereo, {}, &error);
+    QVERIFY2(both, qPrintable(error.text()));
+    QList<QColor> rights;
+    playAll(*both, [&](const VideoFrame &frame) { rights << colourAt(frame, 240, 60); });
+    QCOMPARE(rights.size(), 75);
+    for (const double seconds : {1.2, 2.4}) {
+        QVERIFY(both->seek(seconds));
+        VideoFrame frame;
+        QVERIFY(both->readVideo(frame));
+        QVERIFY2(near(colourAt(frame, 240, 60), rights.at(frame.index), 8), qPrintable(QString::number(seconds)));
+        QVERIFY2(!near(rights.at(frame.index), rights.first(), 8), qPrintable(QString::number(seconds)));
+    }
 }
 
 void TestFrameServer::stillsAreDecodedOnceAndSourcesOpenTwoAtMost()
@@ -404,6 +477,64 @@ void TestFrameServer::picturesFitTheFrameUndistorted()
         QVERIFY2(near(colourAt(frame, 80, 10), top), qPrintable(QString::number(int(zoom))));
         QVERIFY2(near(colourAt(frame, 4, 60), side), qPrintable(QString::number(int(zoom))));
     }
+    // Filling the frame without an output aspect shows the picture in its own shape.
+    Timeline filled;
+    filled.format = smallFormat();
+    filled.segments = {segmentOf(m_media["wide.mp4"], Segment::Kind::Video, 0.2)};
+    filled.segments[0].zoom = Zoom::FillFrame;
+    ServerError error;
+    const auto server = FrameServer::open(filled, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QVERIFY2(std::abs(server->format().displayAspect - 320.0 / 120.0) < 0.01,
+             qPrintable(QString::number(server->format().displayAspect)));
+
+    // A photo that its camera data says to turn plays as stored, filling the frame of its own shape: the record has
+    // turned it already where it should be.
+    Timeline photo;
+    photo.format = smallFormat();
+    photo.segments = {
+        segmentOf(Test::makePhoto(m_folder.filePath("turned.jpg"), {64, 48}, 6), Segment::Kind::Picture, 0.2)};
+    const VideoFrame frame = firstPicture(photo);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY2(near(colourAt(frame, 4, 60), Qt::blue), qPrintable(colourAt(frame, 4, 60).name()));
+}
+
+void TestFrameServer::aMissingStreamPlaysBlackOrSilence_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("sized");    // the output record gives a picture size
+    QTest::addColumn<QColor>("centre"); // of every picture; invalid: the output has none
+    QTest::addColumn<bool>("loud");
+
+    QTest::newRow("a still plays silence") << "yellow.png" << true << QColor(Qt::yellow) << false;
+    QTest::newRow("sound in an output of pictures shows black") << "tone.wav" << true << QColor(Qt::black) << true;
+    QTest::newRow("sound of its own format stays sound alone") << "tone.wav" << false << QColor() << true;
+}
+
+void TestFrameServer::aMissingStreamPlaysBlackOrSilence()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, sized);
+    QFETCH(QColor, centre);
+    QFETCH(bool, loud);
+    Timeline timeline;
+    if (sized)
+        timeline.format = smallFormat();
+    timeline.segments = {source.endsWith(".png") ? segmentOf(m_media[source], Segment::Kind::Picture, 1.0)
+                                                 : segmentOf(m_media[source], Segment::Kind::Audio)};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(server->hasVideo(), centre.isValid());
+    QVERIFY(server->hasAudio());
+    const Played played = playAll(*server);
+    QCOMPARE(played.centres.size(), std::llround(server->duration() * 25) * centre.isValid());
+    for (const QColor &seen : played.centres)
+        QVERIFY2(near(seen, centre), qPrintable(seen.name()));
+    QCOMPARE(played.left.size(), std::llround(server->duration() * server->format().sampleRate));
+    const auto peak = std::max_element(played.left.begin(), played.left.end(),
+                                       [](qint16 a, qint16 b) { return std::abs(a) < std::abs(b); });
+    QCOMPARE(std::abs(*peak) > 1000, loud);
 }
 
 void TestFrameServer::failuresNameTheSourceAndLine()
@@ -433,6 +564,19 @@ void TestFrameServer::failuresNameTheSourceAndLine()
     QCOMPARE(shown, 50);
     QCOMPARE(server->error().line, 9);
     QCOMPARE(server->error().file, m_folder.filePath("broken.mp4"));
+
+    // A graph operation that makes no picture names its line of the script, and the script once.
+    Timeline stereo;
+    stereo.origin = timeline.origin;
+    stereo.segments = {segmentOf(m_media["red.mp4"])};
+    Graph graph;
+    graph.nodes << node(GraphNode::Op::Source, {}) << node(GraphNode::Op::Resize, {0});
+    graph.nodes[0].segment = 0;
+    graph.nodes[1].line = 5;
+    graph.output = 1;
+    stereo.graph = graph;
+    QVERIFY(!FrameServer::open(stereo, {}, &error));
+    QCOMPARE(error.text(), "/scripts/show.avs:5: gives a picture of no size");
 }
 
 void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
@@ -443,12 +587,6 @@ void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
     pair.seconds = 1.0;
     Timeline timeline;
     timeline.segments = {segmentOf(Test::makeClip(m_folder.filePath("pair.mp4"), pair))};
-    const auto node = [](GraphNode::Op op, QList<int> inputs) {
-        GraphNode made;
-        made.op = op;
-        made.inputs = inputs;
-        return made;
-    };
     Graph graph;
     graph.nodes << node(GraphNode::Op::Source, {});
     graph.nodes[0].segment = 0;
@@ -486,6 +624,96 @@ void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
     QCOMPARE(pictures, 25);
     if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS"))
         shot.save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath("frameserver-stereo.png"));
+
+    // A consumer of its sound alone gets the first source's sound and no pictures.
+    FrameServer::Options soundOnly;
+    soundOnly.video = false;
+    const auto sound = FrameServer::open(timeline, soundOnly, &error);
+    QVERIFY2(sound, qPrintable(error.text()));
+    QVERIFY(!sound->hasVideo());
+    const Played played = playAll(*sound);
+    QCOMPARE(played.left.size(), std::llround(sound->duration() * sound->format().sampleRate));
+    QVERIFY(loudnessAt(played.left, 0.5, sound->format().sampleRate) > 1000);
+}
+
+void TestFrameServer::aThreeDScriptPlaysItsViewsThroughItsRewrites_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("source"); // red view and blue view at 30 pictures a second
+    QTest::addColumn<QString>("views");
+    QTest::addColumn<QString>("stacked");
+    QTest::addColumn<QList<ThreeDStage>>("stages"); // as produced, letterboxed, fitted to the task's output size
+
+    const QColor red = Qt::red, blue = Qt::blue, black = Qt::black;
+    QTest::newRow("side by side")
+        << Test::SideBySideHalves << "color=c=red:s=320x180:r=30[a];color=c=blue:s=320x180:r=30[b];[a][b]hstack"
+        << "left=video2d.Crop(0,0,320,180).lanczosresize(OutputWidth,OutputHeight)\n"
+           "right=video2d.Crop(320,0,320,180).lanczosresize(OutputWidth,OutputHeight)\n"
+           "top=left\n"
+           "bottom=right\n"
+        << "VideoStacked=StackHorizontal(left,right)\n"
+           "VideoStacked = VideoStacked.lanczosresize(2560,720)\n"
+        << QList<ThreeDStage>{
+               {{2560, 720}, {{{80, 360}, red}, {{1200, 360}, red}, {{1360, 360}, blue}, {{2480, 360}, blue}}},
+               {{2560, 720},
+                {{{80, 360}, black},
+                 {{640, 360}, red},
+                 {{1360, 360}, black},
+                 {{1920, 360}, blue},
+                 {{2480, 360}, black}}},
+               {{1920, 540}, {{{40, 270}, red}, {{900, 270}, red}, {{1000, 270}, blue}, {{1880, 270}, blue}}}};
+    QTest::newRow("top and bottom")
+        << Test::OverAndUnderHalves << "color=c=red:s=320x180:r=30[a];color=c=blue:s=320x180:r=30[b];[a][b]vstack"
+        << "top=video2d.Crop(0,0,320,180).lanczosresize(OutputWidth,OutputHeight)\n"
+           "bottom=video2d.Crop(0,180,320,180).lanczosresize(OutputWidth,OutputHeight)\n"
+        << "VideoStacked=StackVertical(top,bottom)\n"
+           "VideoStacked = VideoStacked.lanczosresize(1280,1440)\n"
+        << QList<ThreeDStage>{
+               {{1280, 1440}, {{{80, 360}, red}, {{640, 700}, red}, {{640, 740}, blue}, {{80, 1080}, blue}}},
+               {{1280, 1440}, {{{80, 360}, black}, {{640, 360}, red}, {{80, 1080}, black}, {{640, 1080}, blue}}},
+               {{960, 1080}, {{{20, 270}, red}, {{480, 500}, red}, {{480, 580}, blue}, {{940, 810}, blue}}}};
+}
+
+// The 3D editing's script of a task, as produced and after each rewrite, read and played: one frame of both views
+// at the script's own rate, with the sound of the track it names.
+void TestFrameServer::aThreeDScriptPlaysItsViewsThroughItsRewrites()
+{
+    QFETCH(int, model);
+    QFETCH(QString, source);
+    QFETCH(QString, views);
+    QFETCH(QString, stacked);
+    QFETCH(QList<ThreeDStage>, stages);
+    Test::ThreeDTask task(model);
+    Test::ClipRecipe clip;
+    clip.graph = source;
+    clip.seconds = 1.0;
+    Test::makeClip(task.source(), clip);
+    task.produce(views, stacked);
+    const std::function<void()> rewrites[] = {
+        [] {}, [&] { OxmTaskItem::makeShellScript(task.item.get(), Test::sidePadLines(model)); },
+        [&] { OxmTaskItem::makeShellScriptByOutputSize(task.item.get()); }};
+    for (qsizetype stage = 0; stage < stages.size(); ++stage) {
+        rewrites[stage]();
+        Script::ScriptError scriptError;
+        const std::optional<Timeline> timeline = Script::loadScript(task.scriptInUse(), &scriptError);
+        QVERIFY2(timeline, qPrintable(scriptError.text()));
+        ServerError error;
+        const auto server = FrameServer::open(*timeline, {}, &error);
+        QVERIFY2(server, qPrintable(error.text()));
+        QCOMPARE(QSize(server->format().width, server->format().height), stages[stage].size);
+        QCOMPARE(server->format().frameRate, 25.0);
+        QList<QColor> seen;
+        const Played played = playAll(*server, [&](const VideoFrame &frame) {
+            for (qsizetype at = 0; frame.index == 12 && at < stages[stage].probes.size(); ++at)
+                seen << colourAt(frame, stages[stage].probes[at].first.x(), stages[stage].probes[at].first.y());
+        });
+        QCOMPARE(played.centres.size(), 25);
+        QCOMPARE(seen.size(), stages[stage].probes.size());
+        for (qsizetype at = 0; at < seen.size(); ++at)
+            QVERIFY2(near(seen[at], stages[stage].probes[at].second),
+                     qPrintable(QStringLiteral("stage %1, point %2: %3").arg(stage).arg(at).arg(seen[at].name())));
+        QVERIFY(loudnessAt(played.left, 0.5, server->format().sampleRate) > 1000);
+    }
 }
 
 void TestFrameServer::transitionsDrawBothPictures_data()
@@ -659,14 +887,7 @@ void TestFrameServer::subtitlesAreBurntIn()
     const auto brightBelow = [&](double seconds) {
         server->seek(seconds);
         VideoFrame frame;
-        if (!server->readVideo(frame))
-            return -1;
-        int bright = 0;
-        for (int y = frame.height / 2; y < frame.height; ++y) {
-            for (int x = 0; x < frame.width; ++x)
-                bright += frame.planes[0][y * frame.strides[0] + x] > 180;
-        }
-        return bright;
+        return server->readVideo(frame) ? textPixelsBelow(frame) : -1;
     };
     QCOMPARE(brightBelow(0.2), 0);
     QVERIFY(brightBelow(1.0) > 10);
@@ -796,6 +1017,92 @@ void TestFrameServer::soundOnlyJoinsFadeOneAfterTheOther()
     QVERIFY(loudnessAt(played.left, 1.48) < 0.1 * full);
     QVERIFY(loudnessAt(played.left, 1.5) < 0.1 * full);
     QVERIFY(loudnessAt(played.left, 2.5) > 0.9 * full);
+}
+
+// ---- Steps over the segment's clock and over the sound as a whole
+
+// The source's line stands from its 0.5 s to its 2 s: a segment that starts at its second 1 shows it at once.
+void TestFrameServer::subtitlesKeepTheirPlaceInALaterStart()
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["blue.mp4"], Segment::Kind::Video, 0.8)};
+    timeline.segments[0].start = 1.0;
+    BurntSubtitle subtitle;
+    subtitle.file = Test::makeSubtitle(m_folder.filePath("later.srt"), "Hello there");
+    subtitle.style = SubtitleStyle{};
+    timeline.segments[0].picture = {subtitle};
+    const VideoFrame frame = firstPicture(timeline);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY2(textPixelsBelow(frame) > 10, qPrintable(QString::number(textPixelsBelow(frame))));
+}
+
+void TestFrameServer::normalizingKeepsQuietAndLoudApart_data()
+{
+    QTest::addColumn<bool>("wholeOutput");
+    QTest::newRow("of the segment") << false;
+    QTest::newRow("of the whole output") << true;
+}
+
+// A tone at a tenth of its strength for a second, then at four tenths: brought to 90 %, the loud second peaks at
+// the level and the quiet one stays four times weaker.
+void TestFrameServer::normalizingKeepsQuietAndLoudApart()
+{
+    QFETCH(bool, wholeOutput);
+    Test::ClipRecipe steps;
+    steps.size = {};
+    steps.audio = {{440}};
+    steps.channels = 1;
+    steps.sampleRate = 48000;
+    steps.extraArgs = {"-af", "volume=volume='if(lt(t,1),0.1,0.4)':eval=frame"};
+    const QString file = Test::makeClip(m_folder.filePath("steps.wav"), steps);
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.format.audioOnly = true;
+    timeline.segments = {segmentOf(file, Segment::Kind::Audio)};
+    (wholeOutput ? timeline.sound : timeline.segments[0].sound) = {Normalize{90}};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    const Played played = playAll(*server);
+    QCOMPARE(played.left.size(), 96000);
+    const auto loudest = std::max_element(played.left.begin(), played.left.end(),
+                                          [](qint16 a, qint16 b) { return std::abs(a) < std::abs(b); });
+    const double peak = std::abs(*loudest) / 32768.0;
+    QVERIFY2(std::abs(peak - 0.9) < 0.02, qPrintable(QString::number(peak)));
+    const double ratio = loudnessAt(played.left, 1.5) / loudnessAt(played.left, 0.5);
+    QVERIFY2(std::abs(ratio - 4.0) < 0.3, qPrintable(QString::number(ratio)));
+}
+
+// Red with its tone, then blue, a second of dissolve between, all twice as fast: both streams and the overlap
+// take half the time, and the whole output's added sound keeps the same pace.
+void TestFrameServer::aSpeedOfTheWholeOutputSpeedsEverything()
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(m_media["red.mp4"]), segmentOf(m_media["blue.mp4"])};
+    timeline.transitions = {dissolve(1.0)};
+    timeline.sound = {Speed{200}};
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QCOMPARE(server->duration(), 1.5);
+    const Played played = playAll(*server);
+    QCOMPARE(played.centres.size(), 38);
+    QCOMPARE(played.left.size(), 72000);
+    QVERIFY(near(played.centres[10], Qt::red));
+    QVERIFY(near(played.centres[30], Qt::blue));
+    QVERIFY(loudnessAt(played.left, 0.4) > 1000);
+    QVERIFY(loudnessAt(played.left, 1.2) < 100);
+
+    // The tone of 1.5 s, not looped, over the same show: heard for its first 0.75 s only.
+    timeline.addedAudio = AddedAudio{m_media["tone.wav"], false};
+    const auto added = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(added, qPrintable(error.text()));
+    const Played withTone = playAll(*added);
+    QCOMPARE(withTone.left.size(), 72000);
+    QVERIFY(loudnessAt(withTone.left, 0.6) > 1000);
+    QVERIFY(loudnessAt(withTone.left, 0.9) < 100);
 }
 
 OXM_TEST_MAIN(TestFrameServer)

@@ -1,10 +1,6 @@
-#include "itemdata/oxmtaskitemdata.h"
-#include "itemdata/propkeys.h"
-#include "items/oxmtaskitem.h"
-#include "output/geometry.h"
-#include "profiles/profilekeys.h"
 #include "scripts/scriptinterpreter.h"
 #include "support/sandbox.h"
+#include "support/threedtask.h"
 
 #include <memory>
 
@@ -15,11 +11,6 @@ Q_DECLARE_METATYPE(Media::Timeline)
 namespace {
 
 const QString ScriptPath = QStringLiteral("/scripts/show.oxs");
-
-// Destination models of 3D tasks: views squeezed to halves of the frame, or each as large as the frame.
-constexpr int SideBySideHalves = 3;
-constexpr int OverAndUnderHalves = 8;
-constexpr int OverAndUnderWhole = 10;
 
 std::optional<Timeline> interpretText(const QString &text, const QString &path, Script::ScriptError *error)
 {
@@ -122,69 +113,28 @@ void compareTimelines(const Timeline &found, const Timeline &expected)
     QCOMPARE(found.origin, expected.origin);
 }
 
-// A task whose 3D scripts lie in a folder of its own: the produced script, and the copy that rewrites write.
-struct ThreeDTask
+// The timeline of the task's script in use: its one source, read from the second line, and the graph of the nodes.
+Timeline expectedOf(const Test::ThreeDTask &task, QList<GraphNode> nodes)
 {
-    explicit ThreeDTask(int destinationModel)
-    {
-        folder = Test::makeFolder();
-        item = std::make_unique<OxmTaskItem>(folder + "/source.mp4", nullptr, nullptr);
-        OxmTaskItemData &data = *item->itemData();
-        data.setPropValue(Prop::Effect3DFlag, true);
-        data.setPropValue(Prop::Effect3DDestinationModel, destinationModel);
-        data.setPropValue(Prop::Effect3DProducedScript, folder + "/produced.avs");
-        data.setPropValue(Prop::Effect3DScriptCopy, folder + "/copy.avs");
-        data.profile().setParam(Param::Size, "960x540");
-    }
+    Timeline t;
+    Segment s = segment(task.source(), 3);
+    s.audioTrack = 1;
+    t.segments = {s};
+    Graph graph;
+    graph.nodes = sourceAndRate() + nodes;
+    graph.output = int(graph.nodes.size()) - 1;
+    t.graph = graph;
+    t.origin = task.scriptInUse();
+    return t;
+}
 
-    void produce(const QString &views, const QString &stacked)
-    {
-        const QString script = "OutputWidth=1280\n"
-                               "OutputHeight=720\n"
-                               "video2d=Source("
-                               + Script::quoted(source())
-                               + ",atrack=1,seekmode=1)\n"
-                                 "video2d=ConvertFPS(video2d,25)\n"
-                               + views + "Vpad=111\n" + stacked;
-        Test::writeFile(folder + "/produced.avs", script.toUtf8());
-        item->itemData()->setPropValue(Prop::Effect3DScript, folder + "/produced.avs");
-    }
-
-    QString source() const { return folder + "/3d source.mkv"; }
-    QString scriptInUse() const { return item->itemData()->propValue(Prop::Effect3DScript).toString(); }
-
-    Timeline expected(QList<GraphNode> nodes) const
-    {
-        Timeline t;
-        Segment s = segment(source(), 3);
-        s.audioTrack = 1;
-        t.segments = {s};
-        Graph graph;
-        graph.nodes = sourceAndRate() + nodes;
-        graph.output = int(graph.nodes.size()) - 1;
-        t.graph = graph;
-        t.origin = scriptInUse();
-        return t;
-    }
-
-    Timeline load() const
-    {
-        Script::ScriptError error;
-        const std::optional<Timeline> timeline = Script::loadScript(scriptInUse(), &error);
-        if (!timeline)
-            qWarning("%s", qPrintable(error.text()));
-        return timeline.value_or(Timeline{});
-    }
-
-    QString folder;
-    std::unique_ptr<OxmTaskItem> item;
-};
-
-// Pads of a 4:3 picture in a 16:9 frame: 160 on the left and right of each view.
-QString sidePadLines(int destinationModel)
+Timeline loadScriptInUse(const Test::ThreeDTask &task)
 {
-    Geometry::ZoomResult pads = Geometry::zoom({0, {1280, 720}, 16.0 / 9, {640, 480}, {640, 480}, {}, false});
-    return Geometry::takeLetterboxLines(pads, destinationModel) + '\n';
+    Script::ScriptError error;
+    const std::optional<Timeline> timeline = Script::loadScript(task.scriptInUse(), &error);
+    if (!timeline)
+        qWarning("%s", qPrintable(error.text()));
+    return timeline.value_or(Timeline{});
 }
 
 } // namespace
@@ -363,7 +313,7 @@ private slots:
     // The side-by-side fixture, as produced, with letterbox lines, and fitted to the task's output size.
     void readsThe3DScriptThroughItsRewrites()
     {
-        ThreeDTask task(SideBySideHalves);
+        Test::ThreeDTask task(Test::SideBySideHalves);
         task.produce("left=video2d.Crop(0,0,960,1080).lanczosresize(OutputWidth,OutputHeight)\n"
                      "right=video2d.Crop(960,0,960,1080).lanczosresize(OutputWidth,OutputHeight)\n"
                      "top=left\n"
@@ -373,67 +323,71 @@ private slots:
         const QSize view(1280, 720);
         const QList<GraphNode> views{crop(1, {0, 0, 960, 1080}, 5), resize(2, view, 5), crop(1, {960, 0, 960, 1080}, 6),
                                      resize(4, view, 6)};
-        compareTimelines(task.load(), task.expected(views
-                                                    + QList<GraphNode>{node(GraphNode::Op::StackHorizontal, {3, 5}, 10),
-                                                                       resize(6, {2560, 720}, 11)}));
+        compareTimelines(loadScriptInUse(task),
+                         expectedOf(task, views
+                                              + QList<GraphNode>{node(GraphNode::Op::StackHorizontal, {3, 5}, 10),
+                                                                 resize(6, {2560, 720}, 11)}));
 
-        OxmTaskItem::makeShellScript(task.item.get(), sidePadLines(SideBySideHalves));
+        OxmTaskItem::makeShellScript(task.item.get(), Test::sidePadLines(Test::SideBySideHalves));
         QCOMPARE(task.scriptInUse(), task.folder + "/copy.avs");
-        compareTimelines(task.load(), task.expected(views
-                                                    + QList<GraphNode>{sideBars(3, 160, 10), sideBars(5, 160, 11),
-                                                                       node(GraphNode::Op::StackHorizontal, {6, 7}, 13),
-                                                                       resize(8, {2560, 720}, 14)}));
+        compareTimelines(loadScriptInUse(task),
+                         expectedOf(task, views
+                                              + QList<GraphNode>{sideBars(3, 160, 10), sideBars(5, 160, 11),
+                                                                 node(GraphNode::Op::StackHorizontal, {6, 7}, 13),
+                                                                 resize(8, {2560, 720}, 14)}));
 
         OxmTaskItem::makeShellScriptByOutputSize(task.item.get());
         const QSize size(960, 540);
         QCOMPARE(task.item->videoOutputSize3D(nullptr), size);
-        compareTimelines(task.load(), task.expected({crop(1, {0, 0, 960, 1080}, 5), resize(2, size, 5),
-                                                     crop(1, {960, 0, 960, 1080}, 6), resize(4, size, 6),
-                                                     node(GraphNode::Op::StackHorizontal, {3, 5}, 10),
-                                                     resize(6, {2 * size.width(), size.height()}, 11)}));
+        compareTimelines(loadScriptInUse(task), expectedOf(task, {crop(1, {0, 0, 960, 1080}, 5), resize(2, size, 5),
+                                                                  crop(1, {960, 0, 960, 1080}, 6), resize(4, size, 6),
+                                                                  node(GraphNode::Op::StackHorizontal, {3, 5}, 10),
+                                                                  resize(6, {2 * size.width(), size.height()}, 11)}));
     }
 
     // A top-and-bottom script names only its own two views, and each view letterboxes itself.
     void letterboxesTheViewsOfATopAndBottomScript()
     {
-        ThreeDTask task(OverAndUnderHalves);
+        Test::ThreeDTask task(Test::OverAndUnderHalves);
         task.produce("top=video2d.Crop(0,0,1920,540).lanczosresize(OutputWidth,OutputHeight)\n"
                      "bottom=video2d.Crop(0,540,1920,540).lanczosresize(OutputWidth,OutputHeight)\n",
                      "VideoStacked=StackVertical(top,bottom)\n"
                      "VideoStacked = VideoStacked.lanczosresize(1280,1440)\n");
-        OxmTaskItem::makeShellScript(task.item.get(), sidePadLines(OverAndUnderHalves));
+        OxmTaskItem::makeShellScript(task.item.get(), Test::sidePadLines(Test::OverAndUnderHalves));
         const QSize view(1280, 720);
         compareTimelines(
-            task.load(),
-            task.expected({crop(1, {0, 0, 1920, 540}, 5), resize(2, view, 5), crop(1, {0, 540, 1920, 540}, 6),
-                           resize(4, view, 6), sideBars(3, 160, 8), sideBars(5, 160, 9),
-                           node(GraphNode::Op::StackVertical, {6, 7}, 11), resize(8, {1280, 1440}, 12)}));
+            loadScriptInUse(task),
+            expectedOf(task, {crop(1, {0, 0, 1920, 540}, 5), resize(2, view, 5), crop(1, {0, 540, 1920, 540}, 6),
+                              resize(4, view, 6), sideBars(3, 160, 8), sideBars(5, 160, 9),
+                              node(GraphNode::Op::StackVertical, {6, 7}, 11), resize(8, {1280, 1440}, 12)}));
     }
 
     // A stacked script of whole views ends in swscale(width=, height=), which the output size rewrites.
     void fitsAStackedScriptBySwscale()
     {
-        ThreeDTask task(OverAndUnderWhole);
+        Test::ThreeDTask task(Test::OverAndUnderWhole);
         task.produce("top=video2d.Crop(0,0,1920,1080).lanczosresize(OutputWidth,OutputHeight)\n"
                      "bottom=video2d.Crop(0,1080,1920,1080).lanczosresize(OutputWidth,OutputHeight)\n",
                      "VideoStacked=StackVertical(top,bottom)\n"
                      "VideoStacked=VideoStacked.swscale(width=1280,height=720)\n");
-        OxmTaskItem::makeShellScript(task.item.get(), sidePadLines(OverAndUnderWhole));
+        OxmTaskItem::makeShellScript(task.item.get(), Test::sidePadLines(Test::OverAndUnderWhole));
         const QSize view(1280, 720);
         GraphNode squeezed = resize(8, view, 12);
         squeezed.sharp = false;
-        compareTimelines(task.load(), task.expected({crop(1, {0, 0, 1920, 1080}, 5), resize(2, view, 5),
-                                                     crop(1, {0, 1080, 1920, 1080}, 6), resize(4, view, 6),
-                                                     sideBars(3, 160, 8), sideBars(5, 160, 9),
-                                                     node(GraphNode::Op::StackVertical, {6, 7}, 11), squeezed}));
+        compareTimelines(
+            loadScriptInUse(task),
+            expectedOf(task, {crop(1, {0, 0, 1920, 1080}, 5), resize(2, view, 5), crop(1, {0, 1080, 1920, 1080}, 6),
+                              resize(4, view, 6), sideBars(3, 160, 8), sideBars(5, 160, 9),
+                              node(GraphNode::Op::StackVertical, {6, 7}, 11), squeezed}));
 
         OxmTaskItem::makeShellScriptByOutputSize(task.item.get());
         const QSize size(960, 540);
         GraphNode fitted = resize(6, size, 9);
         fitted.sharp = false;
-        compareTimelines(task.load(), task.expected({crop(1, {0, 0, 1920, 1080}, 5), resize(2, size, 5),
-                                                     crop(1, {0, 1080, 1920, 1080}, 6), resize(4, size, 6),
-                                                     node(GraphNode::Op::StackVertical, {3, 5}, 8), fitted}));
+        compareTimelines(
+            loadScriptInUse(task),
+            expectedOf(task, {crop(1, {0, 0, 1920, 1080}, 5), resize(2, size, 5), crop(1, {0, 1080, 1920, 1080}, 6),
+                              resize(4, size, 6), node(GraphNode::Op::StackVertical, {3, 5}, 8), fitted}));
     }
 
     void errorsNameTheLine_data()

@@ -1,5 +1,8 @@
 #include "enc/encoptions.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <algorithm>
 #include <iterator>
 
@@ -144,6 +147,17 @@ const OptionRule *findOption(const QString &name)
     const auto found = std::find_if(std::begin(options), std::end(options),
                                     [&](const OptionRule &rule) { return name == QLatin1String(rule.name); });
     return found == std::end(options) ? nullptr : found;
+}
+
+double ratioValue(const QString &text)
+{
+    const QStringList sides = text.trimmed().split(QRegularExpression(QStringLiteral("[:/]")));
+    bool ok = false;
+    const double first = sides.value(0).toDouble(&ok);
+    if (!ok || sides.size() > 2)
+        return 0.0;
+    const double second = sides.size() == 2 ? sides.at(1).toDouble(&ok) : 1.0;
+    return ok && first > 0.0 && second > 0.0 ? first / second : 0.0;
 }
 
 } // namespace Enc

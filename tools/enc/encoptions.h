@@ -27,6 +27,10 @@ struct OptionRule
 // The option of that name, or null when the engine knows none.
 const OptionRule *findOption(const QString &name);
 
+// A value that is a ratio ("16:9", "30000/1001") or a plain number, as a number; 0 when it is neither, or when
+// either side is not positive.
+double ratioValue(const QString &text);
+
 // Option names, each spelled once.
 namespace Opt {
 inline constexpr char Input[] = "i";

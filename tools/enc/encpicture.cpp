@@ -77,18 +77,12 @@ std::optional<PictureGraph> pictureGraph(const Picture &picture, int width, int 
 {
     PictureGraph graph;
     QStringList chain;
-    // A watermark needs a second input, so it ends one chain and starts the next.
-    const auto flush = [&](const QString &next) {
-        graph.filters += chain.isEmpty() ? QStringLiteral("null") : chain.join(u',');
-        graph.filters += next;
-        chain.clear();
-    };
     for (const QString &text : picture.hooks) {
         const Hook hook = readHook(text);
         if (hook.args.contains(QLatin1String(Arg::WatermarkFile))) {
-            const int label = int(graph.watermarks.size());
+            // Drawn for the source's frame, which a turn before it keeps.
+            chain << Media::Filters::watermark(watermarkLabel(int(graph.watermarks.size())), width, height);
             graph.watermarks << hook.args.value(QLatin1String(Arg::WatermarkFile));
-            flush(QStringLiteral("[pre%1];[pre%1][wm%1]overlay=0:0:format=auto,format=yuv420p,").arg(label));
             continue;
         }
         if (hook.args.contains(QLatin1String(Arg::Degree))) {
@@ -125,10 +119,13 @@ std::optional<PictureGraph> pictureGraph(const Picture &picture, int width, int 
                      .arg(picture.padLeft)
                      .arg(picture.padTop);
     }
-    if (chain.isEmpty() && graph.filters.isEmpty())
-        return graph;
-    flush({});
+    graph.filters = chain.join(u',');
     return graph;
+}
+
+QString watermarkLabel(int index)
+{
+    return QStringLiteral("wm%1").arg(index);
 }
 
 } // namespace Enc

@@ -27,8 +27,10 @@ struct PictureGraph
     QStringList watermarks; // pictures laid over the frame, each one more input, in the order of their labels
 };
 
-// The chain for a picture of the given stored size. The label "[wmN]" stands for the N-th watermark's input.
+// The chain for a picture of the given stored size. The label "[" + watermarkLabel(N) + "]" stands for the N-th
+// watermark's input.
 std::optional<PictureGraph> pictureGraph(const Picture &picture, int width, int height, QString *error);
+QString watermarkLabel(int index);
 
 // The display aspect "16:9" or "1.7778" as FFmpeg's setdar takes it.
 QString aspectRatio(const QString &aspect);

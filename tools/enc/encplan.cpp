@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -87,14 +86,6 @@ bool isFed(const SourceFacts &facts)
 QString latin(const char *text)
 {
     return QString::fromLatin1(text);
-}
-
-// A picture rate as FFmpeg reads it, a decimal or a ratio a/b or a:b; 0 when it is none.
-double rateValue(const QString &rate)
-{
-    const QStringList sides = rate.split(QRegularExpression(QStringLiteral("[:/]")));
-    const double denominator = sides.size() == 2 ? sides.at(1).toDouble() : 1.0;
-    return sides.size() <= 2 && denominator > 0.0 ? sides.at(0).toDouble() / denominator : 0.0;
 }
 
 QString seconds(double value)
@@ -230,6 +221,18 @@ QString subtitlePlace(const Input &input, const SourceFacts &facts)
     return QStringLiteral(":y=%1").arg(lowest - area.bottom());
 }
 
+// The picture's chain with each watermark's label naming the input that reads it; those inputs are added to
+// inputs, numbered from nextInput on.
+QString wiredWatermarks(const PictureGraph &picture, int &nextInput, QStringList &inputs)
+{
+    QString chain = picture.filters;
+    for (qsizetype at = 0; at < picture.watermarks.size(); ++at) {
+        chain.replace(u'[' + watermarkLabel(int(at)) + u']', QStringLiteral("[%1:v]").arg(nextInput++));
+        inputs << QStringLiteral("-i") << ffmpegPath(picture.watermarks.at(at));
+    }
+    return chain;
+}
+
 class Planner
 {
 public:
@@ -286,25 +289,21 @@ private:
 void Planner::addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start,
                              std::optional<double> length)
 {
-    if (facts.script) {
-        Feed feed;
-        feed.script = facts.script;
-        feed.start = start;
-        feed.length = length.value_or(0.0);
-        args << QStringLiteral("-f") << facts.feedFormat << QStringLiteral("-i");
-        feed.argument = int(args.size());
-        args << QStringLiteral("pipe:");
-        m_feeds.append(feed);
-        return;
-    }
-    if (!facts.disc) {
+    if (!isFed(facts)) {
         if (start > 0.0)
             args << QStringLiteral("-ss") << seconds(start);
         args << QStringLiteral("-i") << ffmpegPath(sourcePath(input.location, nullptr));
         return;
     }
-    Feed feed{*facts.disc, start,
-              std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt())};
+    Feed feed;
+    feed.start = start;
+    if (facts.script) {
+        feed.script = facts.script;
+        feed.length = length.value_or(0.0);
+    } else {
+        feed.location = *facts.disc;
+        feed.angle = std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt());
+    }
     args << QStringLiteral("-f") << facts.feedFormat << QStringLiteral("-i");
     feed.argument = int(args.size());
     args << QStringLiteral("pipe:");
@@ -531,12 +530,7 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
             if (!picture)
                 return std::nullopt;
             if (!picture->filters.isEmpty())
-                chain = picture->filters;
-            for (qsizetype at = 0; at < picture->watermarks.size(); ++at) {
-                chain.replace(QStringLiteral("[wm%1]").arg(at), QStringLiteral("[%1:v]").arg(extra));
-                watermarkInputs << QStringLiteral("-i") << ffmpegPath(picture->watermarks.at(at));
-                ++extra;
-            }
+                chain = wiredWatermarks(*picture, extra, watermarkInputs);
         }
         graph << QStringLiteral("[%1:V:0]%2,scale=%3:%4,setsar=1,fps=%5,format=yuv420p[v]")
                      .arg(videoInput)
@@ -642,15 +636,11 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
         const auto picture = pictureGraph(m_job.inputs.first().picture, source().width, source().height, m_error);
         if (!picture)
             return false;
-        chain = picture->filters;
         const Stream *subtitle = burntSubtitle();
-        if (const QString dvd = dvdPicture(subtitle ? subtitleInput(inputs, *subtitle) : QString()); !dvd.isEmpty())
+        const QString dvd = dvdPicture(subtitle ? subtitleInput(inputs, *subtitle) : QString());
+        chain = wiredWatermarks(*picture, m_nextInput, inputs);
+        if (!dvd.isEmpty())
             chain = dvd + (chain.isEmpty() ? QStringLiteral("null") : chain);
-        for (qsizetype at = 0; at < picture->watermarks.size(); ++at) {
-            chain.replace(QStringLiteral("[wm%1]").arg(at), QStringLiteral("[%1:v]").arg(m_nextInput));
-            inputs << QStringLiteral("-i") << ffmpegPath(picture->watermarks.at(at));
-            ++m_nextInput;
-        }
     }
     QString aspect = aspectRatio(m_job.option(Opt::Aspect));
     // A script that fills the frame without "-aspect" takes its first source's shape.
@@ -714,7 +704,7 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
 // last picture to fill the interval after it. 0 when no rate or length sets the count.
 int Planner::sequencePictures() const
 {
-    const double fps = rateValue(m_job.option(Opt::FrameRate));
+    const double fps = ratioValue(m_job.option(Opt::FrameRate));
     const double length = expectedSeconds();
     if (!isStillPicture(m_job) || !hasPictureCounter(m_job.output) || fps <= 0.0 || length <= 0.0)
         return 0;
@@ -961,8 +951,8 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     // Every other input, further, watermark or sound, has stamps of its own that count from its own start; and a
     // muxer of variable rate would write a film's frames at their own pace, so the output is held to the rate.
     const QString rate = outputFrameRate();
-    if (const double fps = rateValue(rate); !m_feeds.isEmpty() && !m_feeds.first().script && !joins()
-                                            && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
+    if (const double fps = ratioValue(rate); !m_feeds.isEmpty() && !m_feeds.first().script && !joins()
+                                             && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
         for (Feed &feed : step.feeds)
             feed.timesByStamps = true;
         step.frameRate = fps;

@@ -19,6 +19,7 @@ struct Facts
     QList<SourceFacts> parts;  // of each part of input 0, in order
     QString temporaryFolder;   // private to this run, for intermediate files
     bool renderDevice = false; // a device for the VA-API encoder exists
+    QString indexFolder;       // where the index service keeps its sources' indexes; empty for none
 };
 
 // A disc title or track whose data the runner reads and feeds to FFmpeg through a pipe, or a script's timeline,

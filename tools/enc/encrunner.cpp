@@ -155,7 +155,8 @@ bool Runner::startFeeds(QStringList &arguments, qsizetype offset)
         QString error;
         int descriptor = -1;
         if (feed.script) {
-            auto feeder = ScriptFeeder::open(*feed.script, Media::ServedRange{feed.start, feed.length}, &error);
+            auto feeder = ScriptFeeder::open(*feed.script, Media::ServedRange{feed.start, feed.length},
+                                             m_facts.indexFolder, &error);
             if (feeder)
                 descriptor = feeder->readEnd();
             m_scriptFeeders.push_back(std::move(feeder));

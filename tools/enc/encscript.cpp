@@ -5,7 +5,6 @@
 #include "scripts/scriptinterpreter.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -20,18 +19,6 @@ constexpr QLatin1StringView scriptSuffix("avs");
 
 // A picture of 1280x720 is 1.4 MB: a pipe that holds one lets the feeder run a frame ahead of FFmpeg's reading.
 constexpr int pipeBytes = 2 * 1024 * 1024;
-
-// "-aspect" as a number: "16:9", "16/9" or "1.7778"; 0 when it is none.
-double aspectValue(const QString &text)
-{
-    const QStringList sides = text.trimmed().split(QRegularExpression(QStringLiteral("[:/]")));
-    bool ok = false;
-    const double width = sides.value(0).toDouble(&ok);
-    if (!ok || sides.size() > 2)
-        return 0.0;
-    const double height = sides.size() == 2 ? sides.at(1).toDouble(&ok) : 1.0;
-    return ok && width > 0.0 && height > 0.0 ? width / height : 0.0;
-}
 
 QString errnoText()
 {
@@ -56,8 +43,15 @@ std::optional<Media::Timeline> readTimeline(const Input &input, const Job &job, 
     }
     if (timeline->origin.isEmpty())
         timeline->origin = input.location;
-    timeline->format.displayAspect = aspectValue(job.option(Opt::Aspect));
+    timeline->format.displayAspect = ratioValue(job.option(Opt::Aspect));
     return timeline;
+}
+
+Media::FrameServer::Options serverOptions(const QString &indexFolder)
+{
+    Media::FrameServer::Options options;
+    options.indexFolder = indexFolder;
+    return options;
 }
 
 std::optional<SourceFacts> scriptFacts(const Media::FrameServer &server)
@@ -83,10 +77,10 @@ std::optional<SourceFacts> scriptFacts(const Media::FrameServer &server)
 }
 
 std::unique_ptr<ScriptFeeder> ScriptFeeder::open(const Media::Timeline &timeline, const Media::ServedRange &range,
-                                                 QString *error)
+                                                 const QString &indexFolder, QString *error)
 {
     Media::ServerError failure;
-    auto server = Media::FrameServer::open(timeline, {}, &failure);
+    auto server = Media::FrameServer::open(timeline, serverOptions(indexFolder), &failure);
     if (!server) {
         if (error)
             *error = failure.text();

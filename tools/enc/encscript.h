@@ -25,9 +25,10 @@
 // - FFmpeg reads it through one pipe as "-f nut -i pipe:N" (Media::serveNut), fed by a ScriptFeeder thread, as disc
 //   titles are fed by Feeder. The job's "-aspect" is given to the timeline (OutputFormat::displayAspect), so that
 //   the server fits pictures for it; with zoom 3 and no "-aspect" the output takes the first source's aspect.
-// - "-ss" before the script counts on the script's timeline: the feeder starts serving there. "-t" limits the
-//   served range; it may be missing or longer than what is left, and a script that ends before it is complete, not
-//   a truncated source: the plan's expected length is the shorter of the two.
+// - "-ss" before the script counts on the script's timeline: the feeder starts serving both streams at the first
+//   picture at or after it, so that they keep step. "-t" limits the served range; it may be missing or longer than
+//   what is left, and a script that ends before it is complete, not a truncated source: the plan's expected length
+//   is the shorter of the two.
 // - A generated script carries the whole picture: its list has no "-s", "-zoom" or "-map". A stereoscopic run keeps
 //   its picture options ("-s", crops, pads, "-aspect"), which apply to the script's output as to any input.
 namespace Enc {
@@ -36,6 +37,10 @@ bool isScript(const Input &input);
 
 // The timeline of a script input, its display aspect taken from the job.
 std::optional<Media::Timeline> readTimeline(const Input &input, const Job &job, QString *error);
+
+// How the engine opens a script's frame server: pictures and sound as the pipe carries them, and the lengths of
+// sources played to their end from their indexes in indexFolder, when it holds them, before probing.
+Media::FrameServer::Options serverOptions(const QString &indexFolder);
 
 // The facts of a script input, for the plan; feedFormat is "nut".
 std::optional<SourceFacts> scriptFacts(const Media::FrameServer &server);
@@ -46,7 +51,7 @@ class ScriptFeeder : public QThread
 public:
     // Null, with the reason in error, when the script cannot be read or its timeline not opened.
     static std::unique_ptr<ScriptFeeder> open(const Media::Timeline &timeline, const Media::ServedRange &range,
-                                              QString *error);
+                                              const QString &indexFolder, QString *error);
     ~ScriptFeeder() override;
 
     // The descriptor that FFmpeg inherits and reads; this process lets go of it once FFmpeg has started.

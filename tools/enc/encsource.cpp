@@ -48,13 +48,13 @@ double recordSeconds(const QVariant &value)
 
 // A script is read, and its timeline opened, before FFmpeg starts: a fault in it fails the run naming its line or
 // the source that cannot be read. The server opened here only tells the facts; the feeder opens its own.
-std::optional<SourceFacts> scriptSource(const Input &input, const Job &job, QString *error)
+std::optional<SourceFacts> scriptSource(const Input &input, const Job &job, const QString &indexFolder, QString *error)
 {
     auto timeline = readTimeline(input, job, error);
     if (!timeline)
         return std::nullopt;
     Media::ServerError failure;
-    const auto server = Media::FrameServer::open(*timeline, {}, &failure);
+    const auto server = Media::FrameServer::open(*timeline, serverOptions(indexFolder), &failure);
     if (!server) {
         if (error)
             *error = failure.text();
@@ -242,10 +242,10 @@ Media::Location sourceLocation(const Input &input)
     return location;
 }
 
-std::optional<SourceFacts> readSource(const Input &input, const Job &job, QString *error)
+std::optional<SourceFacts> readSource(const Input &input, const Job &job, const QString &indexFolder, QString *error)
 {
     if (isScript(input))
-        return scriptSource(input, job, error);
+        return scriptSource(input, job, indexFolder, error);
     const Media::Location location = sourceLocation(input);
     switch (location.kind) {
     case Media::Location::Kind::File: {

@@ -72,8 +72,10 @@ const Stream *chosenSubtitle(const Input &input, const SourceFacts &facts);
 // Where an input's data lies: its location text, with the title of "-pgc" for a DVD given without one.
 Media::Location sourceLocation(const Input &input);
 
-// Reads what the plan needs of one input of the job. Null, with the reason in error, when it cannot be read.
-std::optional<SourceFacts> readSource(const Input &input, const Job &job, QString *error);
+// Reads what the plan needs of one input of the job. A script's sources played to their end take their lengths from
+// the indexes in indexFolder before they are probed; empty: they are probed. Null, with the reason in error, when
+// the input cannot be read.
+std::optional<SourceFacts> readSource(const Input &input, const Job &job, const QString &indexFolder, QString *error);
 
 // The seconds of an "hh:mm:ss.ff" time, or -1 when the text is none.
 double clockSeconds(const QString &text);

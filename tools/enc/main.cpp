@@ -65,8 +65,9 @@ int main(int argc, char *argv[])
         return failure(error);
 
     Enc::Facts facts;
+    facts.indexFolder = Ox::indexPath();
     for (const Enc::Input &part : job->parts()) {
-        const auto source = Enc::readSource(part, *job, &error);
+        const auto source = Enc::readSource(part, *job, facts.indexFolder, &error);
         if (!source)
             return failure(error);
         facts.parts.append(*source);
