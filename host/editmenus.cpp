@@ -345,8 +345,10 @@ void EditMenus::rename()
         return;
     QStringList names;
     for (int i = 1; i <= tasks.size(); ++i)
-        names.append(QStringLiteral("%1 (%2)").arg(name).arg(i));
+        names.append(QStringLiteral("%1 (%2)").arg(name, QString::number(i)));
     edits()->renameSelected(names);
+    // A rename by list tells the model of no cell.
+    m_session.view()->viewport()->update();
 }
 
 // The selection in tree order, without the members of a clip or joined item that is selected as a whole.

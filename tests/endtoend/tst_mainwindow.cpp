@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,7 @@ private slots:
     void editGesturesFollowTheControllersPreconditions();
     void aClipAJoinAndAPanelEditConvertWithSound();
     void thePanelShowsTheSelectedTasksRows();
+    void renamingSeveralTasksNumbersTheOneName();
     void theClipFormReadsTypedTimes_data();
     void theClipFormReadsTypedTimes();
 
@@ -599,6 +601,26 @@ void TestMainWindow::thePanelShowsTheSelectedTasksRows()
             QCOMPARE(first ? first->text() : QString(), name);
     }
     pageShot(m_window.get(), QStringLiteral("window-panel"));
+}
+
+// Several tasks take the one name typed, numbered, whatever the name holds.
+void TestMainWindow::renamingSeveralTasksNumbersTheOneName()
+{
+    addThroughDialog({makeClip(QStringLiteral("one.mkv"), 1.0), makeClip(QStringLiteral("two.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    selectTasks({topTask(0), topTask(1)});
+    QVERIFY(gestureEnabled(EditMenus::Rename));
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral(" take %1 "));
+        dialog->accept();
+    });
+
+    m_window->editMenus()->action(EditMenus::Rename)->trigger();
+
+    QCOMPARE(topTask(0)->itemData()->name(), QStringLiteral("take %1 (1)"));
+    QCOMPARE(topTask(1)->itemData()->name(), QStringLiteral("take %1 (2)"));
 }
 
 void TestMainWindow::theClipFormReadsTypedTimes_data()
