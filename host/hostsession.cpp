@@ -138,11 +138,14 @@ void HostSession::setUpProfiles(const HostOptions &options)
     m_profileModel = std::make_unique<OxProfileModel>(m_profileManager);
     m_handler->setProfileManager(m_profileManager);
     m_handler->setProfileModel(m_profileModel.get());
-    // The in-place combo of the target column is made once, over the profile list it was just given.
+    const QString url = profileUrl(options.profile);
+    const QString group = m_profileManager->templateCatalogName(url);
+    // The in-place combo of the target column is made once, over the profile list it was just given, with the
+    // starting profile's group first, as in the window's own combo.
+    m_handler->setProfileComboLastView(group);
     m_handler->profileController()->initProfileColumn();
 
-    const QString url = profileUrl(options.profile);
-    m_model->setCurrentProfile(url, m_profileManager->templateCatalogName(url));
+    m_model->setCurrentProfile(url, group);
     const QString target = options.outputFolder.isEmpty()
                                ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
                                : options.outputFolder;
