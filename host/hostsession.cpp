@@ -191,7 +191,9 @@ void HostSession::importPaths(const QStringList &paths)
 void HostSession::onImportEnd()
 {
     const int firstRow = std::exchange(m_importFirstRow, -1);
-    if (m_joinImports && firstRow >= 0 && !joinTopLevelFrom(firstRow))
+    // The command line's files are joined; what the person adds later in the window is not.
+    const bool join = std::exchange(m_joinImports, false);
+    if (join && firstRow >= 0 && !joinTopLevelFrom(firstRow))
         std::fputs(qPrintable(tr("The imported files cannot be joined.") + u'\n'), stderr);
     emit importFinished();
 }

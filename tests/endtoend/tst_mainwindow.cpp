@@ -92,6 +92,8 @@ private slots:
     void renamingSeveralTasksNumbersTheOneName();
     void theClipFormReadsTypedTimes_data();
     void theClipFormReadsTypedTimes();
+    // Last: it binds the scheduler to a session of its own, and binds it back.
+    void onlyTheFirstImportIsJoined();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -670,6 +672,40 @@ void TestMainWindow::theClipFormReadsTypedTimes()
     QCOMPARE(edit.pieces.first().startMs, startMs);
     QCOMPARE(edit.pieces.first().endMs, endMs);
     QCOMPARE(edit.pieces.first().id, 7LL);
+}
+
+// "--join" joins the files of the command line; files the person adds later in the same window stay apart.
+void TestMainWindow::onlyTheFirstImportIsJoined()
+{
+    const QStringList first = {makeClip(QStringLiteral("first a.mp4"), 1.0),
+                               makeClip(QStringLiteral("first b.mp4"), 1.0)};
+    const QStringList later = {makeClip(QStringLiteral("later a.mp4"), 1.0),
+                               makeClip(QStringLiteral("later b.mp4"), 1.0)};
+    HostOptions options;
+    options.outputFolder = m_outputFolder;
+    options.join = true;
+    {
+        HostSession joining(options);
+        QSignalSpy imports(&joining, &HostSession::importFinished);
+        OxmTaskItemModel *tasks = joining.model();
+        const auto joinedRows = [tasks] {
+            int joined = 0;
+            for (int row = 0; row < tasks->rowCount(); ++row)
+                joined += tasks->getItem(tasks->index(row, 0))->isJointRootNode();
+            return joined;
+        };
+
+        joining.importPaths(first);
+        QVERIFY(imports.wait(60000));
+        QCOMPARE(tasks->rowCount(), 3);
+        QCOMPARE(joinedRows(), 1);
+
+        joining.importPaths(later);
+        QVERIFY(imports.wait(60000));
+        QCOMPARE(tasks->rowCount(), 5);
+        QCOMPARE(joinedRows(), 1);
+    }
+    ConvertController::instance()->init(model(), m_session->view());
 }
 
 OXM_TEST_MAIN(TestMainWindow)
