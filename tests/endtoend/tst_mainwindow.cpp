@@ -13,6 +13,7 @@
 #include "framework/oxfiledialog.h"
 #include "framework/oxfolders.h"
 #include "framework/oxmessagebox.h"
+#include "framework/oxpopwidget.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/columnmanager.h"
@@ -33,12 +34,17 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -88,6 +94,12 @@ private slots:
     void editGesturesFollowTheControllersPreconditions();
     void aClipAJoinAndAPanelEditConvertWithSound();
     void largeRowsShowEachVideosOwnPicture();
+    void thePanelShowsTheSelectedTasksRows();
+    void renamingSeveralTasksNumbersTheOneName();
+    void theClipFormReadsTypedTimes_data();
+    void theClipFormReadsTypedTimes();
+    // Last: it binds the scheduler to a session of its own, and binds it back.
+    void onlyTheFirstImportIsJoined();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -136,6 +148,12 @@ void TestMainWindow::cleanupTestCase()
     m_window.reset();
     m_modelTester.reset();
     m_session.reset();
+    // The notices of finished conversions close themselves a few seconds later, after the last test.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *notice = qobject_cast<OxPopWidget *>(window))
+            notice->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Each test starts from an empty list.
@@ -464,6 +482,20 @@ void TestMainWindow::editGesturesFollowTheControllersPreconditions()
     QVERIFY(!gestureEnabled(EditMenus::Clip));
     QVERIFY(!gestureEnabled(EditMenus::EditJoined));
 
+    // A step follows the order shown, also after a header sort turned it round.
+    const int nameColumn = ColumnManager::instance(model())->keyColumn(ColumnKey::Name);
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        m_session->view()->sortByColumn(nameColumn, order);
+        selectTasks({topTask(0)});
+        const bool shownFirst = order == Qt::AscendingOrder;
+        QCOMPARE(gestureEnabled(EditMenus::MoveUp), !shownFirst);
+        QCOMPARE(gestureEnabled(EditMenus::MoveDown), shownFirst);
+    }
+    m_session->view()->sortByColumn(nameColumn, Qt::AscendingOrder);
+    selectTasks({topTask(0), topTask(1)});
+    QVERIFY(!gestureEnabled(EditMenus::MoveUp));
+    QVERIFY(!gestureEnabled(EditMenus::MoveDown));
+
     // A converting task may not be removed; the gesture follows the run.
     selectTasks({topTask(0)});
     topTask(0)->setStatus(int(Oxm::Working), Oxm::StatusStatusRole);
@@ -592,6 +624,155 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
 
     large->trigger();
     QCOMPARE(view->iconSize(), QSize(16, 16));
+// Whether the window, as it would be painted now, shows something at the widget's place: not one plain colour.
+bool showsSomethingAt(QWidget *window, const QWidget *widget)
+{
+    if (!widget->isVisibleTo(window))
+        return false;
+    const QImage shot = window->grab().toImage();
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QRgb first = shot.pixel(place.topLeft());
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (shot.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Each change of the selection rebuilds the panel's rows, one more for a task's file name than for the profile of
+// tasks to come; the window shows them at once, label and editor, with the task's own values.
+void TestMainWindow::thePanelShowsTheSelectedTasksRows()
+{
+    addThroughDialog({makeClip(QStringLiteral("left.mkv"), 1.0), makeClip(QStringLiteral("right.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    const auto *form = qobject_cast<QFormLayout *>(m_window->profilePanel()->layout());
+    QVERIFY(form);
+
+    // The names of the selected task, none for no selection.
+    for (const QString &name : QStringList{"", "left", "right", "", "right"}) {
+        selectTasks(name.isEmpty() ? QList<OxmTaskItem *>{} : QList{topTask(name == QStringLiteral("left") ? 0 : 1)});
+        m_session->view()->notfifySelection();
+        QVERIFY(form->rowCount() > 1);
+        for (int row = 0; row < form->rowCount(); ++row) {
+            for (const QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole}) {
+                const QLayoutItem *item = form->itemAt(row, role);
+                QVERIFY(item && item->widget());
+                QVERIFY2(showsSomethingAt(m_window.get(), item->widget()),
+                         qPrintable(QStringLiteral("'%1': row %2 of the panel is blank").arg(name).arg(row)));
+            }
+        }
+        const auto *label = qobject_cast<QLabel *>(form->itemAt(0, QFormLayout::LabelRole)->widget());
+        const auto *first = qobject_cast<QLineEdit *>(form->itemAt(0, QFormLayout::FieldRole)->widget());
+        QCOMPARE(label && label->text() == QStringLiteral("File name"), !name.isEmpty());
+        if (!name.isEmpty())
+            QCOMPARE(first ? first->text() : QString(), name);
+    }
+    pageShot(m_window.get(), QStringLiteral("window-panel"));
+}
+
+// Several tasks take the one name typed, numbered, whatever the name holds.
+void TestMainWindow::renamingSeveralTasksNumbersTheOneName()
+{
+    addThroughDialog({makeClip(QStringLiteral("one.mkv"), 1.0), makeClip(QStringLiteral("two.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    selectTasks({topTask(0), topTask(1)});
+    QVERIFY(gestureEnabled(EditMenus::Rename));
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral(" take %1 "));
+        dialog->accept();
+    });
+
+    m_window->editMenus()->action(EditMenus::Rename)->trigger();
+
+    QCOMPARE(topTask(0)->itemData()->name(), QStringLiteral("take %1 (1)"));
+    QCOMPARE(topTask(1)->itemData()->name(), QStringLiteral("take %1 (2)"));
+}
+
+void TestMainWindow::theClipFormReadsTypedTimes_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<qint64>("startMs"); // -1: the piece is refused, and OK with it
+    QTest::addColumn<qint64>("endMs");
+
+    QTest::newRow("clock with milliseconds") << "00:00:01.500"
+                                             << "00:01:02.050" << 1'500LL << 62'050LL;
+    QTest::newRow("minutes and seconds") << "0:00"
+                                         << "1:02" << 0LL << 62'000LL;
+    QTest::newRow("bare seconds, whole and with a fraction") << "3.5"
+                                                             << "90" << 3'500LL << 90'000LL;
+    QTest::newRow("the whole source") << "0"
+                                      << "00:01:40" << 0LL << 100'000LL;
+    QTest::newRow("beyond the source") << "0"
+                                       << "00:01:40.001" << -1LL << -1LL;
+    QTest::newRow("an empty piece") << "5"
+                                    << "5" << -1LL << -1LL;
+    QTest::newRow("ending before it starts") << "5"
+                                             << "4" << -1LL << -1LL;
+    QTest::newRow("not a time") << "1.5s"
+                                << "2" << -1LL << -1LL;
+}
+
+void TestMainWindow::theClipFormReadsTypedTimes()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(qint64, startMs);
+    QFETCH(qint64, endMs);
+
+    constexpr qint64 SourceMs = 100'000;
+    ClipForm form(ClipEdit{{{0, 1'000, 7}}, false}, SourceMs);
+    form.table()->item(0, 0)->setText(start);
+    form.table()->item(0, 1)->setText(end);
+    const auto *buttons = form.findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    const bool accepted = startMs >= 0;
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->isEnabled(), accepted);
+    if (!accepted)
+        return;
+    const ClipEdit edit = form.edit();
+    QCOMPARE(edit.pieces.size(), 1);
+    QCOMPARE(edit.pieces.first().startMs, startMs);
+    QCOMPARE(edit.pieces.first().endMs, endMs);
+    QCOMPARE(edit.pieces.first().id, 7LL);
+}
+
+// "--join" joins the files of the command line; files the person adds later in the same window stay apart.
+void TestMainWindow::onlyTheFirstImportIsJoined()
+{
+    const QStringList first = {makeClip(QStringLiteral("first a.mp4"), 1.0),
+                               makeClip(QStringLiteral("first b.mp4"), 1.0)};
+    const QStringList later = {makeClip(QStringLiteral("later a.mp4"), 1.0),
+                               makeClip(QStringLiteral("later b.mp4"), 1.0)};
+    HostOptions options;
+    options.outputFolder = m_outputFolder;
+    options.join = true;
+    {
+        HostSession joining(options);
+        QSignalSpy imports(&joining, &HostSession::importFinished);
+        OxmTaskItemModel *tasks = joining.model();
+        const auto joinedRows = [tasks] {
+            int joined = 0;
+            for (int row = 0; row < tasks->rowCount(); ++row)
+                joined += tasks->getItem(tasks->index(row, 0))->isJointRootNode();
+            return joined;
+        };
+
+        joining.importPaths(first);
+        QVERIFY(imports.wait(60000));
+        QCOMPARE(tasks->rowCount(), 3);
+        QCOMPARE(joinedRows(), 1);
+
+        joining.importPaths(later);
+        QVERIFY(imports.wait(60000));
+        QCOMPARE(tasks->rowCount(), 5);
+        QCOMPARE(joinedRows(), 1);
+    }
+    ConvertController::instance()->init(model(), m_session->view());
 }
 
 OXM_TEST_MAIN(TestMainWindow)
