@@ -624,6 +624,8 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
 
     large->trigger();
     QCOMPARE(view->iconSize(), QSize(16, 16));
+}
+
 // Whether the window, as it would be painted now, shows something at the widget's place: not one plain colour.
 bool showsSomethingAt(QWidget *window, const QWidget *widget)
 {
