@@ -43,6 +43,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
@@ -321,8 +323,9 @@ void TestMainWindow::theProfileAndFolderApplyToNewTasks()
 
 void TestMainWindow::startConvertsAndTheProgressEnds()
 {
-    // Long enough for the engine to tell of its progress on the way, also on a busy machine.
-    constexpr double Seconds = 4.0;
+    // Long enough for the engine to tell of its progress on the way: it reports twice a second, and a short clip
+    // converts in less.
+    constexpr double Seconds = 12.0;
     const QString clip = makeClip(QStringLiteral("film.mkv"), Seconds, {1280, 720});
     addThroughDialog({clip});
     QCOMPARE(model()->rowCount(), 1);
@@ -626,11 +629,19 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
     QCOMPARE(view->iconSize(), QSize(16, 16));
 }
 
-// Whether the window, as it would be painted now, shows something at the widget's place: not one plain colour.
-bool showsSomethingAt(QWidget *window, const QWidget *widget)
+// Whether the window, as it would be painted now, shows something at the widget's place: not one plain colour. A
+// widget inside a scroll area is scrolled into view first.
+bool showsSomethingAt(QWidget *window, QWidget *widget)
 {
     if (!widget->isVisibleTo(window))
         return false;
+    for (QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (auto *scroller = qobject_cast<QScrollArea *>(above)) {
+            QCoreApplication::sendPostedEvents(); // the rebuilt rows take their places
+            scroller->verticalScrollBar()->setValue(widget->mapTo(scroller->widget(), QPoint(0, 0)).y());
+            break;
+        }
+    }
     const QImage shot = window->grab().toImage();
     const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
     const QRgb first = shot.pixel(place.topLeft());
@@ -659,7 +670,7 @@ void TestMainWindow::thePanelShowsTheSelectedTasksRows()
         QVERIFY(form->rowCount() > 1);
         for (int row = 0; row < form->rowCount(); ++row) {
             for (const QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole}) {
-                const QLayoutItem *item = form->itemAt(row, role);
+                QLayoutItem *item = form->itemAt(row, role);
                 QVERIFY(item && item->widget());
                 QVERIFY2(showsSomethingAt(m_window.get(), item->widget()),
                          qPrintable(QStringLiteral("'%1': row %2 of the panel is blank").arg(name).arg(row)));
