@@ -25,13 +25,15 @@ QString timeText(qint64 ms)
     return OxmConvertTaskUtils::timeString(ms, false);
 }
 
-// Digits, colons and one fraction: what timeValue reads without guessing.
+// Digits, colons and one fraction. A bare number is seconds, as a person types a time ("90", "3.5"), where the
+// clock reader alone would take it for milliseconds.
 std::optional<qint64> readTime(const QString &text)
 {
     static const QRegularExpression shape(QStringLiteral("^\\s*(\\d+:){0,2}\\d+(\\.\\d+)?\\s*$"));
     if (!shape.match(text).hasMatch())
         return std::nullopt;
-    return OxmConvertTaskUtils::timeValue(text.trimmed());
+    const QString clock = text.trimmed();
+    return OxmConvertTaskUtils::timeValue(clock.contains(u':') ? clock : QStringLiteral("0:") + clock);
 }
 
 } // namespace

@@ -9,7 +9,7 @@ class QDialogButtonBox;
 class QTableWidget;
 
 // The clip editor: the pieces to cut from a task's source, as start and end times, and whether they make one output.
-// Times are typed as "hh:mm:ss.zzz" (or plain milliseconds); a piece must lie within the source and not be empty.
+// Times are typed as "hh:mm:ss.zzz", "mm:ss" or plain seconds; a piece must lie within the source and not be empty.
 class ClipForm : public QDialog
 {
     Q_OBJECT

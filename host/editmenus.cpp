@@ -10,7 +10,9 @@
 
 #include "controllers/editcontroller.h"
 #include "controllers/editrecords.h"
+#include "controllers/editrules.h"
 #include "controllers/profilecontroller.h"
+#include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
 #include "framework/oxmessagebox.h"
 #include "handler/oxmconverttaskhandler.h"
@@ -22,6 +24,7 @@
 #include "profiles/oxmprofiledata.h"
 #include "view/oxmtaskitemview.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -104,6 +107,20 @@ int nextClipIndex(const OxmTaskItem &root, const OxmTaskItem &task)
 bool isGroupOf(const OxmTaskItem *group)
 {
     return group->itemType() == ItemDefines::Clip || group->isJointRootNode();
+}
+
+bool isProfileFolder(const OxmTaskItem *task)
+{
+    return task && task->itemType() == ItemDefines::ProfileFolder;
+}
+
+// The task of a row as the view shows it, through the sorting proxy when there is one.
+OxmTaskItem *shownTask(const OxmTaskItemModel &model, const QModelIndex &shownRow)
+{
+    if (!shownRow.isValid())
+        return nullptr;
+    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(shownRow.model());
+    return model.getItem(proxy ? proxy->mapToSource(shownRow) : shownRow);
 }
 
 } // namespace
@@ -207,8 +224,8 @@ void EditMenus::updateStates()
     enable(Clear, listed);
     enable(Clone, edit.canClone(tasks));
     enable(Rename, edit.canRename(tasks));
-    enable(MoveUp, !tasks.isEmpty());
-    enable(MoveDown, !tasks.isEmpty());
+    enable(MoveUp, canMove(tasks, EditRules::MoveEdge::Top));
+    enable(MoveDown, canMove(tasks, EditRules::MoveEdge::Bottom));
     enable(Join, edit.selectedItemsCanMerge(tasks));
     enable(EditJoined, single && single->isJointRootNode() && !single->hasConvertingItem(true));
     enable(Clip, edit.selectedItemsCanClip(tasks) || (single && single->itemType() == ItemDefines::Clip));
@@ -222,6 +239,23 @@ void EditMenus::updateStates()
     enable(RemoveInvalid, edit.hasInvalidItem());
     for (const Gesture gesture : {CheckAll, UncheckAll, InvertChecks})
         enable(gesture, convertable);
+}
+
+// A step moves rows as the list shows them, and the edit controller refuses it when a row is at that edge already.
+bool EditMenus::canMove(const QList<OxmTaskItem *> &tasks, EditRules::MoveEdge edge) const
+{
+    const OxmTaskItemView &view = *m_session.view();
+    const OxmTaskItemModel &model = *m_session.model();
+    for (const OxmTaskItem *task : tasks) {
+        const QModelIndex row = ViewRows::toView(view, model.indexOf(task));
+        if (!row.isValid())
+            return false;
+        const bool belowFolder = isProfileFolder(shownTask(model, row.siblingAtRow(row.row() - 1)));
+        if (EditRules::atMoveEdge(edge, row.row(), view.model()->rowCount(row.parent()), belowFolder,
+                                  isProfileFolder(task)))
+            return false;
+    }
+    return !tasks.isEmpty();
 }
 
 void EditMenus::run(Gesture gesture)
@@ -311,8 +345,10 @@ void EditMenus::rename()
         return;
     QStringList names;
     for (int i = 1; i <= tasks.size(); ++i)
-        names.append(QStringLiteral("%1 (%2)").arg(name).arg(i));
+        names.append(QStringLiteral("%1 (%2)").arg(name, QString::number(i)));
     edits()->renameSelected(names);
+    // A rename by list tells the model of no cell.
+    m_session.view()->viewport()->update();
 }
 
 // The selection in tree order, without the members of a clip or joined item that is selected as a whole.

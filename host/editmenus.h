@@ -5,6 +5,10 @@
 
 #include <array>
 
+namespace EditRules {
+enum class MoveEdge;
+}
+
 class EditController;
 class HostSession;
 class OxmTaskItem;
@@ -61,6 +65,7 @@ private:
     void run(Gesture gesture);
     QList<OxmTaskItem *> selectedTasks() const;
     OxmTaskItem *singleSelected() const;
+    bool canMove(const QList<OxmTaskItem *> &tasks, EditRules::MoveEdge edge) const;
 
     void rename();
     void join();

@@ -16,6 +16,7 @@
 #include "items/oxmtaskitemproxymodel.h"
 #include "profiles/oxprofilemanager.h"
 #include "profiles/oxprofilemodel.h"
+#include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,8 @@ void HostSession::setUpLibrary(const HostOptions &options)
     else if (options.mode == HostOptions::Mode::BluRay)
         product->setBDRipper();
     LoadSettings::setSourceFilter(sourceFilter());
+    // Imports ask for the indexes of their sources, also in a batch run without a player.
+    OxmPlayerMgr::InitPlayerSetting();
 
     OxmTaskItemModel::loadIcons();
     Oxm::TaskItemStatus::loadResource();
@@ -138,11 +141,14 @@ void HostSession::setUpProfiles(const HostOptions &options)
     m_profileModel = std::make_unique<OxProfileModel>(m_profileManager);
     m_handler->setProfileManager(m_profileManager);
     m_handler->setProfileModel(m_profileModel.get());
-    // The in-place combo of the target column is made once, over the profile list it was just given.
+    const QString url = profileUrl(options.profile);
+    const QString group = m_profileManager->templateCatalogName(url);
+    // The in-place combo of the target column is made once, over the profile list it was just given, with the
+    // starting profile's group first, as in the window's own combo.
+    m_handler->setProfileComboLastView(group);
     m_handler->profileController()->initProfileColumn();
 
-    const QString url = profileUrl(options.profile);
-    m_model->setCurrentProfile(url, m_profileManager->templateCatalogName(url));
+    m_model->setCurrentProfile(url, group);
     const QString target = options.outputFolder.isEmpty()
                                ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
                                : options.outputFolder;
@@ -188,7 +194,9 @@ void HostSession::importPaths(const QStringList &paths)
 void HostSession::onImportEnd()
 {
     const int firstRow = std::exchange(m_importFirstRow, -1);
-    if (m_joinImports && firstRow >= 0 && !joinTopLevelFrom(firstRow))
+    // The command line's files are joined; what the person adds later in the window is not.
+    const bool join = std::exchange(m_joinImports, false);
+    if (join && firstRow >= 0 && !joinTopLevelFrom(firstRow))
         std::fputs(qPrintable(tr("The imported files cannot be joined.") + u'\n'), stderr);
     emit importFinished();
 }

@@ -79,6 +79,7 @@ MainWindow::MainWindow(HostSession &session, QWidget *parent) : QMainWindow(pare
     connectScheduler();
     setUpGettingStarted();
     connectProfiles();
+    createPreview();
 
     connect(OxSkinManager::instance(), &OxSkinManager::skinChanged, this, [this] {
         loadActionIcons();
@@ -90,6 +91,7 @@ MainWindow::MainWindow(HostSession &session, QWidget *parent) : QMainWindow(pare
 
 MainWindow::~MainWindow()
 {
+    stopCoverPicker();
     // The picture draws on the view, and the session deletes the view in its own order.
     OxmTaskItemView *view = m_session.view();
     if (view) {

@@ -1,4 +1,4 @@
-// The preview manager, the cover panel and the cover picker link as neutral bodies until each concern lands.
+// The handler's input side links as neutral bodies until each concern lands.
 #include "handler/fileentries.h"
 #include "handler/inputrows.h"
 #include "handler/normalizescan.h"
@@ -10,60 +10,8 @@
 #include "handler/oxmnormalizerdialog.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
-#include "player/oxmediaplayer.h"
 #include "profiles/oxmprofiledata.h"
-#include "view/oxmcoverpicker.h"
-#include "view/oxmdvdcoverframe.h"
-#include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
-
-void OxmConvertTaskHandler::InitPlayerMgr(OxMediaPlayer *, OxMediaPlayer **, bool) {}
-
-OxmPlayerMgr::OxmPlayerMgr(OxmTaskItemView *view, OxmTaskItemModel *model, QObject *parent, bool sourceOnly)
-    : QObject(parent), m_view(view), m_model(model), m_sourceOnly(sourceOnly)
-{}
-
-OxmPlayerMgr::~OxmPlayerMgr() = default;
-
-void OxmPlayerMgr::slotResetPersistentPlayer() {}
-
-void OxmPlayerMgr::slotViewDoubleClicked(QModelIndex) {}
-
-void OxmPlayerMgr::slotUrlOpend() {}
-
-void OxmPlayerMgr::slotEffectChanged(const OxmTaskItem *) {}
-
-void OxmPlayerMgr::changeOutParam() {}
-
-void OxmPlayerMgr::changeID3Cover() {}
-
-void OxmPlayerMgr::changeName(const OxmTaskItem *) {}
-
-void OxmPlayerMgr::slotpreviewTypeChanged(int) {}
-
-OxElidLabel::OxElidLabel() = default;
-
-void OxElidLabel::paintEvent(QPaintEvent *event)
-{
-    QLabel::paintEvent(event);
-}
-
-QString OxmCoverFrame::_defaultCover;
-
-OxmCoverFrame::OxmCoverFrame(QWidget *parent) : OxWidget(parent) {}
-
-void OxmCoverFrame::retranslate() {}
-
-void OxmCoverFrame::on_showdetails()
-{
-    emit showDetailes();
-}
-
-OxmCoverPicker::OxmCoverPicker(const QStringList &files, QObject *parent) : QThread(parent), m_files(files) {}
-
-OxmCoverPicker::~OxmCoverPicker() = default;
-
-void OxmCoverPicker::run() {}
 
 // --- The input panel, its check combo and the flat combo model link as neutral bodies until they land. ---
 

@@ -19,6 +19,8 @@ constexpr int ioBufferBytes = 64 * 1024;
 // Picture rates are kept exact to this denominator: 29.97 becomes 30000/1001.
 constexpr int rateDenominatorLimit = 1001000;
 constexpr int audioBlockSamples = 1024;
+// A time this close below a picture's, in pictures, is taken for that picture's: the frame server's own rounding.
+constexpr double pictureTolerance = 1e-6;
 
 // Where the muxer's bytes go: the descriptor, whose reader may go away at any time.
 struct Sink
@@ -155,8 +157,19 @@ private:
     AVRational m_audioBase{1, 48000};
 };
 
-// Pulls both streams of the server over the range, the one that is behind first, so that the muxer's queue stays
-// short.
+// Where a stretch that is asked to start at the given time starts: at the first picture at or after it, so that
+// picture and sound stamps count from one instant and an event of both lands on the same stamp. The sound before
+// that picture is left out. Sound alone starts at the time itself.
+double stretchStart(const ServedSource &server, double start)
+{
+    if (start <= 0.0 || !server.hasVideo())
+        return std::max(0.0, start);
+    const double rate = server.format().frameRate;
+    return std::ceil(start * rate - pictureTolerance) / rate;
+}
+
+// Pulls both streams of the server over a range that starts on a picture, the one that is behind first, so that the
+// muxer's queue stays short.
 class RangeServer
 {
 public:
@@ -167,6 +180,7 @@ public:
         const OutputFormat &format = server.format();
         m_rate = format.frameRate;
         m_sampleRate = format.sampleRate;
+        m_firstFrame = std::llround(range.start * m_rate);
         m_firstSample = std::llround(range.start * m_sampleRate);
         if (range.length > 0.0)
             m_sampleLimit = std::llround(range.length * m_sampleRate);
@@ -197,9 +211,6 @@ private:
             return 0;
         }
         m_videoSeconds = offset;
-        // Counted in pictures from the first one served, which stands within a picture of the range's start.
-        if (m_firstFrame < 0)
-            m_firstFrame = frame.index;
         return m_writer.writePicture(frame, frame.index - m_firstFrame);
     }
 
@@ -231,9 +242,9 @@ private:
     bool m_audioDone;
     double m_rate = 25.0;
     int m_sampleRate = 48000;
+    qint64 m_firstFrame = 0; // both streams' stamps count from the range's start
     qint64 m_firstSample = 0;
     qint64 m_sampleLimit = -1; // no limit
-    qint64 m_firstFrame = -1;
     double m_videoSeconds = 0.0;
     double m_audioSeconds = 0.0;
 };
@@ -252,7 +263,8 @@ bool serveNutFrom(ServedSource &server, int descriptor, const ServedRange &range
     };
     if (!server.hasVideo() && !server.hasAudio())
         return fail(QStringLiteral("the timeline gives neither pictures nor sound"));
-    if (range.start > 0.0 && !server.seek(range.start)) {
+    const ServedRange stretch{stretchStart(server, range.start), range.length};
+    if (stretch.start > 0.0 && !server.seek(stretch.start)) {
         if (error)
             *error = server.error();
         return false;
@@ -268,7 +280,7 @@ bool serveNutFrom(ServedSource &server, int descriptor, const ServedRange &range
     };
     if (const int code = writer.start(); code < 0)
         return muxerFailed(code);
-    RangeServer pulling(server, range, writer);
+    RangeServer pulling(server, stretch, writer);
     while (!pulling.done()) {
         if (stop)
             return true;

@@ -13,8 +13,10 @@ namespace Media {
 
 struct ServedRange
 {
-    double start = 0.0;  // seconds on the timeline; the stream's stamps count from 0 there
-    double length = 0.0; // seconds; 0 or more than is left: to the timeline's end, which is no failure
+    // Seconds on the timeline. Both streams' stamps count from 0 at the first picture at or after it, and the sound
+    // before that picture is left out, so that they keep step; sound alone counts from the time itself.
+    double start = 0.0;
+    double length = 0.0; // seconds from there; 0 or more than is left: to the timeline's end, which is no failure
 };
 
 // Serves the range into the descriptor, which it does not close. Returns when the range is written, when the

@@ -250,31 +250,29 @@ void OxMediaPreviewWidget::setDVDParams(const QString &params)
 
 void OxMediaPreviewWidget::clearUrls(bool keepLastPicture)
 {
-    m_playback->close();
     m_openScheduled = false;
-    m_playPending = false;
-    m_posPending.reset();
     m_sequence.clear();
     m_urlCount = 0;
+    dropClip(keepLastPicture, PlayState::Empty);
+}
+
+void OxMediaPreviewWidget::dropClip(bool keepPicture, PlayState next)
+{
+    m_playback->close();
+    m_playPending = false;
+    m_posPending.reset();
+    m_openingAt = 0;
     m_errorText.clear();
     m_area->setMessage({});
-    if (!keepLastPicture)
+    if (!keepPicture)
         m_area->setPicture({}, 0.0);
-    setState(PlayState::Empty);
+    setState(next);
     showBackdrop();
 }
 
 void OxMediaPreviewWidget::scheduleOpen(bool keepPicture)
 {
-    m_playback->close();
-    m_playPending = false;
-    m_posPending.reset();
-    m_errorText.clear();
-    m_area->setMessage({});
-    if (!keepPicture)
-        m_area->setPicture({}, 0.0);
-    setState(PlayState::Opening);
-    showBackdrop();
+    dropClip(keepPicture, PlayState::Opening);
     if (m_openScheduled)
         return;
     m_openScheduled = true;
@@ -293,8 +291,8 @@ void OxMediaPreviewWidget::startOpen()
         return;
     }
     m_playback->setVolume(m_volume);
-    m_playback->open(*timeline, m_posPending.value_or(0));
-    m_posPending.reset();
+    m_openingAt = std::exchange(m_posPending, std::nullopt).value_or(0);
+    m_playback->open(*timeline, m_openingAt);
 }
 
 bool OxMediaPreviewWidget::appliesOutputSettings() const
@@ -488,7 +486,7 @@ void OxMediaPreviewWidget::setState(PlayState state)
 int OxMediaPreviewWidget::posPoint() const
 {
     if (m_state == PlayState::Opening)
-        return m_posPending.value_or(0);
+        return m_posPending.value_or(m_openingAt);
     if (m_state == PlayState::Empty || m_state == PlayState::Failed)
         return 0;
     return int(m_playback->position());

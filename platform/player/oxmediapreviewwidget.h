@@ -52,8 +52,8 @@ protected:
 // style, all copied; the effect model is borrowed through a guard and read once per open, so a model deleted while
 // the clip plays changes nothing.
 //
-// In output preview of a clip that is not a script, the widget applies the effect model, the zoom, the destination
-// size and the volume itself; a script carries its own effects.
+// In output preview of a clip that is not a script, the widget applies the effect model, the zoom and the
+// destination size itself; a script carries its own effects. The volume factor scales whatever plays.
 //
 // Defined by concern: the interface and its state in player/oxmediapreviewwidget.cpp; turning a record and its
 // options into a timeline in player/previewtimeline.cpp; decoding, the clock and the sound in player/playback.cpp.
@@ -92,6 +92,7 @@ public:
     // Taken by the next open, and dropped by any open that is not a DVD.
     void setDVDParams(const QString &params);
     // Empties the widget: playback stops and the sources close; the picture goes too unless keepLastPicture.
+    // Returns at once, also while a slow source (a disc spinning up) is still being read.
     void clearUrls(bool keepLastPicture);
     // The number of clips loaded; 0 when nothing is.
     int urlCount() const { return m_urlCount; }
@@ -173,6 +174,8 @@ private:
     // --- Opening and playing: an open starts from the event loop, so that the settings given right after the
     // open call are taken by it.
     void scheduleOpen(bool keepPicture = false);
+    // Stops and forgets what plays, and what was asked of it, and shows the state next.
+    void dropClip(bool keepPicture, PlayState next);
     void startOpen();
     // An output preview that applies the widget's own settings opens again at the same position.
     void reopenForOutput();
@@ -192,6 +195,7 @@ private:
     bool m_openScheduled = false;
     bool m_playPending = false;
     std::optional<int> m_posPending;
+    int m_openingAt = 0;    // where the open under way shows its first picture
     QString m_scriptFolder; // the one-source scripts of output previews
     QString m_lastScript;
     PlayState m_state = PlayState::Empty;

@@ -56,17 +56,24 @@ void scaleSamples(QByteArray &samples, int factor)
 
 // ---- The worker
 
-DecodeWorker::DecodeWorker(const QString &indexFolder, bool withSound)
-    : m_indexFolder(indexFolder), m_withSound(withSound)
+DecodeWorker::DecodeWorker(const QString &indexFolder, bool withSound, const std::atomic<int> &latest)
+    : m_indexFolder(indexFolder), m_withSound(withSound), m_latest(latest)
 {}
 
 DecodeWorker::~DecodeWorker() = default;
+
+bool DecodeWorker::isOvertaken(int generation) const
+{
+    return generation != m_latest.load();
+}
 
 void DecodeWorker::open(int generation, const Media::Timeline &timeline, qint64 atMs)
 {
     m_generation = generation;
     m_server.reset();
-    m_ended = false;
+    m_ended = true;
+    if (isOvertaken(generation))
+        return;
     Media::FrameServer::Options options;
     options.pixels = Media::PixelFormat::Rgb32;
     options.samples = Media::SampleFormat::S16;
@@ -75,6 +82,9 @@ void DecodeWorker::open(int generation, const Media::Timeline &timeline, qint64 
     options.indexFolder = m_indexFolder;
     Media::Timeline toPlay = timeline;
     markSoundOnlySegments(toPlay);
+    // Reading the headers of a slow source can take long enough for the user to have chosen another.
+    if (isOvertaken(generation))
+        return;
     Media::ServerError error;
     m_server = Media::FrameServer::open(toPlay, options, &error);
     OpenResult result;
@@ -92,19 +102,24 @@ void DecodeWorker::open(int generation, const Media::Timeline &timeline, qint64 
     result.channels = format.channels;
     result.displayAspect = format.displayAspect;
     emit opened(generation, result);
-    seek(generation, atMs);
+    if (!isOvertaken(generation))
+        showAt(atMs, atMs > 0);
 }
 
 void DecodeWorker::seek(int generation, qint64 ms)
 {
     m_generation = generation;
-    if (!m_server)
-        return;
+    if (m_server && !isOvertaken(generation))
+        showAt(ms, true);
+}
+
+void DecodeWorker::showAt(qint64 ms, bool seeks)
+{
     m_ended = false;
     const double seconds = std::clamp(ms / 1000.0, 0.0, std::max(0.0, m_server->duration()));
-    if ((ms > 0 && !m_server->seek(seconds)) || (m_server->hasVideo() && !sendPicture(true))) {
+    if ((seeks && !m_server->seek(seconds)) || (m_server->hasVideo() && !sendPicture(true))) {
         m_ended = true;
-        emit ended(generation);
+        emit ended(m_generation);
         return;
     }
     m_soundEnd = std::llround(seconds * m_server->format().sampleRate);
@@ -114,7 +129,7 @@ void DecodeWorker::fill(int generation, int count)
 {
     if (!m_server || generation != m_generation || m_ended)
         return;
-    for (int sent = 0; sent < count && !m_ended; ++sent) {
+    for (int sent = 0; sent < count && !m_ended && !isOvertaken(generation); ++sent) {
         if (m_server->hasVideo())
             m_ended = !sendPicture(false);
         else
@@ -176,7 +191,7 @@ void Playback::startWorker()
         return;
     m_thread = new QThread(this);
     m_thread->setObjectName(QStringLiteral("preview decoding"));
-    m_worker = new DecodeWorker(OxmASFfmSIndex::indexFileDir(), hasSoundDevice());
+    m_worker = new DecodeWorker(OxmASFfmSIndex::indexFileDir(), hasSoundDevice(), m_generation);
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &DecodeWorker::opened, this, &Playback::onOpened);
@@ -205,7 +220,7 @@ void Playback::open(const Media::Timeline &timeline, qint64 atMs)
 {
     close();
     startWorker();
-    const int generation = ++m_generation;
+    const int generation = m_generation.load();
     m_baseMs = std::max<qint64>(0, atMs);
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, generation, timeline, atMs] { worker->open(generation, timeline, atMs); },
@@ -224,8 +239,10 @@ void Playback::close()
     m_waiting.clear();
     m_soundWaiting.clear();
     m_result = {};
+    // The worker may still be reading a slow source, a disc perhaps: it closes the server once it is free, and
+    // the moved generation keeps whatever it sends until then from showing.
     if (m_worker)
-        QMetaObject::invokeMethod(m_worker, &DecodeWorker::close, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(m_worker, &DecodeWorker::close, Qt::QueuedConnection);
 }
 
 void Playback::onOpened(int generation, const OpenResult &result)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 
@@ -19,7 +20,8 @@ class QThread;
 // Decoding, the clock and the sound of the preview widget. A worker on a thread of its own owns the frame server
 // and decodes a few pictures ahead on request; the GUI thread only receives pictures and sound blocks by queued
 // signals, shows each picture when the clock reaches it and writes the sound to the audio device. Every request
-// carries a generation, which each open, seek and close moves on, so that what was decoded before is dropped.
+// carries a generation, which each open, seek and close moves on, so that what was decoded before is dropped; the
+// worker skips a request that a later one has overtaken, so the GUI never waits for it.
 namespace Player {
 
 // Scales interleaved 16-bit samples by factor / 256, clipping at full scale; 256 leaves them as they are.
@@ -44,7 +46,8 @@ class DecodeWorker : public QObject
     Q_OBJECT
 
 public:
-    DecodeWorker(const QString &indexFolder, bool withSound);
+    // latest: the generation of the last request, which the GUI side moves on and outlives the worker.
+    DecodeWorker(const QString &indexFolder, bool withSound, const std::atomic<int> &latest);
     ~DecodeWorker() override;
 
     // Opens the timeline and sends the picture at the position (or, without pictures, nothing).
@@ -62,12 +65,16 @@ signals:
     void ended(int generation);
 
 private:
+    bool isOvertaken(int generation) const;
+    // Sends the picture at the position; a freshly opened server is already at the start and need not seek there.
+    void showAt(qint64 ms, bool seeks);
     bool sendPicture(bool afterSeek);
     bool sendSoundUntil(qint64 sample);
 
     QString m_indexFolder;
     bool m_withSound = false;
-    int m_generation = 0;
+    const std::atomic<int> &m_latest;
+    int m_generation = 0; // of the request being served
     bool m_ended = false;
     qint64 m_soundEnd = 0; // the sample after the last one sent
     std::unique_ptr<Media::FrameServer> m_server;
@@ -85,7 +92,8 @@ public:
 
     // Opens in the background; opened() follows. The first picture comes as pictureDue().
     void open(const Media::Timeline &timeline, qint64 atMs);
-    // Drops what is open; the frame server is closed when this returns.
+    // Drops what is open, at once: nothing sent for it arrives any more, and the worker closes the frame server when
+    // it has finished what it is doing.
     void close();
 
     void play();
@@ -127,7 +135,7 @@ private:
 
     QThread *m_thread = nullptr;
     DecodeWorker *m_worker = nullptr; // lives on m_thread, deleted when it finishes
-    int m_generation = 0;
+    std::atomic<int> m_generation = 0;
     OpenResult m_result;
     bool m_open = false;
     bool m_ended = false;

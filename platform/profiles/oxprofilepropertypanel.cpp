@@ -83,8 +83,14 @@ void OxProfilePropertyPanel::rebuild()
     while (m_form->rowCount() > 0)
         m_form->removeRow(0);
     m_properties = OxProfilePropertyManager::properties(m_profile, m_manager);
-    for (const auto &property : m_properties)
-        m_form->addRow(property->label(), editorFor(property.get()));
+    for (const auto &property : m_properties) {
+        QWidget *editor = editorFor(property.get());
+        m_form->addRow(property->label(), editor);
+        // A layout shows what it takes into a visible widget only on a later turn of the event loop: until then the
+        // new rows would be missing from the panel and from any picture of it.
+        m_form->labelForField(editor)->show();
+        editor->show();
+    }
 }
 
 QWidget *OxProfilePropertyPanel::editorFor(OxProperty *property)

@@ -55,6 +55,23 @@ bool isDiscRoot(const OxmTaskItem *item)
     return item->isDVDRootNode() || item->isAudioCD();
 }
 
+// The panel fills only a profile of the template it shows. Asked for another (it shows a task that took another
+// profile than the first selected one, or what new tasks were to get), the settings are the selected task's own, as
+// the panel would give them, or the template's for the tasks to come.
+void fillUnshownProfile(OxmProfileData &profile, const QList<OxmTaskItem *> &convertible,
+                        const OxProfileManager *manager)
+{
+    if (!convertible.isEmpty() && convertible.first()->itemData()->profile().url() == profile.url()) {
+        OxmProfileData own = convertible.first()->itemData()->profile();
+        own.m_group = profile.m_group;
+        own.m_mediaType = profile.m_mediaType;
+        own.m_extAu = profile.m_extAu;
+        profile = std::move(own);
+    } else if (manager) {
+        manager->getPresetData(profile, 0);
+    }
+}
+
 } // namespace
 
 std::span<const QLatin1StringView> EditRules::taskOwnProfileParams()
@@ -86,10 +103,13 @@ void EditController::applyCurrentProfileToAllItem()
         m_model->getCurrentProfile(url, group);
         profile = OxmProfileData(url, group);
     }
+    const OxmProfileData asked = profile;
     emit getProfileData(profile, true);
+    if (profile == asked)
+        fillUnshownProfile(profile, convertible, m_model->profileManager());
 
-    // A panel that names no profile has nothing to give: copying it would wipe every task's profile.
-    if (!profile.url().isEmpty()) {
+    // A profile without a name or without settings has nothing to give: copying it would wipe every task's profile.
+    if (!profile.url().isEmpty() && profile != asked) {
         forEachTask([&](OxmTaskItem *item) {
             if (!isRunningOrPaused(item) && !selected.contains(item) && !isDiscRoot(item)
                 && item->profileIsEffective(profile)) {

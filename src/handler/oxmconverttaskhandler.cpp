@@ -203,3 +203,29 @@ void OxmConvertTaskHandler::connectToProfile(QObject *combo, QObject *panel)
 }
 
 void OxmConvertTaskHandler::profileDataChanged(const QString &, const QVariant &) {}
+
+// --- Preview ---
+
+void OxmConvertTaskHandler::InitPlayerMgr(OxMediaPlayer *player, OxMediaPlayer **second, bool sourceOnly)
+{
+    if (m_playerMgr) {
+        OXM_LOG_POINT();
+        return;
+    }
+    if (!m_sourceModel)
+        OXM_LOG_POINT();
+    m_playerMgr = std::make_unique<OxmPlayerMgr>(m_taskView, m_sourceModel, nullptr, sourceOnly);
+    OxmPlayerMgr *manager = m_playerMgr.get();
+    manager->setPersistentPlayer(player, second);
+    if (m_taskView)
+        connect(m_taskView, &OxmTaskItemView::selectionItemChanged, manager, &OxmPlayerMgr::slotResetPersistentPlayer);
+    if (m_profileController)
+        connect(m_profileController, &ProfileController::playerProfileShouldChanged, manager,
+                &OxmPlayerMgr::slotResetPersistentPlayer);
+    if (m_editController) {
+        connect(m_editController, &EditController::outParamChanged, manager, &OxmPlayerMgr::changeOutParam);
+        connect(m_editController, &EditController::id3CoverChanged, manager, &OxmPlayerMgr::changeID3Cover);
+        connect(m_editController, &EditController::effectChanged, manager, &OxmPlayerMgr::slotEffectChanged);
+        connect(m_editController, &EditController::nameChanged, manager, &OxmPlayerMgr::changeName);
+    }
+}

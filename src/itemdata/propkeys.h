@@ -101,8 +101,9 @@ inline constexpr QLatin1StringView Effect3DWidth{"3deffect_width"};             
 inline constexpr QLatin1StringView Effect3DProducedScript{"current_3deffect_avs_url"}; // where rewrites start
 inline constexpr QLatin1StringView Effect3DScriptCopy{"3deffect_avs_url_backup"};      // where rewrites write
 inline constexpr QLatin1StringView Effect3DHeight{"3deffect_height"};
-inline constexpr QLatin1StringView Effect3DRemoved{"3deffect_remove_act"}; // a clear took the 3D effect away
-inline constexpr QLatin1StringView CustomizedParams{"customizedParams"};   // the user changed a profile parameter
+inline constexpr QLatin1StringView Effect3DOriginalUrl{"3deffect_org_url"}; // the source before the conversion
+inline constexpr QLatin1StringView Effect3DRemoved{"3deffect_remove_act"};  // a clear took the 3D effect away
+inline constexpr QLatin1StringView CustomizedParams{"customizedParams"};    // the user changed a profile parameter
 
 } // namespace Prop
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class OxEffectModel;
 class OxMediaPlayer;
 class OxMediaPreviewWidget;
@@ -15,6 +17,7 @@ class OxmTaskItem;
 class OxmTaskItemModel;
 class OxmTaskItemView;
 struct PreviewCellInfo;
+struct PreviewCellSubtitleInfo;
 
 // The preview manager: loads the one selected task of the task list into the host's persistent player, as its
 // source or as its output (what the profile and the edits will make of it), keeps the player in step with the
@@ -112,6 +115,8 @@ private slots:
 private:
     // --- Shared by every way of loading (view/oxmplayermgr.cpp) ---
     bool isPersistent(const OxMediaPreviewWidget *w) const;
+    // The host's second player, read afresh through its place; null when there is none.
+    OxMediaPlayer *secondPlayer() const;
     // The task of the one selected row; null unless exactly one row is selected.
     OxmTaskItem *selectedTask() const;
     // Records the item in both players and watches it: its destruction empties them.
@@ -128,6 +133,28 @@ private:
     void openPreviewScript(OxMediaPreviewWidget *w, PreviewCellInfo cell, const QStringList &parts,
                            OxmASFfmSIndex::IndexTaskPriority priority);
 
+    // --- One task into a widget (view/previewtask.cpp) ---
+    // One call of addUrl: the widget, the task, its source item (the task, or an output profile's source) and the
+    // caller's flags.
+    struct TaskPreview
+    {
+        OxMediaPreviewWidget *w;
+        OxmTaskItem *item;
+        const OxmTaskItem *root;
+        bool modeOff;
+        bool forEditor;
+        bool isOutput(const OxmPlayerMgr &manager) const;
+    };
+    void addSingleTask(const TaskPreview &preview);
+    void openTaskScript(const TaskPreview &preview);
+    void openTaskDirect(const TaskPreview &preview);
+    // The clip of the task within its source; style is left empty when the widget is to get no subtitle style.
+    PreviewCellInfo directCell(const TaskPreview &preview, std::optional<PreviewCellSubtitleInfo> &style);
+    // Gives the widget a disc title's reader options and cuts the "?pgc=" part from its location.
+    void setDiscOptions(const TaskPreview &preview, const QString &scheme, QString &url);
+    bool showsSound(const TaskPreview &preview) const;
+    void addJoinedTask(const TaskPreview &preview);
+
     // --- The source-or-output switch (view/previewedits.cpp) ---
     // mayReload is false when the single-task preview asks for a 3D task's output straight after its own load:
     // that call must not load the task again.
@@ -139,6 +166,21 @@ private:
         bool position = false;
     };
     void reloadPlayer(Keep keep);
+    // The selected task when a view and a player are bound, exactly one row is selected and the task can be
+    // previewed; else null.
+    OxmTaskItem *previewableSelection() const;
+    bool inOutputPreview() const;
+    // The switch for a task of one source, and for a joined or merged root s whose preview item is p.
+    void applyPreviewTypeToSingle(int type, const OxmTaskItem *p, bool mayReload);
+    void applyPreviewTypeToMerged(int type, const OxmTaskItem *p, const OxmTaskItem *s);
+    // What the player shows of p beside its picture: cover, audio picture, volume, size and effect model.
+    void showSourceSettings(const OxmTaskItem *p);
+    void showOutputSettings(const OxmTaskItem *p, bool mayReload);
+
+    // --- The audio-effect editor (view/previewaudioedit.cpp) ---
+    // The single way's two shapes: the preview script of an added audio file, or the source's clip.
+    void playAudioEffectScript(OxMediaPreviewWidget *w, const OxmTaskItem *src, const OxmTaskItem *item, int position);
+    void playAudioEffectClip(OxMediaPreviewWidget *w, const OxmTaskItem *src, const OxmTaskItem *item, int position);
 
     QPointer<OxMediaPlayer> m_player;
     OxMediaPlayer **m_secondPlayer = nullptr;

@@ -5,6 +5,7 @@
 #include "importlist.h"
 #include "items/oxtaskcolumn.h"
 #include "panelstub.h"
+#include "profiles/oxprofilepropertypanel.h"
 #include "profiles/profilekeys.h"
 
 #include <QSignalSpy>
@@ -132,6 +133,50 @@ private slots:
         QVERIFY(!tookThePanelsProfile(first));
         QVERIFY(!tookThePanelsProfile(second));
         QVERIFY(tookThePanelsProfile(other));
+    }
+
+    // The host's panel fills only a profile of the template it shows. When it shows another one than the profile
+    // spread (a second selected task took another profile, or new tasks were to get another), the others still get
+    // whole settings: the first selected task's own, or the template's, never a profile emptied of them.
+    void spreadsWholeSettingsWhenThePanelShowsAnotherProfile_data()
+    {
+        QTest::addColumn<bool>("taskSelected");
+        QTest::newRow("the panel shows the second selected task") << true;
+        QTest::newRow("the panel shows what new tasks got before") << false;
+    }
+    void spreadsWholeSettingsWhenThePanelShowsAnotherProfile()
+    {
+        QFETCH(bool, taskSelected);
+        EditList list;
+        OxProfileManager *manager = OxProfileManager::instance(nullptr, false);
+        OxmTaskItem *first = list.add(QStringLiteral("first"));
+        OxmTaskItem *second = list.add(QStringLiteral("second"));
+        OxmTaskItem *other = list.add(QStringLiteral("other"));
+        OxmProfileData mp4(templateUrl("mp4"), QStringLiteral("general"));
+        manager->getPresetData(mp4);
+        OxmProfileData mkv(templateUrl("mkv"), QStringLiteral("general"));
+        manager->getPresetData(mkv);
+        first->itemData()->profile() = mp4;
+        first->itemData()->profile().setParam(Param::AudioCodec, QStringLiteral("first-codec"));
+        second->itemData()->profile() = mkv;
+        other->itemData()->profile() = mkv;
+        other->itemData()->profile().setParam(Param::FileName, QStringLiteral("other"));
+        list.select(taskSelected ? QList{first, second} : QList<OxmTaskItem *>{});
+        OxProfilePropertyPanel panel(manager);
+        panel.putProfileData({&mkv});
+        connect(list.edit, qOverload<OxmProfileData &, bool>(&EditController::getProfileData), &panel,
+                &OxProfilePropertyPanel::getProfileData);
+        const BoxAnswers yes(QDialogButtonBox::Yes);
+
+        list.edit->applyCurrentProfileToAllItem();
+
+        const OxmProfileData &result = other->itemData()->profile();
+        QCOMPARE(result.url(), mp4.url());
+        QCOMPARE(result.paramText(Param::VideoCodec), mp4.paramText(Param::VideoCodec));
+        QVERIFY(!result.paramText(Param::VideoCodec).isEmpty());
+        QCOMPARE(result.paramText(Param::AudioCodec),
+                 taskSelected ? QStringLiteral("first-codec") : mp4.paramText(Param::AudioCodec));
+        QCOMPARE(result.paramText(Param::FileName), QStringLiteral("other"));
     }
 
     void changesNothingWithoutAProfile_data()

@@ -69,9 +69,9 @@ public:
     QString step()
     {
         selectSome();
-        const QList<OxmTaskItem *> chosen = selected();
+        QList<OxmTaskItem *> chosen = selected();
         EditController &edit = *m_list.edit;
-        switch (m_random.bounded(15)) {
+        switch (m_random.bounded(17)) {
         case 0:
             if (edit.selectedItemsCanRemoved(chosen))
                 edit.removeSelected();
@@ -91,7 +91,7 @@ public:
                 edit.join(m_list.view.getSortSelectionIndexList());
             return QStringLiteral("join");
         case 5:
-            if (edit.selectedItemsCanClip(chosen)) {
+            if (edit.selectedItemsCanClip(chosen = pickOne([](const OxmTaskItem *) { return true; }))) {
                 const bool merge = m_random.bounded(2) == 1;
                 auto records = threePieces(*chosen.first(), merge);
                 edit.createClip(records, chosen.first(), merge, 1);
@@ -124,10 +124,16 @@ public:
         case 13:
             edit.showChapters(m_random.bounded(2) == 1);
             return QStringLiteral("chapters");
-        default:
+        case 14:
             if (edit.hasEffects(chosen))
                 edit.clearEffect();
             return QStringLiteral("clear effects");
+        case 15:
+            editJoined(pickOne([](const OxmTaskItem *task) { return task->isJointRootNode(); }));
+            return QStringLiteral("edit joined");
+        default:
+            reclip(pickOne([](const OxmTaskItem *task) { return task->itemType() == Clip; }));
+            return QStringLiteral("re-clip");
         }
     }
 
@@ -145,12 +151,70 @@ private:
         m_list.select(picked);
     }
 
+    // One top-level task that the test accepts, alone selected; none when no task does.
+    QList<OxmTaskItem *> pickOne(const std::function<bool(const OxmTaskItem *)> &accepts)
+    {
+        QList<OxmTaskItem *> candidates;
+        const OxmTaskItem *root = m_list.tree.model.rootItem();
+        for (int row = 0; row < root->childCount(); ++row) {
+            if (accepts(root->child(row)))
+                candidates.append(root->child(row));
+        }
+        if (candidates.isEmpty())
+            return {};
+        const QList<OxmTaskItem *> one{candidates.at(m_random.bounded(int(candidates.size())))};
+        m_list.select(one);
+        return one;
+    }
+
     QList<OxmTaskItem *> selected() const
     {
         QList<OxmTaskItem *> tasks;
         for (const OxmTaskItem *task : m_list.selectedTasks())
             tasks.append(const_cast<OxmTaskItem *>(task));
         return tasks;
+    }
+
+    // The join editor's result: the members in reverse order, one fewer, or none, which asks whether to keep the
+    // empty item. A member may be converting.
+    void editJoined(const QList<OxmTaskItem *> &tasks)
+    {
+        if (tasks.size() != 1 || !tasks.first()->isJointRootNode())
+            return;
+        JointEdit edit = JointEdit::fromRoot(*tasks.first());
+        switch (m_random.bounded(3)) {
+        case 0:
+            std::reverse(edit.members.begin(), edit.members.end());
+            break;
+        case 1:
+            if (edit.members.size() > 1)
+                edit.members.removeLast();
+            break;
+        default:
+            edit.members.clear();
+        }
+        const std::unique_ptr<OxmTaskItem> edited = edit.editedCopy();
+        m_list.edit->applyJointEdit(edited.get(), tasks.first(), nullptr);
+    }
+
+    // The clip editor's result for a clip root: its pieces with one more or one fewer, merged or not, stopping
+    // converting parts or not.
+    void reclip(const QList<OxmTaskItem *> &tasks)
+    {
+        if (tasks.size() != 1 || tasks.first()->itemType() != Clip)
+            return;
+        OxmTaskItem *root = tasks.first();
+        OxmTaskItem *source = ClipEdit::clippedTask(*root, *m_list.edit);
+        if (!source)
+            return;
+        ClipEdit edit = ClipEdit::fromClip(*root);
+        if (m_random.bounded(2) == 1 || edit.pieces.size() < 2)
+            edit.pieces.append({7'000, 8'000, 0});
+        else
+            edit.pieces.removeFirst();
+        edit.merge = m_random.bounded(2) == 1;
+        auto records = edit.records(*source);
+        m_list.edit->setClip(records, source, root, edit.merge, m_random.bounded(2) == 1);
     }
 
     // A conversion starts or ends on a selected task: removals and clips must respect it.
@@ -222,7 +286,7 @@ private slots:
         // pass some by.
         if (runSeed != DefaultSeed)
             return;
-        for (const char *gesture : {"remove", "clone", "join", "clip", "import"})
+        for (const char *gesture : {"remove", "clone", "join", "clip", "import", "edit joined", "re-clip"})
             QVERIFY2(changedTheTree.contains(QLatin1String(gesture)), gesture);
     }
 

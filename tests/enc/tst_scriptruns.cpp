@@ -141,6 +141,8 @@ private slots:
     void showsPicturesForTheirDisplayTime_data();
     void showsPicturesForTheirDisplayTime();
     void keepsSoundInStepOverUnlikeParts();
+    void keepsSoundInStepAfterAStart_data();
+    void keepsSoundInStepAfterAStart();
     void appliesEachEffect_data();
     void appliesEachEffect();
     void appliesEachEffectOfTheModel_data();
@@ -316,6 +318,48 @@ void TestScriptRuns::keepsSoundInStepOverUnlikeParts()
     const double onset = soundOnset(out, from);
     QVERIFY2(std::abs(onset - white) < 0.04,
              qPrintable(QStringLiteral("beep at %1, picture at %2").arg(onset).arg(white)));
+}
+
+void TestScriptRuns::keepsSoundInStepAfterAStart_data()
+{
+    QTest::addColumn<QStringList>("timing");
+    QTest::newRow("a start on a picture") << QStringList{"-ss", "1.2"};
+    QTest::newRow("a start between two pictures") << QStringList{"-ss", "1.5"};
+    QTest::newRow("and a length that ends inside a picture") << QStringList{"-ss", "1.5", "-t", "1.01"};
+}
+
+// A clip that turns white and starts to sound at 2 s, converted from a start before that: the tone starts on the
+// first white picture.
+void TestScriptRuns::keepsSoundInStepAfterAStart()
+{
+    QFETCH(QStringList, timing);
+    Test::ClipRecipe recipe = colourClip({}, 3.0);
+    recipe.graph = QStringLiteral("color=c=black:s=320x240:r=25[b];color=c=white:s=320x240:r=25[w];"
+                                  "[b][w]overlay=enable='gte(t,2)'");
+    recipe.audio = {{1000}};
+    // Switched on at its exact sample, where a timeline filter would switch a whole block of samples.
+    recipe.extraArgs = {"-af", "aeval='val(ch)*gte(t,2)':c=same"};
+    const QString clip = Test::makeClip(path("flash.mkv"), recipe);
+    const QString text =
+        QStringLiteral("Output(width=320, height=240, rate=25, channels=2, samplerate=48000, bits=16)\n"
+                       "Source(%1)\n")
+            .arg(Script::quoted(clip));
+    const QString script = Test::writeFile(path("flash.avs"), text.toUtf8());
+    const QString out = path("flash.mp4");
+    convert(script, out, timing);
+    QVERIFY(!QTest::currentTestFailed());
+
+    const double start = timing.at(1).toDouble();
+    const double white = firstBluishPicture(out, 0.0, 25);
+    QVERIFY2(white > 2.0 - start - 0.04 && white < 2.0 - start + 0.04, qPrintable(QString::number(white)));
+    const double onset = soundOnset(out, 0.0);
+    // The encoders smear the tone's onset by a few milliseconds, well under a picture's 40 ms.
+    QVERIFY2(std::abs(onset - white) < 0.01,
+             qPrintable(QStringLiteral("tone at %1, picture at %2").arg(onset).arg(white)));
+    if (timing.size() > 2) {
+        const double seconds = Test::mediaFacts(out).seconds;
+        QVERIFY2(std::abs(seconds - timing.at(3).toDouble()) < 0.03, qPrintable(QString::number(seconds)));
+    }
 }
 
 void TestScriptRuns::appliesEachEffect_data()

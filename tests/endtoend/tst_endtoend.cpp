@@ -37,14 +37,16 @@ struct Conversion
     }
 };
 
-// Into a new folder "out" unless another output folder is given.
-Conversion convert(const QStringList &paths, const QString &profile, const QString &outputFolder = {})
+// Into a new folder "out" unless another output folder is given; the options go before the paths.
+Conversion convert(const QStringList &paths, const QString &profile, const QString &outputFolder = {},
+                   const QStringList &options = {})
 {
     Conversion conversion;
     conversion.outputFolder = outputFolder.isEmpty() ? Test::makeFolder() + QStringLiteral("/out") : outputFolder;
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/oxmconvert");
     const Test::ToolRun run = Test::runProgram(
-        program, QStringList{"--run", "--profile", profile, "--output", conversion.outputFolder} + paths, RunTimeoutMs);
+        program, QStringList{"--run", "--profile", profile, "--output", conversion.outputFolder} + options + paths,
+        RunTimeoutMs);
     conversion.exitCode = run.exitCode;
     conversion.lines = QString::fromLocal8Bit(run.output).split(u'\n', Qt::SkipEmptyParts);
     conversion.errors = QString::fromLocal8Bit(run.errors);
@@ -90,6 +92,8 @@ private slots:
     void aFolderOfPicturesCountsAsRead();
     void aTaskThatCannotStartIsNamedWithItsReason();
     void turnsPhoneClipsUpright();
+    void joinsTheGivenFilesIntoOne_data();
+    void joinsTheGivenFilesIntoOne();
     void leavesNoPreferencesBehind();
     void printsItsHelpWithoutADisplay();
 
@@ -252,6 +256,41 @@ void TestEndToEnd::turnsPhoneClipsUpright()
     const QColor left = Test::pixelAt(out, 1.0, {60, 30});
     const QColor right = Test::pixelAt(out, 1.0, {100, 30});
     QVERIFY2(looksLike(left, Qt::blue) && looksLike(right, Qt::red), qPrintable(left.name() + " " + right.name()));
+}
+
+void TestEndToEnd::joinsTheGivenFilesIntoOne_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("joined");
+
+    QTest::newRow("two files of two containers make one output of their summed length")
+        << QStringList{"clips/one.mkv", "clips/two.avi"} << 3.0 << true;
+    QTest::newRow("one file has nothing to join with and converts alone") << QStringList{"film.mkv"} << 1.5 << false;
+}
+
+// Only the joined task converts: the files it copied stay unchecked and give no output of their own.
+void TestEndToEnd::joinsTheGivenFilesIntoOne()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(double, seconds);
+    QFETCH(bool, joined);
+
+    QStringList paths;
+    for (const QString &source : sources)
+        paths.append(m_media + u'/' + source);
+    const Conversion conversion = convert(paths, "mp4", {}, {"--join"});
+    QVERIFY2(conversion.exitCode == 0, qPrintable(conversion.errors));
+    QCOMPARE(conversion.errors.contains("cannot be joined"), !joined);
+    QCOMPARE(conversion.lines.size(), 1);
+    QCOMPARE(conversion.outputs().size(), 1);
+
+    const QString file = conversion.outputFolder + u'/' + conversion.outputs().first();
+    const Test::MediaFacts facts = Test::mediaFacts(file);
+    QCOMPARE(facts.streams, QStringList({"video", "audio"}));
+    QCOMPARE(facts.codecs, QStringList({"h264", "aac"}));
+    QVERIFY2(qAbs(facts.seconds - seconds) < LengthToleranceSeconds,
+             qPrintable(QStringLiteral("%1 lasts %2 s").arg(file).arg(facts.seconds)));
 }
 
 // A run keeps its preferences to itself: the user's stay untouched, and its own go with it.

@@ -1,5 +1,6 @@
 // The converter's window over a real session: its commands' states, imports through its dialogs, drops and the
-// getting-started picture, a conversion with the session's progress, and the question when it closes during a run.
+// getting-started picture, a conversion with the session's progress, the question when it closes during a run, and
+// the large rows with each video's own picture.
 
 #include "clipform.h"
 #include "editmenus.h"
@@ -10,15 +11,21 @@
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
+#include "framework/oxfolders.h"
 #include "framework/oxmessagebox.h"
+#include "framework/oxpopwidget.h"
 #include "itemdata/oxmtaskitemdata.h"
+#include "itemdata/propkeys.h"
+#include "items/columnmanager.h"
 #include "items/oxmglobal.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
+#include "items/oxtaskcolumn.h"
 #include "profiles/oxprofilecombobox.h"
 #include "profiles/oxprofileproperty.h"
 #include "profiles/oxprofilepropertypanel.h"
 #include "profiles/profilekeys.h"
+#include "scripts/sourceindex.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
@@ -27,12 +34,19 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -71,6 +85,7 @@ private slots:
     void cleanup();
 
     void anEmptyListOffersOnlyImports();
+    void theSessionGivesTheIndexServiceItsFolder();
     void theGettingStartedButtonAddsFiles();
     void filesDroppedOnTheWindowAreImported();
     void theProfileAndFolderApplyToNewTasks();
@@ -80,6 +95,13 @@ private slots:
     void aRunUncheckedOnTheWayIsStoppedToo();
     void editGesturesFollowTheControllersPreconditions();
     void aClipAJoinAndAPanelEditConvertWithSound();
+    void largeRowsShowEachVideosOwnPicture();
+    void thePanelShowsTheSelectedTasksRows();
+    void renamingSeveralTasksNumbersTheOneName();
+    void theClipFormReadsTypedTimes_data();
+    void theClipFormReadsTypedTimes();
+    // Last: it binds the scheduler to a session of its own, and binds it back.
+    void onlyTheFirstImportIsJoined();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -89,6 +111,7 @@ private:
     void waitForImport(QSignalSpy &imports);
     CommandStates commandStates() const;
     QString makeClip(const QString &name, double seconds, QSize size = {160, 120});
+    QString makeColouredClip(const QString &name, const QColor &colour);
     OxmTaskItem *pausedRun(const QString &name);
     void selectTasks(const QList<OxmTaskItem *> &tasks);
     bool gestureEnabled(EditMenus::Gesture gesture) const;
@@ -127,6 +150,12 @@ void TestMainWindow::cleanupTestCase()
     m_window.reset();
     m_modelTester.reset();
     m_session.reset();
+    // The notices of finished conversions close themselves a few seconds later, after the last test.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *notice = qobject_cast<OxPopWidget *>(window))
+            notice->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Each test starts from an empty list.
@@ -145,6 +174,15 @@ QString TestMainWindow::makeClip(const QString &name, double seconds, QSize size
     Test::ClipRecipe recipe;
     recipe.seconds = seconds;
     recipe.size = size;
+    return Test::makeClip(m_mediaFolder + u'/' + name, recipe);
+}
+
+QString TestMainWindow::makeColouredClip(const QString &name, const QColor &colour)
+{
+    Test::ClipRecipe recipe;
+    recipe.seconds = 1.0;
+    recipe.size = {160, 120};
+    recipe.colour = colour;
     return Test::makeClip(m_mediaFolder + u'/' + name, recipe);
 }
 
@@ -183,6 +221,12 @@ void TestMainWindow::anEmptyListOffersOnlyImports()
     QCOMPARE(m_window->action(MainWindow::AddFiles)->shortcut(), QKeySequence(QKeySequence::Open));
     QCOMPARE(m_window->action(MainWindow::Quit)->shortcut(), QKeySequence(QKeySequence::Quit));
     pageShot(m_window.get(), QStringLiteral("window-empty"));
+}
+
+// Imports ask for the indexes of their sources, with or without a player.
+void TestMainWindow::theSessionGivesTheIndexServiceItsFolder()
+{
+    QCOMPARE(OxmASFfmSIndex::indexFileDir(), QDir::toNativeSeparators(Ox::indexPath()));
 }
 
 void TestMainWindow::theGettingStartedButtonAddsFiles()
@@ -279,8 +323,9 @@ void TestMainWindow::theProfileAndFolderApplyToNewTasks()
 
 void TestMainWindow::startConvertsAndTheProgressEnds()
 {
-    // Long enough for the engine to tell of its progress on the way, also on a busy machine.
-    constexpr double Seconds = 4.0;
+    // Long enough for the engine to tell of its progress on the way: it reports twice a second, and a short clip
+    // converts in less.
+    constexpr double Seconds = 12.0;
     const QString clip = makeClip(QStringLiteral("film.mkv"), Seconds, {1280, 720});
     addThroughDialog({clip});
     QCOMPARE(model()->rowCount(), 1);
@@ -440,6 +485,20 @@ void TestMainWindow::editGesturesFollowTheControllersPreconditions()
     QVERIFY(!gestureEnabled(EditMenus::Clip));
     QVERIFY(!gestureEnabled(EditMenus::EditJoined));
 
+    // A step follows the order shown, also after a header sort turned it round.
+    const int nameColumn = ColumnManager::instance(model())->keyColumn(ColumnKey::Name);
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        m_session->view()->sortByColumn(nameColumn, order);
+        selectTasks({topTask(0)});
+        const bool shownFirst = order == Qt::AscendingOrder;
+        QCOMPARE(gestureEnabled(EditMenus::MoveUp), !shownFirst);
+        QCOMPARE(gestureEnabled(EditMenus::MoveDown), shownFirst);
+    }
+    m_session->view()->sortByColumn(nameColumn, Qt::AscendingOrder);
+    selectTasks({topTask(0), topTask(1)});
+    QVERIFY(!gestureEnabled(EditMenus::MoveUp));
+    QVERIFY(!gestureEnabled(EditMenus::MoveDown));
+
     // A converting task may not be removed; the gesture follows the run.
     selectTasks({topTask(0)});
     topTask(0)->setStatus(int(Oxm::Working), Oxm::StatusStatusRole);
@@ -521,6 +580,212 @@ void TestMainWindow::aClipAJoinAndAPanelEditConvertWithSound()
         if (expected.size.isValid())
             QCOMPARE(facts.size, expected.size);
     }
+}
+
+// Without a picture of its own a video's large row is black: the window has the pictures made while the rows are
+// large, and again for what a later import brings.
+void TestMainWindow::largeRowsShowEachVideosOwnPicture()
+{
+    addThroughDialog({makeColouredClip(QStringLiteral("red.mkv"), Qt::red)});
+    QAction *large = m_window->largePicturesAction();
+    QVERIFY(large && large->isCheckable() && !large->isChecked());
+    // Switched off while the picture is being made: the picker is stopped and waited for.
+    large->trigger();
+    large->trigger();
+    QCOMPARE(m_session->view()->iconSize(), QSize(16, 16));
+
+    large->trigger();
+    OxmTaskItemView *view = m_session->view();
+    QCOMPARE(view->iconSize(), QSize(60, 45));
+    addThroughDialog({makeColouredClip(QStringLiteral("blue.mkv"), Qt::blue)});
+    QCOMPARE(model()->rowCount(), 2);
+    const auto pictureOf = [this](int row) { return topTask(row)->itemData()->propValue(Prop::FirstImage).toString(); };
+    QTRY_VERIFY_WITH_TIMEOUT(!pictureOf(0).isEmpty() && !pictureOf(1).isEmpty(), ImportTimeoutMs);
+
+    pageShot(m_window.get(), QStringLiteral("window-large-pictures"));
+    // Each row shows its own video's colour at the middle of its picture, drawn unselected.
+    view->selectionModel()->clear();
+    const int nameColumn = ColumnManager::instance(model())->keyColumn(ColumnKey::Name);
+    const QImage shown = view->viewport()->grab().toImage();
+    struct Row
+    {
+        int row;
+        QColor colour;
+    };
+    for (const Row &expected : {Row{0, Qt::red}, Row{1, Qt::blue}}) {
+        const QModelIndex cell = ViewRows::toView(*view, model()->index(expected.row, nameColumn));
+        const QRect rect = view->visualRect(cell);
+        QVERIFY(rect.height() >= 45);
+        bool found = false;
+        for (int x = rect.left(); x < rect.left() + 100 && !found; ++x) {
+            const QColor pixel = shown.pixelColor(x, rect.center().y());
+            found = qAbs(pixel.red() - expected.colour.red()) < 40 && qAbs(pixel.green() - expected.colour.green()) < 40
+                    && qAbs(pixel.blue() - expected.colour.blue()) < 40;
+        }
+        QVERIFY2(found, qPrintable(QStringLiteral("row %1").arg(expected.row)));
+    }
+
+    large->trigger();
+    QCOMPARE(view->iconSize(), QSize(16, 16));
+}
+
+// Whether the window, as it would be painted now, shows something at the widget's place: not one plain colour. A
+// widget inside a scroll area is scrolled into view first.
+bool showsSomethingAt(QWidget *window, QWidget *widget)
+{
+    if (!widget->isVisibleTo(window))
+        return false;
+    for (QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (auto *scroller = qobject_cast<QScrollArea *>(above)) {
+            QCoreApplication::sendPostedEvents(); // the rebuilt rows take their places
+            scroller->verticalScrollBar()->setValue(widget->mapTo(scroller->widget(), QPoint(0, 0)).y());
+            break;
+        }
+    }
+    const QImage shot = window->grab().toImage();
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QRgb first = shot.pixel(place.topLeft());
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (shot.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Each change of the selection rebuilds the panel's rows, one more for a task's file name than for the profile of
+// tasks to come; the window shows them at once, label and editor, with the task's own values.
+void TestMainWindow::thePanelShowsTheSelectedTasksRows()
+{
+    addThroughDialog({makeClip(QStringLiteral("left.mkv"), 1.0), makeClip(QStringLiteral("right.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    const auto *form = qobject_cast<QFormLayout *>(m_window->profilePanel()->layout());
+    QVERIFY(form);
+
+    // The names of the selected task, none for no selection.
+    for (const QString &name : QStringList{"", "left", "right", "", "right"}) {
+        selectTasks(name.isEmpty() ? QList<OxmTaskItem *>{} : QList{topTask(name == QStringLiteral("left") ? 0 : 1)});
+        m_session->view()->notfifySelection();
+        QVERIFY(form->rowCount() > 1);
+        for (int row = 0; row < form->rowCount(); ++row) {
+            for (const QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole}) {
+                QLayoutItem *item = form->itemAt(row, role);
+                QVERIFY(item && item->widget());
+                QVERIFY2(showsSomethingAt(m_window.get(), item->widget()),
+                         qPrintable(QStringLiteral("'%1': row %2 of the panel is blank").arg(name).arg(row)));
+            }
+        }
+        const auto *label = qobject_cast<QLabel *>(form->itemAt(0, QFormLayout::LabelRole)->widget());
+        const auto *first = qobject_cast<QLineEdit *>(form->itemAt(0, QFormLayout::FieldRole)->widget());
+        QCOMPARE(label && label->text() == QStringLiteral("File name"), !name.isEmpty());
+        if (!name.isEmpty())
+            QCOMPARE(first ? first->text() : QString(), name);
+    }
+    pageShot(m_window.get(), QStringLiteral("window-panel"));
+}
+
+// Several tasks take the one name typed, numbered, whatever the name holds.
+void TestMainWindow::renamingSeveralTasksNumbersTheOneName()
+{
+    addThroughDialog({makeClip(QStringLiteral("one.mkv"), 1.0), makeClip(QStringLiteral("two.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    selectTasks({topTask(0), topTask(1)});
+    QVERIFY(gestureEnabled(EditMenus::Rename));
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral(" take %1 "));
+        dialog->accept();
+    });
+
+    m_window->editMenus()->action(EditMenus::Rename)->trigger();
+
+    QCOMPARE(topTask(0)->itemData()->name(), QStringLiteral("take %1 (1)"));
+    QCOMPARE(topTask(1)->itemData()->name(), QStringLiteral("take %1 (2)"));
+}
+
+void TestMainWindow::theClipFormReadsTypedTimes_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<qint64>("startMs"); // -1: the piece is refused, and OK with it
+    QTest::addColumn<qint64>("endMs");
+
+    QTest::newRow("clock with milliseconds") << "00:00:01.500"
+                                             << "00:01:02.050" << 1'500LL << 62'050LL;
+    QTest::newRow("minutes and seconds") << "0:00"
+                                         << "1:02" << 0LL << 62'000LL;
+    QTest::newRow("bare seconds, whole and with a fraction") << "3.5"
+                                                             << "90" << 3'500LL << 90'000LL;
+    QTest::newRow("the whole source") << "0"
+                                      << "00:01:40" << 0LL << 100'000LL;
+    QTest::newRow("beyond the source") << "0"
+                                       << "00:01:40.001" << -1LL << -1LL;
+    QTest::newRow("an empty piece") << "5"
+                                    << "5" << -1LL << -1LL;
+    QTest::newRow("ending before it starts") << "5"
+                                             << "4" << -1LL << -1LL;
+    QTest::newRow("not a time") << "1.5s"
+                                << "2" << -1LL << -1LL;
+}
+
+void TestMainWindow::theClipFormReadsTypedTimes()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(qint64, startMs);
+    QFETCH(qint64, endMs);
+
+    constexpr qint64 SourceMs = 100'000;
+    ClipForm form(ClipEdit{{{0, 1'000, 7}}, false}, SourceMs);
+    form.table()->item(0, 0)->setText(start);
+    form.table()->item(0, 1)->setText(end);
+    const auto *buttons = form.findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    const bool accepted = startMs >= 0;
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->isEnabled(), accepted);
+    if (!accepted)
+        return;
+    const ClipEdit edit = form.edit();
+    QCOMPARE(edit.pieces.size(), 1);
+    QCOMPARE(edit.pieces.first().startMs, startMs);
+    QCOMPARE(edit.pieces.first().endMs, endMs);
+    QCOMPARE(edit.pieces.first().id, 7LL);
+}
+
+// "--join" joins the files of the command line; files the person adds later in the same window stay apart.
+void TestMainWindow::onlyTheFirstImportIsJoined()
+{
+    const QStringList first = {makeClip(QStringLiteral("first a.mp4"), 1.0),
+                               makeClip(QStringLiteral("first b.mp4"), 1.0)};
+    const QStringList later = {makeClip(QStringLiteral("later a.mp4"), 1.0),
+                               makeClip(QStringLiteral("later b.mp4"), 1.0)};
+    HostOptions options;
+    options.outputFolder = m_outputFolder;
+    options.join = true;
+    {
+        HostSession joining(options);
+        QSignalSpy imports(&joining, &HostSession::importFinished);
+        OxmTaskItemModel *tasks = joining.model();
+        const auto joinedRows = [tasks] {
+            int joined = 0;
+            for (int row = 0; row < tasks->rowCount(); ++row)
+                joined += tasks->getItem(tasks->index(row, 0))->isJointRootNode();
+            return joined;
+        };
+
+        joining.importPaths(first);
+        QVERIFY(imports.wait(60000));
+        QCOMPARE(tasks->rowCount(), 3);
+        QCOMPARE(joinedRows(), 1);
+
+        joining.importPaths(later);
+        QVERIFY(imports.wait(60000));
+        QCOMPARE(tasks->rowCount(), 5);
+        QCOMPARE(joinedRows(), 1);
+    }
+    ConvertController::instance()->init(model(), m_session->view());
 }
 
 OXM_TEST_MAIN(TestMainWindow)

@@ -20,7 +20,13 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +94,44 @@ bool isNear(QColor seen, QColor expected, int tolerance = 40)
            && std::abs(seen.blue() - expected.blue()) <= tolerance;
 }
 
+// A source whose reading does not return until it is let go, as a disc that spins up: a pipe with no writer. Once
+// let go, every reader that waits on it finds it empty, until the source is gone.
+class StuckSource
+{
+public:
+    explicit StuckSource(const QString &path) : m_path(path)
+    {
+        m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    }
+    ~StuckSource()
+    {
+        m_done = true;
+        if (m_releaser.joinable())
+            m_releaser.join();
+    }
+    bool isMade() const { return m_made; }
+    QString path() const { return m_path; }
+
+    void letGoAfter(std::chrono::milliseconds wait)
+    {
+        m_releaser = std::thread([this, wait, name = QFile::encodeName(m_path)] {
+            std::this_thread::sleep_for(wait);
+            while (!m_done) {
+                // Opening for writing succeeds only while a reader waits; closing at once gives it the end.
+                if (const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                    ::close(writer);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+
+private:
+    QString m_path;
+    bool m_made = false;
+    std::atomic<bool> m_done = false;
+    std::thread m_releaser;
+};
+
 } // namespace
 
 class TestPreviewPlayer : public QObject
@@ -107,6 +151,7 @@ private slots:
     void aClipPlaysOnTimeWithoutASoundDevice();
     void theFirstFramePictureShowsWhileNothingIsOpen();
     void theModelDeletedOrTheClipClearedWhilePlayingIsClean();
+    void aSlowSourceKeepsNobodyWaiting();
     void theControlsFollowThePlayer();
 
 private:
@@ -216,6 +261,11 @@ void TestPreviewPlayer::eachKindShowsItsPictureAtTheStartAndAfterASeek()
     const double there = difference(sought, expectedAt(sourceStart + seekMs / 1000.0));
     QVERIFY2(there < 12, qPrintable(QString::number(there)));
     QVERIFY(difference(sought, expectedAt(sourceStart)) > there);
+
+    // And back to the clip's start, where the source has already been read past.
+    seekAndWait(player, 0);
+    const double back = difference(shotOf(player), expectedAt(sourceStart));
+    QVERIFY2(back < 12, qPrintable(QString::number(back)));
 }
 
 void TestPreviewPlayer::aPictureStandsUprightByItsOrientation()
@@ -379,10 +429,16 @@ void TestPreviewPlayer::aClipPlaysOnTimeWithoutASoundDevice()
     for (qsizetype at = 1; at < shown.size(); ++at)
         QVERIFY(shown.at(at).at(0).toInt() > shown.at(at - 1).at(0).toInt());
 
-    // Played again from the start.
+    // Played again from the start, pictures and all.
+    shown.clear();
     player.play();
     QVERIFY(player.isPlaying());
     QVERIFY(player.posPoint() < 500);
+    QVERIFY(shown.wait(OpenTimeoutMs));
+    const int replayed = shown.first().at(0).toInt();
+    QVERIFY2(replayed < 500, qPrintable(QString::number(replayed)));
+    const double fromStart = difference(shotOf(player), Test::frameAt(m_short, replayed / 1000.0));
+    QVERIFY2(fromStart < 12, qPrintable(QString::number(fromStart)));
 
     // Sound alone plays on the same clock, under the default picture of a sound.
     Test::ClipRecipe tone;
@@ -444,6 +500,44 @@ void TestPreviewPlayer::theModelDeletedOrTheClipClearedWhilePlayingIsClean()
     QTest::qWait(100);
     QCOMPARE(player.urlCount(), 0);
     QVERIFY(!player.isPlaying());
+}
+
+void TestPreviewPlayer::aSlowSourceKeepsNobodyWaiting()
+{
+    using namespace std::chrono_literals;
+    StuckSource stuck(m_folder.filePath("stuck.mp4"));
+    QVERIFY(stuck.isMade());
+    OxMediaPreviewWidget player;
+    place(player);
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    player.openCell(cellOf(stuck.path(), "file"));
+    player.setPos(1500);
+    // The open starts from the event loop; the worker then waits on the source, which is let go in a while, so
+    // that a player that waits for it cannot wait for ever.
+    QTest::qWait(100);
+    stuck.letGoAfter(1500ms);
+    // What a reload keeps while the source is read is where the open is to start.
+    player.savePosPoint();
+    QCOMPARE(player.getPosPoint(), 1500);
+
+    // The user clears the player and chooses another clip, then another, while the worker still waits.
+    QElapsedTimer clock;
+    clock.start();
+    player.clearUrls(false);
+    player.openCell(cellOf(stuck.path(), "file"));
+    QCoreApplication::processEvents();
+    player.openCell(cellOf(m_short, "file"));
+    player.play();
+    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(player.isOpened());
+
+    // Once free, the worker skips what was overtaken and opens the last choice alone.
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QVERIFY2(player.errorText().isEmpty(), qPrintable(player.errorText()));
+    QCOMPARE(player.length(), 2000);
+    QVERIFY(player.isPlaying());
+    QTest::qWait(200);
+    QCOMPARE(opened.size(), 1);
 }
 
 void TestPreviewPlayer::theControlsFollowThePlayer()

@@ -3,6 +3,7 @@
 
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
+#include "media/location.h"
 #include "scripts/mediainfokeys.h"
 
 #include "support/sandbox.h"
@@ -13,6 +14,7 @@ using Media::Segment;
 using QStringMap = QMap<QString, QString>;
 
 Q_DECLARE_METATYPE(Media::Segment)
+Q_DECLARE_METATYPE(Media::Segment::Kind)
 Q_DECLARE_METATYPE(QList<Media::PictureStep>)
 
 namespace {
@@ -138,6 +140,14 @@ private slots:
         folderTitle.discOptions = {{"pgc", "1"}};
         QTest::newRow("a title of a folder") << cellOf("/discs/A", "dvd") << "dvd info,enable,1,pgc,1" << folderTitle;
 
+        const QString playlist = "file://bdfile:///discs/B/BDMV/PLAYLIST/00001.mpls";
+        Segment bluRayTitle = segment(playlist, 0.0, 0.0);
+        bluRayTitle.seek = Segment::Seek::Timestamp;
+        QTest::newRow("a Blu-ray title") << cellOf(playlist, "bdfile") << "" << bluRayTitle;
+
+        QTest::newRow("a CUE track") << cellOf("/music/album.cue|3", "file", 60'000, 90'000) << ""
+                                     << segment("/music/album.cue|3", 60.0, 30.0);
+
         PreviewCellInfo turned = cellOf("/photos/a.jpg", "picture");
         turned.extraData = 6;
         Segment picture = segment("/photos/a.jpg", 0.0, 3.0);
@@ -152,6 +162,26 @@ private slots:
         QFETCH(QString, dvdParams);
         QFETCH(Segment, expected);
         QCOMPARE(Player::segmentOf(cell, Player::discOptionsOf(dvdParams)), expected);
+    }
+
+    void discTracksPlayAsSoundAlone_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<Segment::Kind>("kind");
+        QTest::newRow("a CUE track") << "/music/album.cue|3" << Segment::Kind::Audio;
+        QTest::newRow("a CD track") << "/dev/sr0?cdda/" + Media::Location::cdTrackFileName(2) << Segment::Kind::Audio;
+        // Nothing to read: the server says why when it opens it.
+        QTest::newRow("a missing file") << "/films/missing.mkv" << Segment::Kind::Video;
+    }
+
+    void discTracksPlayAsSoundAlone()
+    {
+        QFETCH(QString, location);
+        QFETCH(Segment::Kind, kind);
+        Media::Timeline timeline;
+        timeline.segments = {segment(location, 0.0, 0.0)};
+        Player::markSoundOnlySegments(timeline);
+        QCOMPARE(timeline.segments.first().kind, kind);
     }
 
     void aStyledSubtitleIsBurntInOutsideDiscs()

@@ -25,9 +25,10 @@
 // - FFmpeg reads it through one pipe as "-f nut -i pipe:N" (Media::serveNut), fed by a ScriptFeeder thread, as disc
 //   titles are fed by Feeder. The job's "-aspect" is given to the timeline (OutputFormat::displayAspect), so that
 //   the server fits pictures for it; with zoom 3 and no "-aspect" the output takes the first source's aspect.
-// - "-ss" before the script counts on the script's timeline: the feeder starts serving there. "-t" limits the
-//   served range; it may be missing or longer than what is left, and a script that ends before it is complete, not
-//   a truncated source: the plan's expected length is the shorter of the two.
+// - "-ss" before the script counts on the script's timeline: the feeder starts serving both streams at the first
+//   picture at or after it, so that they keep step. "-t" limits the served range; it may be missing or longer than
+//   what is left, and a script that ends before it is complete, not a truncated source: the plan's expected length
+//   is the shorter of the two.
 // - A generated script carries the whole picture: its list has no "-s", "-zoom" or "-map". A stereoscopic run keeps
 //   its picture options ("-s", crops, pads, "-aspect"), which apply to the script's output as to any input.
 namespace Enc {

@@ -1,0 +1,188 @@
+// The player beside the list, and the pictures of the large rows.
+
+#include "hostsession.h"
+#include "mainwindow.h"
+
+#include "handler/oxmconverttaskhandler.h"
+#include "itemdata/oxmtaskitemdata.h"
+#include "itemdata/propkeys.h"
+#include "items/oxmconverttaskutils.h"
+#include "items/oxmtaskitem.h"
+#include "items/oxmtaskitemmodel.h"
+#include "player/oxmediaplayer.h"
+#include "view/oxmcoverpicker.h"
+#include "view/oxmplayermgr.h"
+#include "view/oxmtaskitemview.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+
+namespace {
+
+constexpr QLatin1StringView ListAndPanel{"listAndPanel"};
+constexpr QLatin1StringView PictureKind{"picture"};
+// The heights of the player and of the profile panel beside the list, as they start; the splitter scales them.
+constexpr int PlayerHeight = 280;
+constexpr int PanelHeight = 240;
+
+bool isDvdPart(const OxmTaskItem *item)
+{
+    ItemDefines::ITEM_TYPE kind = ItemDefines::UnknownFile;
+    return item->isDVDSource(kind);
+}
+
+// One part of a joined or merged task, as its source shows it.
+PreviewCellInfo partCell(const OxmTaskItem *part)
+{
+    PreviewCellInfo cell;
+    cell.fileName = OxmConvertTaskUtils::decodeUrl(part->url());
+    cell.startTime = part->getItemStartTime();
+    cell.duration = part->duration();
+    cell.endTime = cell.startTime + cell.duration;
+    cell.aspectRatio = part->videoSourceAspect();
+    if (part->itemType() == ItemDefines::Picture) {
+        cell.scheme = PictureKind;
+        cell.extraData = part->itemData()->imageOrientation();
+    } else {
+        cell.scheme = OxmConvertTaskUtils::urlScheme(part->url());
+    }
+    return cell;
+}
+
+QString firstImageOf(const OxmTaskItem *item)
+{
+    return item->itemData()->propValue(Prop::FirstImage).toString();
+}
+
+// A video file or a joined task's video part whose row has no frame of its own yet. An output shows its source's
+// frame, which it takes when the source gets one.
+bool lacksFirstImage(const OxmTaskItem *item)
+{
+    const int kind = item->itemType();
+    return (kind == ItemDefines::Video || kind == ItemDefines::VideoComponent) && !isDvdPart(item)
+           && firstImageOf(item).isEmpty();
+}
+
+QString sourceFileOf(const OxmTaskItem *item)
+{
+    return OxmConvertTaskUtils::decodeUrl(item->url());
+}
+
+void setFirstImage(OxmTaskItem *item, const QString &bitmap)
+{
+    item->itemData()->setPropValue(Prop::FirstImage, bitmap);
+    item->forEachDescendant([&bitmap](OxmTaskItem *below) {
+        if (below->itemType() == ItemDefines::OutputProfile && firstImageOf(below).isEmpty())
+            below->itemData()->setPropValue(Prop::FirstImage, bitmap);
+        return true;
+    });
+}
+
+} // namespace
+
+void MainWindow::createPreview()
+{
+    auto *listAndPanel = findChild<QSplitter *>(ListAndPanel);
+    Q_ASSERT(listAndPanel && listAndPanel->count() == 2);
+    // The player stands above the profile panel, both beside the list.
+    auto *side = new QSplitter(Qt::Vertical);
+    side->setObjectName(QStringLiteral("playerAndPanel"));
+    side->setChildrenCollapsible(false);
+    m_player = new OxMediaPlayer(side);
+    m_player->setObjectName(QStringLiteral("player"));
+    QWidget *panel = listAndPanel->replaceWidget(1, side);
+    side->addWidget(m_player);
+    side->addWidget(panel);
+    side->setSizes({PlayerHeight, PanelHeight});
+
+    OxmConvertTaskHandler *handler = m_session.handler();
+    handler->InitPlayerMgr(m_player, m_session.secondPlayerPlace(), false);
+    if (OxmPlayerMgr *previews = handler->playerMgr()) {
+        connect(m_session.view(), &OxmTaskItemView::doubleClicked, previews, &OxmPlayerMgr::slotViewDoubleClicked);
+        connect(previews, &OxmPlayerMgr::handover, this, &MainWindow::playHandedOver);
+    }
+
+    m_largePictures = new QAction(tr("&Large Pictures"), this);
+    m_largePictures->setCheckable(true);
+    m_largePictures->setStatusTip(tr("Show a picture of each task in taller rows"));
+    connect(m_largePictures, &QAction::toggled, this, &MainWindow::setLargePictures);
+    menuBar()->addMenu(tr("&View"))->addAction(m_largePictures);
+    // The tasks of a new import lack their pictures.
+    connect(&m_session, &HostSession::importFinished, this, [this] {
+        if (m_largePictures->isChecked())
+            pickFirstImages();
+    });
+}
+
+void MainWindow::playHandedOver(const OxmTaskItem *task)
+{
+    if (!task || !m_player)
+        return;
+    QList<PreviewCellInfo> cells;
+    for (int row = 0; row < task->childCount(); ++row) {
+        const OxmTaskItem *part = task->child(row);
+        // A DVD part plays only with its reader's options, which a sequence does not carry.
+        if (part->itemType() != ItemDefines::ProfileFolder && !isDvdPart(part))
+            cells.append(partCell(part));
+    }
+    // With nothing to play the player keeps the first part's picture that the manager gave it.
+    if (!cells.isEmpty())
+        m_player->openSequence(cells);
+}
+
+void MainWindow::setLargePictures(bool on)
+{
+    if (!on)
+        stopCoverPicker();
+    m_session.view()->refreshForViewType(on);
+    m_session.model()->setLargeImage(on);
+    if (on)
+        pickFirstImages();
+}
+
+void MainWindow::pickFirstImages()
+{
+    stopCoverPicker();
+    QStringList files;
+    m_session.model()->rootItem()->forEachDescendant([&files](const OxmTaskItem *item) {
+        if (lacksFirstImage(item) && !files.contains(sourceFileOf(item)))
+            files.append(sourceFileOf(item));
+        return true;
+    });
+    if (files.isEmpty())
+        return;
+    m_coverPicker = std::make_unique<OxmCoverPicker>(files, nullptr);
+    connect(m_coverPicker.get(), &OxmCoverPicker::makeCoverFinished, this, &MainWindow::takeFirstImages,
+            Qt::QueuedConnection);
+    m_coverPicker->start();
+}
+
+// The tasks are looked up again: any of them may have gone while the pictures were made.
+void MainWindow::takeFirstImages(const QStringList &files, const QStringList &covers)
+{
+    QHash<QString, QString> bitmaps;
+    for (qsizetype i = 0; i < files.size() && i < covers.size(); ++i) {
+        if (covers.at(i) != OxmCoverPicker::noCover())
+            bitmaps.insert(files.at(i), covers.at(i));
+    }
+    m_session.model()->rootItem()->forEachDescendant([&bitmaps](OxmTaskItem *item) {
+        if (lacksFirstImage(item)) {
+            if (const QString bitmap = bitmaps.value(sourceFileOf(item)); !bitmap.isEmpty())
+                setFirstImage(item, bitmap);
+        }
+        return true;
+    });
+    repaintList();
+}
+
+void MainWindow::stopCoverPicker()
+{
+    if (!m_coverPicker)
+        return;
+    m_coverPicker->QuitThread();
+    m_coverPicker->wait();
+    m_coverPicker.reset();
+}
