@@ -17,50 +17,6 @@
 
 // --- The handler's windows, its panel, language and selection link as neutral bodies until they land. ---
 
-void OxmConvertTaskHandler::retranslate() {}
-
-QList<OxmProfileData *> OxmConvertTaskHandler::dataList() const
-{
-    return {};
-}
-
-OxmInputFrame *OxmConvertTaskHandler::createInputFrame(QWidget *)
-{
-    return m_inputFrame;
-}
-
-void OxmConvertTaskHandler::setInputFrame(OxmInputFrame *) {}
-
-void OxmConvertTaskHandler::popTaskLogWindow(QWidget *, bool) {}
-
-void OxmConvertTaskHandler::popTaskInfoWindow(QWidget *, bool, bool) {}
-
-bool OxmConvertTaskHandler::isLogWindowVisible() const
-{
-    return false;
-}
-
-bool OxmConvertTaskHandler::isInfoWindowVisible() const
-{
-    return false;
-}
-
-void OxmConvertTaskHandler::saveQuitState() {}
-
-void OxmConvertTaskHandler::refreshForViewType(bool) {}
-
-void OxmConvertTaskHandler::on_taskLogWindowClosed() {}
-
-void OxmConvertTaskHandler::on_infoWindowClosed() {}
-
-void OxmConvertTaskHandler::updateInfoWindow(const QModelIndex &) {}
-
-void OxmConvertTaskHandler::updateDvdInfoWindow() {}
-
-void OxmConvertTaskHandler::queueInfoWindowItem(const QModelIndex &) {}
-
-void OxmConvertTaskHandler::showQueuedInfoWindowItem() {}
-
 // --- The rows of a task and the refresh of the panel link as neutral bodies until they land. ---
 
 bool OxmConvertTaskHandler::getAudioAndSubtitleInfo(OxmTaskItem *, InputRowList &, InputRowList &) const

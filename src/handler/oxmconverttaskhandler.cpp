@@ -7,10 +7,17 @@
 #include "conversion/oxmtaskinfowindow.h"
 #include "conversion/oxmtasklogwindow.h"
 #include "conversion/tasklogger.h"
+#include "framework/oxpref.h"
+#include "handler/handlerkeys.h"
 #include "handler/oxminputframe.h"
+#include "itemdata/oxmtaskitemassist.h"
+#include "itemdata/oxmtaskitemdata.h"
+#include "items/columnmanager.h"
+#include "items/oxmglobal.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxmtaskitemproxymodel.h"
+#include "items/oxtaskcolumn.h"
 #include "items/writelog.h"
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
@@ -38,6 +45,9 @@ OxmConvertTaskHandler::OxmConvertTaskHandler(OxmTaskItemView *view, bool useProx
                                              const QStringList &columnKeys)
     : QObject(nullptr), m_taskView(view), m_sourceModel(new OxmTaskItemModel(nullptr))
 {
+    m_infoItemTimer.setSingleShot(true);
+    m_infoItemTimer.setInterval(0);
+    connect(&m_infoItemTimer, &QTimer::timeout, this, &OxmConvertTaskHandler::showQueuedInfoWindowItem);
     if (useProxy)
         m_proxyModel = new OxmTaskItemProxyModel(nullptr);
     initModel(columnGroups, columnKeys);
@@ -245,4 +255,170 @@ void OxmConvertTaskHandler::InitPlayerMgr(OxMediaPlayer *player, OxMediaPlayer *
         connect(m_editController, &EditController::effectChanged, manager, &OxmPlayerMgr::slotEffectChanged);
         connect(m_editController, &EditController::nameChanged, manager, &OxmPlayerMgr::changeName);
     }
+}
+
+// --- Language and profiles of the selection ---
+
+void OxmConvertTaskHandler::retranslate()
+{
+    if (m_taskView)
+        m_taskView->retranslate();
+    else
+        OXM_LOG_POINT();
+    refreshInputFrame(selectedTasks(), false);
+    if (m_profileController)
+        m_profileController->retranslate();
+}
+
+QList<OxmProfileData *> OxmConvertTaskHandler::dataList() const
+{
+    QList<OxmProfileData *> profiles;
+    for (OxmTaskItem *task : selectedTasks()) {
+        if (OxmTaskItemData *data = task->itemData())
+            profiles.append(&data->profile());
+    }
+    return profiles;
+}
+
+// --- The input panel and the windows ---
+
+OxmInputFrame *OxmConvertTaskHandler::createInputFrame(QWidget *parent)
+{
+    if (m_inputFrameTaken) {
+        OXM_LOG_POINT();
+        return m_inputFrame;
+    }
+    m_inputFrameTaken = true;
+    m_inputFrame = new OxmInputFrame(parent);
+    m_inputFrame->setObjectName(QStringLiteral("oxm_input_frame"));
+    return m_inputFrame;
+}
+
+void OxmConvertTaskHandler::setInputFrame(OxmInputFrame *frame)
+{
+    if (m_inputFrameTaken) {
+        OXM_LOG_POINT();
+        return;
+    }
+    // Adopting no panel still counts: the field is set once.
+    m_inputFrameTaken = true;
+    m_inputFrame = frame;
+}
+
+void OxmConvertTaskHandler::popTaskLogWindow(QWidget *parent, bool visible)
+{
+    if (!m_logWindowMade) {
+        m_logWindowMade = true;
+        m_logWindow = new OxmTaskLogWindow(parent);
+        connect(m_logWindow, &OxmTaskLogWindow::windowClosed, this, &OxmConvertTaskHandler::on_taskLogWindowClosed);
+        if (m_taskView)
+            connect(m_taskView, &OxmTaskItemView::currentLoggerChanged, m_logWindow,
+                    &OxmTaskLogWindow::currentLoggerChanged);
+    }
+    if (!m_logWindow) {
+        OXM_LOG_POINT();
+        return;
+    }
+    m_logWindow->setVisible(visible);
+}
+
+void OxmConvertTaskHandler::popTaskInfoWindow(QWidget *parent, bool visible, bool dvd)
+{
+    if (!m_infoWindowMade) {
+        m_infoWindowMade = true;
+        m_infoWindow =
+            new OxmTaskInfoWindow(parent, dvd ? OxmTaskInfoWindow::OwnOutput : OxmTaskInfoWindow::SourceOnly);
+        m_infoWindow->setModel(m_sourceModel);
+        m_infoWindow->setModelColumn(ColumnManager::instance(m_sourceModel)->keyColumn(ColumnKey::Name));
+        if (m_taskView)
+            connect(m_taskView,
+                    qOverload<const QModelIndex &, const QModelIndex &>(&OxmTaskItemView::currentItemChanged),
+                    m_infoWindow, &OxmTaskInfoWindow::setCurrentItem);
+        if (m_profileController)
+            connect(m_profileController, &ProfileController::currentItemChanged, this,
+                    &OxmConvertTaskHandler::queueInfoWindowItem);
+        connect(m_infoWindow, &OxmTaskInfoWindow::windowClosed, this, &OxmConvertTaskHandler::on_infoWindowClosed);
+    }
+    if (!m_infoWindow) {
+        OXM_LOG_POINT();
+        return;
+    }
+    m_infoWindow->setVisible(visible);
+}
+
+bool OxmConvertTaskHandler::isLogWindowVisible() const
+{
+    return m_logWindow && m_logWindow->isVisible();
+}
+
+bool OxmConvertTaskHandler::isInfoWindowVisible() const
+{
+    return m_infoWindow && m_infoWindow->isVisible();
+}
+
+void OxmConvertTaskHandler::saveQuitState()
+{
+    if (m_logWindow) {
+        OxPref::setValue(HandlerPref::LogWindowVisible, m_logWindow->isVisible(), false);
+        m_logWindow->close();
+    }
+    if (m_infoWindow) {
+        OxPref::setValue(HandlerPref::InfoWindowVisible, m_infoWindow->isVisible(), false);
+        m_infoWindow->close();
+    }
+}
+
+void OxmConvertTaskHandler::refreshForViewType(bool large)
+{
+    if (m_taskView)
+        m_taskView->refreshForViewType(large);
+    if (m_sourceModel)
+        m_sourceModel->setLargeImage(large);
+}
+
+void OxmConvertTaskHandler::on_taskLogWindowClosed()
+{
+    emit taskLogWindowClosed();
+}
+
+void OxmConvertTaskHandler::on_infoWindowClosed()
+{
+    emit infoWindowClosed();
+}
+
+void OxmConvertTaskHandler::updateInfoWindow(const QModelIndex &index)
+{
+    if (m_infoWindow)
+        m_infoWindow->setCurrentItem(index);
+}
+
+void OxmConvertTaskHandler::updateDvdInfoWindow()
+{
+    if (!m_infoWindow)
+        return;
+    const OxmTaskItem *shown = m_infoWindow->currentItem();
+    if (!shown || !OxmTaskItemAssist::isItemExist(m_sourceModel, shown))
+        return;
+    switch (shown->itemType()) {
+    case ItemDefines::DvdDisc:
+    case ItemDefines::Title:
+    case ItemDefines::Chapter:
+        m_infoWindow->refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void OxmConvertTaskHandler::queueInfoWindowItem(const QModelIndex &current)
+{
+    m_queuedInfoItem = current;
+    m_infoItemTimer.start();
+}
+
+// A row removed before the timer fired is not shown: its persistent index has become invalid.
+void OxmConvertTaskHandler::showQueuedInfoWindowItem()
+{
+    if (m_infoWindow && m_queuedInfoItem.isValid())
+        m_infoWindow->setCurrentItem(m_queuedInfoItem);
 }

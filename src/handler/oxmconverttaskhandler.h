@@ -209,7 +209,12 @@ private:
     QPointer<LoadController> m_loadController;
     QPointer<EditController> m_editController;
     QPointer<ProfileController> m_profileController;
+    // --- The input panel and the windows (oxmconverttaskhandler.cpp) ---
     // The last row the profile controller reported, for the information window.
     QPersistentModelIndex m_queuedInfoItem;
     QTimer m_infoItemTimer;
+    // Each object is made or adopted once: one that its parent deleted is not made again.
+    bool m_inputFrameTaken = false;
+    bool m_logWindowMade = false;
+    bool m_infoWindowMade = false;
 };

@@ -4,6 +4,7 @@
 #include "conversion/convertcontroller.h"
 #include "framework/oxpref.h"
 #include "handler/oxmconverttaskhandler.h"
+#include "hostedhandler.h"
 #include "items/columnmanager.h"
 #include "items/logpoints.h"
 #include "items/oxmtaskitemmodel.h"
@@ -19,32 +20,6 @@
 #include <memory>
 
 namespace {
-
-// A handler with what the host owns beside it, deleted in the host's order: handler, view, proxy, model.
-struct HostedHandler
-{
-    explicit HostedHandler(bool withView, bool useProxy = true)
-        : view(withView ? new OxmTaskItemView(nullptr, false) : nullptr),
-          handler(std::make_unique<OxmConvertTaskHandler>(view, useProxy, true, QStringList()))
-    {
-        modelTester = std::make_unique<QAbstractItemModelTester>(
-            handler->sourceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    }
-    ~HostedHandler()
-    {
-        OxmTaskItemModel *model = handler->sourceModel();
-        OxmTaskItemProxyModel *proxy = handler->proxyModel();
-        handler.reset();
-        delete view;
-        modelTester.reset();
-        delete proxy;
-        delete model;
-    }
-
-    OxmTaskItemView *view;
-    std::unique_ptr<OxmConvertTaskHandler> handler;
-    std::unique_ptr<QAbstractItemModelTester> modelTester;
-};
 
 bool hasColumns(const OxmTaskItemModel *model)
 {
