@@ -181,11 +181,18 @@ OxmTaskItemModel *HostSession::model() const
 
 LoadController *HostSession::loadController() const
 {
-    return m_handler->loadController();
+    return m_handler ? m_handler->loadController() : nullptr;
+}
+
+void HostSession::closeHandler()
+{
+    m_handler.reset();
 }
 
 void HostSession::importPaths(const QStringList &paths)
 {
+    if (!m_handler)
+        return;
     if (m_importFirstRow < 0)
         m_importFirstRow = m_model->rowCount();
     loadController()->addEverything(paths, true);
@@ -203,6 +210,8 @@ void HostSession::onImportEnd()
 
 bool HostSession::joinTopLevelFrom(int firstRow)
 {
+    if (!m_handler)
+        return false;
     EditController *edits = m_handler->editController();
     const int lastRow = m_model->rowCount() - 1;
     QList<QModelIndex> rows;

@@ -68,6 +68,7 @@ MainWindow::MainWindow(HostSession &session, QWidget *parent) : QMainWindow(pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(createListAndPanel(), 1);
+    layout->addWidget(createInputPanel());
     layout->addWidget(createTargetBar());
     setCentralWidget(central);
 
@@ -80,6 +81,9 @@ MainWindow::MainWindow(HostSession &session, QWidget *parent) : QMainWindow(pare
     setUpGettingStarted();
     connectProfiles();
     createPreview();
+    createToolWindows();
+    createInputActions();
+    connectInputRefresh();
 
     connect(OxSkinManager::instance(), &OxSkinManager::skinChanged, this, [this] {
         loadActionIcons();
@@ -92,6 +96,8 @@ MainWindow::MainWindow(HostSession &session, QWidget *parent) : QMainWindow(pare
 MainWindow::~MainWindow()
 {
     stopCoverPicker();
+    // The handler's preview manager holds the player, which goes with this window.
+    m_session.closeHandler();
     // The picture draws on the view, and the session deletes the view in its own order.
     OxmTaskItemView *view = m_session.view();
     if (view) {
@@ -307,5 +313,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (OxmConvertTaskHandler *handler = m_session.handler())
+        handler->saveQuitState();
     event->accept();
 }

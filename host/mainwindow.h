@@ -135,6 +135,7 @@ private:
     // pause and stop commands, the view's settled selection, the profile controller's new preview, the edit
     // controller's changed effects and the scheduler's start and end of a run; nothing else refills the panel.
     void scheduleInputRefresh();
+    void connectInputRefresh();
     // The panel's signals, forwarded to the handler: after a pick the profile panel shows the selection's profiles
     // again; an empty list of checked tracks queues a refill (it leaves marks and text that only a refill mends).
     void onInputPicked(const QString &name, int row);
@@ -142,6 +143,9 @@ private:
     void addSubtitleFile();
     void addAudioFile();
     void showDvdSettings();
+    // The current row's task when it is read from a DVD, else null; the DVD settings follow it.
+    OxmTaskItem *currentDvdTask() const;
+    void updateDvdSettingsAction();
 
     HostSession &m_session;
     std::array<QAction *, CommandCount> m_actions{};

@@ -197,6 +197,8 @@ void MainWindow::runCommand(Command command)
         return;
     }
     scheduleStateUpdate();
+    // A run starting, pausing or stopping locks or frees the panel.
+    scheduleInputRefresh();
 }
 
 // Files of every kind the import takes: the import sorts out discs, sheets and pictures itself.

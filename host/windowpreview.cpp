@@ -137,8 +137,8 @@ void MainWindow::setLargePictures(bool on)
 {
     if (!on)
         stopCoverPicker();
-    m_session.view()->refreshForViewType(on);
-    m_session.model()->setLargeImage(on);
+    if (OxmConvertTaskHandler *handler = m_session.handler())
+        handler->refreshForViewType(on);
     if (on)
         pickFirstImages();
 }
