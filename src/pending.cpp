@@ -140,34 +140,4 @@ void OxmConvertTaskHandler::addSubtitleForSelection() {}
 
 void OxmConvertTaskHandler::addAudioForSelection() {}
 
-QString FileEntry::subtitleFilter()
-{
-    return {};
-}
-
-QString FileEntry::audioFilter()
-{
-    return {};
-}
-
-QString FileEntry::subtitleCodec(const QString &)
-{
-    return {};
-}
-
-QString FileEntry::substitutePath(const char *)
-{
-    return {};
-}
-
-QMap<QString, QVariant> FileEntry::subtitle(const QString &, const QString &, QSize)
-{
-    return {};
-}
-
-QMap<QString, QVariant> FileEntry::audio(const QString &, const QMap<QString, QString> &)
-{
-    return {};
-}
-
 // --- The volume scan and the DVD settings link as neutral bodies until they land. ---
