@@ -125,19 +125,4 @@ void OxmConvertTaskHandler::enableAngle(bool) {}
 
 // --- Applying the panel's choices and adding files link as neutral bodies until they land. ---
 
-void OxmConvertTaskHandler::dvdInputParamChanged(const QString &, int) {}
-
-void OxmConvertTaskHandler::dvdInputParamCheckStateChanged(const QString &, const QStringList &) {}
-
-QVariant OxmConvertTaskHandler::applyAudioPick(OxmTaskItem *, const QString &)
-{
-    return {};
-}
-
-void OxmConvertTaskHandler::rebuildExtraAudio(OxmTaskItem *) {}
-
-void OxmConvertTaskHandler::addSubtitleForSelection() {}
-
-void OxmConvertTaskHandler::addAudioForSelection() {}
-
 // --- The volume scan and the DVD settings link as neutral bodies until they land. ---
