@@ -68,21 +68,6 @@ QList<OxmTaskItem *> OxmConvertTaskHandler::selectedTasks() const
 
 // --- The rows of a task and the refresh of the panel link as neutral bodies until they land. ---
 
-void OxmConvertTaskHandler::refreshSelectItems() {}
-
-void OxmConvertTaskHandler::refreshInputFrame(const QList<OxmTaskItem *> &, bool) {}
-
-void OxmConvertTaskHandler::refreshInputFrameEx(const QList<OxmTaskItem *> &, bool) {}
-
-void OxmConvertTaskHandler::refreshInputFrameSingleSelected(const QList<OxmTaskItem *> &, bool) {}
-
-bool OxmConvertTaskHandler::hasMkvTargetInSelected(const QList<OxmTaskItem *> &) const
-{
-    return false;
-}
-
-void OxmConvertTaskHandler::enableAngle(bool) {}
-
 // --- Applying the panel's choices and adding files link as neutral bodies until they land. ---
 
 void OxmConvertTaskHandler::dvdInputParamChanged(const QString &, int) {}
