@@ -63,61 +63,6 @@ void OxmConvertTaskHandler::showQueuedInfoWindowItem() {}
 
 // --- The rows of a task and the refresh of the panel link as neutral bodies until they land. ---
 
-bool OxmConvertTaskHandler::getAudioAndSubtitleInfo(OxmTaskItem *, InputRowList &, InputRowList &) const
-{
-    return false;
-}
-
-bool OxmConvertTaskHandler::getAngleInfo(OxmTaskItem *, InputRowList &) const
-{
-    return false;
-}
-
-bool OxmConvertTaskHandler::getDVDInfo(OxmTaskItem *, QStringList &, QStringList &, QStringList &) const
-{
-    return true;
-}
-
-int findItem(const QString &, const QString &, const InputRowList &)
-{
-    return -1;
-}
-
-QString SplitText(const QString &text, int, QChar)
-{
-    return text;
-}
-
-QString audioTip(const OxEffectItemData *, const OxmTaskItemData &, AudioTipStyle)
-{
-    return {};
-}
-
-QString AudioTipValue::bitrate(const QString &)
-{
-    return {};
-}
-
-QString AudioTipValue::duration(const QString &value)
-{
-    return value;
-}
-
-void OxmConvertTaskHandler::refreshSelectItems() {}
-
-void OxmConvertTaskHandler::refreshInputFrame(const QList<OxmTaskItem *> &, bool) {}
-
-void OxmConvertTaskHandler::refreshInputFrameEx(const QList<OxmTaskItem *> &, bool) {}
-
-void OxmConvertTaskHandler::refreshInputFrameSingleSelected(const QList<OxmTaskItem *> &, bool) {}
-
-bool OxmConvertTaskHandler::hasMkvTargetInSelected(const QList<OxmTaskItem *> &) const
-{
-    return false;
-}
-
-void OxmConvertTaskHandler::enableAngle(bool) {}
-
 // --- Applying the panel's choices and adding files link as neutral bodies until they land. ---
 
 // --- The volume scan and the DVD settings link as neutral bodies until they land. ---
