@@ -24,6 +24,19 @@ QString substitutePath(const char *readerText);
 // defaults, and it is unchecked. No font name: readers fall back on the default font.
 QMap<QString, QVariant> subtitle(const QString &chosenPath, const QString &substitute, QSize picture);
 
+// The library's subtitle defaults that a new entry follows; an invalid value stands for a default it lacks.
+struct SubtitleDefaults
+{
+    QVariant fontSizeFactor;
+    QVariant vposFactor;
+    QVariant fontSize;
+    QVariant saveAsStream;
+
+    static SubtitleDefaults library();
+};
+QMap<QString, QVariant> subtitle(const QString &chosenPath, const QString &substitute, QSize picture,
+                                 const SubtitleDefaults &defaults);
+
 // The entry of an audio file from its audio information: "trackid" is "-1" (the file is an input of its own, not a
 // stream of the source); a property the information lacks reads "-". "_checkstate" is written per task.
 QMap<QString, QVariant> audio(const QString &chosenPath, const QMap<QString, QString> &info);

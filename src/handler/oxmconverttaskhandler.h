@@ -191,6 +191,9 @@ private:
     QVariant applyAudioPick(OxmTaskItem *task, const QString &rowKey);
     // Rebuilds the profile's extra audio tracks from the chosen audio entries, and empties them when none is chosen.
     void rebuildExtraAudio(OxmTaskItem *task);
+    // Writes the task's "an" from what its effect model now uses, with a joined video's or video clip's
+    // joined-audio mark when it counts, then rebuilds the extra tracks. Answers "an"; the task has an effect model.
+    QVariant settleAudio(OxmTaskItem *task, bool joinedAudioCounts);
 
     void initModel(bool columnGroups, const QStringList &columnKeys);
     // Puts the model on the view, makes the import, edit and profile controllers in that order, binds the scheduler

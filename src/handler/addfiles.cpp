@@ -1,0 +1,206 @@
+// Adding a subtitle or an audio file, chosen by the user, to the selected tasks.
+
+#include "effects/effectkeys.h"
+#include "effects/oxeffectmodel.h"
+#include "framework/oxfiledialog.h"
+#include "framework/oxfolders.h"
+#include "framework/oxmessagebox.h"
+#include "framework/oxpref.h"
+#include "handler/fileentries.h"
+#include "handler/handlerkeys.h"
+#include "handler/oxmconverttaskhandler.h"
+#include "itemdata/oxmtaskitemassist.h"
+#include "itemdata/oxmtaskitemdata.h"
+#include "items/oxmconverttaskutils.h"
+#include "items/oxmtaskitem.h"
+#include "items/writelog.h"
+#include "loader/subtitle.h"
+#include "view/oxmtaskitemview.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+struct ReaderDeleter
+{
+    void operator()(ISubTitle *reader) const { destroySubtitle(&reader); }
+};
+using SubtitleReader = std::unique_ptr<ISubTitle, ReaderDeleter>;
+
+// What a file dialog answers, in the form every comparison and stored path uses; empty when cancelled.
+QString chooseFile(const QString &caption, QLatin1StringView folderKey, const QString &defaultFolder,
+                   const QString &filter, QString *asReturned = nullptr)
+{
+    const QString folder = OxPref::value(folderKey, defaultFolder).toString();
+    const QString path = OxFileDialog::getOpenFileName(nullptr, caption, folder, filter);
+    if (asReturned)
+        *asReturned = path;
+    return QDir::toNativeSeparators(path);
+}
+
+void rememberFolder(QLatin1StringView key, const QString &chosenPath)
+{
+    OxPref::setValue(key, QFileInfo(chosenPath).absolutePath(), false);
+}
+
+// The task's effect model; an effect-editable task without one is given a new, empty one first.
+OxEffectModel *effectsForFile(OxmTaskItem *task)
+{
+    if (!task || !task->itemData())
+        return nullptr;
+    OxmTaskItemData *data = task->itemData();
+    if (!data->effectData() && task->isEditEffectable())
+        data->setEffectData(new OxEffectModel());
+    return data->effectData();
+}
+
+// Whether some selected task still lacks the file under the category's key. Every task it passes on the way is
+// given its missing effect model.
+bool someTaskLacks(const QList<OxmTaskItem *> &tasks, QLatin1StringView category, QLatin1StringView key,
+                   const QString &path)
+{
+    for (OxmTaskItem *task : tasks) {
+        const OxEffectModel *effects = effectsForFile(task);
+        if (!effects) {
+            OXM_LOG_POINT();
+            continue;
+        }
+        if (!effects->haveSameItem(category, key, path))
+            return true;
+    }
+    return false;
+}
+
+// Every task already holds the file: its entry becomes the chosen one again.
+void selectHeldFile(const QList<OxmTaskItem *> &tasks, QLatin1StringView category, QLatin1StringView key,
+                    const QString &path)
+{
+    for (OxmTaskItem *task : tasks) {
+        OxEffectModel *effects = task && task->itemData() ? task->itemData()->effectData() : nullptr;
+        if (!effects) {
+            OXM_LOG_POINT();
+            continue;
+        }
+        effects->selectItemByKey(category, key, path);
+    }
+}
+
+// Gives each task that lacks it the subtitle entry of its own picture size, chosen. A task without a picture
+// cannot show one.
+void addSubtitleFile(const QList<OxmTaskItem *> &tasks, const QString &chosenPath, const QString &substitute)
+{
+    for (OxmTaskItem *task : tasks) {
+        OxEffectModel *effects = effectsForFile(task);
+        if (!effects) {
+            OXM_LOG_POINT();
+            continue;
+        }
+        const QSize picture = task->videoSize(nullptr);
+        if (picture.height() == 0) {
+            OXM_LOG_POINT();
+            continue;
+        }
+        if (effects->haveSameItem(EffectCategory::Subtitle, EffectKey::SubUrl, chosenPath))
+            continue;
+        const QMap<QString, QVariant> entry = FileEntry::subtitle(chosenPath, substitute, picture);
+        effects->addDataItem(EffectCategory::Subtitle, entry);
+        effects->selectItemByKey(EffectCategory::Subtitle, EffectKey::SubUrl, entry.value(EffectKey::SubUrl));
+        effects->setEditByUser(true);
+        effects->setProperty(HandlerKey::EffectSubtitle, true);
+    }
+}
+
+// Gives each task that lacks it the audio file's entry: checked beside the other tracks where the output carries
+// several, else as the one chosen track, which a task that held the file already takes again.
+void addAudioFile(const QList<OxmTaskItem *> &tasks, QMap<QString, QVariant> entry)
+{
+    const QString path = entry.value(EffectKey::AudioUrl).toString();
+    for (OxmTaskItem *task : tasks) {
+        OxEffectModel *effects = effectsForFile(task);
+        if (!effects) {
+            OXM_LOG_POINT();
+            continue;
+        }
+        if (!effects->haveSameItem(EffectCategory::Audio, EffectKey::AudioUrl, path)) {
+            entry.insert(EffectKey::CheckState, effects->supportMultiAudio());
+            effects->addDataItem(EffectCategory::Audio, entry);
+            effects->setEditByUser(true);
+            effects->setProperty(HandlerKey::EffectAudio, true);
+        }
+        if (!effects->supportMultiAudio())
+            effects->selectItemByKey(EffectCategory::Audio, EffectKey::AudioUrl, path);
+    }
+}
+
+} // namespace
+
+void OxmConvertTaskHandler::addSubtitleForSelection()
+{
+    const QString chosen = chooseFile(QObject::tr("Select Subtitle File"), HandlerPref::LastSubtitleFolder,
+                                      Ox::docPath(), FileEntry::subtitleFilter());
+    if (chosen.isEmpty())
+        return;
+    rememberFolder(HandlerPref::LastSubtitleFolder, chosen);
+    const QList<OxmTaskItem *> tasks = selectedTasks();
+    if (!someTaskLacks(tasks, EffectCategory::Subtitle, EffectKey::SubUrl, chosen)) {
+        selectHeldFile(tasks, EffectCategory::Subtitle, EffectKey::SubUrl, chosen);
+        refreshInputFrame(tasks, false);
+        return;
+    }
+
+    const SubtitleReader reader(createSubtitle());
+    if (!reader) {
+        OXM_LOG_POINT();
+        return;
+    }
+    const QByteArray chosenText = chosen.toUtf8();
+    const QString substitute = FileEntry::substitutePath(reader->tempFilePath(chosenText.constData()));
+    const QByteArray readText = substitute.isEmpty() ? chosenText : substitute.toUtf8();
+    if (!reader->open(readText.constData())) {
+        OxMessageBox::info(QObject::tr("The selected file is not a valid subtitle file, please choose another one."),
+                           QString(), OxmConvertTaskUtils::msgBoxParent(m_taskView), true);
+        return;
+    }
+    reader->close();
+    addSubtitleFile(tasks, chosen, substitute);
+    refreshInputFrame(tasks, false);
+}
+
+void OxmConvertTaskHandler::addAudioForSelection()
+{
+    QString asReturned;
+    const QString chosen = chooseFile(QObject::tr("Select Audio File"), HandlerPref::LastSoundFolder, Ox::musicPath(),
+                                      FileEntry::audioFilter(), &asReturned);
+    if (chosen.isEmpty())
+        return;
+    const QList<OxmTaskItem *> tasks = selectedTasks();
+    const bool adds = someTaskLacks(tasks, EffectCategory::Audio, EffectKey::AudioUrl, chosen);
+    if (adds) {
+        const QMap<QString, QString> info = OxmTaskItemAssist::getAudioInfo(asReturned);
+        if (info.isEmpty()) {
+            OxMessageBox::info(QObject::tr("The selected file is not a valid audio file, please choose another one."),
+                               QString(), nullptr, true);
+            return;
+        }
+        rememberFolder(HandlerPref::LastSoundFolder, chosen);
+        addAudioFile(tasks, FileEntry::audio(chosen, info));
+    } else {
+        rememberFolder(HandlerPref::LastSoundFolder, chosen);
+        selectHeldFile(tasks, EffectCategory::Audio, EffectKey::AudioUrl, chosen);
+    }
+
+    // The sound follows the file as a pick of its row would: "an", a joined video's mark and the extra tracks.
+    for (OxmTaskItem *task : tasks) {
+        const OxEffectModel *effects = task && task->itemData() ? task->itemData()->effectData() : nullptr;
+        if (!effects)
+            continue;
+        if (effects->supportMultiAudio())
+            settleAudio(task, false);
+        else
+            applyAudioPick(task, chosen);
+    }
+    refreshInputFrame(tasks, adds);
+}
