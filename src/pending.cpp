@@ -61,11 +61,6 @@ void OxmConvertTaskHandler::queueInfoWindowItem(const QModelIndex &) {}
 
 void OxmConvertTaskHandler::showQueuedInfoWindowItem() {}
 
-QList<OxmTaskItem *> OxmConvertTaskHandler::selectedTasks() const
-{
-    return {};
-}
-
 // --- The rows of a task and the refresh of the panel link as neutral bodies until they land. ---
 
 // --- Applying the panel's choices and adding files link as neutral bodies until they land. ---

@@ -15,6 +15,7 @@
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
+#include <QItemSelectionModel>
 #include <QMetaMethod>
 
 namespace {
@@ -124,6 +125,10 @@ void OxmConvertTaskHandler::initView()
     ConvertController *scheduler = ConvertController::instance();
     scheduler->init(m_sourceModel, m_taskView);
 
+    connect(m_loadController, &LoadController::updateDvdInfoWindow, this, &OxmConvertTaskHandler::updateDvdInfoWindow);
+    connect(m_editController, &EditController::updateInfoWindow, this, &OxmConvertTaskHandler::updateInfoWindow);
+    connect(m_editController, &EditController::updateDvdInfoWindow, this, &OxmConvertTaskHandler::updateDvdInfoWindow);
+
     // The view fits its name column to a new task before the edit controller hides it as invalid.
     connect(m_loadController, &LoadController::ipFinished, m_taskView, &OxmTaskItemView::slotIpFinished);
     connect(m_loadController, &LoadController::ipFinished, m_editController, &EditController::slotIpFinished);
@@ -131,6 +136,18 @@ void OxmConvertTaskHandler::initView()
     connect(m_taskView, &OxmTaskItemView::dragAddJointItems, m_editController, &EditController::slotDragAddJointItems);
     connect(m_taskView, &OxmTaskItemView::dragMoveItems, m_editController, &EditController::slotMoveItems);
     connect(m_taskView, &OxmTaskItemView::checkAllChanged, m_editController, &EditController::slotCheckAllChanged);
+}
+
+QList<OxmTaskItem *> OxmConvertTaskHandler::selectedTasks() const
+{
+    QList<OxmTaskItem *> tasks;
+    if (!m_taskView || !m_taskView->selectionModel() || !m_sourceModel)
+        return tasks;
+    const QModelIndexList rows = m_taskView->selectionModel()->selectedRows(0);
+    tasks.reserve(rows.size());
+    for (const QModelIndex &row : rows)
+        tasks.append(m_sourceModel->getItem(row));
+    return tasks;
 }
 
 void OxmConvertTaskHandler::setModel(OxmTaskItemModel *model, OxmTaskItemProxyModel *proxy)
