@@ -297,8 +297,10 @@ void refreshAngles(const OxmConvertTaskHandler &handler, OxmInputFrame &panel, c
         handler.getAngleInfo(task, own);
         if (commonAngle != 0 && task->itemData()->angleIndex() != commonAngle)
             commonAngle = 0;
-        angles.removeIf(
-            [&own](const InputRowMap &row) { return findItem(InputRow::Url, row.value(InputRow::Url), own) < 0; });
+        QSet<QString> keys;
+        for (const InputRowMap &row : std::as_const(own))
+            keys.insert(row.value(InputRow::Url));
+        keepRowsOf(angles, keys);
         if (angles.isEmpty())
             break;
     }
