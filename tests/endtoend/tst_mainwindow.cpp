@@ -6,6 +6,7 @@
 #include "editmenus.h"
 #include "hostsession.h"
 #include "mainwindow.h"
+#include "windowsession.h"
 
 #include "controllers/loadcontroller.h"
 #include "controllers/viewrows.h"
@@ -13,7 +14,6 @@
 #include "framework/oxfiledialog.h"
 #include "framework/oxfolders.h"
 #include "framework/oxmessagebox.h"
-#include "framework/oxpopwidget.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/columnmanager.h"
@@ -32,7 +32,6 @@
 #include "view/oxmgettingstartbackground.h"
 #include "view/oxmtaskitemview.h"
 
-#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -116,9 +115,9 @@ private:
     void selectTasks(const QList<OxmTaskItem *> &tasks);
     bool gestureEnabled(EditMenus::Gesture gesture) const;
 
-    std::unique_ptr<HostSession> m_session;
-    std::unique_ptr<QAbstractItemModelTester> m_modelTester;
-    std::unique_ptr<MainWindow> m_window;
+    WindowSession m_hosted;
+    std::unique_ptr<HostSession> &m_session = m_hosted.session;
+    std::unique_ptr<MainWindow> &m_window = m_hosted.window;
     QString m_mediaFolder;
     QString m_outputFolder;
     OxFileDialog::Request m_lastRequest{};
@@ -127,35 +126,15 @@ private:
 
 void TestMainWindow::initTestCase()
 {
-    HostSession::setUpApplication();
-    qApp->setQuitOnLastWindowClosed(false);
     m_mediaFolder = Test::makeFolder();
     m_outputFolder = Test::makeFolder();
-    HostOptions options;
-    options.outputFolder = m_outputFolder;
-    options.jobs = 1;
-    m_session = std::make_unique<HostSession>(options);
-    m_modelTester =
-        std::make_unique<QAbstractItemModelTester>(model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m_window = std::make_unique<MainWindow>(*m_session);
-    m_window->resize(1000, 620);
-    m_window->show();
+    m_hosted.open(m_outputFolder, {1000, 620});
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void TestMainWindow::cleanupTestCase()
 {
-    OxFileDialog::setAnswerHook({});
-    OxMessageBox::setAnswerHook({});
-    m_window.reset();
-    m_modelTester.reset();
-    m_session.reset();
-    // The notices of finished conversions close themselves a few seconds later, after the last test.
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *notice = qobject_cast<OxPopWidget *>(window))
-            notice->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_hosted.close();
 }
 
 // Each test starts from an empty list.

@@ -1,0 +1,342 @@
+// The window's input panel over a real session: it refills for the settled selection and locks while a run goes,
+// keeps an open popup across progress, hands a picked track to the converted file, and the log and information
+// windows' actions follow their closing and the quit state.
+
+#include "hostsession.h"
+#include "mainwindow.h"
+#include "windowsession.h"
+
+#include "controllers/loadcontroller.h"
+#include "conversion/convertcontroller.h"
+#include "conversion/oxmtaskinfowindow.h"
+#include "conversion/oxmtasklogwindow.h"
+#include "conversion/tasklogger.h"
+#include "framework/oxmessagebox.h"
+#include "framework/oxpref.h"
+#include "handler/handlerkeys.h"
+#include "handler/inputrows.h"
+#include "handler/oxmcheckcombobox.h"
+#include "handler/oxmconverttaskhandler.h"
+#include "items/oxmglobal.h"
+#include "items/oxmtaskitem.h"
+#include "items/oxmtaskitemmodel.h"
+#include "items/oxmtaskitemproxymodel.h"
+#include "support/mediamaker.h"
+#include "support/mediaprobe.h"
+#include "support/sandbox.h"
+#include "view/oxmtaskitemview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+constexpr int RunTimeoutMs = 120'000;
+constexpr int ImportTimeoutMs = 30'000;
+// The tones of a clip's two tracks: the output's pitch tells which one it carries.
+constexpr int FirstTone = 440;
+constexpr int SecondTone = 880;
+
+void pageShot(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("OXM_PAGE_SHOTS");
+    if (!folder.isEmpty())
+        QVERIFY(widget->grab().save(folder + u'/' + name + QStringLiteral(".png")));
+}
+
+bool isTrackRow(const QComboBox *combo, int row)
+{
+    const QString key = combo->itemData(row, Qt::UserRole).toString();
+    return !key.isEmpty() && key != InputRow::None && key != InputRow::Auto && !InputRow::isFixedRow(key);
+}
+
+// The rows of the combo that stand for tracks, in order.
+QList<int> trackRows(const QComboBox *combo)
+{
+    QList<int> rows;
+    for (int row = 0; row < combo->count(); ++row) {
+        if (isTrackRow(combo, row))
+            rows.append(row);
+    }
+    return rows;
+}
+
+QAction *actionNamed(QWidget *window, const QString &text)
+{
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestInputPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    // First: the windows as they were made at start-up.
+    void theWindowsActionsFollowTheirClosing();
+    void thePanelRefillsForTheSelectionAndLocksDuringARun();
+    void anOpenPopupStaysOpenAcrossProgress();
+    void theSecondTrackPickedReachesTheOutput();
+    void bothAudioFormsAreShown();
+    // Last: it closes the window.
+    void closingStoresWhichWindowsWereOpen();
+
+private:
+    OxmTaskItemModel *model() const { return m_session->model(); }
+    OxmTaskItem *topTask(int row) const { return model()->getItem(model()->index(row, 0)); }
+    QComboBox *audioCombo() const;
+    OxmCheckComboBox *checkCombo() const;
+    QComboBox *subtitleCombo() const { return m_window->findChild<QComboBox *>(QStringLiteral("subtitleCombo")); }
+    QString makeTwoTrackClip(const QString &name, double seconds);
+    void import(const QStringList &files);
+    void selectTasks(const QList<OxmTaskItem *> &tasks);
+    void convertAll();
+
+    WindowSession m_hosted;
+    std::unique_ptr<HostSession> &m_session = m_hosted.session;
+    std::unique_ptr<MainWindow> &m_window = m_hosted.window;
+    QString m_mediaFolder;
+    QString m_outputFolder;
+};
+
+void TestInputPanel::initTestCase()
+{
+    OxPref::setValue(HandlerPref::LogWindowVisible, false);
+    OxPref::setValue(HandlerPref::InfoWindowVisible, true);
+    m_mediaFolder = Test::makeFolder();
+    m_outputFolder = Test::makeFolder();
+    m_hosted.open(m_outputFolder, {1100, 640});
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestInputPanel::cleanupTestCase()
+{
+    m_hosted.close();
+}
+
+void TestInputPanel::cleanup()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!ConvertController::instance()->hasWorkingItem(), RunTimeoutMs);
+    if (model()->rowCount() > 0)
+        model()->removeRows(0, model()->rowCount());
+    OxMessageBox::setAnswerHook({});
+    // A notice of a finished run takes the focus when it slides in, which would close a popup.
+    WindowSession::closeNotices();
+}
+
+QComboBox *TestInputPanel::audioCombo() const
+{
+    for (QComboBox *combo : m_window->findChild<QFrame *>(QStringLiteral("audioFrame"))->findChildren<QComboBox *>()) {
+        if (!qobject_cast<OxmCheckComboBox *>(combo))
+            return combo;
+    }
+    return nullptr;
+}
+
+OxmCheckComboBox *TestInputPanel::checkCombo() const
+{
+    return m_window->findChild<QFrame *>(QStringLiteral("audioFrame"))->findChild<OxmCheckComboBox *>();
+}
+
+QString TestInputPanel::makeTwoTrackClip(const QString &name, double seconds)
+{
+    Test::ClipRecipe recipe;
+    recipe.seconds = seconds;
+    recipe.size = {160, 120};
+    recipe.audio = {{FirstTone, QStringLiteral("eng")}, {SecondTone, QStringLiteral("fre")}};
+    recipe.subtitles = {QStringLiteral("eng")};
+    return Test::makeClip(m_mediaFolder + u'/' + name, recipe);
+}
+
+void TestInputPanel::import(const QStringList &files)
+{
+    QSignalSpy imports(m_session->loadController(), &LoadController::loadingFinished);
+    m_session->importPaths(files);
+    QVERIFY(imports.wait(ImportTimeoutMs));
+}
+
+// As a person selects: the view reports the settled selection, which refills the panel.
+void TestInputPanel::selectTasks(const QList<OxmTaskItem *> &tasks)
+{
+    OxmTaskItemView *view = m_session->view();
+    QSignalSpy settled(view, &OxmTaskItemView::selectionItemChanged);
+    QItemSelection selection;
+    for (const OxmTaskItem *task : tasks) {
+        const QModelIndex row = m_session->handler()->proxyModel()->mapFromSource(model()->indexOf(task));
+        selection.select(row, row);
+    }
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(settled.wait());
+    // The window refills the panel from a zero timer: the next pass of the loop.
+    QCoreApplication::processEvents();
+}
+
+void TestInputPanel::convertAll()
+{
+    QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
+    QTRY_VERIFY(m_window->action(MainWindow::Start)->isEnabled());
+    m_window->action(MainWindow::Start)->trigger();
+    QVERIFY(sessionEnds.wait(RunTimeoutMs));
+    QVERIFY(sessionEnds.first().first().toBool());
+}
+
+void TestInputPanel::thePanelRefillsForTheSelectionAndLocksDuringARun()
+{
+    import({makeTwoTrackClip(QStringLiteral("refill-a.mkv"), 20.0),
+            makeTwoTrackClip(QStringLiteral("refill-b.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    QComboBox *audio = audioCombo();
+    selectTasks({topTask(0)});
+    QTRY_COMPARE(trackRows(audio).size(), 2);
+    QVERIFY(audio->isEnabled());
+    QVERIFY(subtitleCombo()->isEnabled());
+    QVERIFY(subtitleCombo()->count() > 1);
+    // A file is no DVD title: nothing to set for its reader.
+    QVERIFY(!actionNamed(m_window.get(), QStringLiteral("DVD Settings..."))->isEnabled());
+
+    // Several tasks: the rows they share, locked, with the automatic choice shown.
+    selectTasks({topTask(0), topTask(1)});
+    QTRY_VERIFY(!audio->isEnabled());
+    QCOMPARE(audio->currentData(Qt::UserRole).toString(), InputRow::Auto);
+
+    // A run locks the panel of its task until it ends.
+    model()->setData(model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+    selectTasks({topTask(0)});
+    QTRY_VERIFY(audio->isEnabled());
+    QSignalSpy started(ConvertController::instance(), &ConvertController::tpStarted);
+    QTRY_VERIFY(m_window->action(MainWindow::Start)->isEnabled());
+    m_window->action(MainWindow::Start)->trigger();
+    QVERIFY(started.count() > 0 || started.wait(RunTimeoutMs));
+    QTRY_VERIFY(!audio->isEnabled());
+    QVERIFY(!subtitleCombo()->isEnabled());
+
+    OxMessageBox::setAnswerHook([](const OxMessageBox &) { return QDialogButtonBox::Yes; });
+    QSignalSpy finished(ConvertController::instance(), qOverload<OxmTaskItem *>(&ConvertController::tpFinished));
+    m_window->action(MainWindow::Stop)->trigger();
+    QVERIFY(finished.count() > 0 || finished.wait(RunTimeoutMs));
+    QTRY_VERIFY(audio->isEnabled());
+}
+
+void TestInputPanel::anOpenPopupStaysOpenAcrossProgress()
+{
+    import({makeTwoTrackClip(QStringLiteral("popup.mkv"), 1.0)});
+    selectTasks({topTask(0)});
+    QComboBox *audio = audioCombo();
+    QTRY_COMPARE(trackRows(audio).size(), 2);
+    audio->showPopup();
+    QTRY_VERIFY(audio->view()->isVisible());
+    // Progress and model changes do not refill the panel: a refill would close the popup under the pointer.
+    emit ConvertController::instance()->tpInfoChanged(50.0);
+    model()->emitDataChanged(model()->index(0, 0), model()->index(0, model()->columnCount() - 1));
+    emit m_session->view()->notfifySelectionChangedForUI();
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY(audio->view()->isVisible());
+    audio->hidePopup();
+}
+
+void TestInputPanel::theSecondTrackPickedReachesTheOutput()
+{
+    import({makeTwoTrackClip(QStringLiteral("second.mkv"), 2.0)});
+    selectTasks({topTask(0)});
+    QComboBox *audio = audioCombo();
+    QTRY_COMPARE(trackRows(audio).size(), 2);
+    // A pick as the popup makes it.
+    const int second = trackRows(audio).at(1);
+    audio->setCurrentIndex(second);
+    QCOMPARE(audio->currentIndex(), second);
+    convertAll();
+
+    const QString output = m_outputFolder + QStringLiteral("/second.mp4");
+    const Test::MediaFacts facts = Test::mediaFacts(output);
+    QCOMPARE(facts.streams.count(QStringLiteral("audio")), 1);
+    const double pitch = Test::pitchAt(output, 1.0);
+    QVERIFY2(qAbs(pitch - SecondTone) < 40, qPrintable(QString::number(pitch)));
+}
+
+void TestInputPanel::bothAudioFormsAreShown()
+{
+    import({makeTwoTrackClip(QStringLiteral("forms.mkv"), 1.0)});
+    selectTasks({topTask(0)});
+    QTRY_COMPARE(trackRows(audioCombo()).size(), 2);
+    QVERIFY(audioCombo()->isVisible());
+    QVERIFY(!checkCombo()->isVisible());
+    pageShot(m_window.get(), QStringLiteral("input-plain"));
+
+    // Bound for MKV, one task takes several tracks at once.
+    QString url;
+    QString group;
+    model()->getCurrentProfile(url, group);
+    const QString mkv = HostSession::profileUrl(QStringLiteral("mkv"));
+    model()->setCurrentProfile(mkv, group);
+    import({makeTwoTrackClip(QStringLiteral("forms-mkv.mkv"), 1.0)});
+    model()->setCurrentProfile(url, group);
+    QCOMPARE(model()->rowCount(), 2);
+    selectTasks({topTask(1)});
+    QTRY_VERIFY(checkCombo()->isVisible());
+    QVERIFY(!audioCombo()->isVisible());
+    QCOMPARE(trackRows(checkCombo()).size(), 2);
+    pageShot(m_window.get(), QStringLiteral("input-checked"));
+    checkCombo()->showPopup();
+    QTRY_VERIFY(checkCombo()->view()->isVisible());
+    pageShot(checkCombo()->view()->window(), QStringLiteral("input-checked-popup"));
+    checkCombo()->hidePopup();
+}
+
+void TestInputPanel::theWindowsActionsFollowTheirClosing()
+{
+    OxmConvertTaskHandler *handler = m_session->handler();
+    QAction *log = actionNamed(m_window.get(), QStringLiteral("Task &Log"));
+    QAction *info = actionNamed(m_window.get(), QStringLiteral("Task &Information"));
+    QVERIFY(log && info);
+    // Made at start-up with their stored visibility.
+    QVERIFY(handler->logWindow() && handler->infoWindow());
+    QVERIFY(!log->isChecked());
+    QVERIFY(info->isChecked());
+    QVERIFY(handler->isInfoWindowVisible());
+
+    log->trigger();
+    QVERIFY(handler->isLogWindowVisible());
+    handler->logWindow()->close();
+    QVERIFY(!log->isChecked());
+    handler->infoWindow()->close();
+    QVERIFY(!info->isChecked());
+    info->trigger();
+    QVERIFY(handler->isInfoWindowVisible());
+}
+
+void TestInputPanel::closingStoresWhichWindowsWereOpen()
+{
+    OxmConvertTaskHandler *handler = m_session->handler();
+    handler->popTaskLogWindow(m_window.get(), false);
+    handler->popTaskInfoWindow(m_window.get(), true, false);
+    OxPref::remove(HandlerPref::LogWindowVisible);
+    OxPref::remove(HandlerPref::InfoWindowVisible);
+    QVERIFY(m_window->close());
+    QCOMPARE(OxPref::value(HandlerPref::LogWindowVisible), QVariant(false));
+    QCOMPARE(OxPref::value(HandlerPref::InfoWindowVisible), QVariant(true));
+    QVERIFY(!handler->isInfoWindowVisible());
+    QVERIFY(!actionNamed(m_window.get(), QStringLiteral("Task &Information"))->isChecked());
+
+    // The window goes with its handler first: the session is left with the view alone.
+    m_window.reset();
+    QCOMPARE(m_session->handler(), nullptr);
+    QVERIFY(m_session->view());
+}
+
+OXM_TEST_MAIN(TestInputPanel)
+#include "tst_inputpanel.moc"
