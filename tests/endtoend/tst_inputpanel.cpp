@@ -11,6 +11,7 @@
 #include "conversion/oxmtaskinfowindow.h"
 #include "conversion/oxmtasklogwindow.h"
 #include "conversion/tasklogger.h"
+#include "framework/oxfiledialog.h"
 #include "framework/oxmessagebox.h"
 #include "framework/oxpref.h"
 #include "handler/handlerkeys.h"
@@ -92,6 +93,7 @@ private slots:
     void anOpenPopupStaysOpenAcrossProgress();
     void theSecondTrackPickedReachesTheOutput();
     void bothAudioFormsAreShown();
+    void anAddedSubtitleFileIsOfferedAtOnce();
     // Last: it closes the window.
     void closingStoresWhichWindowsWereOpen();
 
@@ -295,6 +297,20 @@ void TestInputPanel::bothAudioFormsAreShown()
     QTRY_VERIFY(checkCombo()->view()->isVisible());
     pageShot(checkCombo()->view()->window(), QStringLiteral("input-checked-popup"));
     checkCombo()->hidePopup();
+}
+
+void TestInputPanel::anAddedSubtitleFileIsOfferedAtOnce()
+{
+    import({makeTwoTrackClip(QStringLiteral("added.mkv"), 1.0)});
+    selectTasks({topTask(0)});
+    const int rowsBefore = subtitleCombo()->count();
+    const QString file = Test::makeSubtitle(m_mediaFolder + QStringLiteral("/added-lines.srt"));
+    OxFileDialog::setAnswerHook([file](const OxFileDialog::Request &) { return QStringList{file}; });
+    actionNamed(m_window.get(), QStringLiteral("Add Subtitle File..."))->trigger();
+    OxFileDialog::setAnswerHook({});
+    QCOMPARE(subtitleCombo()->count(), rowsBefore + 1);
+    QVERIFY2(subtitleCombo()->currentText().contains(QStringLiteral("added-lines")),
+             qPrintable(subtitleCombo()->currentText()));
 }
 
 void TestInputPanel::theWindowsActionsFollowTheirClosing()
