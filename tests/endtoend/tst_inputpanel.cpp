@@ -32,6 +32,7 @@
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 
@@ -94,6 +95,7 @@ private slots:
     void theSecondTrackPickedReachesTheOutput();
     void bothAudioFormsAreShown();
     void anAddedSubtitleFileIsOfferedAtOnce();
+    void theDvdSettingsFollowTheCurrentTitle();
     // Last: it closes the window.
     void closingStoresWhichWindowsWereOpen();
 
@@ -311,6 +313,41 @@ void TestInputPanel::anAddedSubtitleFileIsOfferedAtOnce()
     QCOMPARE(subtitleCombo()->count(), rowsBefore + 1);
     QVERIFY2(subtitleCombo()->currentText().contains(QStringLiteral("added-lines")),
              qPrintable(subtitleCombo()->currentText()));
+}
+
+void TestInputPanel::theDvdSettingsFollowTheCurrentTitle()
+{
+    QAction *settings = actionNamed(m_window.get(), QStringLiteral("DVD Settings..."));
+    const QString dvd = Test::makeDvdFolder(m_mediaFolder + QStringLiteral("/MOVIE"));
+    QSignalSpy imports(m_session->loadController(), &LoadController::loadingFinished);
+    m_session->loadController()->addDVDFolder(dvd);
+    QVERIFY(imports.wait(ImportTimeoutMs));
+    QCOMPARE(model()->rowCount(), 1);
+    OxmTaskItem *title = topTask(0)->child(0);
+    QVERIFY(title);
+
+    OxmTaskItemView *view = m_session->view();
+    const auto shown = [this](const OxmTaskItem *task) {
+        return m_session->handler()->proxyModel()->mapFromSource(model()->indexOf(task));
+    };
+    view->setCurrentIndex(shown(topTask(0)));
+    QVERIFY(!settings->isEnabled());
+    view->setCurrentIndex(shown(title));
+    QVERIFY(settings->isEnabled());
+
+    // The title's settings open as a modal dialog over the window.
+    QString opened;
+    QTimer::singleShot(0, this, [&opened] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->close();
+        }
+    });
+    settings->trigger();
+    QCOMPARE(opened, QStringLiteral("OxmDVDSettingDialog"));
+
+    model()->removeRows(0, model()->rowCount());
+    QVERIFY(!settings->isEnabled());
 }
 
 void TestInputPanel::theWindowsActionsFollowTheirClosing()
