@@ -300,9 +300,9 @@ void OxmConvertTaskHandler::setInputFrame(OxmInputFrame *frame)
         OXM_LOG_POINT();
         return;
     }
-    // Adopting no panel still counts: the field is set once.
-    m_inputFrameTaken = true;
+    // Adopting no panel leaves the place free for one made later.
     m_inputFrame = frame;
+    m_inputFrameTaken = frame != nullptr;
 }
 
 void OxmConvertTaskHandler::popTaskLogWindow(QWidget *parent, bool visible)

@@ -101,8 +101,9 @@ void TestHandlerWindows::thePanelIsMadeOrAdoptedOnce()
         QCOMPARE(points.count(), 2);
     }
     {
-        // The host's own panel is adopted as it is.
+        // The host's own panel is adopted as it is; adopting none leaves the place free.
         HostedHandler hosted(true);
+        hosted.handler->setInputFrame(nullptr);
         OxmInputFrame own;
         own.setObjectName(QStringLiteral("host_panel"));
         hosted.handler->setInputFrame(&own);
