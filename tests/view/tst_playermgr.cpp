@@ -14,6 +14,7 @@
 #include "profiles/oxprofilemanager.h"
 #include "recordingplayer.h"
 #include "support/mediamaker.h"
+#include "support/previewpictures.h"
 #include "support/sandbox.h"
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
@@ -97,13 +98,6 @@ QColor middleOf(const OxMediaPreviewWidget &player)
 {
     const QImage shot = player.pictureArea()->grab().toImage();
     return shot.pixelColor(shot.rect().center());
-}
-
-bool isNear(QColor seen, QColor expected)
-{
-    constexpr int Tolerance = 40;
-    return std::abs(seen.red() - expected.red()) <= Tolerance && std::abs(seen.green() - expected.green()) <= Tolerance
-           && std::abs(seen.blue() - expected.blue()) <= Tolerance;
 }
 
 bool waitForState(const OxMediaPreviewWidget &player, PlayState state)
@@ -266,7 +260,7 @@ private slots:
         QCOMPARE(host.secondPlayer.m_shownItem, nullptr);
         QCOMPARE(host.player.urlCount(), 0);
         QCOMPARE(host.secondPlayer.urlCount(), 0);
-        QVERIFY(isNear(middleOf(host.player), Qt::black));
+        QVERIFY(Test::isNearColour(middleOf(host.player), Qt::black));
         QCOMPARE(host.model()->rowCount(), 1);
         // The settled selection afterwards reads nothing of the removed task.
         host.view->notfifySelection();
@@ -293,9 +287,9 @@ private slots:
         QCOMPARE(host.player.errorText(), QString());
         // No picture of an earlier choice arrives late: the player shows the last task's colour.
         const QColor colour(QFileInfo(OxmConvertTaskUtils::decodeUrl(last->url())).baseName());
-        QTRY_VERIFY_WITH_TIMEOUT(isNear(middleOf(host.player), colour), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(Test::isNearColour(middleOf(host.player), colour), 20'000);
         QTest::qWait(200);
-        QVERIFY(isNear(middleOf(host.player), colour));
+        QVERIFY(Test::isNearColour(middleOf(host.player), colour));
     }
 };
 
