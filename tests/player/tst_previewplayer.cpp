@@ -104,6 +104,7 @@ private slots:
     void theFirstFramePictureShowsWhileNothingIsOpen();
     void theModelDeletedOrTheClipClearedWhilePlayingIsClean();
     void aSlowSourceKeepsNobodyWaiting();
+    void anOutputPreviewReadsASlowSourceInTheBackground();
     void theControlsFollowThePlayer();
 
 private:
@@ -485,6 +486,36 @@ void TestPreviewPlayer::aSlowSourceKeepsNobodyWaiting()
     QVERIFY2(player.errorText().isEmpty(), qPrintable(player.errorText()));
     QCOMPARE(player.length(), 2000);
     QVERIFY(player.isPlaying());
+    QTest::qWait(200);
+    QCOMPARE(opened.size(), 1);
+}
+
+// The output preview fits the model to the source's picture, whose headers a sleeping disk is slow to give: the
+// window goes on while they are read.
+void TestPreviewPlayer::anOutputPreviewReadsASlowSourceInTheBackground()
+{
+    using namespace std::chrono_literals;
+    StuckSource stuck(m_folder.filePath("stuck-output.mp4"));
+    QVERIFY(stuck.isMade());
+    OxEffectModel model;
+    OxMediaPreviewWidget player;
+    player.switchPreviewType(true);
+    place(player);
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    stuck.letGoAfter(1500ms);
+    QElapsedTimer clock;
+    clock.start();
+    player.openCell(cellOf(stuck.path(), "file"));
+    player.setModel(&model);
+    QTest::qWait(200);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(player.isOpened());
+
+    // Another choice meanwhile opens, once the headers of both are read, in output preview.
+    player.openCell(cellOf(m_short, "file"));
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QVERIFY2(player.errorText().isEmpty(), qPrintable(player.errorText()));
+    QCOMPARE(player.length(), 2000);
     QTest::qWait(200);
     QCOMPARE(opened.size(), 1);
 }
