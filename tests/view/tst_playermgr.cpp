@@ -180,6 +180,7 @@ private slots:
         QCOMPARE(host.player.m_shownItem, host.top(1));
     }
 
+    // The task shows its first output profile, and a double click on it once loaded plays that at once.
     void aTaskWithOutputProfilesShowsTheFirst()
     {
         PreviewHost host;
@@ -191,6 +192,12 @@ private slots:
         host.select({task});
         QCOMPARE(host.player.m_shownItem, first);
         QCOMPARE(host.player.currentCell().fileName, OxmConvertTaskUtils::decodeUrl(task->url()));
+        // Every load that the selection asks for has finished, also the one of the view's own settling 300 ms
+        // after the change: no open is left to start a pending play.
+        QTest::qWait(1000);
+        QCOMPARE(host.player.playState(), PlayState::Opened);
+        host.manager()->slotViewDoubleClicked(host.shown(task));
+        QVERIFY(waitForState(host.player, PlayState::Playing));
     }
 
     void outputPreviewPlaysTheProfileVolume_data()
