@@ -137,9 +137,3 @@ void OxmPlayerMgr::fillPlayerForAudioEffectEdit_joint(OxMediaPreviewWidget *w, O
     cell.duration = root->duration();
     openPreviewScript(w, cell, previewParts(root), OxmASFfmSIndex::High);
 }
-
-int PreviewRules::clipAudioTrack(int chosenPosition)
-{
-    constexpr int Silent = -2;
-    return chosenPosition > 0 ? chosenPosition - 1 : Silent;
-}
