@@ -152,9 +152,11 @@ private slots:
         QCOMPARE(handedOver.size(), 1);
         QCOMPARE(handedOver[0][0].value<const OxmTaskItem *>(), root);
 
-        // Its parts change with any output parameter: it loads again.
+        // Its parts change with any output parameter or effect, even in source preview: it loads again.
         list.manager->changeOutParam();
         QCOMPARE(handedOver.size(), 2);
+        list.manager->slotEffectChanged(root);
+        QCOMPARE(handedOver.size(), 3);
         QCOMPARE(list.player.m_shownItem, root);
     }
 
@@ -171,6 +173,40 @@ private slots:
         list.manager->changeOutParam();
         QCOMPARE(list.count("openCell"), 0);
         QCOMPARE(list.player.destSize(), QSize(160, 120));
+    }
+
+    // An output that goes through a script shows a new output parameter only once the script is written again.
+    void outputParametersReloadAScriptOnlyInOutputPreview_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("output preview") << int(OxMediaPreviewWidget::OutputPreview) << 1;
+        QTest::newRow("source preview") << int(OxMediaPreviewWidget::SourcePreview) << 0;
+    }
+    void outputParametersReloadAScriptOnlyInOutputPreview()
+    {
+        QFETCH(int, type);
+        QFETCH(int, loads);
+        PreviewList list;
+        QVERIFY(list.importFiles({m_clip}));
+        OxmTaskItem *task = list.top(0);
+        OxEffectModel &em = task->itemData()->ensureEffectData();
+        em.replaceItemDataProperty(EffectCategory::Color,
+                                   {{QString(EffectKey::BcsBrightness), 40}, {QString(EffectKey::CheckState), true}});
+        em.setEditByUser(true);
+        QVERIFY(list.manager->outPreviewNeedAVSSript(task));
+        list.player.switchPreviewType(type == OxMediaPreviewWidget::OutputPreview);
+        QVERIFY(list.show(task));
+        const QString shown = list.player.currentCell().fileName;
+
+        task->itemData()->profile().setParam(QStringLiteral("s"), QStringLiteral("160x120"));
+        list.manager->changeOutParam();
+        QCOMPARE(list.count("openCell"), loads);
+        QCOMPARE(QFileInfo(list.player.currentCell().fileName).suffix() == QStringLiteral("avs"),
+                 type == OxMediaPreviewWidget::OutputPreview);
+        if (loads == 0)
+            QCOMPARE(list.player.currentCell().fileName, shown);
+        QCOMPARE(list.player.m_shownItem, task);
     }
 
     // The preview of a 3D task asks for its 3D picture straight after its own load, which must not load it again:
