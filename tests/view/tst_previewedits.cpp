@@ -3,6 +3,7 @@
 #include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
+#include "profiles/oxprofilemanager.h"
 #include "view/previewlist.h"
 
 #include <QFileInfo>
@@ -20,6 +21,15 @@ void cropWithoutScript(OxmTaskItem *task)
                                                       {QString(EffectKey::CropWidth), 200},
                                                       {QString(EffectKey::CropHeight), 240}});
     em.setEditByUser(false);
+}
+
+// Colours the user edited: an output that only a script can show.
+void editColours(OxmTaskItem *task)
+{
+    OxEffectModel &em = task->itemData()->ensureEffectData();
+    em.replaceItemDataProperty(EffectCategory::Color,
+                               {{QString(EffectKey::BcsBrightness), 40}, {QString(EffectKey::CheckState), true}});
+    em.setEditByUser(true);
 }
 
 // A 3D task as the 3D editing leaves it: its script, the output frame and the source before the conversion.
@@ -190,10 +200,7 @@ private slots:
         PreviewList list;
         QVERIFY(list.importFiles({m_clip}));
         OxmTaskItem *task = list.top(0);
-        OxEffectModel &em = task->itemData()->ensureEffectData();
-        em.replaceItemDataProperty(EffectCategory::Color,
-                                   {{QString(EffectKey::BcsBrightness), 40}, {QString(EffectKey::CheckState), true}});
-        em.setEditByUser(true);
+        editColours(task);
         QVERIFY(list.manager->outPreviewNeedAVSSript(task));
         list.player.switchPreviewType(type == OxMediaPreviewWidget::OutputPreview);
         QVERIFY(list.show(task));
@@ -210,13 +217,28 @@ private slots:
     }
 
     // The preview of a 3D task asks for its 3D picture straight after its own load, which must not load it again:
-    // with a crop the player applies, that request would otherwise reload the task for ever.
+    // with a crop the player applies, or with a sound output whose script the clip is played without, that request
+    // would otherwise reload the task for ever.
+    void aThreeDTaskInOutputPreviewLoadsOnce_data()
+    {
+        QTest::addColumn<bool>("soundThroughScript");
+        QTest::newRow("a crop the player applies") << false;
+        QTest::newRow("a sound output that needs a script") << true;
+    }
     void aThreeDTaskInOutputPreviewLoadsOnce()
     {
+        QFETCH(bool, soundThroughScript);
         PreviewList list;
         QVERIFY(list.importFiles({m_clip}));
         OxmTaskItem *task = list.top(0);
-        cropWithoutScript(task);
+        if (soundThroughScript) {
+            editColours(task);
+            const OxProfileManager *profiles = OxProfileManager::instance(nullptr, false);
+            task->itemData()->profile().setUrl(profiles->profileFolder() + QStringLiteral("/mp3.format.xml"));
+            QVERIFY(task->outputIsAudio() && list.manager->outPreviewNeedAVSSript(task));
+        } else {
+            cropWithoutScript(task);
+        }
         makeThreeD(task, m_folder + "/missing 3d.avs", 640, 240, 3);
         list.player.switchPreviewType(true);
 
