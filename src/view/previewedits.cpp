@@ -272,7 +272,7 @@ void OxmPlayerMgr::slotEffectChanged(const OxmTaskItem *mi)
 
 void OxmPlayerMgr::changeName(const OxmTaskItem *mi)
 {
-    OxMediaPlayer *second = m_secondPlayer ? *m_secondPlayer : nullptr;
+    OxMediaPlayer *second = secondPlayer();
     if (second && m_player && mi && m_player->m_shownItem == mi)
         second->setTitle(mi->fullDisplayName());
 }
