@@ -699,6 +699,19 @@ void TestMainWindow::aDoubleClickedJoinedTaskPlaysItsPartsInOrder()
 void TestMainWindow::largeRowsShowEachVideosOwnPicture()
 {
     addThroughDialog({makeColouredClip(QStringLiteral("red.mkv"), Qt::red)});
+    // A merged clip's row shows the picture of its first piece.
+    selectTasks({topTask(0)});
+    QTimer::singleShot(0, this, [] {
+        auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        form->setPieces({{0, 400, 0}, {600, 1'000, 0}});
+        form->setMerged(true);
+        form->accept();
+    });
+    QVERIFY(gestureEnabled(EditMenus::Clip));
+    m_window->editMenus()->action(EditMenus::Clip)->trigger();
+    QCOMPARE(topTask(1)->itemType(), ItemDefines::Clip);
+
     QAction *large = m_window->largePicturesAction();
     QVERIFY(large && large->isCheckable() && !large->isChecked());
     // Switched off while the picture is being made: the picker is stopped and waited for.
@@ -710,9 +723,10 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
     OxmTaskItemView *view = m_session->view();
     QCOMPARE(view->iconSize(), QSize(60, 45));
     addThroughDialog({makeColouredClip(QStringLiteral("blue.mkv"), Qt::blue)});
-    QCOMPARE(model()->rowCount(), 2);
-    const auto pictureOf = [this](int row) { return topTask(row)->itemData()->propValue(Prop::FirstImage).toString(); };
-    QTRY_VERIFY_WITH_TIMEOUT(!pictureOf(0).isEmpty() && !pictureOf(1).isEmpty(), ImportTimeoutMs);
+    QCOMPARE(model()->rowCount(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!topTask(0)->getFirstImage().isEmpty() && !topTask(1)->getFirstImage().isEmpty()
+                                 && !topTask(2)->getFirstImage().isEmpty(),
+                             ImportTimeoutMs);
 
     pageShot(m_window.get(), QStringLiteral("window-large-pictures"));
     // Each row shows its own video's colour at the middle of its picture, drawn unselected.
@@ -724,7 +738,7 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
         int row;
         QColor colour;
     };
-    for (const Row &expected : {Row{0, Qt::red}, Row{1, Qt::blue}}) {
+    for (const Row &expected : {Row{0, Qt::red}, Row{1, Qt::red}, Row{2, Qt::blue}}) {
         const QModelIndex cell = ViewRows::toView(*view, model()->index(expected.row, nameColumn));
         const QRect rect = view->visualRect(cell);
         QVERIFY(rect.height() >= 45);
