@@ -52,18 +52,25 @@ PreviewCellInfo partCell(const OxmTaskItem *part)
     return cell;
 }
 
-QString firstImageOf(const OxmTaskItem *item)
+// The picture a large row reads: a piece of a clip shows the picture that stands for it, which its clip root shows
+// too; any other video its first frame.
+QLatin1StringView pictureKeyOf(const OxmTaskItem *item)
 {
-    return item->itemData()->propValue(Prop::FirstImage).toString();
+    return item->itemType() == ItemDefines::Segment ? Prop::ThumbPath : Prop::FirstImage;
 }
 
-// A video file or a joined task's video part whose row has no frame of its own yet. An output shows its source's
-// frame, which it takes when the source gets one.
+QString firstImageOf(const OxmTaskItem *item)
+{
+    return item->itemData()->propValue(pictureKeyOf(item)).toString();
+}
+
+// A video file, a joined task's video part or a piece of a clip whose row has no picture of its own yet. An output
+// shows its source's frame, which it takes when the source gets one.
 bool lacksFirstImage(const OxmTaskItem *item)
 {
     const int kind = item->itemType();
-    return (kind == ItemDefines::Video || kind == ItemDefines::VideoComponent) && !isDvdPart(item)
-           && firstImageOf(item).isEmpty();
+    return (kind == ItemDefines::Video || kind == ItemDefines::VideoComponent || kind == ItemDefines::Segment)
+           && !isDvdPart(item) && firstImageOf(item).isEmpty();
 }
 
 QString sourceFileOf(const OxmTaskItem *item)
@@ -73,7 +80,7 @@ QString sourceFileOf(const OxmTaskItem *item)
 
 void setFirstImage(OxmTaskItem *item, const QString &bitmap)
 {
-    item->itemData()->setPropValue(Prop::FirstImage, bitmap);
+    item->itemData()->setPropValue(pictureKeyOf(item), bitmap);
     item->forEachDescendant([&bitmap](OxmTaskItem *below) {
         if (below->itemType() == ItemDefines::OutputProfile && firstImageOf(below).isEmpty())
             below->itemData()->setPropValue(Prop::FirstImage, bitmap);

@@ -6,8 +6,6 @@
 #include "effects/oxeffectmodel.h"
 #include "framework/oxfolders.h"
 #include "media/location.h"
-#include "media/record.h"
-#include "media/recordkeys.h"
 #include "scripts/scriptinterpreter.h"
 #include "scripts/sourceindex.h"
 
@@ -30,26 +28,23 @@ struct SourcePicture
     bool soundOnly = false;
 };
 
-SourcePicture sourcePictureOf(const PreviewCellInfo &cell, const OxEffectModel &model)
+// facts: what the source file's headers say; null for a source that is no file, or whose headers are not read.
+SourcePicture sourcePictureOf(const OxEffectModel &model, const Player::PictureFacts *facts)
 {
     SourcePicture found{model.baseSize(), model.isForAudioEffect()};
-    const Media::Location location = Media::Location::parse(cell.fileName);
-    if (location.kind != Media::Location::Kind::File)
+    if (!facts || !facts->read)
         return found;
-    const std::optional<Media::Record> record = Media::probeFile(location.path);
-    if (!record)
-        return found;
-    found.soundOnly = true;
-    for (const QVariantMap &stream : record->streams) {
-        if (stream.value(Key::Type).toString() != StreamType::Video)
-            continue;
-        found.soundOnly = false;
-        const QSize stored(stream.value(Key::Width).toInt(), stream.value(Key::Height).toInt());
-        if (!stored.isEmpty())
-            found.display = stored;
-        break;
-    }
+    found.soundOnly = facts->soundOnly;
+    if (!facts->stored.isEmpty())
+        found.display = facts->stored;
     return found;
+}
+
+// The file whose headers an output preview of the record reads; empty for a source that is no file.
+QString fileOf(const PreviewCellInfo &cell)
+{
+    const Media::Location location = Media::Location::parse(cell.fileName);
+    return location.kind == Media::Location::Kind::File ? location.path : QString();
 }
 
 } // namespace
@@ -160,6 +155,13 @@ OxMediaPreviewWidget::OxMediaPreviewWidget(QWidget *parent)
     connect(m_playback.get(), &Player::Playback::opened, this, &OxMediaPreviewWidget::onPlaybackOpened);
     connect(m_playback.get(), &Player::Playback::pictureDue, this, &OxMediaPreviewWidget::onPictureDue);
     connect(m_playback.get(), &Player::Playback::finished, this, [this] { setState(PlayState::Stopped); });
+    connect(m_playback.get(), &Player::Playback::pictureRead, this, [this](const QString &path) {
+        // An older read may come back while the current clip waits for another: that one's answer will follow.
+        if (path != m_readingPicture)
+            return;
+        m_readingPicture.clear();
+        startOpen();
+    });
 }
 
 OxMediaPreviewWidget::~OxMediaPreviewWidget()
@@ -283,6 +285,16 @@ void OxMediaPreviewWidget::startOpen()
 {
     if (!m_openScheduled)
         return;
+    // An output preview fits the effects to the source's picture. A slow or sleeping disk can take seconds to give
+    // its headers, so the decoding thread reads them and the open goes on when they are known.
+    if (const QString file = appliesOutputSettings() && m_model ? fileOf(m_cell) : QString();
+        !file.isEmpty() && !m_playback->knownPicture(file)) {
+        if (m_readingPicture != file) {
+            m_readingPicture = file;
+            m_playback->readPicture(file);
+        }
+        return;
+    }
     m_openScheduled = false;
     QString error;
     std::optional<Media::Timeline> timeline = timelineToOpen(&error);
@@ -323,7 +335,7 @@ std::optional<Media::Timeline> OxMediaPreviewWidget::outputTimeline(QString *err
     if (m_model) {
         // The model is read once, here; the clip plays from the script whatever becomes of the model.
         OxEffectModel effects(*m_model, nullptr);
-        const SourcePicture picture = sourcePictureOf(m_cell, effects);
+        const SourcePicture picture = sourcePictureOf(effects, m_playback->knownPicture(fileOf(m_cell)));
         MediaInfo source = Player::outputSourceOf(m_cell, discOptions, effects, picture.display, picture.soundOnly);
         if (m_scriptFolder.isEmpty()) {
             m_scriptFolder = QDir(Ox::tempPath()).filePath(QStringLiteral("preview-%1").arg(quintptr(this), 0, 16));

@@ -193,6 +193,7 @@ private:
     Player::PictureArea *m_area = nullptr; // m_picture, as what it is
     QList<PreviewCellInfo> m_sequence;     // the clips of openSequence; empty for one clip
     bool m_openScheduled = false;
+    QString m_readingPicture; // the source file whose headers are read for the open under way
     bool m_playPending = false;
     std::optional<int> m_posPending;
     int m_openingAt = 0;    // where the open under way shows its first picture

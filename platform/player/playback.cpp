@@ -145,6 +145,11 @@ void DecodeWorker::close()
     m_ended = true;
 }
 
+void DecodeWorker::readPicture(const QString &path)
+{
+    emit pictureRead(path, pictureFactsOf(path));
+}
+
 bool DecodeWorker::sendPicture(bool afterSeek)
 {
     Media::VideoFrame frame;
@@ -197,6 +202,7 @@ void Playback::startWorker()
     connect(m_worker, &DecodeWorker::opened, this, &Playback::onOpened);
     connect(m_worker, &DecodeWorker::picture, this, &Playback::onPicture);
     connect(m_worker, &DecodeWorker::sound, this, &Playback::onSound);
+    connect(m_worker, &DecodeWorker::pictureRead, this, &Playback::onPictureRead);
     connect(m_worker, &DecodeWorker::ended, this, [this](int generation) {
         if (generation == m_generation)
             m_ended = true;
@@ -225,6 +231,25 @@ void Playback::open(const Media::Timeline &timeline, qint64 atMs)
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, generation, timeline, atMs] { worker->open(generation, timeline, atMs); },
         Qt::QueuedConnection);
+}
+
+void Playback::readPicture(const QString &path)
+{
+    startWorker();
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, path] { worker->readPicture(path); }, Qt::QueuedConnection);
+}
+
+const PictureFacts *Playback::knownPicture(const QString &path) const
+{
+    return !m_pictureFile.isEmpty() && path == m_pictureFile ? &m_picture : nullptr;
+}
+
+void Playback::onPictureRead(const QString &path, const PictureFacts &facts)
+{
+    m_pictureFile = path;
+    m_picture = facts;
+    emit pictureRead(path);
 }
 
 void Playback::close()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/frameserver.h"
+#include "player/previewtimeline_p.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -56,9 +57,11 @@ public:
     // Decodes up to count more pictures, each with the sound that plays under it; sound alone comes in blocks.
     void fill(int generation, int count);
     void close();
+    void readPicture(const QString &path);
 
 signals:
     void opened(int generation, const Player::OpenResult &result);
+    void pictureRead(const QString &path, const Player::PictureFacts &facts);
     // afterSeek: the picture to show at once, at the position just opened or sought.
     void picture(int generation, const QImage &image, qint64 ms, bool afterSeek);
     void sound(int generation, const QByteArray &samples);
@@ -99,6 +102,11 @@ public:
     void play();
     void pause();
     void seek(qint64 ms);
+    // Reads what the file's headers say of its picture, in the background, after whatever the worker is doing;
+    // pictureRead() follows, also when they cannot be read. The last file read is kept.
+    void readPicture(const QString &path);
+    // What the file's headers said, when it is the last file read; else null.
+    const PictureFacts *knownPicture(const QString &path) const;
     bool isRunning() const { return m_running; }
     qint64 position() const;
     qint64 duration() const { return m_result.durationMs; }
@@ -113,6 +121,7 @@ signals:
     void pictureDue(const QImage &image, qint64 ms);
     // The clock has passed the end.
     void finished();
+    void pictureRead(const QString &path);
 
 private:
     struct Picture
@@ -126,6 +135,7 @@ private:
     void onOpened(int generation, const Player::OpenResult &result);
     void onPicture(int generation, const QImage &image, qint64 ms, bool afterSeek);
     void onSound(int generation, const QByteArray &samples);
+    void onPictureRead(const QString &path, const Player::PictureFacts &facts);
     void onTick();
     void requestMore();
     void startSound();
@@ -151,6 +161,8 @@ private:
     QPointer<QIODevice> m_soundDevice;
     QByteArray m_soundWaiting;
     qint64 m_sinkStartUs = 0;
+    QString m_pictureFile;
+    PictureFacts m_picture; // of m_pictureFile
 };
 
 } // namespace Player

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Player {
 
 namespace {
@@ -196,6 +198,22 @@ std::optional<Media::Timeline> timelineOf(const PreviewCellInfo &cell, const QMa
     return timeline;
 }
 
+PictureFacts pictureFactsOf(const QString &path)
+{
+    PictureFacts facts;
+    const std::optional<Media::Record> record = Media::probeFile(path);
+    if (!record)
+        return facts;
+    facts.read = true;
+    const auto video = std::ranges::find_if(record->streams, [](const QVariantMap &stream) {
+        return stream.value(Key::Type).toString() == StreamType::Video;
+    });
+    facts.soundOnly = video == record->streams.end();
+    if (!facts.soundOnly)
+        facts.stored = QSize(video->value(Key::Width).toInt(), video->value(Key::Height).toInt());
+    return facts;
+}
+
 void markSoundOnlySegments(Media::Timeline &timeline)
 {
     if (timeline.isGraph())
@@ -207,12 +225,8 @@ void markSoundOnlySegments(Media::Timeline &timeline)
         bool soundOnly = location.kind == Media::Location::Kind::CdTrack
                          || location.kind == Media::Location::Kind::CueTrack
                          || location.kind == Media::Location::Kind::AudioCd;
-        if (location.kind == Media::Location::Kind::File) {
-            const std::optional<Media::Record> record = Media::probeFile(location.path);
-            soundOnly = record && std::ranges::none_of(record->streams, [](const QVariantMap &stream) {
-                            return stream.value(Key::Type).toString() == StreamType::Video;
-                        });
-        }
+        if (location.kind == Media::Location::Kind::File)
+            soundOnly = pictureFactsOf(location.path).soundOnly;
         if (soundOnly)
             segment.kind = Media::Segment::Kind::Audio;
     }

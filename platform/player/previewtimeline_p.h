@@ -44,6 +44,17 @@ Media::Segment segmentOf(const PreviewCellInfo &cell, const QMap<QString, QStrin
 std::optional<Media::Timeline> timelineOf(const PreviewCellInfo &cell, const QMap<QString, QString> &discOptions,
                                           QString *error);
 
+// What a file's headers say of its picture.
+struct PictureFacts
+{
+    bool read = false;      // the headers could be read
+    bool soundOnly = false; // read, and no stream of pictures among them
+    QSize stored;           // the first picture stream's stored size; empty when unknown
+};
+
+// Reads the file's headers, which can take seconds on a slow or sleeping disk: it runs where decoding runs.
+PictureFacts pictureFactsOf(const QString &path);
+
 // Makes a segment of sound alone of each video segment whose source has no picture: CD and CUE tracks, and files
 // whose streams are all sound. Reads the files' headers, so it runs where decoding runs.
 void markSoundOnlySegments(Media::Timeline &timeline);

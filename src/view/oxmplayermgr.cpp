@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 
 // The name of the widget's property that tells whether the user edited the shown task's effects.
@@ -86,9 +87,10 @@ int OxmPlayerMgr::previewType(const OxMediaPreviewWidget *w) const
 
 QString OxmPlayerMgr::getAVSFileName(qint64 n)
 {
-    // A name held by a file that cannot be removed (another user's, a folder) moves on to the next number.
-    for (;; ++n) {
-        const QString name = PreviewRules::scriptFileName(m_scriptFolder, n);
+    // A name held by a file that cannot be removed (another user's, a folder) moves on to the next number, counted
+    // unsigned as the name writes it, so that it wraps instead of overflowing.
+    for (quint64 number = quint64(n);; ++number) {
+        const QString name = PreviewRules::scriptFileName(m_scriptFolder, qint64(number));
         if (!QFileInfo::exists(name) || QFile::remove(name))
             return name;
     }
@@ -168,7 +170,9 @@ void OxmPlayerMgr::slotViewDoubleClicked(QModelIndex idx)
     const OxmTaskItem *task = selectedTask();
     if (!task)
         return;
-    if (m_player->m_shownItem != task)
+    // The player shows the task's preview item, its first output profile when it has them: anything else is still
+    // to be loaded.
+    if (m_player->m_shownItem != task->getPreviewItem())
         m_pendingPlay = true;
     else if (m_player->isOpened() || m_player->isPaused() || m_player->isStoped())
         m_player->play();
@@ -261,6 +265,24 @@ const OxmTaskItem *OxmPlayerMgr::firstPart(const OxmTaskItem *root)
             return part;
     }
     return nullptr;
+}
+
+void OxmPlayerMgr::showProfileCover(OxMediaPreviewWidget &w, const OxmTaskItem &task)
+{
+    const QString cover = task.profileHasCover() && task.itemData() ? task.getID3CoverFromProfile() : QString();
+    if (!cover.isEmpty() && QFileInfo::exists(cover))
+        w.setAudioID3Cover(cover);
+    else
+        w.setDefaultAudioLog();
+}
+
+void OxmPlayerMgr::showSourceCover(OxMediaPreviewWidget &w, const OxmTaskItem &task, MissingCover missing)
+{
+    const QString cover = task.itemData() ? task.getID3CoverFromSource() : QString();
+    if (!cover.isEmpty() && QFileInfo::exists(cover))
+        w.setAudioID3Cover(cover);
+    else if (cover.isEmpty() || missing == MissingCover::ShowsDefault)
+        w.setDefaultAudioLog();
 }
 
 void OxmPlayerMgr::openPreviewScript(OxMediaPreviewWidget *w, PreviewCellInfo cell, const QStringList &parts,

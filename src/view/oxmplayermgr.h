@@ -128,6 +128,13 @@ private:
     static QStringList previewParts(const OxmTaskItem *root);
     // The first child that is no profile folder; null when there is none.
     static const OxmTaskItem *firstPart(const OxmTaskItem *root);
+    // The task's profile cover when it names a file that exists; else the default picture of a sound.
+    static void showProfileCover(OxMediaPreviewWidget &w, const OxmTaskItem &task);
+    // What the widget keeps when the source names a cover file that is gone.
+    enum class MissingCover { ShowsDefault, KeepsShown };
+    // The source's own cover when its file exists; the default picture of a sound when it names none.
+    static void showSourceCover(OxMediaPreviewWidget &w, const OxmTaskItem &task,
+                                MissingCover missing = MissingCover::ShowsDefault);
     // Opens the script of the record in w: w's earlier index request is forgotten, the record is marked "avs" while
     // any of the parts lacks an index, and those parts are queued for w at the priority after the open.
     void openPreviewScript(OxMediaPreviewWidget *w, PreviewCellInfo cell, const QStringList &parts,

@@ -58,9 +58,10 @@ void OxmPlayerMgr::fillPlayerForAudioEffectEdit_notjoint(OxMediaPreviewWidget *w
         return;
     const OxmTaskItemData &data = *src->itemData();
     if (data.streamCount() == 0) {
+        // The task keeps its turn as a rotate_flip mode; the player takes the photo's EXIF orientation.
         if (src->itemType() == ItemDefines::Picture)
             w->openSource(OxmConvertTaskUtils::decodeUrl(src->url()), PictureKind, 0, -1, data.duration(), false,
-                          QVariant(data.imageOrientation()), -1, -1, -1, 0, 0, 0);
+                          QVariant(PreviewRules::exifOrientation(data.imageOrientation())), -1, -1, -1, 0, 0, 0);
         return;
     }
     const OxEffectModel *sourceEffects = data.effectData();
@@ -136,10 +137,4 @@ void OxmPlayerMgr::fillPlayerForAudioEffectEdit_joint(OxMediaPreviewWidget *w, O
     cell.endTime = -1;
     cell.duration = root->duration();
     openPreviewScript(w, cell, previewParts(root), OxmASFfmSIndex::High);
-}
-
-int PreviewRules::clipAudioTrack(int chosenPosition)
-{
-    constexpr int Silent = -2;
-    return chosenPosition > 0 ? chosenPosition - 1 : Silent;
 }

@@ -15,8 +15,6 @@
 #include "view/oxmtaskitemview.h"
 #include "view/previewrules.h"
 
-#include <QFileInfo>
-
 namespace {
 
 // 1 shows a 3D task's 3D output in the player; any other value its source before the 3D conversion.
@@ -38,30 +36,6 @@ const OxmTaskItem *sourceOf(const OxmTaskItem *item)
 bool isThreeD(const OxmTaskItem *item)
 {
     return item->itemData()->propValue(Prop::Effect3DFlag).toBool();
-}
-
-// The profile's cover when it names a file that exists; else the default audio picture.
-void showProfileCover(OxMediaPreviewWidget &w, const OxmTaskItem &item)
-{
-    const QString cover = item.profileHasCover() && item.itemData() ? item.getID3CoverFromProfile() : QString();
-    if (!cover.isEmpty() && QFileInfo::exists(cover))
-        w.setAudioID3Cover(cover);
-    else
-        w.setDefaultAudioLog();
-}
-
-// What the player keeps when a source names a cover file that is gone.
-enum class MissingCover { ShowsDefault, KeepsShown };
-
-// The source's own cover; the default audio picture when it has none.
-void showSourceCover(OxMediaPreviewWidget &w, const OxmTaskItem &item,
-                     MissingCover missing = MissingCover::ShowsDefault)
-{
-    const QString cover = item.getID3CoverFromSource();
-    if (!cover.isEmpty() && QFileInfo::exists(cover))
-        w.setAudioID3Cover(cover);
-    else if (cover.isEmpty() || missing == MissingCover::ShowsDefault)
-        w.setDefaultAudioLog();
 }
 
 } // namespace
@@ -298,7 +272,7 @@ void OxmPlayerMgr::slotEffectChanged(const OxmTaskItem *mi)
 
 void OxmPlayerMgr::changeName(const OxmTaskItem *mi)
 {
-    OxMediaPlayer *second = m_secondPlayer ? *m_secondPlayer : nullptr;
+    OxMediaPlayer *second = secondPlayer();
     if (second && m_player && mi && m_player->m_shownItem == mi)
         second->setTitle(mi->fullDisplayName());
 }

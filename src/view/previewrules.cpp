@@ -1,6 +1,7 @@
 #include "view/previewrules.h"
 
 #include "commandline/dvdrules.h"
+#include "player/previewcellinfo.h"
 
 #include <QColor>
 #include <QDir>
@@ -22,10 +23,10 @@ struct FontStyleName
 };
 
 constexpr FontStyleName FontStyles[] = {
-    {QLatin1StringView("Regular"), 0},
-    {QLatin1StringView("Italic"), 1},
-    {QLatin1StringView("Bold"), 2},
-    {QLatin1StringView("Bold Italic"), 3},
+    {QLatin1StringView("Regular"), PreviewCellSubtitleInfo::Regular},
+    {QLatin1StringView("Italic"), PreviewCellSubtitleInfo::Italic},
+    {QLatin1StringView("Bold"), PreviewCellSubtitleInfo::Bold},
+    {QLatin1StringView("Bold Italic"), PreviewCellSubtitleInfo::BoldItalic},
 };
 
 // The EXIF orientation of each rotate_flip mode, by mode.
@@ -101,6 +102,12 @@ int exifOrientation(int rotateFlipMode)
     if (rotateFlipMode < 0 || rotateFlipMode >= int(ExifOrientations.size()))
         return ExifOrientations.front();
     return ExifOrientations[std::size_t(rotateFlipMode)];
+}
+
+int clipAudioTrack(int chosenPosition)
+{
+    constexpr int Silent = -2;
+    return chosenPosition > 0 ? chosenPosition - 1 : Silent;
 }
 
 } // namespace PreviewRules

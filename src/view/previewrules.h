@@ -43,12 +43,10 @@ int scaledToHeight(int height, double factor);
 // 1 otherwise; nullopt for a height of 0, which leaves the clip's aspect as stored.
 std::optional<double> threeDAspect(int width, int height, int outputType);
 
-// --- A picture's turn (view/previewtask.cpp) ---
 // The player's EXIF orientation (1 to 8) for a task's rotate_flip mode: quarter turns clockwise in bits 0 and 1, a
 // left-right mirror after the turn in bit 2. 1, upright, for a mode out of range.
 int exifOrientation(int rotateFlipMode);
 
-// --- The clip of the audio-effect editor (view/previewaudioedit.cpp) ---
 // The record's embedded track (from 0) for the effect model's position of the chosen track (from 1, negative for
 // none); -2, no sound of the source, when none is chosen.
 int clipAudioTrack(int chosenPosition);

@@ -14,7 +14,6 @@
 #include "player/oxmediapreviewwidget.h"
 #include "view/previewrules.h"
 
-#include <QFileInfo>
 #include <QFont>
 
 extern const QString s_EffectEdit_ByUser;
@@ -38,30 +37,6 @@ void registerPreviewRecords()
 qint64 widgetNumber(const OxMediaPreviewWidget *w)
 {
     return qint64(reinterpret_cast<quintptr>(w));
-}
-
-bool isExistingFile(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo::exists(path);
-}
-
-// The profile's cover of the task, or the default picture of a sound.
-void showProfileCover(OxMediaPreviewWidget *w, const OxmTaskItem *task)
-{
-    const QString cover = task->profileHasCover() && task->itemData() ? task->getID3CoverFromProfile() : QString();
-    if (isExistingFile(cover))
-        w->setAudioID3Cover(cover);
-    else
-        w->setDefaultAudioLog();
-}
-
-// The source's own cover; without one the picture shown stays.
-void showSourceCover(OxMediaPreviewWidget *w, const OxmTaskItem *task)
-{
-    if (!task->itemData())
-        return;
-    if (const QString cover = task->getID3CoverFromSource(); isExistingFile(cover))
-        w->setAudioID3Cover(cover);
 }
 
 // The record of a preview script: the whole script, whose length is the task's.
@@ -267,9 +242,9 @@ void OxmPlayerMgr::openTaskDirect(const TaskPreview &preview)
     const bool audio = showsSound(preview);
     if (audio) {
         if (persistent && output)
-            showProfileCover(w, item);
+            showProfileCover(*w, *item);
         else if (item->sourceIsAudio())
-            showSourceCover(w, item);
+            showSourceCover(*w, *item);
     }
     w->slotShowAudioLogo(audio);
     if (persistent && output && !audio && item->canPreviewOutPut() && item->hasEffects())
@@ -309,9 +284,9 @@ void OxmPlayerMgr::addJoinedTask(const TaskPreview &preview)
     }
     if (kind == Clip || kind == JointAudio) {
         if (isPersistent(w) && preview.isOutput(*this))
-            showProfileCover(w, root);
+            showProfileCover(*w, *root);
         else
-            showSourceCover(w, root);
+            showSourceCover(*w, *root);
     }
     if (kind == Clip || kind == JointVideo) {
         const OxmTaskItem *first = firstPart(root);

@@ -1,6 +1,6 @@
 // The converter's window over a real session: its commands' states, imports through its dialogs, drops and the
-// getting-started picture, a conversion with the session's progress, the question when it closes during a run, and
-// the large rows with each video's own picture.
+// getting-started picture, a conversion with the session's progress, the question when it closes during a run, the
+// player beside the list, and the large rows with each video's own picture.
 
 #include "clipform.h"
 #include "editmenus.h"
@@ -21,6 +21,7 @@
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxtaskcolumn.h"
+#include "player/oxmediaplayer.h"
 #include "profiles/oxprofilecombobox.h"
 #include "profiles/oxprofileproperty.h"
 #include "profiles/oxprofilepropertypanel.h"
@@ -49,6 +50,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -63,6 +65,20 @@ void pageShot(QWidget *window, const QString &name)
     const QString folder = qEnvironmentVariable("OXM_PAGE_SHOTS");
     if (!folder.isEmpty())
         QVERIFY(window->grab().save(folder + u'/' + name + QStringLiteral(".png")));
+}
+
+bool isNear(const QColor &seen, const QColor &expected)
+{
+    constexpr int Tolerance = 40;
+    return qAbs(seen.red() - expected.red()) < Tolerance && qAbs(seen.green() - expected.green()) < Tolerance
+           && qAbs(seen.blue() - expected.blue()) < Tolerance;
+}
+
+// The colour at the middle of the picture that the player shows.
+QColor pictureColour(const OxMediaPlayer &player)
+{
+    const QImage shot = player.pictureArea()->grab().toImage();
+    return shot.pixelColor(shot.rect().center());
 }
 
 struct CommandStates
@@ -94,6 +110,8 @@ private slots:
     void aRunUncheckedOnTheWayIsStoppedToo();
     void editGesturesFollowTheControllersPreconditions();
     void aClipAJoinAndAPanelEditConvertWithSound();
+    void theSelectedFileShowsItsFirstFrameAndPlaysOnADoubleClick();
+    void aDoubleClickedJoinedTaskPlaysItsPartsInOrder();
     void largeRowsShowEachVideosOwnPicture();
     void thePanelShowsTheSelectedTasksRows();
     void renamingSeveralTasksNumbersTheOneName();
@@ -110,7 +128,10 @@ private:
     void waitForImport(QSignalSpy &imports);
     CommandStates commandStates() const;
     QString makeClip(const QString &name, double seconds, QSize size = {160, 120});
-    QString makeColouredClip(const QString &name, const QColor &colour);
+    QString makeColouredClip(const QString &name, const QColor &colour, double seconds = 1.0);
+    // Selects the task alone and settles the selection, as a click does; true once the player shows its picture.
+    bool showInPlayer(OxmTaskItem *task);
+    void doubleClickRow(const OxmTaskItem *task);
     OxmTaskItem *pausedRun(const QString &name);
     void selectTasks(const QList<OxmTaskItem *> &tasks);
     bool gestureEnabled(EditMenus::Gesture gesture) const;
@@ -156,10 +177,10 @@ QString TestMainWindow::makeClip(const QString &name, double seconds, QSize size
     return Test::makeClip(m_mediaFolder + u'/' + name, recipe);
 }
 
-QString TestMainWindow::makeColouredClip(const QString &name, const QColor &colour)
+QString TestMainWindow::makeColouredClip(const QString &name, const QColor &colour, double seconds)
 {
     Test::ClipRecipe recipe;
-    recipe.seconds = 1.0;
+    recipe.seconds = seconds;
     recipe.size = {160, 120};
     recipe.colour = colour;
     return Test::makeClip(m_mediaFolder + u'/' + name, recipe);
@@ -561,11 +582,115 @@ void TestMainWindow::aClipAJoinAndAPanelEditConvertWithSound()
     }
 }
 
+bool TestMainWindow::showInPlayer(OxmTaskItem *task)
+{
+    OxMediaPlayer *player = m_window->player();
+    QSignalSpy settled(m_session->view(), &OxmTaskItemView::selectionNotified);
+    QSignalSpy opened(player, &OxMediaPreviewWidget::opened);
+    QSignalSpy shown(player, &OxMediaPreviewWidget::frameShown);
+    selectTasks({task});
+    return settled.wait(ImportTimeoutMs) && (opened.count() > 0 || opened.wait(ImportTimeoutMs))
+           && player->errorText().isEmpty() && (shown.count() > 0 || shown.wait(ImportTimeoutMs));
+}
+
+// As the window system delivers a double click: a click, then the double click's press and its release.
+void TestMainWindow::doubleClickRow(const OxmTaskItem *task)
+{
+    OxmTaskItemView *view = m_session->view();
+    const QModelIndex row = ViewRows::toView(*view, model()->indexOf(task));
+    view->scrollTo(row);
+    QWidget *rows = view->viewport();
+    const QPoint at = view->visualRect(row).center();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, at);
+    QMouseEvent press(QEvent::MouseButtonDblClick, at, rows->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(rows, &press);
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, at);
+}
+
+// The player beside the list shows the selected file's first picture, and a double click on its row plays it to
+// its end.
+void TestMainWindow::theSelectedFileShowsItsFirstFrameAndPlaysOnADoubleClick()
+{
+    addThroughDialog({makeColouredClip(QStringLiteral("green.mkv"), Qt::green, 2.0)});
+    QCOMPARE(model()->rowCount(), 1);
+    OxMediaPlayer *player = m_window->player();
+    QVERIFY(player);
+    QVERIFY(showInPlayer(topTask(0)));
+    QCOMPARE(player->title(), topTask(0)->fullDisplayName());
+    QVERIFY2(isNear(pictureColour(*player), Qt::green), qPrintable(pictureColour(*player).name()));
+    QVERIFY(!player->isPlaying());
+    pageShot(m_window.get(), QStringLiteral("window-player"));
+
+    QSignalSpy shown(player, &OxMediaPreviewWidget::frameShown);
+    doubleClickRow(topTask(0));
+    QVERIFY(player->isPlaying());
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), OxMediaPreviewWidget::PlayState::Stopped, RunTimeoutMs);
+    QList<int> positions;
+    for (const QList<QVariant> &picture : shown)
+        positions.append(picture.at(0).toInt());
+    QVERIFY2(positions.size() > 10, qPrintable(QString::number(positions.size())));
+    QVERIFY(std::is_sorted(positions.cbegin(), positions.cend()));
+    QVERIFY2(positions.last() > 1'500, qPrintable(QString::number(positions.last())));
+}
+
+// A joined task shown from its sources: the manager hands it to the window, which plays its parts one after the
+// other.
+void TestMainWindow::aDoubleClickedJoinedTaskPlaysItsPartsInOrder()
+{
+    addThroughDialog({makeColouredClip(QStringLiteral("first red.mkv"), Qt::red),
+                      makeColouredClip(QStringLiteral("then blue.mkv"), Qt::blue)});
+    QCOMPARE(model()->rowCount(), 2);
+    selectTasks({topTask(0), topTask(1)});
+    QVERIFY(gestureEnabled(EditMenus::Join));
+    m_window->editMenus()->action(EditMenus::Join)->trigger();
+    QCOMPARE(model()->rowCount(), 3);
+    OxmTaskItem *joined = topTask(2);
+    QVERIFY(joined->isJointRootNode());
+
+    OxMediaPlayer *player = m_window->player();
+    QVERIFY(showInPlayer(joined));
+    QCOMPARE(player->urlCount(), 2);
+    QVERIFY(isNear(pictureColour(*player), Qt::red));
+
+    // The colour of each picture as it comes, with its position in the whole show.
+    QList<QPair<int, QColor>> shown;
+    connect(player, &OxMediaPreviewWidget::frameShown, this, [&shown, player](int ms) {
+        shown.append({ms, pictureColour(*player)});
+    });
+    doubleClickRow(joined);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), OxMediaPreviewWidget::PlayState::Stopped, RunTimeoutMs);
+    player->disconnect(this);
+    pageShot(m_window.get(), QStringLiteral("window-player-joined"));
+
+    const auto firstBlue = std::find_if(shown.cbegin(), shown.cend(),
+                                        [](const auto &picture) { return isNear(picture.second, Qt::blue); });
+    QVERIFY2(firstBlue != shown.cend(), "the second part never played");
+    QVERIFY(
+        std::all_of(shown.cbegin(), firstBlue, [](const auto &picture) { return isNear(picture.second, Qt::red); }));
+    QVERIFY(std::all_of(firstBlue, shown.cend(), [](const auto &picture) { return isNear(picture.second, Qt::blue); }));
+    // The cut comes after the first part's second.
+    QVERIFY2(qAbs(firstBlue->first - 1'000) <= 120, qPrintable(QString::number(firstBlue->first)));
+    QVERIFY(shown.last().first > 1'500);
+}
+
 // Without a picture of its own a video's large row is black: the window has the pictures made while the rows are
 // large, and again for what a later import brings.
 void TestMainWindow::largeRowsShowEachVideosOwnPicture()
 {
     addThroughDialog({makeColouredClip(QStringLiteral("red.mkv"), Qt::red)});
+    // A merged clip's row shows the picture of its first piece.
+    selectTasks({topTask(0)});
+    QTimer::singleShot(0, this, [] {
+        auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        form->setPieces({{0, 400, 0}, {600, 1'000, 0}});
+        form->setMerged(true);
+        form->accept();
+    });
+    QVERIFY(gestureEnabled(EditMenus::Clip));
+    m_window->editMenus()->action(EditMenus::Clip)->trigger();
+    QCOMPARE(topTask(1)->itemType(), ItemDefines::Clip);
+
     QAction *large = m_window->largePicturesAction();
     QVERIFY(large && large->isCheckable() && !large->isChecked());
     // Switched off while the picture is being made: the picker is stopped and waited for.
@@ -577,9 +702,10 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
     OxmTaskItemView *view = m_session->view();
     QCOMPARE(view->iconSize(), QSize(60, 45));
     addThroughDialog({makeColouredClip(QStringLiteral("blue.mkv"), Qt::blue)});
-    QCOMPARE(model()->rowCount(), 2);
-    const auto pictureOf = [this](int row) { return topTask(row)->itemData()->propValue(Prop::FirstImage).toString(); };
-    QTRY_VERIFY_WITH_TIMEOUT(!pictureOf(0).isEmpty() && !pictureOf(1).isEmpty(), ImportTimeoutMs);
+    QCOMPARE(model()->rowCount(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!topTask(0)->getFirstImage().isEmpty() && !topTask(1)->getFirstImage().isEmpty()
+                                 && !topTask(2)->getFirstImage().isEmpty(),
+                             ImportTimeoutMs);
 
     pageShot(m_window.get(), QStringLiteral("window-large-pictures"));
     // Each row shows its own video's colour at the middle of its picture, drawn unselected.
@@ -591,15 +717,13 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
         int row;
         QColor colour;
     };
-    for (const Row &expected : {Row{0, Qt::red}, Row{1, Qt::blue}}) {
+    for (const Row &expected : {Row{0, Qt::red}, Row{1, Qt::red}, Row{2, Qt::blue}}) {
         const QModelIndex cell = ViewRows::toView(*view, model()->index(expected.row, nameColumn));
         const QRect rect = view->visualRect(cell);
         QVERIFY(rect.height() >= 45);
         bool found = false;
         for (int x = rect.left(); x < rect.left() + 100 && !found; ++x) {
-            const QColor pixel = shown.pixelColor(x, rect.center().y());
-            found = qAbs(pixel.red() - expected.colour.red()) < 40 && qAbs(pixel.green() - expected.colour.green()) < 40
-                    && qAbs(pixel.blue() - expected.colour.blue()) < 40;
+            found = isNear(shown.pixelColor(x, rect.center().y()), expected.colour);
         }
         QVERIFY2(found, qPrintable(QStringLiteral("row %1").arg(expected.row)));
     }

@@ -2,6 +2,7 @@
 // and the edit controller's notices.
 
 #include "controllers/editcontroller.h"
+#include "controllers/profilecontroller.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "items/logpoints.h"
 #include "items/oxmtaskitem.h"
@@ -52,6 +53,19 @@ private slots:
         QCOMPARE(player.m_shownItem, task);
         QCOMPARE(second.m_shownItem, task);
         QCOMPARE(other.m_shownItem, nullptr);
+
+        // The profile controller's notice loads the selection again; the edit controller's new name retitles the
+        // second player, which only follows the first.
+        OxmTaskItem *next = model->appendItem(ItemDefines::Video, QModelIndex());
+        next->setUrl(Test::writeFile(Test::makeFolder() + QStringLiteral("/next.mp4")));
+        view->selectionModel()->select(handler->proxyModel()->mapFromSource(model->indexOf(next, 0)),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        emit handler->profileController()->playerProfileShouldChanged();
+        QCOMPARE(player.m_shownItem, next);
+        QCOMPARE(second.title(), QString());
+        QVERIFY(!next->fullDisplayName().isEmpty());
+        emit handler->editController()->nameChanged(next);
+        QCOMPARE(second.title(), next->fullDisplayName());
 
         OxmTaskItemProxyModel *proxy = handler->proxyModel();
         handler.reset();

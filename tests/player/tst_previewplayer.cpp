@@ -2,11 +2,11 @@
 
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
-#include "media/frameserver.h"
 #include "scripts/scriptgenerator.h"
 
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
+#include "support/previewpictures.h"
 #include "support/sandbox.h"
 
 #include "previewcells.h"
@@ -39,59 +39,11 @@ QImage shotOf(const OxMediaPreviewWidget &player)
     return player.pictureArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// How far two pictures are apart: the mean difference of their channels at a small common size, 0 to 255.
-double difference(const QImage &seen, const QImage &expected)
-{
-    if (seen.isNull() || expected.isNull())
-        return 255.0;
-    const QSize common(80, 60);
-    const QImage a = seen.scaled(common, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage b =
-        expected.convertToFormat(QImage::Format_RGB32).scaled(common, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    double sum = 0.0;
-    for (int y = 0; y < common.height(); ++y) {
-        for (int x = 0; x < common.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * common.width() * common.height());
-}
-
-// The picture of the timeline at a second, read by a frame server of the test's own.
-QImage serverFrameAt(const Media::Timeline &timeline, double seconds)
-{
-    Media::FrameServer::Options options;
-    options.pixels = Media::PixelFormat::Rgb32;
-    options.audio = false;
-    Media::ServerError error;
-    const auto server = Media::FrameServer::open(timeline, options, &error);
-    Media::VideoFrame frame;
-    if (!server || !server->seek(seconds) || !server->readVideo(frame))
-        return {};
-    return QImage(frame.planes[0], frame.width, frame.height, frame.strides[0], QImage::Format_RGB32).copy();
-}
-
-// Keeps a picture for a person to look at, in the folder that OXM_SHOT_FOLDER names, when it names one.
-void keepShot(const QImage &shot, QString name)
-{
-    const QString folder = qEnvironmentVariable("OXM_SHOT_FOLDER");
-    if (!folder.isEmpty())
-        shot.save(QDir(folder).filePath(name.replace(u' ', u'_') + QStringLiteral(".png")));
-}
-
 // The widget on the screen at the size of the pictures it is to show.
 void place(QWidget &player, QSize size = {320, 240})
 {
     player.resize(size);
     player.show();
-}
-
-bool isNear(QColor seen, QColor expected, int tolerance = 40)
-{
-    return std::abs(seen.red() - expected.red()) <= tolerance && std::abs(seen.green() - expected.green()) <= tolerance
-           && std::abs(seen.blue() - expected.blue()) <= tolerance;
 }
 
 // A source whose reading does not return until it is let go, as a disc that spins up: a pipe with no writer. Once
@@ -152,6 +104,7 @@ private slots:
     void theFirstFramePictureShowsWhileNothingIsOpen();
     void theModelDeletedOrTheClipClearedWhilePlayingIsClean();
     void aSlowSourceKeepsNobodyWaiting();
+    void anOutputPreviewReadsASlowSourceInTheBackground();
     void theControlsFollowThePlayer();
 
 private:
@@ -237,12 +190,8 @@ void TestPreviewPlayer::eachKindShowsItsPictureAtTheStartAndAfterASeek()
     QFETCH(QSize, frame);
     const bool disc = cell.scheme == "dvdiso";
     // The disc is read by the frame server over its whole title; files by ffmpeg.
-    Media::Timeline title;
-    title.segments = {Media::Segment{}};
-    title.segments[0].location = "dvdiso://" + m_dvd;
-    title.segments[0].seek = Media::Segment::Seek::Timestamp;
     const auto expectedAt = [&](double seconds) {
-        return disc ? serverFrameAt(title, seconds) : Test::frameAt(m_clip, seconds);
+        return disc ? Test::discTitleFrameAt(m_dvd, seconds) : Test::frameAt(m_clip, seconds);
     };
 
     OxMediaPreviewWidget player;
@@ -250,21 +199,22 @@ void TestPreviewPlayer::eachKindShowsItsPictureAtTheStartAndAfterASeek()
     openAndWait(player, cell, frame);
     QCOMPARE(player.dvdParams(), dvdParams);
     const QImage start = shotOf(player);
-    keepShot(start, QStringLiteral("%1 at the start").arg(QTest::currentDataTag()));
-    QVERIFY2(difference(start, expectedAt(sourceStart)) < 12,
-             qPrintable(QString::number(difference(start, expectedAt(sourceStart)))));
-    QVERIFY(difference(start, expectedAt(sourceStart + 1.0)) > difference(start, expectedAt(sourceStart)));
+    Test::keepPreviewShot(start, QStringLiteral("%1 at the start").arg(QTest::currentDataTag()));
+    QVERIFY2(Test::pictureDifference(start, expectedAt(sourceStart)) < 12,
+             qPrintable(QString::number(Test::pictureDifference(start, expectedAt(sourceStart)))));
+    QVERIFY(Test::pictureDifference(start, expectedAt(sourceStart + 1.0))
+            > Test::pictureDifference(start, expectedAt(sourceStart)));
 
     seekAndWait(player, seekMs);
     const QImage sought = shotOf(player);
-    keepShot(sought, QStringLiteral("%1 after a seek").arg(QTest::currentDataTag()));
-    const double there = difference(sought, expectedAt(sourceStart + seekMs / 1000.0));
+    Test::keepPreviewShot(sought, QStringLiteral("%1 after a seek").arg(QTest::currentDataTag()));
+    const double there = Test::pictureDifference(sought, expectedAt(sourceStart + seekMs / 1000.0));
     QVERIFY2(there < 12, qPrintable(QString::number(there)));
-    QVERIFY(difference(sought, expectedAt(sourceStart)) > there);
+    QVERIFY(Test::pictureDifference(sought, expectedAt(sourceStart)) > there);
 
     // And back to the clip's start, where the source has already been read past.
     seekAndWait(player, 0);
-    const double back = difference(shotOf(player), expectedAt(sourceStart));
+    const double back = Test::pictureDifference(shotOf(player), expectedAt(sourceStart));
     QVERIFY2(back < 12, qPrintable(QString::number(back)));
 }
 
@@ -276,11 +226,11 @@ void TestPreviewPlayer::aPictureStandsUprightByItsOrientation()
     OxMediaPreviewWidget player;
     openAndWait(player, cell);
     const QImage shot = shotOf(player);
-    keepShot(shot, "picture turned upright");
+    Test::keepPreviewShot(shot, "picture turned upright");
     // Portrait in a landscape frame: black at the sides, the blue photo in the middle.
-    QVERIFY(isNear(shot.pixelColor(shot.width() / 2, shot.height() / 2), Qt::blue));
-    QVERIFY(isNear(shot.pixelColor(10, shot.height() / 2), Qt::black));
-    QVERIFY(isNear(shot.pixelColor(shot.width() - 10, shot.height() / 2), Qt::black));
+    QVERIFY(Test::isNearColour(shot.pixelColor(shot.width() / 2, shot.height() / 2), Qt::blue));
+    QVERIFY(Test::isNearColour(shot.pixelColor(10, shot.height() / 2), Qt::black));
+    QVERIFY(Test::isNearColour(shot.pixelColor(shot.width() - 10, shot.height() / 2), Qt::black));
     QCOMPARE(player.length(), 3000);
 }
 
@@ -292,11 +242,11 @@ void TestPreviewPlayer::aSequencePlaysItsPartsCutToCut()
     player.openSequence({cellOf(m_halves, "file", 0, 1000), cellOf(m_short, "file", 500, -1)});
     QCOMPARE(player.urlCount(), 2);
     QVERIFY(opened.wait(OpenTimeoutMs));
-    QTRY_VERIFY_WITH_TIMEOUT(isNear(shotOf(player).pixelColor(80, 120), Qt::red), OpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Test::isNearColour(shotOf(player).pixelColor(80, 120), Qt::red), OpenTimeoutMs);
     QVERIFY(std::abs(player.length() - 2500) <= 50);
     // Half a second into the second part, which starts half a second into its source.
     seekAndWait(player, 1500);
-    const double there = difference(shotOf(player), Test::frameAt(m_short, 1.0));
+    const double there = Test::pictureDifference(shotOf(player), Test::frameAt(m_short, 1.0));
     QVERIFY2(there < 12, qPrintable(QString::number(there)));
 }
 
@@ -323,19 +273,19 @@ void TestPreviewPlayer::theOutputPreviewAppliesTheModelTheSizeAndTheZoom()
     player.setDestSize({320, 160});
     QVERIFY(opened.wait(OpenTimeoutMs));
     QVERIFY2(player.errorText().isEmpty(), qPrintable(player.errorText()));
-    QTRY_VERIFY_WITH_TIMEOUT(isNear(shotOf(player).pixelColor(160, 120), Qt::red), OpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Test::isNearColour(shotOf(player).pixelColor(160, 120), Qt::red), OpenTimeoutMs);
     QCOMPARE(opened.size(), 1);
-    keepShot(shotOf(player), "output preview");
+    Test::keepPreviewShot(shotOf(player), "output preview");
 
     const QImage shot = shotOf(player);
     // The frame of 320 x 160 in the area of 320 x 240 has bars above and below; the square of 160 x 160 in the
     // frame has them at its sides. A third of it is blue.
-    QVERIFY(isNear(shot.pixelColor(160, 20), Qt::black));
-    QVERIFY(isNear(shot.pixelColor(40, 120), Qt::black));
-    QVERIFY(isNear(shot.pixelColor(100, 120), Qt::blue));
-    QVERIFY(isNear(shot.pixelColor(150, 120), Qt::red));
-    QVERIFY(isNear(shot.pixelColor(230, 120), Qt::red));
-    QVERIFY(isNear(shot.pixelColor(280, 120), Qt::black));
+    QVERIFY(Test::isNearColour(shot.pixelColor(160, 20), Qt::black));
+    QVERIFY(Test::isNearColour(shot.pixelColor(40, 120), Qt::black));
+    QVERIFY(Test::isNearColour(shot.pixelColor(100, 120), Qt::blue));
+    QVERIFY(Test::isNearColour(shot.pixelColor(150, 120), Qt::red));
+    QVERIFY(Test::isNearColour(shot.pixelColor(230, 120), Qt::red));
+    QVERIFY(Test::isNearColour(shot.pixelColor(280, 120), Qt::black));
 
     // A later size and zoom open again, once, at the same position, with the effects: the square cropped to the
     // frame's shape fills it.
@@ -343,8 +293,8 @@ void TestPreviewPlayer::theOutputPreviewAppliesTheModelTheSizeAndTheZoom()
     player.setDestSize({320, 240});
     player.setZoom(int(Media::Zoom::CropFill));
     QVERIFY(opened.wait(OpenTimeoutMs));
-    QTRY_VERIFY_WITH_TIMEOUT(isNear(shotOf(player).pixelColor(20, 120), Qt::blue), OpenTimeoutMs);
-    QVERIFY(isNear(shotOf(player).pixelColor(160, 20), Qt::red));
+    QTRY_VERIFY_WITH_TIMEOUT(Test::isNearColour(shotOf(player).pixelColor(20, 120), Qt::blue), OpenTimeoutMs);
+    QVERIFY(Test::isNearColour(shotOf(player).pixelColor(160, 20), Qt::red));
     QCOMPARE(opened.size(), 2);
     QVERIFY(std::abs(player.posPoint() - 1000) <= 40);
 }
@@ -375,7 +325,7 @@ void TestPreviewPlayer::anUnreadableSourceShowsItsMessage()
     QVERIFY(!player.isOpened() && !player.isPlaying());
     QVERIFY2(player.errorText().contains(named), qPrintable(player.errorText()));
     const QImage shot = shotOf(player);
-    keepShot(shot, QStringLiteral("message for %1").arg(named));
+    Test::keepPreviewShot(shot, QStringLiteral("message for %1").arg(named));
     // The message is written in white on black.
     int white = 0;
     for (int y = 0; y < shot.height(); ++y) {
@@ -437,7 +387,7 @@ void TestPreviewPlayer::aClipPlaysOnTimeWithoutASoundDevice()
     QVERIFY(shown.wait(OpenTimeoutMs));
     const int replayed = shown.first().at(0).toInt();
     QVERIFY2(replayed < 500, qPrintable(QString::number(replayed)));
-    const double fromStart = difference(shotOf(player), Test::frameAt(m_short, replayed / 1000.0));
+    const double fromStart = Test::pictureDifference(shotOf(player), Test::frameAt(m_short, replayed / 1000.0));
     QVERIFY2(fromStart < 12, qPrintable(QString::number(fromStart)));
 
     // Sound alone plays on the same clock, under the default picture of a sound.
@@ -450,7 +400,7 @@ void TestPreviewPlayer::aClipPlaysOnTimeWithoutASoundDevice()
     QTRY_VERIFY_WITH_TIMEOUT(player.isStoped(), 6000);
     QVERIFY2(clock.elapsed() >= 900 && clock.elapsed() <= 1600, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(player.length() >= 950);
-    keepShot(shotOf(player), "sound alone");
+    Test::keepPreviewShot(shotOf(player), "sound alone");
 }
 
 void TestPreviewPlayer::theFirstFramePictureShowsWhileNothingIsOpen()
@@ -459,12 +409,12 @@ void TestPreviewPlayer::theFirstFramePictureShowsWhileNothingIsOpen()
     OxMediaPreviewWidget player;
     place(player);
     player.setProperty("firstFrameImage", first);
-    QVERIFY(isNear(shotOf(player).pixelColor(160, 120), Qt::green));
+    QVERIFY(Test::isNearColour(shotOf(player).pixelColor(160, 120), Qt::green));
     openAndWait(player, cellOf(m_halves, "file"));
-    QVERIFY(isNear(shotOf(player).pixelColor(80, 120), Qt::red));
+    QVERIFY(Test::isNearColour(shotOf(player).pixelColor(80, 120), Qt::red));
     player.clearUrls(false);
     QCOMPARE(player.urlCount(), 0);
-    QVERIFY(isNear(shotOf(player).pixelColor(160, 120), Qt::green));
+    QVERIFY(Test::isNearColour(shotOf(player).pixelColor(160, 120), Qt::green));
 }
 
 void TestPreviewPlayer::theModelDeletedOrTheClipClearedWhilePlayingIsClean()
@@ -485,7 +435,7 @@ void TestPreviewPlayer::theModelDeletedOrTheClipClearedWhilePlayingIsClean()
     QTest::qWait(300);
     QVERIFY(player.isPlaying());
     // Still mirrored: the effects were read at the open.
-    QVERIFY(isNear(shotOf(player).pixelColor(80, 120), Qt::blue));
+    QVERIFY(Test::isNearColour(shotOf(player).pixelColor(80, 120), Qt::blue));
 
     player.clearUrls(false);
     QCOMPARE(player.playState(), PlayState::Empty);
@@ -540,6 +490,36 @@ void TestPreviewPlayer::aSlowSourceKeepsNobodyWaiting()
     QCOMPARE(opened.size(), 1);
 }
 
+// The output preview fits the model to the source's picture, whose headers a sleeping disk is slow to give: the
+// window goes on while they are read.
+void TestPreviewPlayer::anOutputPreviewReadsASlowSourceInTheBackground()
+{
+    using namespace std::chrono_literals;
+    StuckSource stuck(m_folder.filePath("stuck-output.mp4"));
+    QVERIFY(stuck.isMade());
+    OxEffectModel model;
+    OxMediaPreviewWidget player;
+    player.switchPreviewType(true);
+    place(player);
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    stuck.letGoAfter(1500ms);
+    QElapsedTimer clock;
+    clock.start();
+    player.openCell(cellOf(stuck.path(), "file"));
+    player.setModel(&model);
+    QTest::qWait(200);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(player.isOpened());
+
+    // Another choice meanwhile opens, once the headers of both are read, in output preview.
+    player.openCell(cellOf(m_short, "file"));
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QVERIFY2(player.errorText().isEmpty(), qPrintable(player.errorText()));
+    QCOMPARE(player.length(), 2000);
+    QTest::qWait(200);
+    QCOMPARE(opened.size(), 1);
+}
+
 void TestPreviewPlayer::theControlsFollowThePlayer()
 {
     OxMediaPlayer player;
@@ -566,7 +546,7 @@ void TestPreviewPlayer::theControlsFollowThePlayer()
     QTRY_VERIFY_WITH_TIMEOUT(slider->value() > 200, 5000);
     playButton->click();
     QVERIFY(player.isPaused());
-    keepShot(player.grab().toImage(), "player with controls");
+    Test::keepPreviewShot(player.grab().toImage(), "player with controls");
 }
 
 OXM_TEST_MAIN(TestPreviewPlayer)

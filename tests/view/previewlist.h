@@ -69,6 +69,8 @@ struct PreviewList : ImportList
         return QTest::qWaitFor([&] { return player.posPoint() >= ms; }, 20'000);
     }
 
+    // Waits for the next opened(): only for an open that the event loop has not run yet, since the player opens
+    // from there and an opened() already sent is missed.
     bool waitOpened()
     {
         QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);

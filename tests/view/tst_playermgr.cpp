@@ -14,6 +14,7 @@
 #include "profiles/oxprofilemanager.h"
 #include "recordingplayer.h"
 #include "support/mediamaker.h"
+#include "support/previewpictures.h"
 #include "support/sandbox.h"
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
@@ -99,13 +100,6 @@ QColor middleOf(const OxMediaPreviewWidget &player)
     return shot.pixelColor(shot.rect().center());
 }
 
-bool isNear(QColor seen, QColor expected)
-{
-    constexpr int Tolerance = 40;
-    return std::abs(seen.red() - expected.red()) <= Tolerance && std::abs(seen.green() - expected.green()) <= Tolerance
-           && std::abs(seen.blue() - expected.blue()) <= Tolerance;
-}
-
 bool waitForState(const OxMediaPreviewWidget &player, PlayState state)
 {
     return QTest::qWaitFor([&] { return player.playState() == state; }, 20'000);
@@ -186,6 +180,7 @@ private slots:
         QCOMPARE(host.player.m_shownItem, host.top(1));
     }
 
+    // The task shows its first output profile, and a double click on it once loaded plays that at once.
     void aTaskWithOutputProfilesShowsTheFirst()
     {
         PreviewHost host;
@@ -197,6 +192,12 @@ private slots:
         host.select({task});
         QCOMPARE(host.player.m_shownItem, first);
         QCOMPARE(host.player.currentCell().fileName, OxmConvertTaskUtils::decodeUrl(task->url()));
+        // Every load that the selection asks for has finished, also the one of the view's own settling 300 ms
+        // after the change: no open is left to start a pending play.
+        QTest::qWait(1000);
+        QCOMPARE(host.player.playState(), PlayState::Opened);
+        host.manager()->slotViewDoubleClicked(host.shown(task));
+        QVERIFY(waitForState(host.player, PlayState::Playing));
     }
 
     void outputPreviewPlaysTheProfileVolume_data()
@@ -266,7 +267,7 @@ private slots:
         QCOMPARE(host.secondPlayer.m_shownItem, nullptr);
         QCOMPARE(host.player.urlCount(), 0);
         QCOMPARE(host.secondPlayer.urlCount(), 0);
-        QVERIFY(isNear(middleOf(host.player), Qt::black));
+        QVERIFY(Test::isNearColour(middleOf(host.player), Qt::black));
         QCOMPARE(host.model()->rowCount(), 1);
         // The settled selection afterwards reads nothing of the removed task.
         host.view->notfifySelection();
@@ -293,9 +294,9 @@ private slots:
         QCOMPARE(host.player.errorText(), QString());
         // No picture of an earlier choice arrives late: the player shows the last task's colour.
         const QColor colour(QFileInfo(OxmConvertTaskUtils::decodeUrl(last->url())).baseName());
-        QTRY_VERIFY_WITH_TIMEOUT(isNear(middleOf(host.player), colour), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(Test::isNearColour(middleOf(host.player), colour), 20'000);
         QTest::qWait(200);
-        QVERIFY(isNear(middleOf(host.player), colour));
+        QVERIFY(Test::isNearColour(middleOf(host.player), colour));
     }
 };
 

@@ -125,6 +125,21 @@ private slots:
         QCOMPARE(list.player.errorText(), QString());
     }
 
+    // The task keeps a turned photo's turn in its own terms; the player must get the photo's orientation back.
+    void aTurnedPhotoOpensUpright()
+    {
+        PreviewList list;
+        const QString photo = Test::makePhoto(m_folder + "/turned.jpg", {64, 48}, 6);
+        QVERIFY(list.importFiles({photo}));
+        OxmTaskItem *picture = list.top(0)->child(0);
+        QVERIFY(picture && picture->itemType() == ItemDefines::Picture);
+
+        list.manager->fillPlayerForAudioEffectEdit(&list.player, picture);
+        QCOMPARE(list.player.calls, QStringList{"openSource"});
+        QCOMPARE(list.player.currentCell().scheme, QStringLiteral("picture"));
+        QCOMPARE(list.player.currentCell().extraData.toInt(), 6);
+    }
+
     void aTaskThatCannotBePreviewedLeavesTheWidgetAlone()
     {
         PreviewList list;

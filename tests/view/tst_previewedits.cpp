@@ -3,6 +3,7 @@
 #include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
+#include "profiles/oxprofilemanager.h"
 #include "view/previewlist.h"
 
 #include <QFileInfo>
@@ -20,6 +21,15 @@ void cropWithoutScript(OxmTaskItem *task)
                                                       {QString(EffectKey::CropWidth), 200},
                                                       {QString(EffectKey::CropHeight), 240}});
     em.setEditByUser(false);
+}
+
+// Colours the user edited: an output that only a script can show.
+void editColours(OxmTaskItem *task)
+{
+    OxEffectModel &em = task->itemData()->ensureEffectData();
+    em.replaceItemDataProperty(EffectCategory::Color,
+                               {{QString(EffectKey::BcsBrightness), 40}, {QString(EffectKey::CheckState), true}});
+    em.setEditByUser(true);
 }
 
 // A 3D task as the 3D editing leaves it: its script, the output frame and the source before the conversion.
@@ -152,9 +162,11 @@ private slots:
         QCOMPARE(handedOver.size(), 1);
         QCOMPARE(handedOver[0][0].value<const OxmTaskItem *>(), root);
 
-        // Its parts change with any output parameter: it loads again.
+        // Its parts change with any output parameter or effect, even in source preview: it loads again.
         list.manager->changeOutParam();
         QCOMPARE(handedOver.size(), 2);
+        list.manager->slotEffectChanged(root);
+        QCOMPARE(handedOver.size(), 3);
         QCOMPARE(list.player.m_shownItem, root);
     }
 
@@ -173,14 +185,60 @@ private slots:
         QCOMPARE(list.player.destSize(), QSize(160, 120));
     }
 
-    // The preview of a 3D task asks for its 3D picture straight after its own load, which must not load it again:
-    // with a crop the player applies, that request would otherwise reload the task for ever.
-    void aThreeDTaskInOutputPreviewLoadsOnce()
+    // An output that goes through a script shows a new output parameter only once the script is written again.
+    void outputParametersReloadAScriptOnlyInOutputPreview_data()
     {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("output preview") << int(OxMediaPreviewWidget::OutputPreview) << 1;
+        QTest::newRow("source preview") << int(OxMediaPreviewWidget::SourcePreview) << 0;
+    }
+    void outputParametersReloadAScriptOnlyInOutputPreview()
+    {
+        QFETCH(int, type);
+        QFETCH(int, loads);
         PreviewList list;
         QVERIFY(list.importFiles({m_clip}));
         OxmTaskItem *task = list.top(0);
-        cropWithoutScript(task);
+        editColours(task);
+        QVERIFY(list.manager->outPreviewNeedAVSSript(task));
+        list.player.switchPreviewType(type == OxMediaPreviewWidget::OutputPreview);
+        QVERIFY(list.show(task));
+        const QString shown = list.player.currentCell().fileName;
+
+        task->itemData()->profile().setParam(QStringLiteral("s"), QStringLiteral("160x120"));
+        list.manager->changeOutParam();
+        QCOMPARE(list.count("openCell"), loads);
+        QCOMPARE(QFileInfo(list.player.currentCell().fileName).suffix() == QStringLiteral("avs"),
+                 type == OxMediaPreviewWidget::OutputPreview);
+        if (loads == 0)
+            QCOMPARE(list.player.currentCell().fileName, shown);
+        QCOMPARE(list.player.m_shownItem, task);
+    }
+
+    // The preview of a 3D task asks for its 3D picture straight after its own load, which must not load it again:
+    // with a crop the player applies, or with a sound output whose script the clip is played without, that request
+    // would otherwise reload the task for ever.
+    void aThreeDTaskInOutputPreviewLoadsOnce_data()
+    {
+        QTest::addColumn<bool>("soundThroughScript");
+        QTest::newRow("a crop the player applies") << false;
+        QTest::newRow("a sound output that needs a script") << true;
+    }
+    void aThreeDTaskInOutputPreviewLoadsOnce()
+    {
+        QFETCH(bool, soundThroughScript);
+        PreviewList list;
+        QVERIFY(list.importFiles({m_clip}));
+        OxmTaskItem *task = list.top(0);
+        if (soundThroughScript) {
+            editColours(task);
+            const OxProfileManager *profiles = OxProfileManager::instance(nullptr, false);
+            task->itemData()->profile().setUrl(profiles->profileFolder() + QStringLiteral("/mp3.format.xml"));
+            QVERIFY(task->outputIsAudio() && list.manager->outPreviewNeedAVSSript(task));
+        } else {
+            cropWithoutScript(task);
+        }
         makeThreeD(task, m_folder + "/missing 3d.avs", 640, 240, 3);
         list.player.switchPreviewType(true);
 

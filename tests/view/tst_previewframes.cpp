@@ -10,10 +10,10 @@
 #include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
-#include "media/frameserver.h"
 #include "player/oxmediaplayer.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
+#include "support/previewpictures.h"
 #include "view/oxmplayermgr.h"
 
 #include <QDir>
@@ -80,61 +80,6 @@ QImage pictureIn(const QImage &shot, double aspect)
     QRect area(QPoint(0, 0), size);
     area.moveCenter(shot.rect().center());
     return shot.copy(area);
-}
-
-// How far two pictures are apart: the mean difference of their channels at a small common size, 0 to 255.
-double difference(const QImage &seen, const QImage &expected)
-{
-    if (seen.isNull() || expected.isNull())
-        return 255.0;
-    const QSize common(80, 60);
-    const auto small = [&](const QImage &image) {
-        return image.convertToFormat(QImage::Format_RGB32)
-            .scaled(common, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    };
-    const QImage a = small(seen);
-    const QImage b = small(expected);
-    double sum = 0.0;
-    for (int y = 0; y < common.height(); ++y) {
-        for (int x = 0; x < common.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * common.width() * common.height());
-}
-
-// The picture of a disc's first title at a second of it, read by a frame server of the test's own.
-QImage titleFrameAt(const QString &image, double seconds)
-{
-    Media::Timeline title;
-    title.segments = {Media::Segment{}};
-    title.segments[0].location = QStringLiteral("dvdiso://") + image;
-    title.segments[0].seek = Media::Segment::Seek::Timestamp;
-    Media::FrameServer::Options options;
-    options.pixels = Media::PixelFormat::Rgb32;
-    options.audio = false;
-    Media::ServerError error;
-    const auto server = Media::FrameServer::open(title, options, &error);
-    Media::VideoFrame frame;
-    if (!server || !server->seek(seconds) || !server->readVideo(frame))
-        return {};
-    return QImage(frame.planes[0], frame.width, frame.height, frame.strides[0], QImage::Format_RGB32).copy();
-}
-
-// Keeps the picture for a person to look at, in the folder that OXM_PAGE_SHOTS names, when it names one.
-void keepShot(const QImage &shot, QString name)
-{
-    if (const QString folder = qEnvironmentVariable("OXM_PAGE_SHOTS"); !folder.isEmpty())
-        shot.save(
-            QDir(folder).filePath(QStringLiteral("preview-") + name.replace(u' ', u'-') + QStringLiteral(".png")));
-}
-
-bool isNear(QColor seen, QColor expected, int tolerance = 40)
-{
-    return std::abs(seen.red() - expected.red()) <= tolerance && std::abs(seen.green() - expected.green()) <= tolerance
-           && std::abs(seen.blue() - expected.blue()) <= tolerance;
 }
 
 } // namespace
@@ -249,22 +194,22 @@ void TestPreviewFrames::theSelectedTaskShowsItsFrame()
 
     const auto expectedAt = [&](double seconds) {
         const QImage frame =
-            kind == Kind::DvdChapter ? titleFrameAt(m_disc, seconds) : Test::frameAt(m_pattern, seconds);
+            kind == Kind::DvdChapter ? Test::discTitleFrameAt(m_disc, seconds) : Test::frameAt(m_pattern, seconds);
         return mirrored ? frame.mirrored(true, false) : frame;
     };
     const auto check = [&](const QString &when, double seconds) {
         const QImage seen = pictureIn(list.shot(), aspect);
-        keepShot(list.shot(), tag + QLatin1Char(' ') + when);
+        Test::keepPreviewShot(list.shot(), tag + QLatin1Char(' ') + when);
         if (kind == Kind::Picture) {
             // Upright, the landscape photo stands as a portrait: blue in the middle, black beside it.
             const QImage shot = list.shot();
-            QVERIFY(isNear(shot.pixelColor(shot.width() / 2, shot.height() / 2), Qt::blue));
-            QVERIFY(isNear(shot.pixelColor(4, shot.height() / 2), Qt::black));
+            QVERIFY(Test::isNearColour(shot.pixelColor(shot.width() / 2, shot.height() / 2), Qt::blue));
+            QVERIFY(Test::isNearColour(shot.pixelColor(4, shot.height() / 2), Qt::black));
             return;
         }
-        const double there = difference(seen, expectedAt(seconds));
+        const double there = Test::pictureDifference(seen, expectedAt(seconds));
         QVERIFY2(there < SameFrame, qPrintable(QStringLiteral("%1: %2").arg(when).arg(there)));
-        QVERIFY(difference(seen, expectedAt(seconds + 1.0)) > there);
+        QVERIFY(Test::pictureDifference(seen, expectedAt(seconds + 1.0)) > there);
     };
 
     check(QStringLiteral("at the start"), sourceStart);

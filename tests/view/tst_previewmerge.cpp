@@ -49,6 +49,8 @@ private slots:
         OxmASFfmSIndexListener *service = OxmASFfmSIndexListener::instance();
         QSignalSpy indexed(service, &OxmASFfmSIndexListener::fileIndexed);
         QSignalSpy done(service, &OxmASFfmSIndexListener::requesterDone);
+        // The script may open before or after its last part is indexed.
+        QSignalSpy opened(&list.player, &OxMediaPreviewWidget::opened);
         list.manager->addUrlForMerge(&list.player, root, true, false, true);
         QCOMPARE(list.player.calls, QStringList{"openCell"});
         const PreviewCellInfo &cell = list.player.currentCell();
@@ -60,7 +62,7 @@ private slots:
         QCOMPARE(done[0][0].value<const QObject *>(), &list.player);
         QCOMPARE(indexed.size(), 1);
         QCOMPARE(indexed[0][0].toString(), m_clips[2]);
-        QVERIFY(list.waitOpened());
+        QVERIFY(!opened.isEmpty() || opened.wait(20'000));
         QCOMPARE(list.player.errorText(), QString());
     }
 

@@ -1,4 +1,5 @@
-// The preview's rules over plain values: script names, volume, DVD options, colours, font styles and 3D aspects.
+// The preview's rules over plain values: script names, volume, DVD options, colours, font styles, a picture's turn,
+// the chosen audio track and 3D aspects.
 
 #include "support/sandbox.h"
 #include "view/previewrules.h"
@@ -139,6 +140,22 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, exif);
         QCOMPARE(PreviewRules::exifOrientation(mode), exif);
+    }
+
+    void clipAudioTrack_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("track");
+        QTest::newRow("the first track") << 1 << 0;
+        QTest::newRow("the third track") << 3 << 2;
+        QTest::newRow("none chosen is silence") << -1 << -2;
+        QTest::newRow("0 is no position") << 0 << -2;
+    }
+    void clipAudioTrack()
+    {
+        QFETCH(int, chosen);
+        QFETCH(int, track);
+        QCOMPARE(PreviewRules::clipAudioTrack(chosen), track);
     }
 
     void threeDAspect_data()
