@@ -30,20 +30,22 @@ struct ReaderDeleter
 };
 using SubtitleReader = std::unique_ptr<ISubTitle, ReaderDeleter>;
 
-// What a file dialog answers, in the form every comparison and stored path uses; empty when cancelled.
-QString chooseFile(const QString &caption, QLatin1StringView folderKey, const QString &defaultFolder,
-                   const QString &filter, QString *asReturned = nullptr)
+// Asks in the folder remembered under the key; the path as the dialog gave it, empty when cancelled.
+QString askForFile(const QString &caption, QLatin1StringView folderKey, const QString &defaultFolder,
+                   const QString &filter)
 {
     const QString folder = OxPref::value(folderKey, defaultFolder).toString();
-    const QString path = OxFileDialog::getOpenFileName(nullptr, caption, folder, filter);
-    if (asReturned)
-        *asReturned = path;
-    return QDir::toNativeSeparators(path);
+    return OxFileDialog::getOpenFileName(nullptr, caption, folder, filter);
 }
 
 void rememberFolder(QLatin1StringView key, const QString &chosenPath)
 {
     OxPref::setValue(key, QFileInfo(chosenPath).absolutePath(), false);
+}
+
+OxEffectModel *effectsOf(const OxmTaskItem *task)
+{
+    return task && task->itemData() ? task->itemData()->effectData() : nullptr;
 }
 
 // The task's effect model; an effect-editable task without one is given a new, empty one first.
@@ -79,7 +81,7 @@ void selectHeldFile(const QList<OxmTaskItem *> &tasks, QLatin1StringView categor
                     const QString &path)
 {
     for (OxmTaskItem *task : tasks) {
-        OxEffectModel *effects = task && task->itemData() ? task->itemData()->effectData() : nullptr;
+        OxEffectModel *effects = effectsOf(task);
         if (!effects) {
             OXM_LOG_POINT();
             continue;
@@ -139,8 +141,9 @@ void addAudioFile(const QList<OxmTaskItem *> &tasks, QMap<QString, QVariant> ent
 
 void OxmConvertTaskHandler::addSubtitleForSelection()
 {
-    const QString chosen = chooseFile(QObject::tr("Select Subtitle File"), HandlerPref::LastSubtitleFolder,
-                                      Ox::docPath(), FileEntry::subtitleFilter());
+    const QString chosen =
+        QDir::toNativeSeparators(askForFile(QObject::tr("Select Subtitle File"), HandlerPref::LastSubtitleFolder,
+                                            Ox::docPath(), FileEntry::subtitleFilter()));
     if (chosen.isEmpty())
         return;
     rememberFolder(HandlerPref::LastSubtitleFolder, chosen);
@@ -171,15 +174,15 @@ void OxmConvertTaskHandler::addSubtitleForSelection()
 
 void OxmConvertTaskHandler::addAudioForSelection()
 {
-    QString asReturned;
-    const QString chosen = chooseFile(QObject::tr("Select Audio File"), HandlerPref::LastSoundFolder, Ox::musicPath(),
-                                      FileEntry::audioFilter(), &asReturned);
+    const QString picked = askForFile(QObject::tr("Select Audio File"), HandlerPref::LastSoundFolder, Ox::musicPath(),
+                                      FileEntry::audioFilter());
+    const QString chosen = QDir::toNativeSeparators(picked);
     if (chosen.isEmpty())
         return;
     const QList<OxmTaskItem *> tasks = selectedTasks();
     const bool adds = someTaskLacks(tasks, EffectCategory::Audio, EffectKey::AudioUrl, chosen);
     if (adds) {
-        const QMap<QString, QString> info = OxmTaskItemAssist::getAudioInfo(asReturned);
+        const QMap<QString, QString> info = OxmTaskItemAssist::getAudioInfo(picked);
         if (info.isEmpty()) {
             OxMessageBox::info(QObject::tr("The selected file is not a valid audio file, please choose another one."),
                                QString(), nullptr, true);
@@ -194,7 +197,7 @@ void OxmConvertTaskHandler::addAudioForSelection()
 
     // The sound follows the file as a pick of its row would: "an", a joined video's mark and the extra tracks.
     for (OxmTaskItem *task : tasks) {
-        const OxEffectModel *effects = task && task->itemData() ? task->itemData()->effectData() : nullptr;
+        const OxEffectModel *effects = effectsOf(task);
         if (!effects)
             continue;
         if (effects->supportMultiAudio())
