@@ -363,7 +363,13 @@ std::optional<Media::Timeline> OxMediaPreviewWidget::outputTimeline(QString *err
 
 void OxMediaPreviewWidget::reopenForOutput()
 {
-    if (m_urlCount == 0 || m_openScheduled || !appliesOutputSettings())
+    if (appliesOutputSettings())
+        reopenAtSamePlace();
+}
+
+void OxMediaPreviewWidget::reopenAtSamePlace()
+{
+    if (m_urlCount == 0 || m_openScheduled)
         return;
     const int at = posPoint();
     const bool playing = isPlaying() || m_playPending;
@@ -472,15 +478,23 @@ void OxMediaPreviewWidget::showBackdrop()
 
 void OxMediaPreviewWidget::switchPreviewType(bool output)
 {
-    m_previewType = output ? OutputPreview : SourcePreview;
-    showPreviewType(m_previewType);
+    setPreviewType(output ? OutputPreview : SourcePreview);
 }
 
 void OxMediaPreviewWidget::choosePreviewType(int type)
 {
+    setPreviewType(type);
+    emit previewTypeChanged(type);
+}
+
+void OxMediaPreviewWidget::setPreviewType(int type)
+{
+    const bool changed = type != m_previewType;
     m_previewType = type;
     showPreviewType(type);
-    emit previewTypeChanged(type);
+    // A clip of the widget's own processing sheds it or takes it; a script and a sequence carry their own.
+    if (changed && m_sequence.isEmpty() && !Player::isScript(m_cell))
+        reopenAtSamePlace();
 }
 
 void OxMediaPreviewWidget::showPreviewType(int) {}

@@ -115,7 +115,9 @@ public:
     int subtitleOriginalShow() const { return m_subtitleOriginal; }
 
     // --- Source or output ---
-    // Sets the switch without emitting previewTypeChanged: true shows the output, false the source.
+    // Sets the switch without emitting previewTypeChanged: true shows the output, false the source. A clip that is
+    // neither a script nor a sequence opens again at the same position when the switch changes, since the widget
+    // applies the output's effects, zoom and size to it only in output preview.
     void switchPreviewType(bool output);
     int currentPreviewType() const { return m_previewType; }
 
@@ -177,8 +179,11 @@ private:
     // Stops and forgets what plays, and what was asked of it, and shows the state next.
     void dropClip(bool keepPicture, PlayState next);
     void startOpen();
+    void setPreviewType(int type);
     // An output preview that applies the widget's own settings opens again at the same position.
     void reopenForOutput();
+    // Opens the clip again where it is shown, playing again if it played; nothing while an open waits to start.
+    void reopenAtSamePlace();
     bool appliesOutputSettings() const;
     std::optional<Media::Timeline> timelineToOpen(QString *error);
     std::optional<Media::Timeline> outputTimeline(QString *error);

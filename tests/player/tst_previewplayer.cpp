@@ -46,6 +46,16 @@ void place(QWidget &player, QSize size = {320, 240})
     player.show();
 }
 
+// The model of an output that keeps that part of a picture of 320 x 240.
+void cropTo(OxEffectModel &model, const QRect &area)
+{
+    model.setBaseSize({320, 240});
+    model.setData(EffectKey::CropLeft, area.left(), EffectCategory::Crop);
+    model.setData(EffectKey::CropTop, area.top(), EffectCategory::Crop);
+    model.setData(EffectKey::CropWidth, area.width(), EffectCategory::Crop);
+    model.setData(EffectKey::CropHeight, area.height(), EffectCategory::Crop);
+}
+
 // A source whose reading does not return until it is let go, as a disc that spins up: a pipe with no writer. Once
 // let go, every reader that waits on it finds it empty, until the source is gone.
 class StuckSource
@@ -97,6 +107,7 @@ private slots:
     void aPictureStandsUprightByItsOrientation();
     void aSequencePlaysItsPartsCutToCut();
     void theOutputPreviewAppliesTheModelTheSizeAndTheZoom();
+    void theSwitchOpensAPlainClipAgainWithOrWithoutItsProcessing();
     void anUnreadableSourceShowsItsMessage_data();
     void anUnreadableSourceShowsItsMessage();
     void playAndSeekStraightAfterAnOpenAreHonoured();
@@ -255,11 +266,7 @@ void TestPreviewPlayer::theOutputPreviewAppliesTheModelTheSizeAndTheZoom()
     // The crop keeps the left three quarters (red, then half the blue), a square; the mirror puts the blue on the
     // left; the output is twice as wide as high, and the square is letterboxed into it.
     OxEffectModel model;
-    model.setBaseSize({320, 240});
-    model.setData(EffectKey::CropLeft, 0, EffectCategory::Crop);
-    model.setData(EffectKey::CropTop, 0, EffectCategory::Crop);
-    model.setData(EffectKey::CropWidth, 240, EffectCategory::Crop);
-    model.setData(EffectKey::CropHeight, 240, EffectCategory::Crop);
+    cropTo(model, {0, 0, 240, 240});
     model.setData(EffectKey::CropRotationNowX, 180, EffectCategory::Crop);
 
     OxMediaPreviewWidget player;
@@ -297,6 +304,54 @@ void TestPreviewPlayer::theOutputPreviewAppliesTheModelTheSizeAndTheZoom()
     QVERIFY(Test::isNearColour(shotOf(player).pixelColor(160, 20), Qt::red));
     QCOMPARE(opened.size(), 2);
     QVERIFY(std::abs(player.posPoint() - 1000) <= 40);
+}
+
+void TestPreviewPlayer::theSwitchOpensAPlainClipAgainWithOrWithoutItsProcessing()
+{
+    // The output keeps the red half alone, stretched over the whole frame.
+    OxEffectModel model;
+    cropTo(model, {0, 0, 160, 240});
+
+    OxMediaPlayer player;
+    place(player, {480, 420});
+    auto *source = player.findChild<QToolButton *>("player_source_Button");
+    auto *output = player.findChild<QToolButton *>("player_output_Button");
+    QVERIFY(source && output);
+    // Either way the picture is 4:3: the points of its left and right quarters.
+    const auto halvesAre = [&](Qt::GlobalColor left, Qt::GlobalColor right) {
+        const QImage shot = shotOf(player);
+        const int width = std::min(shot.width(), shot.height() * 4 / 3);
+        const QPoint centre = shot.rect().center();
+        return Test::isNearColour(shot.pixelColor(centre.x() - width / 4, centre.y()), left)
+               && Test::isNearColour(shot.pixelColor(centre.x() + width / 4, centre.y()), right);
+    };
+
+    output->click();
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    player.openCell(cellOf(m_halves, "file"));
+    player.setModel(&model);
+    player.setZoom(int(Media::Zoom::FillFrame));
+    player.setDestSize({320, 240});
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(halvesAre(Qt::red, Qt::red), OpenTimeoutMs);
+    seekAndWait(player, 1000);
+
+    // The source shows both halves at the same place; the manager clears the size as it switches.
+    source->click();
+    player.setDestSize({0, 0});
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(halvesAre(Qt::red, Qt::blue), OpenTimeoutMs);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY2(std::abs(player.posPoint() - 1000) <= 40, qPrintable(QString::number(player.posPoint())));
+    Test::keepPreviewShot(shotOf(player), "source after output");
+
+    // Back to the output, playing on: the switch alone brings the processing back.
+    player.play();
+    output->click();
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(halvesAre(Qt::red, Qt::red), OpenTimeoutMs);
+    QCOMPARE(opened.size(), 3);
+    QVERIFY(player.isPlaying());
 }
 
 void TestPreviewPlayer::anUnreadableSourceShowsItsMessage_data()
