@@ -166,6 +166,8 @@ OxMediaPreviewWidget::OxMediaPreviewWidget(QWidget *parent)
 
 OxMediaPreviewWidget::~OxMediaPreviewWidget()
 {
+    // The service borrows its requesters: this one's files are not wanted any more, and its address may be reused.
+    OxmASFfmSIndexListener::instance()->remove(this);
     // The worker goes before the folder of the scripts it may be reading.
     m_playback.reset();
     if (!m_scriptFolder.isEmpty())

@@ -3,6 +3,7 @@
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
 #include "scripts/scriptgenerator.h"
+#include "scripts/sourceindex.h"
 
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMediaDevices>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -114,6 +116,7 @@ private slots:
     void aClipPlaysOnTimeWithoutASoundDevice();
     void theFirstFramePictureShowsWhileNothingIsOpen();
     void theModelDeletedOrTheClipClearedWhilePlayingIsClean();
+    void aDestroyedPlayerIsForgottenByTheIndexService();
     void aSlowSourceKeepsNobodyWaiting();
     void anOutputPreviewReadsASlowSourceInTheBackground();
     void theControlsFollowThePlayer();
@@ -505,6 +508,38 @@ void TestPreviewPlayer::theModelDeletedOrTheClipClearedWhilePlayingIsClean()
     QTest::qWait(100);
     QCOMPARE(player.urlCount(), 0);
     QVERIFY(!player.isPlaying());
+}
+
+void TestPreviewPlayer::aDestroyedPlayerIsForgottenByTheIndexService()
+{
+    const QString keptFolder = OxmASFfmSIndex::indexFileDir();
+    OxmASFfmSIndex::setIndexFileDir(m_folder.filePath("index"));
+    const auto restoreFolder = qScopeGuard([&] { OxmASFfmSIndex::setIndexFileDir(keptFolder); });
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        Test::ClipRecipe recipe;
+        recipe.seconds = 1.0;
+        files << Test::makeClip(m_folder.filePath(QStringLiteral("unindexed%1.mkv").arg(i)), recipe);
+    }
+    const QString later = Test::makeClip(m_folder.filePath("later.mkv"), Test::ClipRecipe{});
+    OxmASFfmSIndexListener *service = OxmASFfmSIndexListener::instance();
+    QSignalSpy indexed(service, &OxmASFfmSIndexListener::fileIndexed);
+    QSignalSpy done(service, &OxmASFfmSIndexListener::requesterDone);
+
+    auto player = std::make_unique<OxMediaPreviewWidget>();
+    service->add(player.get(), files);
+    player.reset();
+    // Requests of equal priority go in their order: once a later one is done, the player's would have been too.
+    QObject other;
+    service->add(&other, {later});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::ranges::any_of(
+            done, [&](const QList<QVariant> &signal) { return signal.at(0).value<const QObject *>() == &other; }),
+        OpenTimeoutMs);
+    // Only the file under way as the player went may have been indexed.
+    const qsizetype ofThePlayer = std::ranges::count_if(
+        indexed, [&](const QList<QVariant> &signal) { return files.contains(signal.at(0).toString()); });
+    QVERIFY2(ofThePlayer <= 1, qPrintable(QString::number(ofThePlayer)));
 }
 
 void TestPreviewPlayer::aSlowSourceKeepsNobodyWaiting()
