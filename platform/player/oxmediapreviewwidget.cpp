@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr char FirstFrameProperty[] = "firstFrameImage";
 constexpr int SeekWhenStopped = 0;
 
 // The source's picture as a person sees it, and whether it has one, for the crop of an output preview.
@@ -471,7 +470,7 @@ void OxMediaPreviewWidget::slotShowAudioLogo(bool show)
 
 void OxMediaPreviewWidget::showBackdrop()
 {
-    const QString path = property(FirstFrameProperty).toString();
+    const QString path = property(FirstFrameImageProperty).toString();
     m_area->setBackdrop(path.isEmpty() ? QImage() : QImage(path));
     m_area->setCover(m_showAudioLogo, m_audioCover);
 }
@@ -593,7 +592,7 @@ void OxMediaPreviewWidget::pause()
 bool OxMediaPreviewWidget::event(QEvent *event)
 {
     if (event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == FirstFrameProperty)
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == FirstFrameImageProperty)
         showBackdrop();
     return QWidget::event(event);
 }

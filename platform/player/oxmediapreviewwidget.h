@@ -66,6 +66,9 @@ public:
     // Opened: loaded and not yet played. Stopped: played to its end, or stopped.
     enum class PlayState { Empty, Opening, Opened, Playing, Paused, Stopped, Failed };
 
+    // The dynamic property that names a picture of the task's first frame, shown while nothing is open.
+    static constexpr char FirstFrameImageProperty[] = "firstFrameImage";
+
     explicit OxMediaPreviewWidget(QWidget *parent = nullptr);
     ~OxMediaPreviewWidget() override;
 
@@ -167,7 +170,7 @@ signals:
 protected:
     // The user's choice from the controls: sets the switch and emits previewTypeChanged.
     void choosePreviewType(int type);
-    // Shows the "firstFrameImage" property's picture while nothing is open.
+    // Shows the first-frame picture while nothing is open.
     bool event(QEvent *event) override;
     // The switch has been set, by the user or by the manager: for controls that show it.
     virtual void showPreviewType(int type);

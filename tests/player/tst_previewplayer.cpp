@@ -466,7 +466,7 @@ void TestPreviewPlayer::theFirstFramePictureShowsWhileNothingIsOpen()
     const QString first = Test::makePicture(m_folder.filePath("first.png"), {160, 120}, Qt::green);
     OxMediaPreviewWidget player;
     place(player);
-    player.setProperty("firstFrameImage", first);
+    player.setProperty(OxMediaPreviewWidget::FirstFrameImageProperty, first);
     QVERIFY(Test::isNearColour(shotOf(player).pixelColor(160, 120), Qt::green));
     openAndWait(player, cellOf(m_halves, "file"));
     QVERIFY(Test::isNearColour(shotOf(player).pixelColor(80, 120), Qt::red));

@@ -346,7 +346,8 @@ private slots:
         QCOMPARE(handedOver.size(), 1);
         QCOMPARE(handedOver[0][0].value<const OxmTaskItem *>(), root);
         QCOMPARE(list.player.calls, QStringList());
-        QCOMPARE(list.player.property("firstFrameImage").toString(), QStringLiteral("picture 1"));
+        QCOMPARE(list.player.property(OxMediaPreviewWidget::FirstFrameImageProperty).toString(),
+                 QStringLiteral("picture 1"));
     }
 };
 
