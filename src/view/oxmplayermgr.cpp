@@ -226,13 +226,22 @@ void OxmPlayerMgr::setShownItem(OxmTaskItem *item)
         m_shownItemWatch = connect(item, &QObject::destroyed, this, &OxmPlayerMgr::onShownItemDestroyed);
 }
 
+// A player that shows no task keeps nothing of the last one: neither its clip, nor its title, nor the first-frame
+// picture that stands in for its parts.
+void OxmPlayerMgr::emptyPlayer(OxMediaPreviewWidget &w)
+{
+    w.setProperty(OxMediaPreviewWidget::FirstFrameImageProperty, QVariant());
+    w.setTitle({});
+    w.clearUrls(false);
+}
+
 void OxmPlayerMgr::clearPlayers()
 {
     if (!m_player || !m_player->m_shownItem)
         return;
-    m_player->clearUrls(false);
+    emptyPlayer(*m_player);
     if (OxMediaPlayer *second = secondPlayer())
-        second->clearUrls(false);
+        emptyPlayer(*second);
     setShownItem(nullptr);
 }
 
@@ -240,9 +249,9 @@ void OxmPlayerMgr::onShownItemDestroyed()
 {
     // The players may still hold the task's clip and effect model: empty them before anything reads either.
     if (m_player)
-        m_player->clearUrls(false);
+        emptyPlayer(*m_player);
     if (OxMediaPlayer *second = secondPlayer())
-        second->clearUrls(false);
+        emptyPlayer(*second);
     setShownItem(nullptr);
 }
 

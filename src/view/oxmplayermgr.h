@@ -123,6 +123,7 @@ private:
     OxmTaskItem *selectedTask() const;
     // Records the item in both players and watches it: its destruction empties them.
     void setShownItem(OxmTaskItem *item);
+    static void emptyPlayer(OxMediaPreviewWidget &w);
     void clearPlayers();
     void onShownItemDestroyed();
     // The decoded sources of a joined or merged root, each once, in child order: a profile folder and DVD sources
