@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr char FirstFrameProperty[] = "firstFrameImage";
 constexpr int SeekWhenStopped = 0;
 
 // The source's picture as a person sees it, and whether it has one, for the crop of an output preview.
@@ -166,6 +165,8 @@ OxMediaPreviewWidget::OxMediaPreviewWidget(QWidget *parent)
 
 OxMediaPreviewWidget::~OxMediaPreviewWidget()
 {
+    // The service borrows its requesters: this one's files are not wanted any more, and its address may be reused.
+    OxmASFfmSIndexListener::instance()->remove(this);
     // The worker goes before the folder of the scripts it may be reading.
     m_playback.reset();
     if (!m_scriptFolder.isEmpty())
@@ -363,7 +364,13 @@ std::optional<Media::Timeline> OxMediaPreviewWidget::outputTimeline(QString *err
 
 void OxMediaPreviewWidget::reopenForOutput()
 {
-    if (m_urlCount == 0 || m_openScheduled || !appliesOutputSettings())
+    if (appliesOutputSettings())
+        reopenAtSamePlace();
+}
+
+void OxMediaPreviewWidget::reopenAtSamePlace()
+{
+    if (m_urlCount == 0 || m_openScheduled)
         return;
     const int at = posPoint();
     const bool playing = isPlaying() || m_playPending;
@@ -463,7 +470,7 @@ void OxMediaPreviewWidget::slotShowAudioLogo(bool show)
 
 void OxMediaPreviewWidget::showBackdrop()
 {
-    const QString path = property(FirstFrameProperty).toString();
+    const QString path = property(FirstFrameImageProperty).toString();
     m_area->setBackdrop(path.isEmpty() ? QImage() : QImage(path));
     m_area->setCover(m_showAudioLogo, m_audioCover);
 }
@@ -472,15 +479,23 @@ void OxMediaPreviewWidget::showBackdrop()
 
 void OxMediaPreviewWidget::switchPreviewType(bool output)
 {
-    m_previewType = output ? OutputPreview : SourcePreview;
-    showPreviewType(m_previewType);
+    setPreviewType(output ? OutputPreview : SourcePreview);
 }
 
 void OxMediaPreviewWidget::choosePreviewType(int type)
 {
+    setPreviewType(type);
+    emit previewTypeChanged(type);
+}
+
+void OxMediaPreviewWidget::setPreviewType(int type)
+{
+    const bool changed = type != m_previewType;
     m_previewType = type;
     showPreviewType(type);
-    emit previewTypeChanged(type);
+    // A clip of the widget's own processing sheds it or takes it; a script and a sequence carry their own.
+    if (changed && m_sequence.isEmpty() && !Player::isScript(m_cell))
+        reopenAtSamePlace();
 }
 
 void OxMediaPreviewWidget::showPreviewType(int) {}
@@ -577,7 +592,7 @@ void OxMediaPreviewWidget::pause()
 bool OxMediaPreviewWidget::event(QEvent *event)
 {
     if (event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == FirstFrameProperty)
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == FirstFrameImageProperty)
         showBackdrop();
     return QWidget::event(event);
 }

@@ -66,6 +66,9 @@ public:
     // Opened: loaded and not yet played. Stopped: played to its end, or stopped.
     enum class PlayState { Empty, Opening, Opened, Playing, Paused, Stopped, Failed };
 
+    // The dynamic property that names a picture of the task's first frame, shown while nothing is open.
+    static constexpr char FirstFrameImageProperty[] = "firstFrameImage";
+
     explicit OxMediaPreviewWidget(QWidget *parent = nullptr);
     ~OxMediaPreviewWidget() override;
 
@@ -115,7 +118,9 @@ public:
     int subtitleOriginalShow() const { return m_subtitleOriginal; }
 
     // --- Source or output ---
-    // Sets the switch without emitting previewTypeChanged: true shows the output, false the source.
+    // Sets the switch without emitting previewTypeChanged: true shows the output, false the source. A clip that is
+    // neither a script nor a sequence opens again at the same position when the switch changes, since the widget
+    // applies the output's effects, zoom and size to it only in output preview.
     void switchPreviewType(bool output);
     int currentPreviewType() const { return m_previewType; }
 
@@ -165,7 +170,7 @@ signals:
 protected:
     // The user's choice from the controls: sets the switch and emits previewTypeChanged.
     void choosePreviewType(int type);
-    // Shows the "firstFrameImage" property's picture while nothing is open.
+    // Shows the first-frame picture while nothing is open.
     bool event(QEvent *event) override;
     // The switch has been set, by the user or by the manager: for controls that show it.
     virtual void showPreviewType(int type);
@@ -177,8 +182,11 @@ private:
     // Stops and forgets what plays, and what was asked of it, and shows the state next.
     void dropClip(bool keepPicture, PlayState next);
     void startOpen();
+    void setPreviewType(int type);
     // An output preview that applies the widget's own settings opens again at the same position.
     void reopenForOutput();
+    // Opens the clip again where it is shown, playing again if it played; nothing while an open waits to start.
+    void reopenAtSamePlace();
     bool appliesOutputSettings() const;
     std::optional<Media::Timeline> timelineToOpen(QString *error);
     std::optional<Media::Timeline> outputTimeline(QString *error);

@@ -3,6 +3,7 @@
 #include "effects/oxeffectmodel.h"
 #include "framework/oxfolders.h"
 #include "itemdata/oxmtaskitemdata.h"
+#include "itemdata/propkeys.h"
 #include "items/converttaskproductinfo.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
@@ -26,6 +27,8 @@ const QString s_EffectEdit_ByUser = QStringLiteral("effectEdit_ByUser");
 namespace {
 
 const QString ScriptFolderName = QStringLiteral("preview-scripts");
+constexpr QLatin1StringView DvdImageScheme{"dvdiso"};
+constexpr QLatin1StringView DvdImagePrefix{"DVDISO://"};
 
 } // namespace
 
@@ -194,6 +197,11 @@ bool OxmPlayerMgr::isPersistent(const OxMediaPreviewWidget *w) const
     return w && w == m_player.data();
 }
 
+QString OxmPlayerMgr::scriptPathFor(const OxMediaPreviewWidget *w)
+{
+    return getAVSFileName(qint64(reinterpret_cast<quintptr>(w)));
+}
+
 OxmTaskItem *OxmPlayerMgr::selectedTask() const
 {
     if (!m_view || !m_model || !m_view->selectionModel())
@@ -218,13 +226,22 @@ void OxmPlayerMgr::setShownItem(OxmTaskItem *item)
         m_shownItemWatch = connect(item, &QObject::destroyed, this, &OxmPlayerMgr::onShownItemDestroyed);
 }
 
+// A player that shows no task keeps nothing of the last one: neither its clip, nor its title, nor the first-frame
+// picture that stands in for its parts.
+void OxmPlayerMgr::emptyPlayer(OxMediaPreviewWidget &w)
+{
+    w.setProperty(OxMediaPreviewWidget::FirstFrameImageProperty, QVariant());
+    w.setTitle({});
+    w.clearUrls(false);
+}
+
 void OxmPlayerMgr::clearPlayers()
 {
     if (!m_player || !m_player->m_shownItem)
         return;
-    m_player->clearUrls(false);
+    emptyPlayer(*m_player);
     if (OxMediaPlayer *second = secondPlayer())
-        second->clearUrls(false);
+        emptyPlayer(*second);
     setShownItem(nullptr);
 }
 
@@ -232,9 +249,9 @@ void OxmPlayerMgr::onShownItemDestroyed()
 {
     // The players may still hold the task's clip and effect model: empty them before anything reads either.
     if (m_player)
-        m_player->clearUrls(false);
+        emptyPlayer(*m_player);
     if (OxMediaPlayer *second = secondPlayer())
-        second->clearUrls(false);
+        emptyPlayer(*second);
     setShownItem(nullptr);
 }
 
@@ -265,6 +282,27 @@ const OxmTaskItem *OxmPlayerMgr::firstPart(const OxmTaskItem *root)
             return part;
     }
     return nullptr;
+}
+
+void OxmPlayerMgr::showFirstPartPicture(OxMediaPreviewWidget &w, const OxmTaskItem &root)
+{
+    if (const OxmTaskItem *first = firstPart(&root); first && first->itemData())
+        w.setProperty(OxMediaPreviewWidget::FirstFrameImageProperty,
+                      first->itemData()->propValue(Prop::FirstFrameImage).toString());
+}
+
+void OxmPlayerMgr::setDiscOptions(OxMediaPreviewWidget &w, const QString &scheme, const QStringList &readerOptions,
+                                  bool emptyFieldFirst, QString &location)
+{
+    if (scheme.compare(DvdImageScheme, Qt::CaseInsensitive) == 0)
+        location.prepend(DvdImagePrefix);
+    const std::optional<qsizetype> pgc = PreviewRules::pgcPosition(location);
+    if (!pgc) {
+        OXM_LOG_POINT();
+        return;
+    }
+    w.setDVDParams(PreviewRules::dvdOptionsText(readerOptions, emptyFieldFirst));
+    location.truncate(*pgc);
 }
 
 void OxmPlayerMgr::showProfileCover(OxMediaPreviewWidget &w, const OxmTaskItem &task)

@@ -115,12 +115,15 @@ private slots:
 private:
     // --- Shared by every way of loading (view/oxmplayermgr.cpp) ---
     bool isPersistent(const OxMediaPreviewWidget *w) const;
+    // The widget's preview script: each widget reuses the one file named by its address.
+    QString scriptPathFor(const OxMediaPreviewWidget *w);
     // The host's second player, read afresh through its place; null when there is none.
     OxMediaPlayer *secondPlayer() const;
     // The task of the one selected row; null unless exactly one row is selected.
     OxmTaskItem *selectedTask() const;
     // Records the item in both players and watches it: its destruction empties them.
     void setShownItem(OxmTaskItem *item);
+    static void emptyPlayer(OxMediaPreviewWidget &w);
     void clearPlayers();
     void onShownItemDestroyed();
     // The decoded sources of a joined or merged root, each once, in child order: a profile folder and DVD sources
@@ -128,6 +131,12 @@ private:
     static QStringList previewParts(const OxmTaskItem *root);
     // The first child that is no profile folder; null when there is none.
     static const OxmTaskItem *firstPart(const OxmTaskItem *root);
+    // Shows the first part's first-frame picture while the host plays the parts of the root.
+    static void showFirstPartPicture(OxMediaPreviewWidget &w, const OxmTaskItem &root);
+    // Gives the widget a disc title's reader options and makes the location one that the widget opens: an image
+    // behind its prefix, without its "?pgc=" part. A location without that part keeps it all and gets no options.
+    static void setDiscOptions(OxMediaPreviewWidget &w, const QString &scheme, const QStringList &readerOptions,
+                               bool emptyFieldFirst, QString &location);
     // The task's profile cover when it names a file that exists; else the default picture of a sound.
     static void showProfileCover(OxMediaPreviewWidget &w, const OxmTaskItem &task);
     // What the widget keeps when the source names a cover file that is gone.
@@ -157,8 +166,6 @@ private:
     void openTaskDirect(const TaskPreview &preview);
     // The clip of the task within its source; style is left empty when the widget is to get no subtitle style.
     PreviewCellInfo directCell(const TaskPreview &preview, std::optional<PreviewCellSubtitleInfo> &style);
-    // Gives the widget a disc title's reader options and cuts the "?pgc=" part from its location.
-    void setDiscOptions(const TaskPreview &preview, const QString &scheme, QString &url);
     bool showsSound(const TaskPreview &preview) const;
     void addJoinedTask(const TaskPreview &preview);
 

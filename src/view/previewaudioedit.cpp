@@ -14,18 +14,11 @@
 namespace {
 
 constexpr QLatin1StringView PictureKind{"picture"};
-constexpr QLatin1StringView DvdImageScheme{"dvdiso"};
-constexpr QLatin1StringView DvdImagePrefix{"DVDISO://"};
 
 // The item whose source plays: an output-profile item plays its task's.
 OxmTaskItem *playedSource(OxmTaskItem *item)
 {
     return item->itemType() == ItemDefines::OutputProfile ? item->Convertabledata_root() : item;
-}
-
-qint64 requesterNumber(const OxMediaPreviewWidget *w)
-{
-    return qint64(reinterpret_cast<quintptr>(w));
 }
 
 bool isDvdSource(const OxmTaskItem *item)
@@ -74,18 +67,15 @@ void OxmPlayerMgr::fillPlayerForAudioEffectEdit_notjoint(OxMediaPreviewWidget *w
 void OxmPlayerMgr::playAudioEffectScript(OxMediaPreviewWidget *w, const OxmTaskItem *src, const OxmTaskItem *item,
                                          int position)
 {
-    const QString path = getAVSFileName(requesterNumber(w));
+    const QString path = scriptPathFor(w);
     OxmAvsScriptMaker maker;
     if (!maker.makeAVSScriptForPreview(path, src, item, false, true))
         return;
-    PreviewCellInfo cell;
-    cell.fileName = path;
-    cell.endTime = -1;
-    cell.duration = src->duration();
-    cell.audioEditOff = src->itemData()->effectData()->geAudioEditCheckState() ? 0 : 1;
+    const int audioEditOff = src->itemData()->effectData()->geAudioEditCheckState() ? 0 : 1;
     const QStringList parts =
         isDvdSource(src) ? QStringList() : QStringList{OxmConvertTaskUtils::decodeUrl(src->url())};
-    openPreviewScript(w, cell, parts, OxmASFfmSIndex::Low);
+    openPreviewScript(w, PreviewRules::scriptCell(path, src->duration(), false, audioEditOff), parts,
+                      OxmASFfmSIndex::Low);
     w->setPos(position);
 }
 
@@ -101,17 +91,9 @@ void OxmPlayerMgr::playAudioEffectClip(OxMediaPreviewWidget *w, const OxmTaskIte
     cell.duration = data.duration();
     cell.aspectRatio = src->videoSourceAspect();
 
-    if (cell.scheme.contains(QLatin1StringView("dvd"))) {
-        if (cell.scheme.compare(DvdImageScheme, Qt::CaseInsensitive) == 0)
-            cell.fileName.prepend(DvdImagePrefix);
+    if (PreviewRules::isDvdScheme(cell.scheme)) {
         // The title's reader options go with the clip; its tracks are chosen among them.
-        const QString options = PreviewRules::dvdOptionsText(src->dvdInputParams(false, false, true), false);
-        if (const std::optional<qsizetype> pgc = PreviewRules::pgcPosition(cell.fileName)) {
-            w->setDVDParams(options);
-            cell.fileName.truncate(*pgc);
-        } else {
-            OXM_LOG_POINT();
-        }
+        setDiscOptions(*w, cell.scheme, src->dvdInputParams(false, false, true), false, cell.fileName);
     } else if (const OxEffectModel *em = item->itemData()->effectData()) {
         cell.audioStreamId = PreviewRules::clipAudioTrack(em->getEmbededSelectedAudioID());
         cell.subtitleStreamId = std::max(-1, em->getEmbededSutitleStreamID(true));
@@ -125,16 +107,13 @@ void OxmPlayerMgr::fillPlayerForAudioEffectEdit_joint(OxMediaPreviewWidget *w, O
     const OxmTaskItem *root = playedSource(item);
     if (!root)
         return;
-    const QString path = getAVSFileName(requesterNumber(w));
+    const QString path = scriptPathFor(w);
     OxmAvsScriptMaker maker;
     maker.setAudioJointFlag(true);
     if (!maker.makeAVSScriptForPreview(path, root, item, true, true)) {
         OXM_LOG_POINT();
         return;
     }
-    PreviewCellInfo cell;
-    cell.fileName = path;
-    cell.endTime = -1;
-    cell.duration = root->duration();
-    openPreviewScript(w, cell, previewParts(root), OxmASFfmSIndex::High);
+    openPreviewScript(w, PreviewRules::scriptCell(path, root->duration(), false), previewParts(root),
+                      OxmASFfmSIndex::High);
 }

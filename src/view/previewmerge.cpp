@@ -3,12 +3,11 @@
 
 #include "view/oxmplayermgr.h"
 
-#include "itemdata/oxmtaskitemdata.h"
-#include "itemdata/propkeys.h"
 #include "items/oxmtaskitem.h"
 #include "items/writelog.h"
 #include "output/oxmavsscriptmaker.h"
 #include "player/oxmediapreviewwidget.h"
+#include "view/previewrules.h"
 
 void OxmPlayerMgr::addUrlForMerge(OxMediaPreviewWidget *w, const OxmTaskItem *item, bool modeOff, bool forEditor,
                                   bool output)
@@ -26,20 +25,14 @@ void OxmPlayerMgr::addUrlForMerge(OxMediaPreviewWidget *w, const OxmTaskItem *it
     const bool wasPlaying = w->isPlaying();
 
     if (!needsScript || !output) {
-        if (const OxmTaskItem *first = firstPart(item); first && first->itemData())
-            w->setProperty(Prop::FirstFrameImage.data(),
-                           first->itemData()->propValue(Prop::FirstFrameImage).toString());
+        showFirstPartPicture(*w, *item);
         emit handover(item);
     } else {
-        const QString path = getAVSFileName(qint64(reinterpret_cast<quintptr>(w)));
+        const QString path = scriptPathFor(w);
         OxmAvsScriptMaker maker;
         if (maker.makeAVSScriptForPreview(path, item, item, !forEditor, false)) {
-            PreviewCellInfo cell;
-            cell.fileName = path;
-            cell.endTime = -1;
-            cell.duration = item->duration();
-            cell.modeFlag = !modeOff;
-            openPreviewScript(w, cell, previewParts(item), forEditor ? OxmASFfmSIndex::High : OxmASFfmSIndex::Low);
+            openPreviewScript(w, PreviewRules::scriptCell(path, item->duration(), !modeOff), previewParts(item),
+                              forEditor ? OxmASFfmSIndex::High : OxmASFfmSIndex::Low);
         } else {
             OXM_LOG_POINT();
         }

@@ -1,7 +1,6 @@
 #include "view/previewrules.h"
 
 #include "commandline/dvdrules.h"
-#include "player/previewcellinfo.h"
 
 #include <QColor>
 #include <QDir>
@@ -59,12 +58,29 @@ QString dvdOptionsText(const QStringList &readerOptions, bool emptyFieldFirst)
     return fields.join(QLatin1Char(','));
 }
 
+bool isDvdScheme(const QString &scheme)
+{
+    return scheme.contains(QLatin1StringView("dvd"));
+}
+
 std::optional<qsizetype> pgcPosition(const QString &location)
 {
     const qsizetype position = location.indexOf(PgcMark);
     if (position < 1)
         return std::nullopt;
     return position;
+}
+
+PreviewCellInfo scriptCell(const QString &path, qint64 duration, bool modeFlag, int audioEditOff)
+{
+    PreviewCellInfo cell;
+    cell.fileName = path;
+    cell.startTime = 0;
+    cell.endTime = -1;
+    cell.duration = duration;
+    cell.modeFlag = modeFlag;
+    cell.audioEditOff = audioEditOff;
+    return cell;
 }
 
 int packedColour(const QVariant &colour)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/previewcellinfo.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,9 +27,15 @@ int volumeFactor(const QVariant &vol);
 // commas.
 QString dvdOptionsText(const QStringList &readerOptions, bool emptyFieldFirst);
 
+// Whether a location's scheme is a DVD's ("dvd", "dvdiso" and their kin): any that holds "dvd".
+bool isDvdScheme(const QString &scheme);
+
 // Where "?pgc=" begins in a DVD location; nullopt when it is missing or at the very start, which leaves the location
 // whole and the player without DVD options.
 std::optional<qsizetype> pgcPosition(const QString &location);
+
+// The record of a whole preview script: from its start to its end, as long as the task.
+PreviewCellInfo scriptCell(const QString &path, qint64 duration, bool modeFlag, int audioEditOff = 0);
 
 // A colour of the effect model packed for the player: red + green * 256 + blue * 65536, each its low 8 bits.
 int packedColour(const QVariant &colour);

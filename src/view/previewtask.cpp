@@ -22,8 +22,6 @@ using namespace ItemDefines;
 
 namespace {
 
-const QString FirstFrameImageProperty = QStringLiteral("firstFrameImage");
-
 void registerPreviewRecords()
 {
     static const bool registered = [] {
@@ -32,23 +30,6 @@ void registerPreviewRecords()
         return true;
     }();
     Q_UNUSED(registered);
-}
-
-qint64 widgetNumber(const OxMediaPreviewWidget *w)
-{
-    return qint64(reinterpret_cast<quintptr>(w));
-}
-
-// The record of a preview script: the whole script, whose length is the task's.
-PreviewCellInfo scriptCell(const QString &path, qint64 duration, bool modeOff)
-{
-    PreviewCellInfo cell;
-    cell.fileName = path;
-    cell.startTime = 0;
-    cell.endTime = -1;
-    cell.duration = duration;
-    cell.modeFlag = !modeOff;
-    return cell;
 }
 
 // The task whose profile an output-profile child follows: the child itself when it converts, else its parent.
@@ -141,14 +122,15 @@ void OxmPlayerMgr::addSingleTask(const TaskPreview &preview)
 void OxmPlayerMgr::openTaskScript(const TaskPreview &preview)
 {
     const OxmTaskItem *item = preview.item;
-    const QString path = getAVSFileName(widgetNumber(preview.w));
+    const QString path = scriptPathFor(preview.w);
     OxmAvsScriptMaker maker;
     if (!maker.makeAVSScriptForPreview(path, item, item, !preview.forEditor, false))
         return;
     ItemDefines::ITEM_TYPE kind{};
     const QStringList parts =
         item->isDVDSource(kind) ? QStringList() : QStringList{OxmConvertTaskUtils::decodeUrl(item->url())};
-    openPreviewScript(preview.w, scriptCell(path, item->duration(), preview.modeOff), parts, OxmASFfmSIndex::Low);
+    openPreviewScript(preview.w, PreviewRules::scriptCell(path, item->duration(), !preview.modeOff), parts,
+                      OxmASFfmSIndex::Low);
     const OxEffectModel *model = item->itemData() ? item->itemData()->effectData() : nullptr;
     if (model && model->isForAudioEffect())
         preview.w->slotShowAudioLogo(true);
@@ -171,8 +153,9 @@ PreviewCellInfo OxmPlayerMgr::directCell(const TaskPreview &preview, std::option
     cell.aspectRatio = item->videoSourceAspect();
     cell.audioEditOff = model && !model->geAudioEditCheckState() ? 1 : 0;
 
-    if (scheme.contains(QLatin1StringView("dvd"))) {
-        setDiscOptions(preview, scheme, cell.fileName);
+    if (PreviewRules::isDvdScheme(scheme)) {
+        const bool outputOptions = isPersistent(preview.w) && preview.isOutput(*this);
+        setDiscOptions(*preview.w, scheme, item->dvdInputParams(outputOptions, false, false), true, cell.fileName);
     } else if (model) {
         // Without an embedded track chosen, an added audio file plays as the default sound.
         constexpr int DefaultSound = -1;
@@ -194,21 +177,6 @@ PreviewCellInfo OxmPlayerMgr::directCell(const TaskPreview &preview, std::option
     return cell;
 }
 
-void OxmPlayerMgr::setDiscOptions(const TaskPreview &preview, const QString &scheme, QString &url)
-{
-    if (scheme.compare(QLatin1StringView("dvdiso"), Qt::CaseInsensitive) == 0)
-        url.prepend(QLatin1StringView("DVDISO://"));
-    const bool outputOptions = isPersistent(preview.w) && preview.isOutput(*this);
-    const QStringList options = preview.item->dvdInputParams(outputOptions, false, false);
-    const std::optional<qsizetype> pgc = PreviewRules::pgcPosition(url);
-    if (!pgc) {
-        OXM_LOG_POINT();
-        return;
-    }
-    preview.w->setDVDParams(PreviewRules::dvdOptionsText(options, true));
-    url.truncate(*pgc);
-}
-
 void OxmPlayerMgr::openTaskDirect(const TaskPreview &preview)
 {
     OxMediaPreviewWidget *w = preview.w;
@@ -217,7 +185,8 @@ void OxmPlayerMgr::openTaskDirect(const TaskPreview &preview)
     std::optional<PreviewCellSubtitleInfo> style;
     const PreviewCellInfo cell = directCell(preview, style);
 
-    w->setProperty(FirstFrameImageProperty.toUtf8(), root->itemData()->propValue(Prop::FirstFrameImage).toString());
+    w->setProperty(OxMediaPreviewWidget::FirstFrameImageProperty,
+                   root->itemData()->propValue(Prop::FirstFrameImage).toString());
     w->setProperty(s_EffectEdit_ByUser.toUtf8(), root->effectEditByUser());
     if (style)
         w->setSubtitleInfo(*style);
@@ -272,13 +241,13 @@ void OxmPlayerMgr::addJoinedTask(const TaskPreview &preview)
     // them one after another.
     const bool sourceOfParts = (kind == JointVideo || kind == Clip) && isPersistent(w) && !preview.isOutput(*this);
     if (need && !sourceOfParts) {
-        const QString path = getAVSFileName(widgetNumber(w));
+        const QString path = scriptPathFor(w);
         OxmAvsScriptMaker maker;
         if (!maker.makeAVSScriptForPreview(path, root, preview.item, !preview.forEditor, false)) {
             OXM_LOG_POINT();
             return;
         }
-        openPreviewScript(w, scriptCell(path, root->duration(), preview.modeOff), previewParts(root),
+        openPreviewScript(w, PreviewRules::scriptCell(path, root->duration(), !preview.modeOff), previewParts(root),
                           preview.forEditor ? OxmASFfmSIndex::High : OxmASFfmSIndex::Low);
         return;
     }
@@ -288,11 +257,7 @@ void OxmPlayerMgr::addJoinedTask(const TaskPreview &preview)
         else
             showSourceCover(*w, *root);
     }
-    if (kind == Clip || kind == JointVideo) {
-        const OxmTaskItem *first = firstPart(root);
-        if (first && first->itemData())
-            w->setProperty(FirstFrameImageProperty.toUtf8(),
-                           first->itemData()->propValue(Prop::FirstFrameImage).toString());
-    }
+    if (kind == Clip || kind == JointVideo)
+        showFirstPartPicture(*w, *root);
     emit handover(preview.item);
 }

@@ -3,6 +3,7 @@
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
 #include "scripts/scriptgenerator.h"
+#include "scripts/sourceindex.h"
 
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMediaDevices>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -44,6 +46,16 @@ void place(QWidget &player, QSize size = {320, 240})
 {
     player.resize(size);
     player.show();
+}
+
+// The model of an output that keeps that part of a picture of 320 x 240.
+void cropTo(OxEffectModel &model, const QRect &area)
+{
+    model.setBaseSize({320, 240});
+    model.setData(EffectKey::CropLeft, area.left(), EffectCategory::Crop);
+    model.setData(EffectKey::CropTop, area.top(), EffectCategory::Crop);
+    model.setData(EffectKey::CropWidth, area.width(), EffectCategory::Crop);
+    model.setData(EffectKey::CropHeight, area.height(), EffectCategory::Crop);
 }
 
 // A source whose reading does not return until it is let go, as a disc that spins up: a pipe with no writer. Once
@@ -97,12 +109,14 @@ private slots:
     void aPictureStandsUprightByItsOrientation();
     void aSequencePlaysItsPartsCutToCut();
     void theOutputPreviewAppliesTheModelTheSizeAndTheZoom();
+    void theSwitchOpensAPlainClipAgainWithOrWithoutItsProcessing();
     void anUnreadableSourceShowsItsMessage_data();
     void anUnreadableSourceShowsItsMessage();
     void playAndSeekStraightAfterAnOpenAreHonoured();
     void aClipPlaysOnTimeWithoutASoundDevice();
     void theFirstFramePictureShowsWhileNothingIsOpen();
     void theModelDeletedOrTheClipClearedWhilePlayingIsClean();
+    void aDestroyedPlayerIsForgottenByTheIndexService();
     void aSlowSourceKeepsNobodyWaiting();
     void anOutputPreviewReadsASlowSourceInTheBackground();
     void theControlsFollowThePlayer();
@@ -255,11 +269,7 @@ void TestPreviewPlayer::theOutputPreviewAppliesTheModelTheSizeAndTheZoom()
     // The crop keeps the left three quarters (red, then half the blue), a square; the mirror puts the blue on the
     // left; the output is twice as wide as high, and the square is letterboxed into it.
     OxEffectModel model;
-    model.setBaseSize({320, 240});
-    model.setData(EffectKey::CropLeft, 0, EffectCategory::Crop);
-    model.setData(EffectKey::CropTop, 0, EffectCategory::Crop);
-    model.setData(EffectKey::CropWidth, 240, EffectCategory::Crop);
-    model.setData(EffectKey::CropHeight, 240, EffectCategory::Crop);
+    cropTo(model, {0, 0, 240, 240});
     model.setData(EffectKey::CropRotationNowX, 180, EffectCategory::Crop);
 
     OxMediaPreviewWidget player;
@@ -297,6 +307,54 @@ void TestPreviewPlayer::theOutputPreviewAppliesTheModelTheSizeAndTheZoom()
     QVERIFY(Test::isNearColour(shotOf(player).pixelColor(160, 20), Qt::red));
     QCOMPARE(opened.size(), 2);
     QVERIFY(std::abs(player.posPoint() - 1000) <= 40);
+}
+
+void TestPreviewPlayer::theSwitchOpensAPlainClipAgainWithOrWithoutItsProcessing()
+{
+    // The output keeps the red half alone, stretched over the whole frame.
+    OxEffectModel model;
+    cropTo(model, {0, 0, 160, 240});
+
+    OxMediaPlayer player;
+    place(player, {480, 420});
+    auto *source = player.findChild<QToolButton *>("player_source_Button");
+    auto *output = player.findChild<QToolButton *>("player_output_Button");
+    QVERIFY(source && output);
+    // Either way the picture is 4:3: the points of its left and right quarters.
+    const auto halvesAre = [&](Qt::GlobalColor left, Qt::GlobalColor right) {
+        const QImage shot = shotOf(player);
+        const int width = std::min(shot.width(), shot.height() * 4 / 3);
+        const QPoint centre = shot.rect().center();
+        return Test::isNearColour(shot.pixelColor(centre.x() - width / 4, centre.y()), left)
+               && Test::isNearColour(shot.pixelColor(centre.x() + width / 4, centre.y()), right);
+    };
+
+    output->click();
+    QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+    player.openCell(cellOf(m_halves, "file"));
+    player.setModel(&model);
+    player.setZoom(int(Media::Zoom::FillFrame));
+    player.setDestSize({320, 240});
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(halvesAre(Qt::red, Qt::red), OpenTimeoutMs);
+    seekAndWait(player, 1000);
+
+    // The source shows both halves at the same place; the manager clears the size as it switches.
+    source->click();
+    player.setDestSize({0, 0});
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(halvesAre(Qt::red, Qt::blue), OpenTimeoutMs);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY2(std::abs(player.posPoint() - 1000) <= 40, qPrintable(QString::number(player.posPoint())));
+    Test::keepPreviewShot(shotOf(player), "source after output");
+
+    // Back to the output, playing on: the switch alone brings the processing back.
+    player.play();
+    output->click();
+    QVERIFY(opened.wait(OpenTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(halvesAre(Qt::red, Qt::red), OpenTimeoutMs);
+    QCOMPARE(opened.size(), 3);
+    QVERIFY(player.isPlaying());
 }
 
 void TestPreviewPlayer::anUnreadableSourceShowsItsMessage_data()
@@ -408,7 +466,7 @@ void TestPreviewPlayer::theFirstFramePictureShowsWhileNothingIsOpen()
     const QString first = Test::makePicture(m_folder.filePath("first.png"), {160, 120}, Qt::green);
     OxMediaPreviewWidget player;
     place(player);
-    player.setProperty("firstFrameImage", first);
+    player.setProperty(OxMediaPreviewWidget::FirstFrameImageProperty, first);
     QVERIFY(Test::isNearColour(shotOf(player).pixelColor(160, 120), Qt::green));
     openAndWait(player, cellOf(m_halves, "file"));
     QVERIFY(Test::isNearColour(shotOf(player).pixelColor(80, 120), Qt::red));
@@ -450,6 +508,38 @@ void TestPreviewPlayer::theModelDeletedOrTheClipClearedWhilePlayingIsClean()
     QTest::qWait(100);
     QCOMPARE(player.urlCount(), 0);
     QVERIFY(!player.isPlaying());
+}
+
+void TestPreviewPlayer::aDestroyedPlayerIsForgottenByTheIndexService()
+{
+    const QString keptFolder = OxmASFfmSIndex::indexFileDir();
+    OxmASFfmSIndex::setIndexFileDir(m_folder.filePath("index"));
+    const auto restoreFolder = qScopeGuard([&] { OxmASFfmSIndex::setIndexFileDir(keptFolder); });
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        Test::ClipRecipe recipe;
+        recipe.seconds = 1.0;
+        files << Test::makeClip(m_folder.filePath(QStringLiteral("unindexed%1.mkv").arg(i)), recipe);
+    }
+    const QString later = Test::makeClip(m_folder.filePath("later.mkv"), Test::ClipRecipe{});
+    OxmASFfmSIndexListener *service = OxmASFfmSIndexListener::instance();
+    QSignalSpy indexed(service, &OxmASFfmSIndexListener::fileIndexed);
+    QSignalSpy done(service, &OxmASFfmSIndexListener::requesterDone);
+
+    auto player = std::make_unique<OxMediaPreviewWidget>();
+    service->add(player.get(), files);
+    player.reset();
+    // Requests of equal priority go in their order: once a later one is done, the player's would have been too.
+    QObject other;
+    service->add(&other, {later});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::ranges::any_of(
+            done, [&](const QList<QVariant> &signal) { return signal.at(0).value<const QObject *>() == &other; }),
+        OpenTimeoutMs);
+    // Only the file under way as the player went may have been indexed.
+    const qsizetype ofThePlayer = std::ranges::count_if(
+        indexed, [&](const QList<QVariant> &signal) { return files.contains(signal.at(0).toString()); });
+    QVERIFY2(ofThePlayer <= 1, qPrintable(QString::number(ofThePlayer)));
 }
 
 void TestPreviewPlayer::aSlowSourceKeepsNobodyWaiting()

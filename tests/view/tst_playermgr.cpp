@@ -175,6 +175,8 @@ private slots:
         QCOMPARE(host.secondPlayer.m_shownItem, nullptr);
         QCOMPARE(host.player.urlCount(), 0);
         QCOMPARE(host.player.audioCover(), QString());
+        QCOMPARE(host.player.title(), QString());
+        QCOMPARE(host.secondPlayer.title(), QString());
 
         host.select({host.top(1)});
         QCOMPARE(host.player.m_shownItem, host.top(1));
@@ -267,6 +269,7 @@ private slots:
         QCOMPARE(host.secondPlayer.m_shownItem, nullptr);
         QCOMPARE(host.player.urlCount(), 0);
         QCOMPARE(host.secondPlayer.urlCount(), 0);
+        QCOMPARE(host.player.title(), QString());
         QVERIFY(Test::isNearColour(middleOf(host.player), Qt::black));
         QCOMPARE(host.model()->rowCount(), 1);
         // The settled selection afterwards reads nothing of the removed task.

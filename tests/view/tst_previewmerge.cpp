@@ -87,7 +87,8 @@ private slots:
         list.manager->addUrlForMerge(&list.player, root, true, false, false);
         QCOMPARE(handedOver.size(), 1);
         QCOMPARE(handedOver[0][0].value<const OxmTaskItem *>(), root);
-        QCOMPARE(list.player.property("firstFrameImage").toString(), QStringLiteral("picture 1"));
+        QCOMPARE(list.player.property(OxMediaPreviewWidget::FirstFrameImageProperty).toString(),
+                 QStringLiteral("picture 1"));
         QCOMPARE(list.player.calls, QStringList());
         QCOMPARE(list.player.title(), root->fullDisplayName());
         QVERIFY(list.player.isPlaying());

@@ -176,10 +176,15 @@ private slots:
         touch(clip);
         list.manager.addUrl(&list.player, task, true, false);
         QCOMPARE(list.player.currentCell().scheme, QStringLiteral("avs"));
-        // Only the player's own request comes back, once its source is indexed again.
-        QVERIFY(QTest::qWaitFor([&] { return !done.isEmpty(); }, 60'000));
-        QCOMPARE(done.size(), 1);
-        QCOMPARE(done[0][0].value<const QObject *>(), &list.player);
+        // The player's request comes back once, when its source is indexed again; the import's own may still be
+        // on its way when the spy starts.
+        const auto doneForPlayer = [&] {
+            return std::ranges::count_if(done, [&](const QList<QVariant> &signal) {
+                return signal.at(0).value<const QObject *>() == &list.player;
+            });
+        };
+        QVERIFY(QTest::qWaitFor([&] { return doneForPlayer() > 0; }, 60'000));
+        QCOMPARE(doneForPlayer(), 1);
         list.manager.addUrl(&list.player, task, true, false);
         QCOMPARE(list.player.currentCell().scheme, QString());
     }
@@ -346,7 +351,8 @@ private slots:
         QCOMPARE(handedOver.size(), 1);
         QCOMPARE(handedOver[0][0].value<const OxmTaskItem *>(), root);
         QCOMPARE(list.player.calls, QStringList());
-        QCOMPARE(list.player.property("firstFrameImage").toString(), QStringLiteral("picture 1"));
+        QCOMPARE(list.player.property(OxMediaPreviewWidget::FirstFrameImageProperty).toString(),
+                 QStringLiteral("picture 1"));
     }
 };
 
