@@ -101,12 +101,8 @@ OxEffectModel *effectsOf(const OxmTaskItem *task)
 QSet<QString> entryKeys(const OxmTaskItem *task, QLatin1StringView category, QLatin1StringView key)
 {
     QSet<QString> keys;
-    const OxEffectModel *effects = effectsOf(task);
-    const OxEffectItemData *head = effects ? effects->getDataItem(category, -1) : nullptr;
-    for (int index = 0; head && index < head->childCount(); ++index) {
-        if (const OxEffectItemData *entry = head->child(index))
-            keys.insert(entry->data(key).toString());
-    }
+    for (const OxEffectItemData *entry : effectEntries(*task->itemData(), category))
+        keys.insert(entry->data(key).toString());
     return keys;
 }
 

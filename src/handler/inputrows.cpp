@@ -4,6 +4,7 @@
 
 #include "effects/effectkeys.h"
 #include "effects/oxeffectitemdata.h"
+#include "effects/oxeffectmodel.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/writelog.h"
@@ -56,7 +57,7 @@ QString lineValue(const OxEffectItemData *track, QLatin1StringView key, const Ox
         return AudioTipValue::bitrate(value);
     if (key == EffectKey::Duration) {
         value = AudioTipValue::duration(value);
-        return value == Missing && panelRows ? task.propValue(Prop::Duration).toString() : value;
+        return value == Missing && panelRows ? task.propValue(Key::Duration).toString() : value;
     }
     if (key == EffectKey::SampleRate) {
         if (value != Missing)
@@ -69,6 +70,18 @@ QString lineValue(const OxEffectItemData *track, QLatin1StringView key, const Ox
 }
 
 } // namespace
+
+QList<const OxEffectItemData *> effectEntries(const OxmTaskItemData &task, QLatin1StringView category)
+{
+    QList<const OxEffectItemData *> entries;
+    const OxEffectModel *effects = task.effectData();
+    const OxEffectItemData *head = effects ? effects->getDataItem(category, -1) : nullptr;
+    for (int index = 0; head && index < head->childCount(); ++index) {
+        if (const OxEffectItemData *entry = head->child(index))
+            entries.append(entry);
+    }
+    return entries;
+}
 
 int findItem(const QString &key, const QString &value, const InputRowList &rows)
 {

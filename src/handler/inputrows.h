@@ -50,6 +50,11 @@ inline bool isUncheckableRow(const QString &key)
 
 } // namespace InputRow
 
+// The task's entries of an effect category ("Audio", "Subtitle"), in order, null ones left out; none without an
+// effect model or an entry of that category. The rows of a task and the rows its selection shares are read from
+// these alone.
+QList<const OxEffectItemData *> effectEntries(const OxmTaskItemData &task, QLatin1StringView category);
+
 // Index of the first row whose value under the key equals the value exactly; a row without the key never matches.
 // -1 when none does.
 int findItem(const QString &key, const QString &value, const InputRowList &rows);
@@ -58,15 +63,15 @@ int findItem(const QString &key, const QString &value, const InputRowList &rows)
 // "a,bcd,efg"). A text no longer than the width is logged and returned as it stands; a width below 1 returns it too.
 QString SplitText(const QString &text, int width, QChar separator);
 
-// The HTML tool tip of one audio track (null for a null track) of a task. The two styles differ in how missing values
-// read: the rows of the panel turn "N/A" into "-" and fall back on the task's own duration and sample rate; the
-// host's DVD information keeps "N/A" and shows "-" for a missing duration or rate. Values from the track enter the
-// tip escaped.
+// The HTML tool tip of one audio track of a task; a null track shows "-" on every line. The two styles differ in how
+// missing values read: the rows of the panel turn "N/A" into "-" and fall back on the task's own duration and sample
+// rate; the host's DVD information keeps "N/A" and shows "-" for a missing duration or rate. Values from the track
+// enter the tip escaped.
 enum class AudioTipStyle { PanelRows, DvdInfo };
 QString audioTip(const OxEffectItemData *track, const OxmTaskItemData &task, AudioTipStyle style);
 
-// The value lines of the tip, apart from the HTML, for table tests: a bit rate of "64000" is "64k", "0" or no number
-// "-"; a duration keeps what stands before its last "."; a sample rate is grouped by three with " Hz" after it.
+// Two values of the tip, apart from the HTML, for table tests: a bit rate of "64000" is "64k", "0" or no number "-";
+// a duration keeps what stands before its last ".".
 namespace AudioTipValue {
 QString bitrate(const QString &value);
 QString duration(const QString &value);

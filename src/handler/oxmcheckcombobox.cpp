@@ -122,8 +122,9 @@ void OxmCheckComboBox::refreshCheckedItems()
 
 void OxmCheckComboBox::hidePopup()
 {
-    // A click on a row asks to close as well; only a press outside the list really closes.
-    if (m_pressOnPopup)
+    // A click on a row asks to close as well; only a press outside the list really closes. A combo that was just
+    // disabled or hidden asks too, and then closes: its popup must not stay open and take picks.
+    if (m_pressOnPopup || !isEnabled() || !isVisible())
         QComboBox::hidePopup();
 }
 

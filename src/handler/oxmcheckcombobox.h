@@ -59,7 +59,7 @@ public:
     // Shows the joined texts of the checked rows; with none checked the text stays. Emits nothing.
     void refreshCheckedItems();
 
-    // Closes the popup only after a press outside the list (see eventFilter).
+    // Closes the popup only after a press outside the list (see eventFilter), or once the combo is disabled or hidden.
     void hidePopup() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -129,8 +129,8 @@ public:
 
     // --- Refreshing the panel (inputrefresh.cpp) ---
     // Refills the panel for the view's selection. The host calls it after the selection settles and after each
-    // change that alters what the panel offers (a run starting or ending, a profile or an effect changing); the
-    // handler calls it after adding a file.
+    // change that alters what the panel offers (a run starting or ending, a profile or an effect changing); adding a
+    // file and retranslating refill through refreshInputFrame.
     void refreshSelectItems();
     // Chooses the form: the multi-check form for one task bound for AVI or MKV that is neither joined video nor
     // joined pictures, the general form otherwise.

@@ -12,7 +12,7 @@ class OxmCheckComboBox;
 // The input panel: the combos in which the user picks, for the selected tasks, the audio track (one, or several in
 // the multi-check form), the subtitle and the DVD angle. It owns no task data and none of its combos: the host
 // lays out an empty audio frame, a subtitle combo and an angle combo and hands them over once (setChildren); the
-// panel makes its two audio combos inside that frame. The panel's own frame stays empty and hidden.
+// panel makes its two audio combos inside that frame. The panel's own frame stays empty: the host hides it.
 //
 // Filling and setting a current row from code never reports anything (the combo's signals are blocked with a
 // QSignalBlocker); only the user's picks become signals, each as the slot's last step, so that a receiver may clear

@@ -2,26 +2,13 @@
 // effect entries and properties. Nothing here writes to the task.
 
 #include "effects/effectkeys.h"
-#include "effects/oxeffectmodel.h"
+#include "effects/oxeffectitemdata.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmtaskitem.h"
 #include "items/writelog.h"
 
 namespace {
-
-// Calls visit with each entry of the category, in order; nothing without a model or an entry of that category.
-template <typename Visit>
-void forEachEntry(const OxmTaskItemData &task, QLatin1StringView category, Visit &&visit)
-{
-    const OxEffectModel *effects = task.effectData();
-    const OxEffectItemData *head = effects ? effects->getDataItem(category, -1) : nullptr;
-    const int count = head ? head->childCount() : 0;
-    for (int index = 0; index < count; ++index) {
-        if (const OxEffectItemData *entry = head->child(index))
-            visit(*entry);
-    }
-}
 
 QString text(const OxEffectItemData &entry, QLatin1StringView key)
 {
@@ -50,16 +37,16 @@ bool OxmConvertTaskHandler::getAudioAndSubtitleInfo(OxmTaskItem *item, InputRowL
 
     audios.clear();
     subtitles.clear();
-    forEachEntry(*task, EffectCategory::Audio, [&](const OxEffectItemData &track) {
-        audios.append({{InputRow::DisplayName, text(track, EffectKey::AudioDisplayName)},
-                       {InputRow::Url, text(track, EffectKey::AudioUrl)},
-                       {InputRow::Tips, audioTip(&track, *task, AudioTipStyle::PanelRows)}});
-    });
-    forEachEntry(*task, EffectCategory::Subtitle, [&](const OxEffectItemData &subtitle) {
+    for (const OxEffectItemData *track : effectEntries(*task, EffectCategory::Audio)) {
+        audios.append({{InputRow::DisplayName, text(*track, EffectKey::AudioDisplayName)},
+                       {InputRow::Url, text(*track, EffectKey::AudioUrl)},
+                       {InputRow::Tips, audioTip(track, *task, AudioTipStyle::PanelRows)}});
+    }
+    for (const OxEffectItemData *subtitle : effectEntries(*task, EffectCategory::Subtitle)) {
         subtitles.append(
-            {{InputRow::DisplayName, markedName(subtitle, EffectKey::SubDisplayName, EffectKey::SubFromFile)},
-             {InputRow::Url, text(subtitle, EffectKey::SubUrl)}});
-    });
+            {{InputRow::DisplayName, markedName(*subtitle, EffectKey::SubDisplayName, EffectKey::SubFromFile)},
+             {InputRow::Url, text(*subtitle, EffectKey::SubUrl)}});
+    }
     return true;
 }
 
@@ -91,14 +78,14 @@ bool OxmConvertTaskHandler::getDVDInfo(OxmTaskItem *item, QStringList &audios, Q
     if (!task)
         return true;
 
-    forEachEntry(*task, EffectCategory::Audio, [&](const OxEffectItemData &track) {
-        audios << markedName(track, EffectKey::AudioDisplayName, EffectKey::AudioIsFile)
-               << text(track, EffectKey::AudioUrl) << audioTip(&track, *task, AudioTipStyle::DvdInfo);
-    });
-    forEachEntry(*task, EffectCategory::Subtitle, [&](const OxEffectItemData &subtitle) {
-        subtitles << markedName(subtitle, EffectKey::SubDisplayName, EffectKey::SubFromFile)
-                  << text(subtitle, EffectKey::SubUrl);
-    });
+    for (const OxEffectItemData *track : effectEntries(*task, EffectCategory::Audio)) {
+        audios << markedName(*track, EffectKey::AudioDisplayName, EffectKey::AudioIsFile)
+               << text(*track, EffectKey::AudioUrl) << audioTip(track, *task, AudioTipStyle::DvdInfo);
+    }
+    for (const OxEffectItemData *subtitle : effectEntries(*task, EffectCategory::Subtitle)) {
+        subtitles << markedName(*subtitle, EffectKey::SubDisplayName, EffectKey::SubFromFile)
+                  << text(*subtitle, EffectKey::SubUrl);
+    }
     for (int angle = 1; angle <= task->angles(); ++angle)
         angles << QString::number(angle);
     return true;

@@ -66,6 +66,8 @@ private slots:
     void keysCloseThePopup_data();
     void keysCloseThePopup();
     void pressBesideThePopupCloses();
+    void popupClosesWithItsCombo_data();
+    void popupClosesWithItsCombo();
     void toggling_data();
     void toggling();
     void setCheckedItemsOnlyChecks();
@@ -154,6 +156,31 @@ void TestCheckComboBox::pressBesideThePopupCloses()
     QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(popup->width() + 20, popup->height() / 2));
 
     QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(statesOf(*combo), QList<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
+}
+
+void TestCheckComboBox::popupClosesWithItsCombo_data()
+{
+    QTest::addColumn<bool>("disable");
+    QTest::newRow("disabled") << true;
+    QTest::newRow("hidden") << false;
+}
+
+// A panel locked for a run, or switched to its other audio form, takes no more picks from a popup left open.
+void TestCheckComboBox::popupClosesWithItsCombo()
+{
+    QFETCH(bool, disable);
+    const auto combo = makeCombo({QStringLiteral("English"), QStringLiteral("French")});
+    QVERIFY(openPopup(combo.get()));
+    QWidget *popup = popupOf(combo.get());
+
+    if (disable)
+        combo->setEnabled(false);
+    else
+        combo->hide();
+
+    QTRY_VERIFY(!popup->isVisible());
+    clickRow(combo.get(), 1);
     QCOMPARE(statesOf(*combo), QList<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
 }
 

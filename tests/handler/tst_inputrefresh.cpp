@@ -152,6 +152,7 @@ private slots:
     void currentAudio_data();
     void currentAudio();
     void addedFileMarks();
+    void shownChoicesWithoutEffects();
     void sharedSubtitle_data();
     void sharedSubtitle();
     void angles_data();
@@ -388,6 +389,24 @@ void TestInputRefresh::addedFileMarks()
     bench.panel->setCurrentSubtitleIndex(QStringLiteral("s1"));
     bench.handler->refreshInputFrame({task}, false);
     QCOMPARE(currentKey(bench.subtitles), QStringLiteral("s1"));
+}
+
+// A task without an effect model tells no choice of its own: what the panel showed stays the choice, and selects a
+// row only where it is a row's key.
+void TestInputRefresh::shownChoicesWithoutEffects()
+{
+    Bench &bench = *m_bench;
+    OxmTaskItem *chosen = bench.add(Video, {{"a1", true}}, {"s1"}, "s1");
+    bench.handler->refreshInputFrame({chosen}, false);
+    QCOMPARE(currentKey(bench.audio()), QStringLiteral("a1"));
+    QCOMPARE(currentKey(bench.subtitles), QStringLiteral("s1"));
+
+    OxmTaskItem *bare = bench.model()->appendItem(Video, {});
+    QVERIFY(!bare->itemData()->effectData());
+    bench.handler->refreshInputFrame({bare}, false);
+    QCOMPARE(keysOf(bench.audio()), NoneRows + QStringList({"fromfile", "userdefine"}));
+    QCOMPARE(currentKey(bench.audio()), QStringLiteral("(none)"));
+    QCOMPARE(currentKey(bench.subtitles), QStringLiteral("(none)"));
 }
 
 void TestInputRefresh::sharedSubtitle_data()

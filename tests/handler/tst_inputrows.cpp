@@ -242,16 +242,17 @@ void TestInputRows::findsRows()
 void TestInputRows::rowsOfATask()
 {
     OxmConvertTaskHandler handler(nullptr, false, false, {});
-    const auto task = videoTask({audioEntry("English", "English"), audioEntry("song.mp3", "/m/song.mp3", true)},
+    // Only the tip is HTML: the rows' texts and keys stay as the entries hold them.
+    const auto task = videoTask({audioEntry("English", "English"), audioEntry("a&b.mp3", "/m/a&b.mp3", true)},
                                 {subtitleEntry("Forced", "0.3"), subtitleEntry("film.srt", "/m/film.srt", true)});
     InputRowList audios{row("stale")};
     InputRowList subtitles{row("stale")};
     for (int call = 0; call < 2; ++call)
         QVERIFY(handler.getAudioAndSubtitleInfo(task.get(), audios, subtitles));
-    QCOMPARE(values(audios, "displayname"), QStringList({"English", "song.mp3"}));
-    QCOMPARE(values(audios, "url"), QStringList({"English", "/m/song.mp3"}));
+    QCOMPARE(values(audios, "displayname"), QStringList({"English", "a&b.mp3"}));
+    QCOMPARE(values(audios, "url"), QStringList({"English", "/m/a&b.mp3"}));
     QVERIFY(audios.at(0).value("tips").startsWith(EmbeddedKind));
-    QVERIFY(audios.at(1).value("tips").contains("URL: <b>/m/song.mp3</b>"));
+    QVERIFY(audios.at(1).value("tips").contains("URL: <b>/m/a&amp;b.mp3</b>"));
     QCOMPARE(values(subtitles, "displayname"), QStringList({"Forced", "* film.srt"}));
     QCOMPARE(values(subtitles, "url"), QStringList({"0.3", "/m/film.srt"}));
     QCOMPARE(subtitles.at(0).keys(), QStringList({"displayname", "url"}));
