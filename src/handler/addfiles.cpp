@@ -20,15 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <memory>
-
 namespace {
-
-struct ReaderDeleter
-{
-    void operator()(ISubTitle *reader) const { destroySubtitle(&reader); }
-};
-using SubtitleReader = std::unique_ptr<ISubTitle, ReaderDeleter>;
 
 // Asks in the folder remembered under the key; the path as the dialog gave it, empty when cancelled.
 QString askForFile(const QString &caption, QLatin1StringView folderKey, const QString &defaultFolder,
