@@ -6,6 +6,8 @@
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxmessagebox.h"
+#include "framework/oxpref.h"
+#include "itemdata/propkeys.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
@@ -93,6 +95,8 @@ void TestChoiceOutputs::initTestCase()
 {
     OxmTaskItem::m_needCreateIndex = false;
     ConvertController::instance()->slotUpdateMaxTpCount(1);
+    // A finished run's pop-up notice closes itself only after seconds, when the last one would outlive the test.
+    OxPref::setValue(PrefKey::ShowInfo, false, false);
     const QString folder = Test::makeFolder();
     Test::ClipRecipe recipe;
     recipe.audio = {{440, "eng"}, {880, "fre"}};
