@@ -48,7 +48,7 @@ QByteArray readSmallFile(const QString &path)
     return file.readAll();
 }
 
-class SubtitleReader final : public ISubTitle
+class TextSubtitleReader final : public ISubTitle
 {
 public:
     bool open(const char *path) override
@@ -95,7 +95,7 @@ private:
 
 ISubTitle *createSubtitle()
 {
-    return new SubtitleReader;
+    return new TextSubtitleReader;
 }
 
 void destroySubtitle(ISubTitle **reader)

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 // A reader of subtitle files (SubRip, SSA/ASS, WebVTT).
 class ISubTitle
 {
@@ -19,3 +21,10 @@ public:
 // Null when no reader can be made. destroySubtitle deletes the reader and nulls the caller's pointer.
 ISubTitle *createSubtitle();
 void destroySubtitle(ISubTitle **reader);
+
+// Owns a reader from createSubtitle and destroys it on every path.
+struct SubtitleReaderDeleter
+{
+    void operator()(ISubTitle *reader) const { destroySubtitle(&reader); }
+};
+using SubtitleReader = std::unique_ptr<ISubTitle, SubtitleReaderDeleter>;

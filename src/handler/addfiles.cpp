@@ -9,6 +9,7 @@
 #include "handler/fileentries.h"
 #include "handler/handlerkeys.h"
 #include "handler/oxmconverttaskhandler.h"
+#include "handler/taskeffects.h"
 #include "itemdata/oxmtaskitemassist.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmconverttaskutils.h"
@@ -20,15 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <memory>
-
 namespace {
-
-struct ReaderDeleter
-{
-    void operator()(ISubTitle *reader) const { destroySubtitle(&reader); }
-};
-using SubtitleReader = std::unique_ptr<ISubTitle, ReaderDeleter>;
 
 // Asks in the folder remembered under the key; the path as the dialog gave it, empty when cancelled.
 QString askForFile(const QString &caption, QLatin1StringView folderKey, const QString &defaultFolder,
@@ -41,11 +34,6 @@ QString askForFile(const QString &caption, QLatin1StringView folderKey, const QS
 void rememberFolder(QLatin1StringView key, const QString &chosenPath)
 {
     OxPref::setValue(key, QFileInfo(chosenPath).absolutePath(), false);
-}
-
-OxEffectModel *effectsOf(const OxmTaskItem *task)
-{
-    return task && task->itemData() ? task->itemData()->effectData() : nullptr;
 }
 
 // The task's effect model; an effect-editable task without one is given a new, empty one first.

@@ -68,11 +68,6 @@ FileEntry::SubtitleDefaults FileEntry::SubtitleDefaults::library()
             OxEffectModel::defaultValue(EffectKey::SubSaveAsStream, category)};
 }
 
-QMap<QString, QVariant> FileEntry::subtitle(const QString &chosenPath, const QString &substitute, QSize picture)
-{
-    return subtitle(chosenPath, substitute, picture, SubtitleDefaults::library());
-}
-
 QMap<QString, QVariant> FileEntry::subtitle(const QString &chosenPath, const QString &substitute, QSize picture,
                                             const SubtitleDefaults &defaults)
 {

@@ -19,11 +19,6 @@ QString subtitleCodec(const QString &path);
 // The reader's substitute path, decoded as UTF-8; empty for none.
 QString substitutePath(const char *readerText);
 
-// The entry of a subtitle file for a task whose picture is of that size: its url is the substitute path when there
-// is one (then "sub_temp_file" is true), sizes and positions follow the picture and the library's subtitle
-// defaults, and it is unchecked. No font name: readers fall back on the default font.
-QMap<QString, QVariant> subtitle(const QString &chosenPath, const QString &substitute, QSize picture);
-
 // The library's subtitle defaults that a new entry follows; an invalid value stands for a default it lacks.
 struct SubtitleDefaults
 {
@@ -34,8 +29,12 @@ struct SubtitleDefaults
 
     static SubtitleDefaults library();
 };
+
+// The entry of a subtitle file for a task whose picture is of that size: its url is the substitute path when there
+// is one (then "sub_temp_file" is true), sizes and positions follow the picture and the subtitle defaults, and it
+// is unchecked. No font name: readers fall back on the default font.
 QMap<QString, QVariant> subtitle(const QString &chosenPath, const QString &substitute, QSize picture,
-                                 const SubtitleDefaults &defaults);
+                                 const SubtitleDefaults &defaults = SubtitleDefaults::library());
 
 // The entry of an audio file from its audio information: "trackid" is "-1" (the file is an input of its own, not a
 // stream of the source); a property the information lacks reads "-". "_checkstate" is written per task.

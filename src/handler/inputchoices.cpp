@@ -8,6 +8,7 @@
 #include "handler/oxmcheckcombobox.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "handler/oxminputframe.h"
+#include "handler/taskeffects.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/converttaskproductinfo.h"
@@ -32,12 +33,6 @@ std::optional<QString> pickedRowKey(const OxmInputFrame *panel, const QString &n
     if (!combo)
         return std::nullopt;
     return combo->itemData(row, ComboRole::Key).toString();
-}
-
-// The task's effect model, or null when it has none (or no property store).
-OxEffectModel *effectsOf(const OxmTaskItem *task)
-{
-    return task && task->itemData() ? task->itemData()->effectData() : nullptr;
 }
 
 // A joined video or a clip of a video source plays its parts' own sound unless its joined-audio mark is cleared.

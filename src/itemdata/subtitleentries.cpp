@@ -14,7 +14,6 @@
 #include <QFont>
 
 #include <array>
-#include <memory>
 
 namespace {
 
@@ -70,12 +69,6 @@ void setSaveAsStreamDefault(QMap<QString, QVariant> &entry)
     if (const QVariant keep = subtitleDefault(EffectKey::SubSaveAsStream); keep.isValid())
         entry.insert(EffectKey::SubSaveAsStream, keep.toBool());
 }
-
-struct ReaderDeleter
-{
-    void operator()(ISubTitle *reader) const { destroySubtitle(&reader); }
-};
-using SubtitleReader = std::unique_ptr<ISubTitle, ReaderDeleter>;
 
 // Calls visit(stream, position, name) for each subtitle stream in order, with its position among the subtitle
 // streams and its name, and adds the entry it answers. Names that repeat are told apart before they are stored.

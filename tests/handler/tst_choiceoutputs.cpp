@@ -6,6 +6,8 @@
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxmessagebox.h"
+#include "framework/oxpref.h"
+#include "itemdata/propkeys.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
@@ -70,6 +72,7 @@ private slots:
     void theSecondTrack();
     void twoCheckedTracksInAnMkv();
     void noTrack();
+    void anAddedAudioFile_data();
     void anAddedAudioFile();
     void anAddedSubtitle();
     void aDvdSubtitle();
@@ -92,6 +95,8 @@ void TestChoiceOutputs::initTestCase()
 {
     OxmTaskItem::m_needCreateIndex = false;
     ConvertController::instance()->slotUpdateMaxTpCount(1);
+    // A finished run's pop-up notice closes itself only after seconds, when the last one would outlive the test.
+    OxPref::setValue(PrefKey::ShowInfo, false, false);
     const QString folder = Test::makeFolder();
     Test::ClipRecipe recipe;
     recipe.audio = {{440, "eng"}, {880, "fre"}};
@@ -165,11 +170,17 @@ void TestChoiceOutputs::twoCheckedTracksInAnMkv()
         texts.append(bench.panel->audioComboBox()->itemText(row));
     QCOMPARE(texts.size(), 2);
 
-    // The panel reports its checked tracks by their texts.
+    // The panel reports its checked tracks by their texts. The import checks both, so the first track is unchecked
+    // first: the profile's extra track must then go, and come back when it is checked again.
+    bench.handler->dvdInputParamCheckStateChanged(InputRow::AudioTrackChoice, {texts.at(1)});
+    const QString second = convert(task);
+    QVERIFY(!second.isEmpty());
+    QCOMPARE(pitches(second), QList<int>{880});
+
     bench.handler->dvdInputParamCheckStateChanged(InputRow::AudioTrackChoice, texts);
-    const QString output = convert(task);
-    QVERIFY(!output.isEmpty());
-    QCOMPARE(pitches(output), QList<int>({440, 880}));
+    const QString both = convert(task);
+    QVERIFY(!both.isEmpty());
+    QCOMPARE(pitches(both), QList<int>({440, 880}));
 }
 
 void TestChoiceOutputs::noTrack()
@@ -185,22 +196,33 @@ void TestChoiceOutputs::noTrack()
     QCOMPARE(facts.streams, QStringList{"video"});
 }
 
+void TestChoiceOutputs::anAddedAudioFile_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QList<int>>("tracks");
+    QTest::newRow("one track: the file replaces the source's") << "mp4" << QList<int>{660};
+    // An extra track of its own input, behind the source's two.
+    QTest::newRow("an MKV: the file joins the checked tracks") << "mkv" << QList<int>({440, 880, 660});
+}
+
 void TestChoiceOutputs::anAddedAudioFile()
 {
+    QFETCH(QString, profile);
     Test::ClipRecipe sound;
     sound.size = {};
     sound.audio = {{660, {}}};
     const QString file = Test::makeClip(Test::makeFolder() + QStringLiteral("/dub.mp3"), sound);
     ChoiceBench bench;
-    OxmTaskItem *task = importAndSelect(bench, "mp4", [&](LoadController &load) { load.addFiles({m_twoTracks}); });
+    OxmTaskItem *task = importAndSelect(bench, profile, [&](LoadController &load) { load.addFiles({m_twoTracks}); });
     QVERIFY(task && bench.panel);
     OxFileDialog::setAnswerHook([&](const OxFileDialog::Request &) { return QStringList{file}; });
 
-    bench.handler->dvdInputParamChanged(InputRow::AudioTrackChoice,
-                                        rowOf(bench.panel->audioComboBox(), InputRow::FromFile));
+    const int addRow = rowOf(bench.panel->audioComboBox(), InputRow::FromFile);
+    QVERIFY(addRow >= 0);
+    bench.handler->dvdInputParamChanged(InputRow::AudioTrackChoice, addRow);
     const QString output = convert(task);
     QVERIFY(!output.isEmpty());
-    QCOMPARE(pitches(output), QList<int>{660});
+    QTEST(pitches(output), "tracks");
 }
 
 void TestChoiceOutputs::anAddedSubtitle()

@@ -70,6 +70,7 @@ private slots:
     void addRowsAskForAFile();
     void anglePicksCountFromOne();
     void checkedTracksRebuildTheExtraTracks();
+    void checkedTracksIgnoreTheJoinedAudioMark();
     void withoutPanelOrComboNothingChanges();
     // Last: the ripper mode stays on for the process.
     void dvdRipperCountsSubtitleStreamsFromZero();
@@ -323,6 +324,21 @@ void TestInputChoices::checkedTracksRebuildTheExtraTracks()
     bench.handler->dvdInputParamCheckStateChanged(QStringLiteral("other"), {"eng"});
     QCOMPARE(ChoiceBench::checkedAudio(task), QStringList());
     QCOMPARE(bench.handler->changes.size(), 2);
+}
+
+// Unlike a pick, checked tracks leave a video clip's joined-audio mark unread: with nothing in use it is silent.
+void TestInputChoices::checkedTracksIgnoreTheJoinedAudioMark()
+{
+    ChoiceBench bench;
+    OxmTaskItem *clip = bench.add(ItemDefines::Clip);
+    QVERIFY(clip->isVideoSource());
+    clip->itemData()->ensureEffectData();
+    clip->itemData()->setPropValue(Prop::AutoJointAudio, true);
+    bench.select({clip});
+
+    bench.handler->dvdInputParamCheckStateChanged(InputRow::AudioTrackChoice, {});
+    QCOMPARE(audioOff(clip), QVariant(true));
+    QCOMPARE(clip->itemData()->propValue(Prop::AutoJointAudio), QVariant(true));
 }
 
 void TestInputChoices::withoutPanelOrComboNothingChanges()
