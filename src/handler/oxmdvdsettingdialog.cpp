@@ -120,6 +120,10 @@ void Ui_oxmdvdsettingdialog::setupUi(QDialog *dialog)
     gridLayout_3->addLayout(gridLayout_4, 0, 0);
 
     retranslateUi(dialog);
+    // The fixed size was drawn for narrower fonts. Where the texts need more room the limit grows to them, so that the
+    // window system is never asked for a maximum below the minimum and nothing is cut.
+    dialog->ensurePolished();
+    dialog->setMaximumSize(FormSize.expandedTo(dialog->minimumSizeHint()));
 }
 
 void Ui_oxmdvdsettingdialog::retranslateUi(QDialog *dialog)
