@@ -7,6 +7,7 @@
 #include "items/oxmtaskitem.h"
 #include "loader/medialoader.h"
 
+#include "../itemdata/pageshots.h"
 #include "../items/loaderrecords.h"
 #include "../items/taskfixture.h"
 #include "support/mediamaker.h"
@@ -47,13 +48,15 @@ private slots:
     void endsAtAnyMoment();
     void aFailingToolReadsScanError();
     void deletingTheDialogDuringTheScanIsClean();
+    void scansATitleOfAnImage();
     void cleanup() { OxMessageBox::setAnswerHook({}); }
 
 private:
-    OxmTaskItem *loadedTitle(TaskTree &tree) const;
+    OxmTaskItem *loadedTitle(TaskTree &tree, ItemDefines::ITEM_TYPE rootKind = ItemDefines::DvdFolder) const;
     QStringList scanArguments(OxmTaskItem *title) const;
 
     QList<TitleInfo> m_titles;
+    QList<TitleInfo> m_imageTitles;
 };
 
 void TestNormalizerDialog::initTestCase()
@@ -64,13 +67,19 @@ void TestNormalizerDialog::initTestCase()
     QVERIFY(records.run([&](MediaLoader &loader) { loader.startLoadDVDFolders({folder}); }));
     m_titles = records.titles;
     QVERIFY(!m_titles.isEmpty());
+
+    LoaderRecords imageRecords;
+    const QString image = Test::makeDvdImage(Test::makeFolder() + "/disc.iso", folder);
+    QVERIFY(imageRecords.run([&](MediaLoader &loader) { loader.startLoadDVDISOs({image}); }));
+    m_imageTitles = imageRecords.titles;
+    QVERIFY(!m_imageTitles.isEmpty());
 }
 
-OxmTaskItem *TestNormalizerDialog::loadedTitle(TaskTree &tree) const
+OxmTaskItem *TestNormalizerDialog::loadedTitle(TaskTree &tree, ItemDefines::ITEM_TYPE rootKind) const
 {
-    OxmTaskItem *root = tree.add(ItemDefines::DvdFolder);
+    OxmTaskItem *root = tree.add(rootKind);
     OxmTaskItem *title = tree.add(ItemDefines::Title, root);
-    TitleInfo record = m_titles.first();
+    TitleInfo record = (rootKind == ItemDefines::DvdImage ? m_imageTitles : m_titles).first();
     title->setDVDTitleInfo(record, tree.model.indexOf(root));
     return title;
 }
@@ -206,6 +215,24 @@ void TestNormalizerDialog::deletingTheDialogDuringTheScanIsClean()
     QTRY_VERIFY_WITH_TIMEOUT(dialog->hasMeasurement(), ScanTimeoutMs);
     dialog.reset();
     QTest::qWait(100);
+}
+
+// A title of an image is read inside the image. Saves pictures of the scan at its start and with a value into
+// OXM_PAGE_SHOTS, when that is set, for a person to look at.
+void TestNormalizerDialog::scansATitleOfAnImage()
+{
+    TaskTree tree;
+    OxmNormalizerDialog dialog(scanArguments(loadedTitle(tree, ItemDefines::DvdImage)));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString shots = PageShots::folder();
+    if (!shots.isEmpty())
+        QVERIFY(dialog.grab().save(shots + QStringLiteral("/normalizerdialog-started.png")));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.hasMeasurement(), ScanTimeoutMs);
+    if (!shots.isEmpty())
+        QVERIFY(dialog.grab().save(shots + QStringLiteral("/normalizerdialog.png")));
+    QVERIFY(labelText(&dialog, "labelFrameValue").toInt() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(&dialog, "labelTip"), "Scan Finished.", ScanTimeoutMs);
 }
 
 OXM_TEST_MAIN(TestNormalizerDialog)
