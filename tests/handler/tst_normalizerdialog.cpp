@@ -1,3 +1,4 @@
+#include "conversion/oxconsoleprocess.h"
 #include "framework/oxmessagebox.h"
 #include "handler/normalizescan.h"
 #include "handler/oxmconverttaskhandler.h"
@@ -189,8 +190,8 @@ void TestNormalizerDialog::endsAtAnyMoment()
 
     // Shown again, it does not start a second tool.
     dialog.show();
-    QTest::qWait(250);
-    QCOMPARE(dialog.volume(), volume);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.findChildren<OxConsoleProcess *>().size(), 1);
 }
 
 void TestNormalizerDialog::aFailingToolReadsScanError()
