@@ -130,24 +130,20 @@ void OxmNormalizerDialog::reject()
     OxDialog::reject();
 }
 
-// Only the newest well-formed line of a tick is shown; older lines are never parsed.
 void OxmNormalizerDialog::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_timerId || m_timerId == 0) {
         OxDialog::timerEvent(event);
         return;
     }
-    while (!m_lines.isEmpty()) {
-        const std::optional<NormalizeScan::Progress> progress = NormalizeScan::parseProgress(m_lines.takeLast());
-        if (!progress)
-            continue;
-        ui.labelTimeValue->setText(progress->time);
-        ui.labelFrameValue->setText(progress->frame);
-        ui.labelVolumeValue->setText(progress->volume);
-        ui.labelVolumeValueLess->setText(progress->volumeLess);
-        m_hasMeasurement = true;
-        m_lines.clear();
-    }
+    const std::optional<NormalizeScan::Progress> progress = NormalizeScan::takeNewestProgress(m_lines);
+    if (!progress)
+        return;
+    ui.labelTimeValue->setText(progress->time);
+    ui.labelFrameValue->setText(progress->frame);
+    ui.labelVolumeValue->setText(progress->volume);
+    ui.labelVolumeValueLess->setText(progress->volumeLess);
+    m_hasMeasurement = true;
 }
 
 void OxmNormalizerDialog::closeEvent(QCloseEvent *event)
