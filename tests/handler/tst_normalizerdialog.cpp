@@ -167,8 +167,10 @@ void TestNormalizerDialog::endsAtAnyMoment()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     if (moment != "at once")
         QTRY_VERIFY_WITH_TIMEOUT(dialog.hasMeasurement(), ScanTimeoutMs);
-    if (moment == "after the end")
+    if (moment == "after the end") {
         QTRY_COMPARE_WITH_TIMEOUT(labelText(&dialog, "labelTip"), "Scan Finished.", ScanTimeoutMs);
+        QVERIFY(dialog.isVisible());
+    }
     const QString volume = dialog.volume();
 
     if (way == "save")
