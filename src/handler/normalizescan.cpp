@@ -36,6 +36,17 @@ std::optional<Progress> parseProgress(const QString &line)
     return Progress{tokens.at(1), tokens.at(3), tokens.at(5), tokens.at(7)};
 }
 
+std::optional<Progress> takeNewestProgress(QStringList &lines)
+{
+    while (!lines.isEmpty()) {
+        if (std::optional<Progress> progress = parseProgress(lines.takeLast())) {
+            lines.clear();
+            return progress;
+        }
+    }
+    return std::nullopt;
+}
+
 QStringList LineSplitter::feed(const QByteArray &bytes)
 {
     // The tool writes text; whatever follows a NUL is not part of it.

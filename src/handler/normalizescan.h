@@ -39,6 +39,10 @@ struct Progress
 // tokens; anything else is nullopt (a line with the prefix but another count is logged).
 std::optional<Progress> parseProgress(const QString &line);
 
+// The newest well-formed progress line of those waiting (oldest first), which are all used up: lines older than it
+// are never parsed, newer ones without the prefix or with a bad count are dropped.
+std::optional<Progress> takeNewestProgress(QStringList &lines);
+
 // Cuts the bytes of the tool's error channel into lines across reads: an unfinished tail waits for the next read.
 // The bytes are cut at the first NUL before they are decoded as UTF-8.
 class LineSplitter

@@ -2,6 +2,7 @@
 
 #include "commandline/oxmdvdsetting.h"
 #include "framework/oxwidgethelper.h"
+#include "handler/formnames.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmtaskitem.h"
@@ -26,13 +27,6 @@ namespace {
 constexpr QSize FormSize{430, 290};
 constexpr int FormMargin = 6;
 constexpr int ColumnSpacing = 4;
-
-template <typename Widget>
-Widget *named(Widget *widget, QLatin1StringView name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QString trForm(const char *text)
 {
@@ -61,65 +55,68 @@ void Ui_oxmdvdsettingdialog::setupUi(QDialog *dialog)
     dialog->setObjectName("oxmdvdsettingdialog");
     dialog->resize(FormSize);
     dialog->setMaximumSize(FormSize);
-    gridLayout_3 = named(new QGridLayout(dialog), QLatin1StringView("gridLayout_3"));
+    gridLayout_3 = Form::named(new QGridLayout(dialog), "gridLayout_3");
     QMargins margins = gridLayout_3->contentsMargins();
     gridLayout_3->setContentsMargins(margins.left(), FormMargin, margins.right(), FormMargin);
-    gridLayout_4 = named(new QGridLayout(), QLatin1StringView("gridLayout_4"));
-    gridLayout_5 = named(new QGridLayout(), QLatin1StringView("gridLayout_5"));
+    gridLayout_4 = Form::named(new QGridLayout(), "gridLayout_4");
+    gridLayout_5 = Form::named(new QGridLayout(), "gridLayout_5");
 
     // Picture options, in the box of the stored name "groupBox_audio".
-    groupBox_audio = named(new QGroupBox(dialog), QLatin1StringView("groupBox_audio"));
-    gridLayout = named(new QGridLayout(groupBox_audio), QLatin1StringView("gridLayout"));
+    groupBox_audio = Form::named(new QGroupBox(dialog), "groupBox_audio");
+    gridLayout = Form::named(new QGridLayout(groupBox_audio), "gridLayout");
     gridLayout->setHorizontalSpacing(ColumnSpacing);
     gridLayout->setColumnStretch(1, 2);
     gridLayout->setColumnStretch(2, 2);
-    detect_24hz = named(new QCheckBox(groupBox_audio), DvdKey::Detect24Hz);
+    detect_24hz = Form::named(new QCheckBox(groupBox_audio), DvdKey::Detect24Hz);
     gridLayout->addWidget(detect_24hz, 0, 0, 1, 2);
-    force_24hz = named(new QCheckBox(groupBox_audio), DvdKey::Force24Hz);
+    force_24hz = Form::named(new QCheckBox(groupBox_audio), DvdKey::Force24Hz);
     gridLayout->addWidget(force_24hz, 1, 0, 1, 2);
-    av_synch = named(new QCheckBox(groupBox_audio), DvdKey::AvSynch);
+    av_synch = Form::named(new QCheckBox(groupBox_audio), DvdKey::AvSynch);
     gridLayout->addWidget(av_synch, 2, 0, 1, 2);
-    label = named(new QLabel(groupBox_audio), QLatin1StringView("label"));
+    label = Form::named(new QLabel(groupBox_audio), "label");
     gridLayout->addWidget(label, 3, 0);
-    deinterlace_ifo = named(new QComboBox(groupBox_audio), DvdKey::DeinterlaceIfo);
+    deinterlace_ifo = Form::named(new QComboBox(groupBox_audio), DvdKey::DeinterlaceIfo);
     gridLayout->addWidget(deinterlace_ifo, 3, 1);
     gridLayout->addItem(new QSpacerItem(122, 17, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 2);
     gridLayout_5->addWidget(groupBox_audio, 0, 0);
     gridLayout_4->addLayout(gridLayout_5, 0, 0);
 
     // Sound options, in the box of the stored name "groupBox_video".
-    verticalLayout_3 = named(new QVBoxLayout(), QLatin1StringView("verticalLayout_3"));
-    groupBox_video = named(new QGroupBox(dialog), QLatin1StringView("groupBox_video"));
-    gridLayout_2 = named(new QGridLayout(groupBox_video), QLatin1StringView("gridLayout_2"));
+    verticalLayout_3 = Form::named(new QVBoxLayout(), "verticalLayout_3");
+    groupBox_video = Form::named(new QGroupBox(dialog), "groupBox_video");
+    gridLayout_2 = Form::named(new QGridLayout(groupBox_video), "gridLayout_2");
     gridLayout_2->setHorizontalSpacing(ColumnSpacing);
     gridLayout_2->setColumnStretch(1, 2);
     gridLayout_2->setColumnStretch(2, 1);
-    label_2 = named(new QLabel(groupBox_video), QLatin1StringView("label_2"));
+    label_2 = Form::named(new QLabel(groupBox_video), "label_2");
     gridLayout_2->addWidget(label_2, 0, 0);
-    downsampling = named(new QComboBox(groupBox_video), DvdKey::Downsampling);
+    downsampling = Form::named(new QComboBox(groupBox_video), DvdKey::Downsampling);
     gridLayout_2->addWidget(downsampling, 0, 1);
-    label_3 = named(new QLabel(groupBox_video), QLatin1StringView("label_3"));
+    label_3 = Form::named(new QLabel(groupBox_video), "label_3");
     gridLayout_2->addWidget(label_3, 1, 0);
-    volume = named(new QDoubleSpinBox(groupBox_video), DvdKey::Volume);
+    volume = Form::named(new QDoubleSpinBox(groupBox_video), DvdKey::Volume);
     volume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     volume->setRange(0.0, 100.0);
     volume->setDecimals(2);
     volume->setValue(3.0);
     gridLayout_2->addWidget(volume, 1, 1);
-    pushButton_normalize = named(new QPushButton(groupBox_video), QLatin1StringView("pushButton_normalize"));
+    pushButton_normalize = Form::named(new QPushButton(groupBox_video), "pushButton_normalize");
     gridLayout_2->addWidget(pushButton_normalize, 1, 2);
-    dolby = named(new QCheckBox(groupBox_video), DvdKey::Dolby);
+    dolby = Form::named(new QCheckBox(groupBox_video), DvdKey::Dolby);
     gridLayout_2->addWidget(dolby, 2, 0, 1, 2);
     verticalLayout_3->addWidget(groupBox_video);
     gridLayout_4->addLayout(verticalLayout_3, 1, 0);
 
-    buttonBox = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                      QLatin1StringView("buttonBox"));
+    buttonBox = Form::named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
     buttonBox->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     gridLayout_4->addWidget(buttonBox, 2, 0);
     gridLayout_3->addLayout(gridLayout_4, 0, 0);
 
     retranslateUi(dialog);
+    // The fixed size was drawn for narrower fonts. Where the texts need more room the limit grows to them, so that the
+    // window system is never asked for a maximum below the minimum and nothing is cut.
+    dialog->ensurePolished();
+    dialog->setMaximumSize(FormSize.expandedTo(dialog->minimumSizeHint()));
 }
 
 void Ui_oxmdvdsettingdialog::retranslateUi(QDialog *dialog)

@@ -2,6 +2,7 @@
 
 #include "conversion/oxconsoleprocess.h"
 #include "framework/oxwidgethelper.h"
+#include "handler/formnames.h"
 #include "items/oxmconverttaskutils.h"
 
 #include <QCloseEvent>
@@ -18,16 +19,9 @@ namespace {
 constexpr int PollIntervalMs = 100;
 constexpr int FormMargin = 6;
 
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1StringView(name));
-    return widget;
-}
-
 QLabel *valueLabel(QWidget *parent, const char *name, const QString &text)
 {
-    auto *label = named(new QLabel(text, parent), name);
+    auto *label = Form::named(new QLabel(text, parent), name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -38,41 +32,41 @@ void Ui_normalizerDialog::setupUi(OxDialog *dialog)
 {
     dialog->setObjectName("normalizerDialog");
     dialog->resize(229, 181);
-    gridLayout_2 = named(new QGridLayout(dialog), "gridLayout_2");
-    labelTip = named(new QLabel(dialog), "labelTip");
+    gridLayout_2 = Form::named(new QGridLayout(dialog), "gridLayout_2");
+    labelTip = Form::named(new QLabel(dialog), "labelTip");
     labelTip->setMargin(FormMargin);
     gridLayout_2->addWidget(labelTip, 0, 0);
 
-    gridLayout = named(new QGridLayout(), "gridLayout");
+    gridLayout = Form::named(new QGridLayout(), "gridLayout");
     gridLayout->setVerticalSpacing(16);
     const QMargins styleMargins = gridLayout_2->contentsMargins();
     gridLayout->setContentsMargins(FormMargin, styleMargins.top(), FormMargin, styleMargins.bottom());
-    labelFrame = named(new QLabel(dialog), "labelFrame");
+    labelFrame = Form::named(new QLabel(dialog), "labelFrame");
     labelFrameValue = valueLabel(dialog, "labelFrameValue", QStringLiteral("0"));
-    labelTime = named(new QLabel(dialog), "labelTime");
+    labelTime = Form::named(new QLabel(dialog), "labelTime");
     labelTimeValue = valueLabel(dialog, "labelTimeValue", QStringLiteral("00:00:00"));
-    labelVolume = named(new QLabel(dialog), "labelVolume");
+    labelVolume = Form::named(new QLabel(dialog), "labelVolume");
     labelVolumeValue = valueLabel(dialog, "labelVolumeValue", QStringLiteral("0.00"));
-    labelVolumeLess = named(new QLabel(dialog), "labelVolumeLess");
+    labelVolumeLess = Form::named(new QLabel(dialog), "labelVolumeLess");
     labelVolumeValueLess = valueLabel(dialog, "labelVolumeValueLess", QStringLiteral("0.00"));
     QLabel *const rows[][2] = {{labelFrame, labelFrameValue},
                                {labelTime, labelTimeValue},
                                {labelVolume, labelVolumeValue},
                                {labelVolumeLess, labelVolumeValueLess}};
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < int(std::size(rows)); ++row) {
         gridLayout->addWidget(rows[row][0], row, 0);
         gridLayout->addWidget(rows[row][1], row, 1);
     }
     gridLayout_2->addLayout(gridLayout, 1, 0);
 
-    horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
+    horizontalLayout = Form::named(new QHBoxLayout(), "horizontalLayout");
     QMargins buttonMargins = horizontalLayout->contentsMargins();
     buttonMargins.setRight(FormMargin);
     horizontalLayout->setContentsMargins(buttonMargins);
     horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    pushButtonSave = named(new QPushButton(dialog), "pushButtonSave");
+    pushButtonSave = Form::named(new QPushButton(dialog), "pushButtonSave");
     horizontalLayout->addWidget(pushButtonSave, 1);
-    pushButtonStop = named(new QPushButton(dialog), "pushButtonStop");
+    pushButtonStop = Form::named(new QPushButton(dialog), "pushButtonStop");
     horizontalLayout->addWidget(pushButtonStop, 1);
     gridLayout_2->addLayout(horizontalLayout, 2, 0);
 
@@ -136,24 +130,20 @@ void OxmNormalizerDialog::reject()
     OxDialog::reject();
 }
 
-// Only the newest well-formed line of a tick is shown; older lines are never parsed.
 void OxmNormalizerDialog::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_timerId || m_timerId == 0) {
         OxDialog::timerEvent(event);
         return;
     }
-    while (!m_lines.isEmpty()) {
-        const std::optional<NormalizeScan::Progress> progress = NormalizeScan::parseProgress(m_lines.takeLast());
-        if (!progress)
-            continue;
-        ui.labelTimeValue->setText(progress->time);
-        ui.labelFrameValue->setText(progress->frame);
-        ui.labelVolumeValue->setText(progress->volume);
-        ui.labelVolumeValueLess->setText(progress->volumeLess);
-        m_hasMeasurement = true;
-        m_lines.clear();
-    }
+    const std::optional<NormalizeScan::Progress> progress = NormalizeScan::takeNewestProgress(m_lines);
+    if (!progress)
+        return;
+    ui.labelTimeValue->setText(progress->time);
+    ui.labelFrameValue->setText(progress->frame);
+    ui.labelVolumeValue->setText(progress->volume);
+    ui.labelVolumeValueLess->setText(progress->volumeLess);
+    m_hasMeasurement = true;
 }
 
 void OxmNormalizerDialog::closeEvent(QCloseEvent *event)

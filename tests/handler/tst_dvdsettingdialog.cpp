@@ -8,6 +8,7 @@
 #include "items/oxmtaskitemmodel.h"
 #include "loader/medialoader.h"
 
+#include "../itemdata/pageshots.h"
 #include "../items/loaderrecords.h"
 #include "../items/logpoints.h"
 #include "../items/taskfixture.h"
@@ -57,6 +58,7 @@ private slots:
     void aFailedScanKeepsTheVolumeBox();
     void titlesTheDialogByTheTask();
     void aNullTaskShowsNoDialog();
+    void showsWholeWithinItsLimits();
 };
 
 void TestDvdSettingDialog::showsTheDefaultsAndWritesThemAsInts()
@@ -205,6 +207,23 @@ void TestDvdSettingDialog::aNullTaskShowsNoDialog()
     // The handler leaves its model to the host.
     std::unique_ptr<OxmTaskItemModel> model(handler->sourceModel());
     handler.reset();
+}
+
+// The form's size limit was drawn for narrower fonts: the window must still show every text and never be asked for a
+// maximum below its minimum. Saves a picture into OXM_PAGE_SHOTS, when that is set, for a person to look at.
+void TestDvdSettingDialog::showsWholeWithinItsLimits()
+{
+    TaskTree tree;
+    OxmTaskItem *task = tree.add(ItemDefines::Title, nullptr, {{"url", "/discs/film.iso"}, {"name", "Title 1"}});
+    OxmDVDSettingDialog dialog(task);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QSize minimum = dialog.minimumSizeHint();
+    QVERIFY(minimum.width() <= dialog.maximumWidth() && minimum.height() <= dialog.maximumHeight());
+    QCOMPARE(dialog.size().expandedTo(minimum), dialog.size());
+    QVERIFY(dialog.size().width() <= dialog.maximumWidth() && dialog.size().height() <= dialog.maximumHeight());
+    if (!PageShots::folder().isEmpty())
+        QVERIFY(dialog.grab().save(PageShots::folder() + QStringLiteral("/dvdsettingdialog.png")));
 }
 
 OXM_TEST_MAIN(TestDvdSettingDialog)

@@ -1,3 +1,4 @@
+#include "conversion/oxconsoleprocess.h"
 #include "framework/oxmessagebox.h"
 #include "handler/normalizescan.h"
 #include "handler/oxmconverttaskhandler.h"
@@ -7,6 +8,7 @@
 #include "items/oxmtaskitem.h"
 #include "loader/medialoader.h"
 
+#include "../itemdata/pageshots.h"
 #include "../items/loaderrecords.h"
 #include "../items/taskfixture.h"
 #include "support/mediamaker.h"
@@ -47,13 +49,15 @@ private slots:
     void endsAtAnyMoment();
     void aFailingToolReadsScanError();
     void deletingTheDialogDuringTheScanIsClean();
+    void scansATitleOfAnImage();
     void cleanup() { OxMessageBox::setAnswerHook({}); }
 
 private:
-    OxmTaskItem *loadedTitle(TaskTree &tree) const;
+    OxmTaskItem *loadedTitle(TaskTree &tree, ItemDefines::ITEM_TYPE rootKind = ItemDefines::DvdFolder) const;
     QStringList scanArguments(OxmTaskItem *title) const;
 
     QList<TitleInfo> m_titles;
+    QList<TitleInfo> m_imageTitles;
 };
 
 void TestNormalizerDialog::initTestCase()
@@ -64,13 +68,19 @@ void TestNormalizerDialog::initTestCase()
     QVERIFY(records.run([&](MediaLoader &loader) { loader.startLoadDVDFolders({folder}); }));
     m_titles = records.titles;
     QVERIFY(!m_titles.isEmpty());
+
+    LoaderRecords imageRecords;
+    const QString image = Test::makeDvdImage(Test::makeFolder() + "/disc.iso", folder);
+    QVERIFY(imageRecords.run([&](MediaLoader &loader) { loader.startLoadDVDISOs({image}); }));
+    m_imageTitles = imageRecords.titles;
+    QVERIFY(!m_imageTitles.isEmpty());
 }
 
-OxmTaskItem *TestNormalizerDialog::loadedTitle(TaskTree &tree) const
+OxmTaskItem *TestNormalizerDialog::loadedTitle(TaskTree &tree, ItemDefines::ITEM_TYPE rootKind) const
 {
-    OxmTaskItem *root = tree.add(ItemDefines::DvdFolder);
+    OxmTaskItem *root = tree.add(rootKind);
     OxmTaskItem *title = tree.add(ItemDefines::Title, root);
-    TitleInfo record = m_titles.first();
+    TitleInfo record = (rootKind == ItemDefines::DvdImage ? m_imageTitles : m_titles).first();
     title->setDVDTitleInfo(record, tree.model.indexOf(root));
     return title;
 }
@@ -157,8 +167,10 @@ void TestNormalizerDialog::endsAtAnyMoment()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     if (moment != "at once")
         QTRY_VERIFY_WITH_TIMEOUT(dialog.hasMeasurement(), ScanTimeoutMs);
-    if (moment == "after the end")
+    if (moment == "after the end") {
         QTRY_COMPARE_WITH_TIMEOUT(labelText(&dialog, "labelTip"), "Scan Finished.", ScanTimeoutMs);
+        QVERIFY(dialog.isVisible());
+    }
     const QString volume = dialog.volume();
 
     if (way == "save")
@@ -180,8 +192,8 @@ void TestNormalizerDialog::endsAtAnyMoment()
 
     // Shown again, it does not start a second tool.
     dialog.show();
-    QTest::qWait(250);
-    QCOMPARE(dialog.volume(), volume);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.findChildren<OxConsoleProcess *>().size(), 1);
 }
 
 void TestNormalizerDialog::aFailingToolReadsScanError()
@@ -206,6 +218,24 @@ void TestNormalizerDialog::deletingTheDialogDuringTheScanIsClean()
     QTRY_VERIFY_WITH_TIMEOUT(dialog->hasMeasurement(), ScanTimeoutMs);
     dialog.reset();
     QTest::qWait(100);
+}
+
+// A title of an image is read inside the image. Saves pictures of the scan at its start and with a value into
+// OXM_PAGE_SHOTS, when that is set, for a person to look at.
+void TestNormalizerDialog::scansATitleOfAnImage()
+{
+    TaskTree tree;
+    OxmNormalizerDialog dialog(scanArguments(loadedTitle(tree, ItemDefines::DvdImage)));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString shots = PageShots::folder();
+    if (!shots.isEmpty())
+        QVERIFY(dialog.grab().save(shots + QStringLiteral("/normalizerdialog-started.png")));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.hasMeasurement(), ScanTimeoutMs);
+    if (!shots.isEmpty())
+        QVERIFY(dialog.grab().save(shots + QStringLiteral("/normalizerdialog.png")));
+    QVERIFY(labelText(&dialog, "labelFrameValue").toInt() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(&dialog, "labelTip"), "Scan Finished.", ScanTimeoutMs);
 }
 
 OXM_TEST_MAIN(TestNormalizerDialog)

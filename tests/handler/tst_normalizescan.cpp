@@ -1,3 +1,4 @@
+#include "../items/logpoints.h"
 #include "handler/normalizescan.h"
 #include "support/sandbox.h"
 
@@ -14,6 +15,8 @@ private slots:
     void buildsArguments();
     void parsesProgress_data();
     void parsesProgress();
+    void showsTheNewestGoodLine_data();
+    void showsTheNewestGoodLine();
     void splitsLines_data();
     void splitsLines();
 };
@@ -78,6 +81,40 @@ void TestNormalizeScan::parsesProgress()
     QCOMPARE(progress.has_value(), valid);
     if (progress)
         QCOMPARE((QStringList{progress->time, progress->frame, progress->volume, progress->volumeLess}), values);
+}
+
+// The lines of one tick, oldest first.
+void TestNormalizeScan::showsTheNewestGoodLine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("shownFrame");
+    QTest::addColumn<int>("logged");
+
+    const QString first = "current_time: 00:00:01 f 25 v 2.00 l 1.00";
+    const QString second = "current_time: 00:00:02 f 50 v 2.10 l 1.10";
+    const QString malformed = "current_time: 00:00:03  f 75 v 2.20 l 1.20";
+    QTest::newRow("of two good lines the newer") << QStringList{first, second} << "50" << 0;
+    QTest::newRow("a newer malformed line is logged, an older good one shown")
+        << QStringList{first, malformed} << "25" << 1;
+    QTest::newRow("a malformed line older than a good one is never parsed")
+        << QStringList{malformed, second} << "50" << 0;
+    QTest::newRow("other lines and empty ones are dropped silently")
+        << QStringList{first, "reading title 1", ""} << "25" << 0;
+    QTest::newRow("nothing to show") << QStringList{"reading title 1", malformed} << "" << 1;
+    QTest::newRow("no lines") << QStringList{} << "" << 0;
+}
+
+void TestNormalizeScan::showsTheNewestGoodLine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, shownFrame);
+    QFETCH(int, logged);
+
+    const LogPoints points(QStringLiteral("normalizescan.cpp"));
+    const std::optional<Progress> shown = takeNewestProgress(lines);
+    QCOMPARE(shown ? shown->frame : QString(), shownFrame);
+    QVERIFY(lines.isEmpty());
+    QCOMPARE(points.count(), logged);
 }
 
 void TestNormalizeScan::splitsLines_data()
