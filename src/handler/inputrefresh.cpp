@@ -9,6 +9,7 @@
 #include "handler/handlerkeys.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "handler/oxminputframe.h"
+#include "handler/taskeffects.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/converttaskproductinfo.h"
@@ -88,11 +89,6 @@ UsableTasks usableTasks(const QList<OxmTaskItem *> &items)
         usable.tasks.append(item);
     }
     return usable;
-}
-
-OxEffectModel *effectsOf(const OxmTaskItem *task)
-{
-    return task->itemData()->effectData();
 }
 
 // --- The rows common to the tasks ---
