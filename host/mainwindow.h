@@ -134,7 +134,7 @@ private:
     // Merges every request into one refill of the panel from a zero timer. Its sources: the first show, the start,
     // pause and stop commands, the view's settled selection, the profile controller's new preview, the edit
     // controller's changed effects and the scheduler's start and end of a run; nothing else refills the panel. While
-    // one of the panel's popups is open the refill waits for it to close.
+    // the popup of a single-choice combo is open the refill waits for it to close.
     void scheduleInputRefresh();
     void connectInputRefresh();
     // The panel's signals, forwarded to the handler: after a pick the profile panel shows the selection's profiles

@@ -9,6 +9,7 @@
 #include "conversion/convertcontroller.h"
 #include "framework/oxpref.h"
 #include "handler/handlerkeys.h"
+#include "handler/oxmcheckcombobox.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "handler/oxminputframe.h"
 #include "items/converttaskproductinfo.h"
@@ -40,12 +41,14 @@ constexpr int AngleStretch = 1;
 // How often a refill held back by an open popup looks again.
 constexpr int OpenPopupRetryMs = 100;
 
-// Whether the user is choosing in one of the bar's combos.
-bool popupOpen(const QWidget *bar)
+// Whether the user is choosing in one of the bar's single-choice combos, whose popup a refill would close. The
+// multi-check combo keeps its popup open across a refill, which shows the marks of each toggle at once.
+bool singleChoicePopupOpen(const QWidget *bar)
 {
     const QList<QComboBox *> combos = bar->findChildren<QComboBox *>();
-    return std::any_of(combos.cbegin(), combos.cend(),
-                       [](const QComboBox *combo) { return combo->view()->isVisible(); });
+    return std::any_of(combos.cbegin(), combos.cend(), [](const QComboBox *combo) {
+        return !qobject_cast<const OxmCheckComboBox *>(combo) && combo->view()->isVisible();
+    });
 }
 
 QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
@@ -88,9 +91,9 @@ QWidget *MainWindow::createInputPanel()
 
     m_inputRefreshTimer.setSingleShot(true);
     connect(&m_inputRefreshTimer, &QTimer::timeout, this, [this, bar] {
-        // A refill would close the popup under the pointer, as another task of a batch starts or ends: it waits
+        // As another task of a batch starts or ends, a refill would close the popup under the pointer: it waits
         // until the user has picked.
-        if (popupOpen(bar)) {
+        if (singleChoicePopupOpen(bar)) {
             m_inputRefreshTimer.start(OpenPopupRetryMs);
             return;
         }

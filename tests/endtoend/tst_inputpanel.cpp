@@ -33,6 +33,7 @@
 #include "support/sandbox.h"
 #include "view/oxmtaskitemview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -380,10 +381,20 @@ void TestInputPanel::bothAudioFormsAreShown()
     QVERIFY(!audioCombo()->isVisible());
     QCOMPARE(trackRows(checkCombo()).size(), 2);
     pageShot(m_window.get(), QStringLiteral("input-checked"));
-    checkCombo()->showPopup();
-    QTRY_VERIFY(checkCombo()->view()->isVisible());
-    pageShot(checkCombo()->view()->window(), QStringLiteral("input-checked-popup"));
-    checkCombo()->hidePopup();
+    OxmCheckComboBox *checked = checkCombo();
+    checked->showPopup();
+    QTRY_VERIFY(checked->view()->isVisible());
+    pageShot(checked->view()->window(), QStringLiteral("input-checked-popup"));
+
+    // "None" leaves the marks in the combo: the window's refill takes them away while the popup stays open.
+    QVERIFY(!checked->checkedItems().isEmpty());
+    const int none = checked->findData(InputRow::None, Qt::UserRole);
+    QVERIFY(none >= 0);
+    QAbstractItemView *rows = checked->view();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(none, 0)).center());
+    QTRY_VERIFY(checked->checkedItems().isEmpty());
+    QVERIFY(rows->isVisible());
+    checked->hidePopup();
 }
 
 void TestInputPanel::anAddedSubtitleFileIsOfferedAtOnce()
