@@ -133,7 +133,8 @@ private:
     void createInputActions();
     // Merges every request into one refill of the panel from a zero timer. Its sources: the first show, the start,
     // pause and stop commands, the view's settled selection, the profile controller's new preview, the edit
-    // controller's changed effects and the scheduler's start and end of a run; nothing else refills the panel.
+    // controller's changed effects and the scheduler's start and end of a run; nothing else refills the panel. While
+    // the popup of a single-choice combo is open the refill waits for it to close.
     void scheduleInputRefresh();
     void connectInputRefresh();
     // The panel's signals, forwarded to the handler: after a pick the profile panel shows the selection's profiles
@@ -145,7 +146,8 @@ private:
     void showDvdSettings();
     // The current row's task when it is read from a DVD, else null; the DVD settings follow it.
     OxmTaskItem *currentDvdTask() const;
-    void updateDvdSettingsAction();
+    // Files are added to a selection, the DVD settings opened for the current DVD task.
+    void updateTrackActions();
 
     HostSession &m_session;
     std::array<QAction *, CommandCount> m_actions{};

@@ -9,6 +9,7 @@
 #include "conversion/convertcontroller.h"
 #include "framework/oxpref.h"
 #include "handler/handlerkeys.h"
+#include "handler/oxmcheckcombobox.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "handler/oxminputframe.h"
 #include "items/converttaskproductinfo.h"
@@ -19,13 +20,17 @@
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +38,18 @@ namespace {
 constexpr int AudioStretch = 3;
 constexpr int SubtitleStretch = 2;
 constexpr int AngleStretch = 1;
+// How often a refill held back by an open popup looks again.
+constexpr int OpenPopupRetryMs = 100;
+
+// Whether the user is choosing in one of the bar's single-choice combos, whose popup a refill would close. The
+// multi-check combo keeps its popup open across a refill, which shows the marks of each toggle at once.
+bool singleChoicePopupOpen(const QWidget *bar)
+{
+    const QList<QComboBox *> combos = bar->findChildren<QComboBox *>();
+    return std::any_of(combos.cbegin(), combos.cend(), [](const QComboBox *combo) {
+        return !qobject_cast<const OxmCheckComboBox *>(combo) && combo->view()->isVisible();
+    });
+}
 
 QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 {
@@ -73,8 +90,13 @@ QWidget *MainWindow::createInputPanel()
     connect(panel, &OxmInputFrame::inputParamCheckStateChanged, this, &MainWindow::onCheckedTracksChanged);
 
     m_inputRefreshTimer.setSingleShot(true);
-    m_inputRefreshTimer.setInterval(0);
-    connect(&m_inputRefreshTimer, &QTimer::timeout, this, [this] {
+    connect(&m_inputRefreshTimer, &QTimer::timeout, this, [this, bar] {
+        // As another task of a batch starts or ends, a refill would close the popup under the pointer: it waits
+        // until the user has picked.
+        if (singleChoicePopupOpen(bar)) {
+            m_inputRefreshTimer.start(OpenPopupRetryMs);
+            return;
+        }
         if (OxmConvertTaskHandler *handler = m_session.handler())
             handler->refreshSelectItems();
     });
@@ -144,9 +166,10 @@ void MainWindow::createInputActions()
 
     OxmTaskItemView *view = m_session.view();
     connect(view, qOverload<const QModelIndex &, const QModelIndex &>(&OxmTaskItemView::currentItemChanged), this,
-            &MainWindow::updateDvdSettingsAction);
-    connect(view->model(), &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateDvdSettingsAction);
-    updateDvdSettingsAction();
+            &MainWindow::updateTrackActions);
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::updateTrackActions);
+    connect(view->model(), &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateTrackActions);
+    updateTrackActions();
 }
 
 void MainWindow::connectInputRefresh()
@@ -166,7 +189,7 @@ void MainWindow::connectInputRefresh()
 
 void MainWindow::scheduleInputRefresh()
 {
-    m_inputRefreshTimer.start();
+    m_inputRefreshTimer.start(0);
 }
 
 void MainWindow::onInputPicked(const QString &name, int row)
@@ -217,8 +240,12 @@ OxmTaskItem *MainWindow::currentDvdTask() const
     return task->isDVDSource(kind) ? task : nullptr;
 }
 
-void MainWindow::updateDvdSettingsAction()
+void MainWindow::updateTrackActions()
 {
+    // Without a selection the file would be asked for and given to no task.
+    const bool selected = m_session.view()->selectionModel()->hasSelection();
+    m_addSubtitleAction->setEnabled(selected);
+    m_addAudioAction->setEnabled(selected);
     m_dvdSettingsAction->setEnabled(currentDvdTask() != nullptr);
 }
 

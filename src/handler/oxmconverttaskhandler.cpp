@@ -111,6 +111,10 @@ ProfileController *OxmConvertTaskHandler::profileController() const
 
 void OxmConvertTaskHandler::initModel(bool columnGroups, const QStringList &columnKeys)
 {
+    if (!m_sourceModel) {
+        OXM_LOG_POINT();
+        return;
+    }
     if (m_proxyModel) {
         m_proxyModel->setSourceModel(m_sourceModel);
         m_sourceModel->setProxyModel(m_proxyModel);
@@ -173,7 +177,11 @@ void OxmConvertTaskHandler::setModel(OxmTaskItemModel *model, OxmTaskItemProxyMo
 
 void OxmConvertTaskHandler::setProfileManager(OxProfileManager *manager)
 {
-    m_sourceModel->setProfileManager(manager);
+    // The host may have deleted the model first.
+    if (m_sourceModel)
+        m_sourceModel->setProfileManager(manager);
+    else
+        OXM_LOG_POINT();
     if (m_profileController)
         m_profileController->setProfileManager(manager);
     else

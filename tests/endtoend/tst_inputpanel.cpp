@@ -6,7 +6,9 @@
 #include "mainwindow.h"
 #include "windowsession.h"
 
+#include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
+#include "controllers/profilecontroller.h"
 #include "conversion/convertcontroller.h"
 #include "conversion/oxmtaskinfowindow.h"
 #include "conversion/oxmtasklogwindow.h"
@@ -18,15 +20,20 @@
 #include "handler/inputrows.h"
 #include "handler/oxmcheckcombobox.h"
 #include "handler/oxmconverttaskhandler.h"
+#include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmglobal.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxmtaskitemproxymodel.h"
+#include "profiles/oxmprofiledata.h"
+#include "profiles/oxprofilepropertypanel.h"
+#include "profiles/profilekeys.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
 #include "view/oxmtaskitemview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -34,6 +41,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -92,6 +100,8 @@ private slots:
     void theWindowsActionsFollowTheirClosing();
     void thePanelRefillsForTheSelectionAndLocksDuringARun();
     void anOpenPopupStaysOpenAcrossProgress();
+    void eachSourceRefillsThePanelOncePerBurst();
+    void aPickReachesTheProfilePanel();
     void theSecondTrackPickedReachesTheOutput();
     void bothAudioFormsAreShown();
     void anAddedSubtitleFileIsOfferedAtOnce();
@@ -250,7 +260,83 @@ void TestInputPanel::anOpenPopupStaysOpenAcrossProgress()
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
     QVERIFY(audio->view()->isVisible());
+
+    // Another task of a batch starting asks for a refill: it waits until the user has closed the popup.
+    const int chosen = audio->currentIndex();
+    const int other = trackRows(audio).at(1);
+    QVERIFY(chosen != other);
+    {
+        const QSignalBlocker quiet(audio);
+        audio->setCurrentIndex(other);
+    }
+    emit ConvertController::instance()->tpStarted(topTask(0));
+    QTest::qWait(300);
+    QVERIFY(audio->view()->isVisible());
+    QCOMPARE(audio->currentIndex(), other);
     audio->hidePopup();
+    QTRY_COMPARE(audio->currentIndex(), chosen);
+}
+
+// A refill shows the task's own choice again, whatever the combo showed: each source brings the panel back in step,
+// and a burst of requests fills it once.
+void TestInputPanel::eachSourceRefillsThePanelOncePerBurst()
+{
+    import({makeTwoTrackClip(QStringLiteral("sources.mkv"), 1.0)});
+    selectTasks({topTask(0)});
+    QComboBox *audio = audioCombo();
+    QTRY_COMPARE(trackRows(audio).size(), 2);
+    const int chosen = audio->currentIndex();
+    const int other = trackRows(audio).at(1);
+    QVERIFY(chosen != other);
+    QSignalSpy filled(audio->model(), &QAbstractItemModel::rowsInserted);
+    m_session->handler()->refreshSelectItems();
+    const qsizetype rowsOfOneFill = filled.count();
+    QVERIFY(rowsOfOneFill > 0);
+
+    OxmConvertTaskHandler *handler = m_session->handler();
+    ConvertController *scheduler = ConvertController::instance();
+    const struct
+    {
+        const char *source;
+        std::function<void()> emitIt;
+    } sources[] = {
+        {"the settled selection", [this] { emit m_session->view()->selectionItemChanged(1); }},
+        {"a profile for the preview", [handler] { emit handler->profileController()->playerProfileShouldChanged(); }},
+        {"changed effects", [this, handler] { emit handler->editController()->effectChanged(topTask(0)); }},
+        {"a run started", [this, scheduler] { emit scheduler->tpStarted(topTask(0)); }},
+        {"a run ended", [this, scheduler] { emit scheduler->tpFinished(topTask(0)); }},
+    };
+    for (const auto &[source, emitIt] : sources) {
+        {
+            const QSignalBlocker quiet(audio);
+            audio->setCurrentIndex(other);
+        }
+        filled.clear();
+        for (int burst = 0; burst < 3; ++burst)
+            emitIt();
+        QTRY_VERIFY2_WITH_TIMEOUT(audio->currentIndex() == chosen, source, 1000);
+        QCoreApplication::processEvents();
+        QVERIFY2(filled.count() == rowsOfOneFill, source);
+    }
+}
+
+// The profile panel answers the library's later requests with what it shows: after a pick it shows the tasks'
+// profiles again, so that a silenced task stays silent.
+void TestInputPanel::aPickReachesTheProfilePanel()
+{
+    import({makeTwoTrackClip(QStringLiteral("panel.mkv"), 1.0)});
+    selectTasks({topTask(0)});
+    QComboBox *audio = audioCombo();
+    QTRY_COMPARE(trackRows(audio).size(), 2);
+    const int none = audio->findData(InputRow::None, Qt::UserRole);
+    QVERIFY(none >= 0);
+    audio->setCurrentIndex(none);
+    OxmProfileData &profile = topTask(0)->itemData()->profile();
+    QVERIFY(profile.param(Param::NoAudio).toBool());
+
+    OxmProfileData asked(profile.url(), QString());
+    m_window->profilePanel()->getProfileData(asked);
+    QVERIFY(asked.param(Param::NoAudio).toBool());
 }
 
 void TestInputPanel::theSecondTrackPickedReachesTheOutput()
@@ -295,20 +381,35 @@ void TestInputPanel::bothAudioFormsAreShown()
     QVERIFY(!audioCombo()->isVisible());
     QCOMPARE(trackRows(checkCombo()).size(), 2);
     pageShot(m_window.get(), QStringLiteral("input-checked"));
-    checkCombo()->showPopup();
-    QTRY_VERIFY(checkCombo()->view()->isVisible());
-    pageShot(checkCombo()->view()->window(), QStringLiteral("input-checked-popup"));
-    checkCombo()->hidePopup();
+    OxmCheckComboBox *checked = checkCombo();
+    checked->showPopup();
+    QTRY_VERIFY(checked->view()->isVisible());
+    pageShot(checked->view()->window(), QStringLiteral("input-checked-popup"));
+
+    // "None" leaves the marks in the combo: the window's refill takes them away while the popup stays open.
+    QVERIFY(!checked->checkedItems().isEmpty());
+    const int none = checked->findData(InputRow::None, Qt::UserRole);
+    QVERIFY(none >= 0);
+    QAbstractItemView *rows = checked->view();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(none, 0)).center());
+    QTRY_VERIFY(checked->checkedItems().isEmpty());
+    QVERIFY(rows->isVisible());
+    checked->hidePopup();
 }
 
 void TestInputPanel::anAddedSubtitleFileIsOfferedAtOnce()
 {
+    // A file is added to the selected tasks: without a selection nobody is asked for one.
+    QAction *addSubtitle = actionNamed(m_window.get(), QStringLiteral("Add Subtitle File..."));
+    QAction *addAudio = actionNamed(m_window.get(), QStringLiteral("Add Audio File..."));
+    QVERIFY(!addSubtitle->isEnabled() && !addAudio->isEnabled());
     import({makeTwoTrackClip(QStringLiteral("added.mkv"), 1.0)});
     selectTasks({topTask(0)});
+    QVERIFY(addSubtitle->isEnabled() && addAudio->isEnabled());
     const int rowsBefore = subtitleCombo()->count();
     const QString file = Test::makeSubtitle(m_mediaFolder + QStringLiteral("/added-lines.srt"));
     OxFileDialog::setAnswerHook([file](const OxFileDialog::Request &) { return QStringList{file}; });
-    actionNamed(m_window.get(), QStringLiteral("Add Subtitle File..."))->trigger();
+    addSubtitle->trigger();
     OxFileDialog::setAnswerHook({});
     QCOMPARE(subtitleCombo()->count(), rowsBefore + 1);
     QVERIFY2(subtitleCombo()->currentText().contains(QStringLiteral("added-lines")),

@@ -204,6 +204,13 @@ void TestHandler::theModelTakesTheProfileManager()
     QString group;
     hosted.handler->sourceModel()->getCurrentProfile(current, group);
     QCOMPARE(current, url);
+
+    // A model the host deleted first is missed, not used; the profile controller still takes the manager.
+    HostedHandler early(true);
+    delete early.handler->sourceModel();
+    const LogPoints missed(QStringLiteral("oxmconverttaskhandler.cpp"));
+    early.handler->setProfileManager(manager);
+    QCOMPARE(missed.count(), 1);
 }
 
 void TestHandler::theHostsComboAndPanelAreWired_data()

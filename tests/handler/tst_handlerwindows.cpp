@@ -269,7 +269,9 @@ void TestHandlerWindows::dvdInformationIsRedrawnForADiscTitleOrChapter_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("removed");
     QTest::addColumn<bool>("redrawn");
+    QTest::newRow("a disc") << int(ItemDefines::DvdDisc) << false << true;
     QTest::newRow("a title") << int(ItemDefines::Title) << false << true;
+    QTest::newRow("a DVD folder") << int(ItemDefines::DvdFolder) << false << false;
     QTest::newRow("a chapter") << int(ItemDefines::Chapter) << false << true;
     QTest::newRow("a video file") << int(ItemDefines::Video) << false << false;
     QTest::newRow("a title removed from the list") << int(ItemDefines::Title) << true << false;
