@@ -123,9 +123,19 @@ void OxmCheckComboBox::refreshCheckedItems()
 void OxmCheckComboBox::hidePopup()
 {
     // A click on a row asks to close as well; only a press outside the list really closes. A combo that was just
-    // disabled or hidden asks too, and then closes: its popup must not stay open and take picks.
-    if (m_pressOnPopup || !isEnabled() || !isVisible())
+    // disabled or hidden asks too, and closes if it still is once the event loop runs again: its popup must not stay
+    // open and take picks, but a refill that disables and enables it again in one go leaves the popup open.
+    if (m_pressOnPopup) {
         QComboBox::hidePopup();
+    } else if (!isEnabled() || !isVisible()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isEnabled() || !isVisible())
+                    QComboBox::hidePopup();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool OxmCheckComboBox::eventFilter(QObject *watched, QEvent *event)

@@ -68,6 +68,7 @@ private slots:
     void pressBesideThePopupCloses();
     void popupClosesWithItsCombo_data();
     void popupClosesWithItsCombo();
+    void popupStaysOpenAcrossARefill();
     void toggling_data();
     void toggling();
     void setCheckedItemsOnlyChecks();
@@ -182,6 +183,22 @@ void TestCheckComboBox::popupClosesWithItsCombo()
     QTRY_VERIFY(!popup->isVisible());
     clickRow(combo.get(), 1);
     QCOMPARE(statesOf(*combo), QList<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
+}
+
+// A refill locks the panel and unlocks it again before the event loop runs: the popup stays open for more picks.
+void TestCheckComboBox::popupStaysOpenAcrossARefill()
+{
+    const auto combo = makeCombo({QStringLiteral("English"), QStringLiteral("French")});
+    QVERIFY(openPopup(combo.get()));
+    QWidget *popup = popupOf(combo.get());
+
+    combo->setEnabled(false);
+    combo->setEnabled(true);
+    QCoreApplication::processEvents();
+
+    QVERIFY(popup->isVisible());
+    clickRow(combo.get(), 1);
+    QCOMPARE(statesOf(*combo), QList<Qt::CheckState>({Qt::Unchecked, Qt::Checked}));
 }
 
 void TestCheckComboBox::toggling_data()
