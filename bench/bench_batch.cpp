@@ -1,0 +1,196 @@
+// The whole program at work: oxmconvert --run on one long conversion, and on 200 short files with --jobs 8, against
+// FFmpeg given the very arguments that our engine gave it (read from a first run through a recording stand-in),
+// alone for the long one and under xargs -P8 for the short ones.
+
+#include "benchreport.h"
+
+#include "support/mediamaker.h"
+#include "support/sandbox.h"
+#include "support/toolrun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int LongRounds = 2;
+constexpr int ShortRounds = 3;
+constexpr int ShortFiles = 200;
+constexpr int ShortJobs = 8;
+constexpr double GoalLong = 1.05;
+constexpr double GoalShort = 1.25;
+constexpr int TimeoutMs = 900'000;
+
+// A stand-in for ffmpeg, first on the search path, that writes its arguments (each ended by a NUL) to a file of its
+// own and hands over to the real program.
+QString writeRecorder(const QString &folder, const QString &ffmpeg, const QString &calls)
+{
+    const QString script = QStringLiteral("#!/bin/sh\n"
+                                          "printf '%s\\0' \"$@\" > \"%1/call.$(date +%s%N).$$\"\n"
+                                          "exec \"%2\" \"$@\"\n")
+                               .arg(calls, ffmpeg);
+    const QString path = Test::writeFile(folder + QStringLiteral("/ffmpeg"), script.toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
+}
+
+// The recorded calls that wrote into the output folder, oldest first.
+QList<QStringList> recordedCalls(const QString &calls, const QString &outputFolder)
+{
+    QList<QStringList> found;
+    for (const QFileInfo &file : QDir(calls).entryInfoList(QDir::Files, QDir::Name)) {
+        QStringList arguments = QString::fromUtf8(Test::readFile(file.filePath())).split(QChar(0));
+        arguments.removeLast();
+        if (arguments.join(u' ').contains(outputFolder))
+            found.append(arguments);
+    }
+    return found;
+}
+
+qint64 run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = {})
+{
+    QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(TimeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        qFatal("%s %s failed", qPrintable(program), qPrintable(arguments.join(u' ')));
+    return clock.elapsed();
+}
+
+void emptyFolder(const QString &folder)
+{
+    QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files))
+        dir.remove(name);
+}
+
+class BatchBench
+{
+public:
+    BatchBench() : m_oxmconvert(QCoreApplication::applicationDirPath() + QStringLiteral("/oxmconvert"))
+    {
+        m_ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (m_ffmpeg.isEmpty())
+            qFatal("ffmpeg is not installed");
+        m_calls = Test::makeFolder();
+        const QString recorderFolder = Test::makeFolder();
+        writeRecorder(recorderFolder, m_ffmpeg, m_calls);
+        m_recording = QProcessEnvironment::systemEnvironment();
+        m_recording.insert(QStringLiteral("PATH"), recorderFolder + u':' + m_recording.value(QStringLiteral("PATH")));
+    }
+
+    // oxmconvert --run over the sources, once recorded and then timed; answers its best time and FFmpeg's calls.
+    qint64 convert(const QStringList &sources, int jobs, int rounds, const QString &output, QList<QStringList> *calls)
+    {
+        const QStringList arguments =
+            QStringList{"--run", "--profile", "mp4", "--jobs", QString::number(jobs), "--output", output} + sources;
+        run(m_oxmconvert, arguments, m_recording);
+        *calls = recordedCalls(m_calls, output);
+        if (calls->size() != sources.size())
+            qFatal("The engine ran ffmpeg %lld times for %lld sources", qlonglong(calls->size()),
+                   qlonglong(sources.size()));
+        return Bench::fastest(rounds, [&] {
+            emptyFolder(output);
+            return run(m_oxmconvert, arguments);
+        });
+    }
+
+    const QString &ffmpeg() const { return m_ffmpeg; }
+
+private:
+    const QString m_oxmconvert;
+    QString m_ffmpeg;
+    QString m_calls;
+    QProcessEnvironment m_recording;
+};
+
+void longConversion(BatchBench &bench)
+{
+    const QString source = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), Bench::longClipRecipe());
+    const QString output = Test::makeFolder();
+
+    QList<QStringList> calls;
+    const qint64 ours = bench.convert({source}, 1, LongRounds, output, &calls);
+    const qint64 direct = Bench::fastest(LongRounds, [&] {
+        emptyFolder(output);
+        return run(bench.ffmpeg(), calls.first());
+    });
+    const double ratio = double(ours) / double(direct);
+    std::printf("one conversion, 30 s of 1280x720, best of %d: oxmconvert --run %lld ms, ffmpeg %lld ms, ratio %.3f; "
+                "load %s\n",
+                LongRounds, ours, direct, ratio, qPrintable(Bench::loadAverage()));
+    std::printf("  ffmpeg %s\n", qPrintable(calls.first().join(u' ')));
+    Bench::report(QStringLiteral("one conversion through oxmconvert --run"),
+                  QStringLiteral("%1 ms, ffmpeg %2 ms, ratio %3").arg(ours).arg(direct).arg(ratio, 0, 'f', 3),
+                  QStringLiteral("ratio <= 1.05, >= 20 s of work"), ratio <= GoalLong && direct >= 20'000);
+}
+
+void shortFiles(BatchBench &bench)
+{
+    Test::ClipRecipe recipe;
+    recipe.seconds = 2;
+    recipe.size = {320, 240};
+    const QString folder = Test::makeFolder();
+    const QString first = Test::makeClip(folder + QStringLiteral("/short 000.mp4"), recipe);
+    QStringList sources{first};
+    for (int at = 1; at < ShortFiles; ++at) {
+        sources.append(QStringLiteral("%1/short %2.mp4").arg(folder).arg(at, 3, 10, QLatin1Char('0')));
+        if (::link(QFile::encodeName(first).constData(), QFile::encodeName(sources.constLast()).constData()) != 0)
+            qFatal("Cannot link %s", qPrintable(sources.constLast()));
+    }
+    const QString output = Test::makeFolder();
+
+    QList<QStringList> calls;
+    const qint64 ours = bench.convert(sources, ShortJobs, ShortRounds, output, &calls);
+    // xargs hands each call its own arguments: every call has as many.
+    const qsizetype perCall = calls.first().size();
+    QByteArray list;
+    for (const QStringList &call : std::as_const(calls)) {
+        if (call.size() != perCall)
+            qFatal("The engine's calls differ in length");
+        for (const QString &argument : call)
+            list += argument.toUtf8() + '\0';
+    }
+    const QString listFile = Test::writeFile(Test::makeFolder() + QStringLiteral("/calls"), list);
+    const QStringList xargs{"-c", QStringLiteral("xargs -0 -P%1 -n%2 \"$0\" < \"$1\"").arg(ShortJobs).arg(perCall),
+                            bench.ffmpeg(), listFile};
+    const qint64 direct = Bench::fastest(ShortRounds, [&] {
+        emptyFolder(output);
+        return run(QStringLiteral("/bin/sh"), xargs);
+    });
+    const double ratio = double(ours) / double(direct);
+    std::printf("%d files of 2 s at 320x240, --jobs %d, best of %d: oxmconvert --run %lld ms, xargs -P%d ffmpeg "
+                "%lld ms, ratio %.3f; load %s\n",
+                ShortFiles, ShortJobs, ShortRounds, ours, ShortJobs, direct, ratio, qPrintable(Bench::loadAverage()));
+    std::printf("  ffmpeg %s\n", qPrintable(calls.first().join(u' ')));
+    Bench::report(QStringLiteral("200 short files, --jobs 8"),
+                  QStringLiteral("%1 ms, xargs -P8 ffmpeg %2 ms, ratio %3").arg(ours).arg(direct).arg(ratio, 0, 'f', 3),
+                  QStringLiteral("ratio <= 1.25"), ratio <= GoalShort);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const Test::Sandbox sandbox;
+    const QCoreApplication application(argc, argv);
+    BatchBench bench;
+    const QString which = application.arguments().value(1);
+    if (which.isEmpty() || which == QLatin1String("long"))
+        longConversion(bench);
+    if (which.isEmpty() || which == QLatin1String("short"))
+        shortFiles(bench);
+    return 0;
+}
