@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int LongRounds = 2;
+constexpr int LongSeconds = 120;
 constexpr int ShortRounds = 3;
 constexpr int ShortFiles = 200;
 constexpr int ShortJobs = 8;
@@ -118,7 +119,12 @@ private:
 
 void longConversion(BatchBench &bench)
 {
-    const QString source = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), Bench::longClipRecipe());
+    // Long and large enough for 20 s of the engine's work even on many cores; made quickly.
+    Test::ClipRecipe recipe = Bench::longClipRecipe();
+    recipe.seconds = LongSeconds;
+    recipe.size = {1920, 1080};
+    recipe.extraArgs = {"-preset", "ultrafast"};
+    const QString source = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), recipe);
     const QString output = Test::makeFolder();
 
     QList<QStringList> calls;
@@ -128,9 +134,9 @@ void longConversion(BatchBench &bench)
         return run(bench.ffmpeg(), calls.first());
     });
     const double ratio = double(ours) / double(direct);
-    std::printf("one conversion, 30 s of 1280x720, best of %d: oxmconvert --run %lld ms, ffmpeg %lld ms, ratio %.3f; "
+    std::printf("one conversion, %d s of 1920x1080, best of %d: oxmconvert --run %lld ms, ffmpeg %lld ms, ratio %.3f; "
                 "load %s\n",
-                LongRounds, ours, direct, ratio, qPrintable(Bench::loadAverage()));
+                LongSeconds, LongRounds, ours, direct, ratio, qPrintable(Bench::loadAverage()));
     std::printf("  ffmpeg %s\n", qPrintable(calls.first().join(u' ')));
     Bench::report(QStringLiteral("one conversion through oxmconvert --run"),
                   QStringLiteral("%1 ms, ffmpeg %2 ms, ratio %3").arg(ours).arg(direct).arg(ratio, 0, 'f', 3),
