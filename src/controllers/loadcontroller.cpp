@@ -235,27 +235,27 @@ void LoadController::slotImportEnd()
     emit loadingFinished();
 }
 
+// The whole view is paced, not only its rows: each record moves the scroll bar, and every paint of the view's frame
+// lays out all of its rows again.
 void LoadController::pacePainting(bool paced)
 {
     if (paced == m_paintTimer.isActive())
         return;
-    QWidget *viewport = m_view->viewport();
     if (paced) {
-        viewport->setUpdatesEnabled(false);
+        m_view->setUpdatesEnabled(false);
         m_paintTimer.start();
     } else {
         m_paintTimer.stop();
         // Enabling updates has the whole list painted afresh.
-        viewport->setUpdatesEnabled(true);
+        m_view->setUpdatesEnabled(true);
     }
 }
 
 void LoadController::paintPacedView()
 {
-    QWidget *viewport = m_view->viewport();
-    viewport->setUpdatesEnabled(true);
-    viewport->repaint();
-    viewport->setUpdatesEnabled(false);
+    m_view->setUpdatesEnabled(true);
+    m_view->repaint();
+    m_view->setUpdatesEnabled(false);
 }
 
 void LoadController::expandRow(const QModelIndex &index)

@@ -12,7 +12,9 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 
 using Kind = ItemDefines::ITEM_TYPE;
 Q_DECLARE_METATYPE(Kind)
@@ -390,10 +392,13 @@ void TestLoadController::theShownListPaintsDuringAndAfterAnImport()
         files << m_clip;
     QVERIFY(list.import([&](LoadController &c) {
         c.addFiles(files);
+        // The scroll bar moves with every record; a paint of it would lay out the whole list each time.
         QVERIFY(!viewport->updatesEnabled());
+        QVERIFY(!list.view.verticalScrollBar()->updatesEnabled());
     }));
     QCOMPARE(list.rows(), 40);
     QVERIFY(viewport->updatesEnabled());
+    QVERIFY(list.view.verticalScrollBar()->updatesEnabled() && list.view.header()->updatesEnabled());
     // The rows of the run are painted once it ended, and a later change is painted as before.
     QTRY_VERIFY(counter.paints > 0);
     const int afterImport = counter.paints;
