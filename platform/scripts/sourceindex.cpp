@@ -96,8 +96,10 @@ public:
     // and dropped there when they need no index.
     void add(const QObject *requester, const QStringList &files, bool checked)
     {
+        bool wasIdle = false;
         {
             const std::lock_guard lock(m_lock);
+            wasIdle = m_queue.empty();
             for (const QString &file : files) {
                 if (!m_queued[requester].insert(file).second)
                     continue;
@@ -106,7 +108,9 @@ public:
             if (!m_queue.empty() && !m_thread.joinable())
                 m_thread = std::thread([this] { run(); });
         }
-        m_wake.notify_one();
+        // The builder waits only on an empty queue; while it has work, waking it again is a system call for nothing.
+        if (wasIdle)
+            m_wake.notify_one();
     }
 
     void remove(const QObject *requester)
