@@ -246,8 +246,10 @@ void LoadController::pacePainting(bool paced)
         m_paintTimer.start();
     } else {
         m_paintTimer.stop();
-        // Enabling updates has the whole list painted afresh.
+        // Painted at once: an update left waiting after the paced paints was at times never painted, and a later
+        // update of the list went with it.
         m_view->setUpdatesEnabled(true);
+        m_view->repaint();
     }
 }
 
