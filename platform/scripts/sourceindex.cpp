@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -271,10 +272,20 @@ void OxmASFfmSIndexListener::add(const QObject *requester, const QStringList &fi
     }
 }
 
+// The files of one pass of the event loop go to the builder together: an import that adds thousands of tasks at
+// once takes its lock and wakes it once.
 void OxmASFfmSIndexListener::addForImport(const QStringList &files)
 {
-    if (!OxmASFfmSIndex::indexFileDir().isEmpty())
-        m_worker->add(this, files, false);
+    if (OxmASFfmSIndex::indexFileDir().isEmpty())
+        return;
+    if (m_importFiles.isEmpty())
+        QMetaObject::invokeMethod(this, &OxmASFfmSIndexListener::passImportFiles, Qt::QueuedConnection);
+    m_importFiles += files;
+}
+
+void OxmASFfmSIndexListener::passImportFiles()
+{
+    m_worker->add(this, std::exchange(m_importFiles, {}), false);
 }
 
 void OxmASFfmSIndexListener::changeTaskPriority(const QObject *requester, OxmASFfmSIndex::IndexTaskPriority priority)

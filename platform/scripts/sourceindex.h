@@ -62,6 +62,10 @@ signals:
 
 private:
     OxmASFfmSIndexListener();
+    void passImportFiles();
+
     OxmASFfmSIndex m_index;
+    // Files of imports not handed to the builder yet.
+    QStringList m_importFiles;
     std::unique_ptr<OxmASFfmSIndexWorker> m_worker;
 };
