@@ -1,6 +1,7 @@
 // The whole program at work: oxmconvert --run on one long conversion, and on 200 short files with --jobs 8, against
 // FFmpeg given the very arguments that our engine gave it (read from a first run through a recording stand-in),
-// alone for the long one and under xargs -P8 for the short ones.
+// alone for the long one and under xargs -P8 for the short ones. The two take turns, and each figure comes with the
+// processor time spent, which tells our own cost apart from the machine's load.
 
 #include "benchreport.h"
 
@@ -14,14 +15,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <limits>
 
 namespace {
 
 constexpr int LongRounds = 2;
-constexpr int LongSeconds = 120;
+constexpr int LongSeconds = 180;
 constexpr int ShortRounds = 3;
 constexpr int ShortFiles = 200;
 constexpr int ShortJobs = 8;
@@ -55,19 +59,41 @@ QList<QStringList> recordedCalls(const QString &calls, const QString &outputFold
     return found;
 }
 
-qint64 run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = {})
+// The wall time of a run, and the processor time that it and its children took: the first grows with the machine's
+// load, the second hardly.
+struct Cost
+{
+    qint64 wallMs = std::numeric_limits<qint64>::max();
+    qint64 cpuMs = std::numeric_limits<qint64>::max();
+    void keepBest(const Cost &other)
+    {
+        wallMs = std::min(wallMs, other.wallMs);
+        cpuMs = std::min(cpuMs, other.cpuMs);
+    }
+};
+
+qint64 childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &time) { return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+Cost run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = {})
 {
     QProcess process;
     if (!environment.isEmpty())
         process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+    const qint64 cpuBefore = childrenCpuMs();
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
     if (!process.waitForFinished(TimeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         qFatal("%s %s failed", qPrintable(program), qPrintable(arguments.join(u' ')));
-    return clock.elapsed();
+    return {clock.elapsed(), childrenCpuMs() - cpuBefore};
 }
 
 void emptyFolder(const QString &folder)
@@ -92,25 +118,40 @@ public:
         m_recording.insert(QStringLiteral("PATH"), recorderFolder + u':' + m_recording.value(QStringLiteral("PATH")));
     }
 
-    // oxmconvert --run over the sources, once recorded and then timed; answers its best time and FFmpeg's calls.
-    qint64 convert(const QStringList &sources, int jobs, int rounds, const QString &output, QList<QStringList> *calls)
+    // oxmconvert --run over the sources, recorded through the stand-in; answers FFmpeg's calls.
+    QList<QStringList> record(const QStringList &sources, int jobs, const QString &output)
     {
-        const QStringList arguments =
-            QStringList{"--run", "--profile", "mp4", "--jobs", QString::number(jobs), "--output", output} + sources;
-        run(m_oxmconvert, arguments, m_recording);
-        *calls = recordedCalls(m_calls, output);
-        if (calls->size() != sources.size())
-            qFatal("The engine ran ffmpeg %lld times for %lld sources", qlonglong(calls->size()),
+        run(m_oxmconvert, arguments(sources, jobs, output), m_recording);
+        const QList<QStringList> calls = recordedCalls(m_calls, output);
+        if (calls.size() != sources.size())
+            qFatal("The engine ran ffmpeg %lld times for %lld sources", qlonglong(calls.size()),
                    qlonglong(sources.size()));
-        return Bench::fastest(rounds, [&] {
+        return calls;
+    }
+
+    // Our run and the direct one take turns, so that both meet the same changes in the machine's load.
+    std::pair<Cost, Cost> compare(const QStringList &sources, int jobs, int rounds, const QString &output,
+                                  const std::function<Cost()> &direct)
+    {
+        Cost ours;
+        Cost theirs;
+        for (int round = 0; round < rounds; ++round) {
             emptyFolder(output);
-            return run(m_oxmconvert, arguments);
-        });
+            ours.keepBest(run(m_oxmconvert, arguments(sources, jobs, output)));
+            emptyFolder(output);
+            theirs.keepBest(direct());
+        }
+        return {ours, theirs};
     }
 
     const QString &ffmpeg() const { return m_ffmpeg; }
 
 private:
+    static QStringList arguments(const QStringList &sources, int jobs, const QString &output)
+    {
+        return QStringList{"--run", "--profile", "mp4", "--jobs", QString::number(jobs), "--output", output} + sources;
+    }
+
     const QString m_oxmconvert;
     QString m_ffmpeg;
     QString m_calls;
@@ -127,20 +168,23 @@ void longConversion(BatchBench &bench)
     const QString source = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), recipe);
     const QString output = Test::makeFolder();
 
-    QList<QStringList> calls;
-    const qint64 ours = bench.convert({source}, 1, LongRounds, output, &calls);
-    const qint64 direct = Bench::fastest(LongRounds, [&] {
-        emptyFolder(output);
-        return run(bench.ffmpeg(), calls.first());
-    });
-    const double ratio = double(ours) / double(direct);
+    const QList<QStringList> calls = bench.record({source}, 1, output);
+    const auto [ours, direct] =
+        bench.compare({source}, 1, LongRounds, output, [&] { return run(bench.ffmpeg(), calls.first()); });
+    const double ratio = double(ours.wallMs) / double(direct.wallMs);
     std::printf("one conversion, %d s of 1920x1080, best of %d: oxmconvert --run %lld ms, ffmpeg %lld ms, ratio %.3f; "
-                "load %s\n",
-                LongSeconds, LongRounds, ours, direct, ratio, qPrintable(Bench::loadAverage()));
+                "processor time %lld ms against %lld ms; load %s\n",
+                LongSeconds, LongRounds, ours.wallMs, direct.wallMs, ratio, ours.cpuMs, direct.cpuMs,
+                qPrintable(Bench::loadAverage()));
     std::printf("  ffmpeg %s\n", qPrintable(calls.first().join(u' ')));
     Bench::report(QStringLiteral("one conversion through oxmconvert --run"),
-                  QStringLiteral("%1 ms, ffmpeg %2 ms, ratio %3").arg(ours).arg(direct).arg(ratio, 0, 'f', 3),
-                  QStringLiteral("ratio <= 1.05, >= 20 s of work"), ratio <= GoalLong && direct >= 20'000);
+                  QStringLiteral("%1 ms, ffmpeg %2 ms, ratio %3 (processor %4 ms against %5 ms)")
+                      .arg(ours.wallMs)
+                      .arg(direct.wallMs)
+                      .arg(ratio, 0, 'f', 3)
+                      .arg(ours.cpuMs)
+                      .arg(direct.cpuMs),
+                  QStringLiteral("ratio <= 1.05, >= 20 s of work"), ratio <= GoalLong && direct.wallMs >= 20'000);
 }
 
 void shortFiles(BatchBench &bench)
@@ -158,8 +202,7 @@ void shortFiles(BatchBench &bench)
     }
     const QString output = Test::makeFolder();
 
-    QList<QStringList> calls;
-    const qint64 ours = bench.convert(sources, ShortJobs, ShortRounds, output, &calls);
+    const QList<QStringList> calls = bench.record(sources, ShortJobs, output);
     // xargs hands each call its own arguments: every call has as many.
     const qsizetype perCall = calls.first().size();
     QByteArray list;
@@ -172,17 +215,21 @@ void shortFiles(BatchBench &bench)
     const QString listFile = Test::writeFile(Test::makeFolder() + QStringLiteral("/calls"), list);
     const QStringList xargs{"-c", QStringLiteral("xargs -0 -P%1 -n%2 \"$0\" < \"$1\"").arg(ShortJobs).arg(perCall),
                             bench.ffmpeg(), listFile};
-    const qint64 direct = Bench::fastest(ShortRounds, [&] {
-        emptyFolder(output);
-        return run(QStringLiteral("/bin/sh"), xargs);
-    });
-    const double ratio = double(ours) / double(direct);
+    const auto [ours, direct] =
+        bench.compare(sources, ShortJobs, ShortRounds, output, [&] { return run(QStringLiteral("/bin/sh"), xargs); });
+    const double ratio = double(ours.wallMs) / double(direct.wallMs);
     std::printf("%d files of 2 s at 320x240, --jobs %d, best of %d: oxmconvert --run %lld ms, xargs -P%d ffmpeg "
-                "%lld ms, ratio %.3f; load %s\n",
-                ShortFiles, ShortJobs, ShortRounds, ours, ShortJobs, direct, ratio, qPrintable(Bench::loadAverage()));
+                "%lld ms, ratio %.3f; processor time %lld ms against %lld ms; load %s\n",
+                ShortFiles, ShortJobs, ShortRounds, ours.wallMs, ShortJobs, direct.wallMs, ratio, ours.cpuMs,
+                direct.cpuMs, qPrintable(Bench::loadAverage()));
     std::printf("  ffmpeg %s\n", qPrintable(calls.first().join(u' ')));
     Bench::report(QStringLiteral("200 short files, --jobs 8"),
-                  QStringLiteral("%1 ms, xargs -P8 ffmpeg %2 ms, ratio %3").arg(ours).arg(direct).arg(ratio, 0, 'f', 3),
+                  QStringLiteral("%1 ms, xargs -P8 ffmpeg %2 ms, ratio %3 (processor %4 ms against %5 ms)")
+                      .arg(ours.wallMs)
+                      .arg(direct.wallMs)
+                      .arg(ratio, 0, 'f', 3)
+                      .arg(ours.cpuMs)
+                      .arg(direct.cpuMs),
                   QStringLiteral("ratio <= 1.25"), ratio <= GoalShort);
 }
 
