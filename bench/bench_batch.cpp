@@ -96,6 +96,18 @@ Cost run(const QString &program, const QStringList &arguments, const QProcessEnv
     return {clock.elapsed(), childrenCpuMs() - cpuBefore};
 }
 
+// The figure of a row of the summary: both wall times, their ratio and both processor times.
+QString comparedFigure(const Cost &ours, const Cost &direct, const QString &directName)
+{
+    return QStringLiteral("%1 ms, %2 %3 ms, ratio %4 (processor %5 ms against %6 ms)")
+        .arg(ours.wallMs)
+        .arg(directName)
+        .arg(direct.wallMs)
+        .arg(double(ours.wallMs) / double(direct.wallMs), 0, 'f', 3)
+        .arg(ours.cpuMs)
+        .arg(direct.cpuMs);
+}
+
 void emptyFolder(const QString &folder)
 {
     QDir dir(folder);
@@ -178,12 +190,7 @@ void longConversion(BatchBench &bench)
                 qPrintable(Bench::loadAverage()));
     std::printf("  ffmpeg %s\n", qPrintable(calls.first().join(u' ')));
     Bench::report(QStringLiteral("one conversion through oxmconvert --run"),
-                  QStringLiteral("%1 ms, ffmpeg %2 ms, ratio %3 (processor %4 ms against %5 ms)")
-                      .arg(ours.wallMs)
-                      .arg(direct.wallMs)
-                      .arg(ratio, 0, 'f', 3)
-                      .arg(ours.cpuMs)
-                      .arg(direct.cpuMs),
+                  comparedFigure(ours, direct, QStringLiteral("ffmpeg")),
                   QStringLiteral("ratio <= 1.05, >= 20 s of work"), ratio <= GoalLong && direct.wallMs >= 20'000);
 }
 
@@ -224,13 +231,8 @@ void shortFiles(BatchBench &bench)
                 direct.cpuMs, qPrintable(Bench::loadAverage()));
     std::printf("  ffmpeg %s\n", qPrintable(calls.first().join(u' ')));
     Bench::report(QStringLiteral("200 short files, --jobs 8"),
-                  QStringLiteral("%1 ms, xargs -P8 ffmpeg %2 ms, ratio %3 (processor %4 ms against %5 ms)")
-                      .arg(ours.wallMs)
-                      .arg(direct.wallMs)
-                      .arg(ratio, 0, 'f', 3)
-                      .arg(ours.cpuMs)
-                      .arg(direct.cpuMs),
-                  QStringLiteral("ratio <= 1.25"), ratio <= GoalShort);
+                  comparedFigure(ours, direct, QStringLiteral("xargs -P8 ffmpeg")), QStringLiteral("ratio <= 1.25"),
+                  ratio <= GoalShort);
 }
 
 } // namespace
