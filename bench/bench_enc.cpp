@@ -1,5 +1,7 @@
 // The wall time of a plain conversion by enc against the same conversion by FFmpeg alone.
 
+#include "benchreport.h"
+
 #include "support/mediamaker.h"
 #include "support/sandbox.h"
 #include "support/toolrun.h"
@@ -15,15 +17,12 @@ constexpr int rounds = 3;
 
 qint64 fastest(const QString &program, const QStringList &arguments)
 {
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer clock;
-        clock.start();
-        if (Test::runProgram(program, arguments, 600'000).exitCode != 0)
-            qFatal("%s failed", qPrintable(program));
-        best = std::min(best, clock.elapsed());
-    }
-    return best;
+    return Bench::fastest(rounds, [&] {
+        return Bench::timed([&] {
+            if (Test::runProgram(program, arguments, 600'000).exitCode != 0)
+                qFatal("%s failed", qPrintable(program));
+        });
+    });
 }
 
 } // namespace
@@ -33,15 +32,7 @@ int main(int argc, char *argv[])
     const Test::Sandbox sandbox;
     const QCoreApplication application(argc, argv);
     const QString folder = Test::makeFolder();
-    Test::ClipRecipe recipe;
-    recipe.seconds = 30;
-    recipe.size = {1280, 720};
-    recipe.pattern = "testsrc2";
-    recipe.pixelFormat = "yuv420p";
-    recipe.audio = {{440}};
-    recipe.channels = 1;
-    recipe.sampleRate = 48000;
-    const QString source = Test::makeClip(folder + "/source.mkv", recipe);
+    const QString source = Test::makeClip(folder + "/source.mkv", Bench::longClipRecipe());
     const QString out = folder + "/out.mp4";
 
     const qint64 engine = fastest(QCoreApplication::applicationDirPath() + "/enc",

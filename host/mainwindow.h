@@ -100,7 +100,9 @@ private:
     // --- The session's progress and enabled states (host/windowprogress.cpp) ---
     void createStatusBar();
     void connectScheduler();
-    void showProgress(double percent);
+    // The scheduler reports every task's change; the progress is shown once for all changes of one gesture.
+    void scheduleProgress();
+    void showProgress();
     void noteTaskFinished(OxmTaskItem *task);
     void showSessionEnd();
     void showSessionQueued();
@@ -172,6 +174,7 @@ private:
     QTimer m_inputRefreshTimer;
     // Coalesces the many model changes of a run into one look at the task states.
     QTimer m_stateTimer;
+    QTimer m_progressTimer;
     bool m_sessionOpen = false;
     int m_sessionDone = 0;
     int m_sessionFailed = 0;

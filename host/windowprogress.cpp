@@ -45,7 +45,12 @@ void MainWindow::createStatusBar()
 void MainWindow::connectScheduler()
 {
     ConvertController *scheduler = ConvertController::instance();
-    connect(scheduler, &ConvertController::tpInfoChanged, this, &MainWindow::showProgress);
+    // The text of the progress reads every task of the session: read once per pass of the event loop, not once per
+    // task that a start or a stop of the whole list changes.
+    m_progressTimer.setSingleShot(true);
+    m_progressTimer.setInterval(0);
+    connect(&m_progressTimer, &QTimer::timeout, this, &MainWindow::showProgress);
+    connect(scheduler, &ConvertController::tpInfoChanged, this, &MainWindow::scheduleProgress);
     connect(scheduler, qOverload<OxmTaskItem *>(&ConvertController::tpFinished), this, &MainWindow::noteTaskFinished);
     connect(scheduler, qOverload<bool>(&ConvertController::tpFinished), this, &MainWindow::showSessionEnd);
     connect(scheduler, &ConvertController::tpStarted, this, &MainWindow::showSessionQueued);
@@ -65,7 +70,13 @@ void MainWindow::connectScheduler()
     connect(&m_stateTimer, &QTimer::timeout, this, &MainWindow::updateCommandStates);
 }
 
-void MainWindow::showProgress(double percent)
+void MainWindow::scheduleProgress()
+{
+    if (!m_progressTimer.isActive())
+        m_progressTimer.start();
+}
+
+void MainWindow::showProgress()
 {
     const ConvertController *scheduler = ConvertController::instance();
     const QString text = scheduler->tpProgressText(true).trimmed();
@@ -75,7 +86,7 @@ void MainWindow::showProgress(double percent)
     } else if (m_sessionOpen) {
         m_progressText->setText(tr("Converting..."));
     }
-    m_progressBar->setValue(progressSteps(percent));
+    m_progressBar->setValue(progressSteps(scheduler->tpProgress()));
     scheduleStateUpdate();
 }
 
@@ -90,6 +101,8 @@ void MainWindow::noteTaskFinished(OxmTaskItem *task)
 // The scheduler clears its session when it ends; the bar then shows the whole session done.
 void MainWindow::showSessionEnd()
 {
+    // A progress still to be shown belongs to the session that ended.
+    m_progressTimer.stop();
     m_progressBar->setValue(ProgressSteps);
     m_progressText->setText(
         m_sessionFailed == 0 ? tr("Finished. Done: %1").arg(m_sessionDone)

@@ -34,30 +34,41 @@ QString fileNameOf(const QString &profile)
     return profile.section(u'/', -1);
 }
 
-// The parameters of a template as a profile carries them, and the quality levels of its bit rates.
-void presetFromTemplate(const OxProfileTemplate &t, OxmProfileData &data, bool keepOwn)
+// The bit rates of a template that come in quality levels, with the parameter that holds the level.
+constexpr std::pair<QLatin1StringView, QLatin1StringView> LevelledRates[] = {
+    {Param::VideoBitrate, Param::VideoQuality},
+    {Param::AudioBitrate, Param::AudioQuality},
+};
+
+bool hasLevels(const OxProfileTemplate &t, QLatin1StringView rateKey)
 {
-    QMap<QString, QVariant> params;
+    const auto param = t.params.constFind(rateKey);
+    return param != t.params.cend() && !param->levels.isEmpty();
+}
+
+// The quality level of each levelled bit rate, as its value in the profile names it.
+void settleQualityLevels(const OxProfileTemplate &t, OxmProfileData &data)
+{
+    for (const auto &[rateKey, levelKey] : LevelledRates) {
+        if (hasLevels(t, rateKey))
+            data.setParam(levelKey, data.getQualityDataIndex(levelKey, data.paramText(rateKey)));
+    }
+}
+
+// The parameters of a template as a profile carries them, and the quality levels of its bit rates.
+OxmProfileData presetFromTemplate(const OxProfileTemplate &t)
+{
+    OxmProfileData data;
     for (auto it = t.params.cbegin(); it != t.params.cend(); ++it)
-        params.insert(it.key(), it->value);
-    data.m_presetParams = params;
-    if (keepOwn)
-        params.insert(data.m_params);
-    data.m_params = params;
-    data.m_videoQuality.clear();
-    data.m_audioQuality.clear();
-    const std::pair<QLatin1StringView, QLatin1StringView> rates[] = {
-        {Param::VideoBitrate, Param::VideoQuality},
-        {Param::AudioBitrate, Param::AudioQuality},
-    };
-    for (const auto &[rateKey, levelKey] : rates) {
+        data.m_params.insert(it.key(), it->value);
+    data.m_presetParams = data.m_params;
+    for (const auto &[rateKey, levelKey] : LevelledRates) {
         const QStringList levels = t.params.value(rateKey).levels;
-        if (levels.isEmpty())
-            continue;
         for (int level = 0; level < levels.size() && level < int(Ox::QualityLevel::Custom); ++level)
             data.setQualityData(levelKey, level, levels.at(level));
-        data.setParam(levelKey, data.getQualityDataIndex(levelKey, data.paramText(rateKey)));
     }
+    settleQualityLevels(t, data);
+    return data;
 }
 
 } // namespace
@@ -98,6 +109,7 @@ void OxProfileManager::reload()
         qCWarning(lcOxPlatform, "No profile template was found in %s", qPrintable(m_profileFolder));
     m_templates.insert(Ox::readProfileTemplates(customProfileFolder(), true, m_templates));
     m_urlByFileName.clear();
+    m_presets.clear();
     for (const OxProfileTemplate &t : std::as_const(m_templates))
         m_urlByFileName.insert(t.fileName, t.url);
     emit templatesChanged();
@@ -229,7 +241,21 @@ bool OxProfileManager::getPresetData(OxmProfileData &data, int keepOwn) const
     const OxProfileTemplate *t = findTemplate(data.m_url);
     if (!t)
         return false;
-    presetFromTemplate(*t, data, keepOwn != 0);
+    // Every task of an import takes the same preset: the maps are shared, not built again.
+    auto preset = m_presets.constFind(t->url);
+    if (preset == m_presets.cend())
+        preset = m_presets.insert(t->url, presetFromTemplate(*t));
+    data.m_presetParams = preset->m_presetParams;
+    data.m_videoQuality = preset->m_videoQuality;
+    data.m_audioQuality = preset->m_audioQuality;
+    if (keepOwn) {
+        QMap<QString, QVariant> params = preset->m_params;
+        params.insert(data.m_params);
+        data.m_params = params;
+        settleQualityLevels(*t, data);
+    } else {
+        data.m_params = preset->m_params;
+    }
     if (data.m_group.isEmpty())
         data.m_group = t->group;
     if (isPictureKind(data.m_mediaType) && !data.hasParam(Param::TimeDelay))

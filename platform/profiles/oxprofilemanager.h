@@ -1,10 +1,10 @@
 #pragma once
 
+#include "profiles/oxmprofiledata.h"
 #include "profiles/oxprofiletemplate.h"
 
+#include <QHash>
 #include <QObject>
-
-class OxmProfileData;
 
 // The output profiles of the process: the installed templates and the user's custom profiles, read once.
 //
@@ -99,6 +99,8 @@ private:
     QString m_profileFolder;
     QMap<QString, OxProfileTemplate> m_templates;
     QMap<QString, QString> m_urlByFileName;
+    // The preset of each template by its url, made when a profile first asks for it.
+    mutable QHash<QString, OxmProfileData> m_presets;
     QList<int> m_profileKinds{1, 2, 3};
     bool m_gpuAcceleration = false;
 };

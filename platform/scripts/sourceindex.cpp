@@ -13,7 +13,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -52,6 +54,13 @@ QString OxmASFfmSIndex::indexFileDir()
     return s_folder;
 }
 
+bool OxmASFfmSIndex::isUnhandled(const QString &folder, const QString &file)
+{
+    // A file that does not exist has nothing to index; one that failed will not index now.
+    const QString index = Media::SourceIndex::indexFile(folder, file);
+    return !index.isEmpty() && !QFileInfo::exists(index) && !failedBefore(index);
+}
+
 QStringList OxmASFfmSIndex::unhandledFiles(const QStringList &files) const
 {
     const QString folder = indexFileDir();
@@ -59,9 +68,7 @@ QStringList OxmASFfmSIndex::unhandledFiles(const QStringList &files) const
     if (folder.isEmpty())
         return unhandled;
     for (const QString &file : files) {
-        // A file that does not exist has nothing to index; one that failed will not index now.
-        const QString index = Media::SourceIndex::indexFile(folder, file);
-        if (!index.isEmpty() && !QFileInfo::exists(index) && !failedBefore(index))
+        if (isUnhandled(folder, file))
             unhandled.append(file);
     }
     return unhandled;
@@ -86,27 +93,32 @@ public:
             m_thread.join();
     }
 
-    // Queues the files that the requester has not queued yet.
-    void add(const QObject *requester, const QStringList &files)
+    // Queues the files that the requester has not queued yet. Unchecked files are looked at on the builder's thread,
+    // and dropped there when they need no index.
+    void add(const QObject *requester, const QStringList &files, bool checked)
     {
+        bool wasIdle = false;
         {
             const std::lock_guard lock(m_lock);
+            wasIdle = m_queue.empty();
             for (const QString &file : files) {
-                if (std::ranges::any_of(m_queue,
-                                        [&](const Job &job) { return job.requester == requester && job.file == file; }))
+                if (!m_queued[requester].insert(file).second)
                     continue;
-                m_queue.push_back({requester, file, m_sequence++});
+                m_queue.push_back({requester, file, m_sequence++, checked});
             }
             if (!m_queue.empty() && !m_thread.joinable())
                 m_thread = std::thread([this] { run(); });
         }
-        m_wake.notify_one();
+        // The builder waits only on an empty queue; while it has work, waking it again is a system call for nothing.
+        if (wasIdle)
+            m_wake.notify_one();
     }
 
     void remove(const QObject *requester)
     {
         const std::lock_guard lock(m_lock);
         std::erase_if(m_queue, [requester](const Job &job) { return job.requester == requester; });
+        m_queued.erase(requester);
         m_priorities.erase(requester);
     }
 
@@ -122,6 +134,7 @@ private:
         const QObject *requester;
         QString file;
         quint64 sequence;
+        bool checked;
     };
 
     int priorityOf(const QObject *requester) const
@@ -130,23 +143,31 @@ private:
         return found == m_priorities.end() ? OxmASFfmSIndex::Low : found->second;
     }
 
-    // Called with the lock held and a job queued.
+    // Called with the lock held and a job queued. The queue is in the order of the requests, so while no requester
+    // is urgent the next job is the first one, however long an import made the queue.
     Job takeNext()
     {
-        const auto next = std::ranges::min_element(m_queue, [this](const Job &a, const Job &b) {
-            const int pa = priorityOf(a.requester);
-            const int pb = priorityOf(b.requester);
-            return pa != pb ? pa > pb : a.sequence < b.sequence;
-        });
+        const bool anyUrgent =
+            std::ranges::any_of(m_priorities, [](const auto &entry) { return entry.second != OxmASFfmSIndex::Low; });
+        auto next = m_queue.begin();
+        if (anyUrgent) {
+            next = std::ranges::min_element(m_queue, [this](const Job &a, const Job &b) {
+                const int pa = priorityOf(a.requester);
+                const int pb = priorityOf(b.requester);
+                return pa != pb ? pa > pb : a.sequence < b.sequence;
+            });
+        }
         Job job = *next;
         m_queue.erase(next);
+        if (const auto queued = m_queued.find(job.requester); queued != m_queued.end()) {
+            queued->second.erase(job.file);
+            if (queued->second.empty())
+                m_queued.erase(queued);
+        }
         return job;
     }
 
-    bool hasJobsOf(const QObject *requester) const
-    {
-        return std::ranges::any_of(m_queue, [requester](const Job &job) { return job.requester == requester; });
-    }
+    bool hasJobsOf(const QObject *requester) const { return m_queued.contains(requester); }
 
     void run()
     {
@@ -159,13 +180,14 @@ private:
                     return;
                 job = takeNext();
             }
-            const bool ok = index(job.file);
+            const bool needed = job.checked || OxmASFfmSIndex::isUnhandled(OxmASFfmSIndex::indexFileDir(), job.file);
+            const bool ok = needed && index(job.file);
             bool requesterDone = false;
             {
                 const std::lock_guard lock(m_lock);
                 requesterDone = !hasJobsOf(job.requester);
             }
-            report(job, ok, requesterDone);
+            report(job, needed, ok, requesterDone);
         }
     }
 
@@ -184,13 +206,17 @@ private:
         return false;
     }
 
-    void report(const Job &job, bool ok, bool requesterDone)
+    // A file that turned out to need no index is not reported as indexed.
+    void report(const Job &job, bool indexed, bool ok, bool requesterDone)
     {
+        if (!indexed && !requesterDone)
+            return;
         OxmASFfmSIndexListener *listener = m_listener;
         QMetaObject::invokeMethod(
             listener,
-            [listener, job, ok, requesterDone] {
-                emit listener->fileIndexed(job.file, ok);
+            [listener, job, indexed, ok, requesterDone] {
+                if (indexed)
+                    emit listener->fileIndexed(job.file, ok);
                 if (requesterDone)
                     emit listener->requesterDone(job.requester);
             },
@@ -201,6 +227,8 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
+    // The files of m_queue by requester, so that a long import is queued without a search per file.
+    std::map<const QObject *, std::set<QString>> m_queued;
     std::map<const QObject *, int> m_priorities;
     quint64 m_sequence = 0;
     bool m_stopping = false;
@@ -236,12 +264,28 @@ void OxmASFfmSIndexListener::add(const QObject *requester, const QStringList &fi
 {
     const QStringList unhandled = m_index.unhandledFiles(files);
     if (!unhandled.isEmpty()) {
-        m_worker->add(requester, unhandled);
+        m_worker->add(requester, unhandled, true);
     } else {
         // Nothing left to index for it: it hears so as it would after the last file.
         QMetaObject::invokeMethod(
             this, [this, requester] { emit requesterDone(requester); }, Qt::QueuedConnection);
     }
+}
+
+// The files of one pass of the event loop go to the builder together: an import that adds thousands of tasks at
+// once takes its lock and wakes it once.
+void OxmASFfmSIndexListener::addForImport(const QStringList &files)
+{
+    if (OxmASFfmSIndex::indexFileDir().isEmpty())
+        return;
+    if (m_importFiles.isEmpty())
+        QMetaObject::invokeMethod(this, &OxmASFfmSIndexListener::passImportFiles, Qt::QueuedConnection);
+    m_importFiles += files;
+}
+
+void OxmASFfmSIndexListener::passImportFiles()
+{
+    m_worker->add(this, std::exchange(m_importFiles, {}), false);
 }
 
 void OxmASFfmSIndexListener::changeTaskPriority(const QObject *requester, OxmASFfmSIndex::IndexTaskPriority priority)

@@ -26,6 +26,8 @@ public:
     // The listed files that have no current index yet. Answers at once: it looks at file names and times, never
     // into the files. With no index folder it answers an empty list.
     QStringList unhandledFiles(const QStringList &files) const;
+    // Whether the file, kept in that index folder, exists and has neither an index nor a failed attempt at one.
+    static bool isUnhandled(const QString &folder, const QString &file);
 };
 
 // The process-wide service. A requester (a player widget) names its files; they are indexed in the order of the
@@ -46,6 +48,10 @@ public:
     void remove(const QObject *requester);
     // Queues the files for the requester, at low priority until changed; files already indexed are skipped.
     void add(const QObject *requester, const QStringList &files);
+    // Queues files of an import, with the service itself as their requester. Whether they still need an index is
+    // settled on the builder's thread, so that an import of thousands of files never waits for the disk; those
+    // that need none are dropped there without a fileIndexed.
+    void addForImport(const QStringList &files);
     void changeTaskPriority(const QObject *requester, OxmASFfmSIndex::IndexTaskPriority priority);
 
 signals:
@@ -56,6 +62,10 @@ signals:
 
 private:
     OxmASFfmSIndexListener();
+    void passImportFiles();
+
     OxmASFfmSIndex m_index;
+    // Files of imports not handed to the builder yet.
+    QStringList m_importFiles;
     std::unique_ptr<OxmASFfmSIndexWorker> m_worker;
 };

@@ -20,9 +20,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// About twenty pictures a second while an import runs: the list moves smoothly and the loader is not held up.
+constexpr int PacedPaintIntervalMs = 50;
+
+} // namespace
+
 LoadController::LoadController(QWidget *parent, OxmTaskItemModel *model, QTreeView *view)
     : QObject(parent), m_model(model), m_view(view)
 {
+    m_paintTimer.setInterval(PacedPaintIntervalMs);
+    connect(&m_paintTimer, &QTimer::timeout, this, &LoadController::paintPacedView);
     MediaLoader::setOxminfoPath(OxmConvertTaskUtils::s_oxminfoCmd());
     MediaLoader::setWindowTitle(OxPref::product_name());
     if (auto *taskView = qobject_cast<OxmTaskItemView *>(view))
@@ -112,7 +121,11 @@ MediaLoader *LoadController::newRun(unsigned records)
     // The loader deletes itself once its end is delivered; the view deletes the ones still running with itself.
     auto *loader = new MediaLoader(parent());
     m_runs.insert(loader, {});
-    connect(loader, &QObject::destroyed, this, [this](QObject *gone) { m_runs.remove(gone); });
+    pacePainting(true);
+    connect(loader, &QObject::destroyed, this, [this](QObject *gone) {
+        m_runs.remove(gone);
+        pacePainting(!m_runs.isEmpty());
+    });
 
     // The loader's thread waits in each record until its slot has run here, so the record may be read in place.
     constexpr auto blocking = Qt::BlockingQueuedConnection;
@@ -216,7 +229,35 @@ void LoadController::slotImportEnd()
 
     if (Run *run = currentRun())
         joinWaitingGroups(*run);
+    // The list is shown as it is now before anyone hears of the end; the loader goes a little later.
+    if (m_runs.size() == 1 && m_runs.contains(sender()))
+        pacePainting(false);
     emit loadingFinished();
+}
+
+// The whole view is paced, not only its rows: each record moves the scroll bar, and every paint of the view's frame
+// lays out all of its rows again.
+void LoadController::pacePainting(bool paced)
+{
+    if (paced == m_paintTimer.isActive())
+        return;
+    if (paced) {
+        m_view->setUpdatesEnabled(false);
+        m_paintTimer.start();
+    } else {
+        m_paintTimer.stop();
+        // Painted at once: an update left waiting after the paced paints was at times never painted, and a later
+        // update of the list went with it.
+        m_view->setUpdatesEnabled(true);
+        m_view->repaint();
+    }
+}
+
+void LoadController::paintPacedView()
+{
+    m_view->setUpdatesEnabled(true);
+    m_view->repaint();
+    m_view->setUpdatesEnabled(false);
 }
 
 void LoadController::expandRow(const QModelIndex &index)

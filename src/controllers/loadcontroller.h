@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
+#include <QTimer>
 
 class MediaLoader;
 class OxmTaskItem;
@@ -133,6 +134,11 @@ private:
     void addPicture(const QModelIndex &parent, const QString &path, const QString &format, qint64 fileSize, QSize size,
                     int orientation);
 
+    // While runs deliver records, the list is painted at a steady pace rather than after every record: a paint of
+    // the shown rows costs more than a record (controllers/loadcontroller.cpp).
+    void pacePainting(bool paced);
+    void paintPacedView();
+
     // The end of a run (controllers/loadcontroller.cpp).
     // Expands a row that has children and is not expanded yet.
     void expandRow(const QModelIndex &index);
@@ -144,4 +150,5 @@ private:
     bool m_supportJoinWorkingQueue = true;
     int m_rowCountAtImportStart = 0;
     QHash<const QObject *, Run> m_runs;
+    QTimer m_paintTimer;
 };

@@ -101,11 +101,13 @@ void LoadController::slotAddAVFile(const QString &url, IMediaInfoWithChapters *i
         OXM_LOG_POINT();
         return;
     }
+    m_model->beginRowFill(item);
     item->setUrl(url);
     m_model->fillProfileData(item, true, audio ? OxmTaskItemModel::AudioKnown : OxmTaskItemModel::NoAudioKnown);
     item->setAVInfo(url, props, streams, chapters);
     applyJoinQueueState(item);
     item->setEffectSupportMultiAudio();
+    m_model->endRowFill();
     emit ipFinished(item);
 }
 

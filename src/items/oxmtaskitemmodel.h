@@ -102,6 +102,12 @@ public:
     // --- Notifications to views ---
     void emitDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void emitDataChanged(const QModelIndex &index);
+    // While a new task is filled in, the changes of its cells are held back and told as one change of its row at
+    // the end: a task made from a loader's record changes a dozen cells before anybody has seen it.
+    void beginRowFill(const OxmTaskItem *item);
+    void endRowFill();
+    // True, and the change noted for the end of the fill, when the item is the one being filled.
+    bool holdsChangeOf(const OxmTaskItem *item);
     void updateColumn(const QString &key, const QModelIndex &index);
     void emitChildrenChanged(const QModelIndex &index);
     void setExpanded(QModelIndex index);
@@ -239,4 +245,6 @@ private:
     bool m_largeImage = false;
     // Every item below the root, by address.
     QSet<const OxmTaskItem *> m_items;
+    const OxmTaskItem *m_filledItem = nullptr;
+    bool m_filledItemChanged = false;
 };

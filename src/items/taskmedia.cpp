@@ -229,8 +229,6 @@ bool OxmTaskItem::dataInDisk() const
 // files: the service itself stands for the import as the requester, and keeps the low priority it starts with.
 void OxmTaskItem::requestSourceIndex(const QString &path, int, const QStringList &)
 {
-    if (!path.isEmpty()) {
-        OxmASFfmSIndexListener *service = OxmASFfmSIndexListener::instance();
-        service->add(service, {path});
-    }
+    if (!path.isEmpty())
+        OxmASFfmSIndexListener::instance()->addForImport({path});
 }

@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QSize>
 
+#include <utility>
+
 namespace {
 
 // The MIME type of a dropped list of texts, one new task each.
@@ -378,6 +380,9 @@ void OxmTaskItemModel::emitDataChanged(const QModelIndex &topLeft, const QModelI
 {
     const QModelIndex first = topLeft.model() == this ? topLeft : sourceIndex(topLeft);
     const QModelIndex last = bottomRight.model() == this ? bottomRight : sourceIndex(bottomRight);
+    if (m_filledItem && first.internalPointer() == m_filledItem && last.internalPointer() == m_filledItem
+        && holdsChangeOf(m_filledItem))
+        return;
     // A view must never hear of a cell that does not exist.
     if (first.isValid() && last.isValid() && first.parent() == last.parent())
         emit dataChanged(first, last);
@@ -386,6 +391,29 @@ void OxmTaskItemModel::emitDataChanged(const QModelIndex &topLeft, const QModelI
 void OxmTaskItemModel::emitDataChanged(const QModelIndex &index)
 {
     emitDataChanged(index, index);
+}
+
+void OxmTaskItemModel::beginRowFill(const OxmTaskItem *item)
+{
+    m_filledItem = item;
+    m_filledItemChanged = false;
+}
+
+void OxmTaskItemModel::endRowFill()
+{
+    const OxmTaskItem *item = std::exchange(m_filledItem, nullptr);
+    if (!item || !m_filledItemChanged || !contains(item))
+        return;
+    const QModelIndex first = indexOf(item);
+    emitDataChanged(first, first.siblingAtColumn(columnCount(first.parent()) - 1));
+}
+
+bool OxmTaskItemModel::holdsChangeOf(const OxmTaskItem *item)
+{
+    if (!item || item != m_filledItem)
+        return false;
+    m_filledItemChanged = true;
+    return true;
 }
 
 void OxmTaskItemModel::updateColumn(const QString &key, const QModelIndex &index)

@@ -190,7 +190,7 @@ void OxmTaskItem::setStatus(QVariant value, Oxm::TaskItemRole role)
 
 void OxmTaskItem::reportCell(QLatin1StringView columnKey)
 {
-    if (!m_model)
+    if (!m_model || m_model->holdsChangeOf(this))
         return;
     const int column = ColumnManager::instance(m_model)->keyColumn(columnKey);
     if (column < 0)

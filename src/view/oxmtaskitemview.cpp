@@ -322,7 +322,7 @@ void OxmTaskItemView::slotRowsChanged()
             box->setChecked(true);
         else
             OXM_LOG_POINT();
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        showHorizontalScrollBar(Qt::ScrollBarAlwaysOff);
         if (m_startPanel) {
             m_startPanel->resize(size());
             m_startPanel->show();
@@ -335,7 +335,14 @@ void OxmTaskItemView::slotRowsChanged()
         header()->show();
         refreshCheckBoxOnHeader();
     }
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    showHorizontalScrollBar(Qt::ScrollBarAsNeeded);
+}
+
+// Setting a policy lays the scroll bars out again even when it does not change, and this runs for every new row.
+void OxmTaskItemView::showHorizontalScrollBar(Qt::ScrollBarPolicy policy)
+{
+    if (horizontalScrollBarPolicy() != policy)
+        setHorizontalScrollBarPolicy(policy);
 }
 
 bool OxmTaskItemView::eventFilter(QObject *watched, QEvent *event)

@@ -161,6 +161,7 @@ private:
     void applyDefaultLayout();
     // Keeps the start panel over the whole view while the list is empty.
     void fitStartPanel();
+    void showHorizontalScrollBar(Qt::ScrollBarPolicy policy);
     bool listIsEmpty() const;
     bool isStartPanelPart(const QObject *object) const;
     QCheckBox *checkAllBox() const;

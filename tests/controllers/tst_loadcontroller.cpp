@@ -12,7 +12,9 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 
 using Kind = ItemDefines::ITEM_TYPE;
 Q_DECLARE_METATYPE(Kind)
@@ -39,6 +41,7 @@ private slots:
     void selectsNewRowsWhereASortedProxyShowsThem();
     void aRunWithoutRowsClearsTheSelection();
     void expandsOnlyRowsWithChildrenThatAreFolded();
+    void theShownListPaintsDuringAndAfterAnImport();
 
     // --- Records of roots that moved or went ---
     void recordsFollowTheirRootWhenRowsChange_data();
@@ -364,6 +367,43 @@ void TestLoadController::aRunWithoutRowsClearsTheSelection()
     QVERIFY(!list.view.selectionModel()->currentIndex().isValid());
     QCOMPARE(profileChecks.size(), 1);
     QVERIFY(finishedItems.isEmpty());
+}
+
+// Records are painted at a pace rather than one by one; the pace must end with the run, and its pictures must come.
+void TestLoadController::theShownListPaintsDuringAndAfterAnImport()
+{
+    ImportList list;
+    list.view.resize(600, 300);
+    list.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+    QWidget *viewport = list.view.viewport();
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    viewport->installEventFilter(&counter);
+    QStringList files;
+    for (int at = 0; at < 40; ++at)
+        files << m_clip;
+    QVERIFY(list.import([&](LoadController &c) {
+        c.addFiles(files);
+        // The scroll bar moves with every record; a paint of it would lay out the whole list each time.
+        QVERIFY(!viewport->updatesEnabled());
+        QVERIFY(!list.view.verticalScrollBar()->updatesEnabled());
+    }));
+    QCOMPARE(list.rows(), 40);
+    QVERIFY(viewport->updatesEnabled());
+    QVERIFY(list.view.verticalScrollBar()->updatesEnabled() && list.view.header()->updatesEnabled());
+    // The rows of the run are painted once it ended, and a later change is painted as before.
+    QTRY_VERIFY(counter.paints > 0);
+    const int afterImport = counter.paints;
+    viewport->update();
+    QTRY_VERIFY(counter.paints > afterImport);
 }
 
 void TestLoadController::expandsOnlyRowsWithChildrenThatAreFolded()

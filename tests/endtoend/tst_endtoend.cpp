@@ -95,6 +95,7 @@ private slots:
     void joinsTheGivenFilesIntoOne_data();
     void joinsTheGivenFilesIntoOne();
     void leavesNoPreferencesBehind();
+    void indexesNoSourceInABatchRun();
     void printsItsHelpWithoutADisplay();
 
 private:
@@ -303,6 +304,16 @@ void TestEndToEnd::leavesNoPreferencesBehind()
         QDirIterator files(folder, {"*.ini"}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
     }
+}
+
+// Nobody previews in a batch run, so nothing reads the sources for an index while the engines work.
+void TestEndToEnd::indexesNoSourceInABatchRun()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const Conversion conversion = convert({m_media + "/film.mkv"}, "mp4");
+    QCOMPARE(conversion.exitCode, 0);
+    QDirIterator indexes(data, {"*.json"}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(!indexes.hasNext(), qPrintable(indexes.hasNext() ? indexes.next() : QString()));
 }
 
 // A terminal without a display still shows how to call the program.

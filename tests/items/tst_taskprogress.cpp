@@ -158,6 +158,38 @@ private slots:
         QCOMPARE(cells.count(), 0);
     }
 
+    // A task being filled in is told to the views once, as its whole row, and only when something changed.
+    void aTaskBeingFilledIsToldOnceAsItsRow()
+    {
+        WatchedModel tree;
+        OxmTaskItem *other = tree.add(ItemDefines::Video, "other");
+        OxmTaskItem *task = tree.add(ItemDefines::Video, "task");
+        QSignalSpy cells(&tree.model, &QAbstractItemModel::dataChanged);
+
+        tree.model.beginRowFill(task);
+        task->setStatus(Oxm::InfoRead, Oxm::StatusResultRole);
+        task->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
+        tree.model.emitDataChanged(tree.model.indexOf(task, tree.column(ColumnKey::Name)));
+        other->setStatus(Oxm::Waiting, Oxm::StatusStatusRole);
+        QCOMPARE(cells.count(), 2); // the other task's two cells, at once
+        cells.clear();
+        tree.model.endRowFill();
+        QCOMPARE(cells.count(), 1);
+        const auto from = cells.first().at(0).value<QModelIndex>();
+        const auto to = cells.first().at(1).value<QModelIndex>();
+        QCOMPARE(from, tree.model.indexOf(task));
+        QCOMPARE(to, tree.model.indexOf(task, tree.model.columnCount() - 1));
+
+        // After the fill its changes are told as they come; a fill without changes tells nothing.
+        cells.clear();
+        task->setStatus(Oxm::Idle, Oxm::StatusStatusRole);
+        QCOMPARE(cells.count(), 2);
+        cells.clear();
+        tree.model.beginRowFill(task);
+        tree.model.endRowFill();
+        QCOMPARE(cells.count(), 0);
+    }
+
     void convertingDependsOnTheKind_data()
     {
         QTest::addColumn<int>("kind");

@@ -66,6 +66,7 @@ private slots:
     void fillsPresetData_data();
     void fillsPresetData();
     void keepsQualityLevels();
+    void keepsOwnParametersOverTheTemplate();
     void derivesClipTimes_data();
     void derivesClipTimes();
     void keepsExtraAudioTracks();
@@ -328,6 +329,25 @@ void TestProfileManager::fillsPresetData()
     QCOMPARE(data.param("timedelay"), timedelay);
     QCOMPARE(data.paramText("b"), found ? "1200k" : "1k");
     QCOMPARE(data.m_presetParams.isEmpty(), !found);
+}
+
+// Every task of a template starts from one preset; what a task keeps of its own stays with that task.
+void TestProfileManager::keepsOwnParametersOverTheTemplate()
+{
+    OxmProfileData own(installed("mp4.format.xml"), {});
+    own.setParam("b", "1600k");
+    own.setParam("/filename", "mine");
+    QVERIFY(manager()->getPresetData(own, 1));
+    QCOMPARE(own.paramText("b"), "1600k");
+    QCOMPARE(own.param("b/"), QVariant(0));
+    QCOMPARE(own.paramText("/filename"), "mine");
+    QCOMPARE(own.m_presetParams.value("b").toString(), "1200k");
+    QCOMPARE(own.getQualityDataIndex("ab/", "96k"), 2);
+
+    const OxmProfileData next = preset("mp4.format.xml");
+    QCOMPARE(next.paramText("b"), "1200k");
+    QCOMPARE(next.param("b/"), QVariant(1));
+    QVERIFY(!next.hasParam("/filename"));
 }
 
 void TestProfileManager::keepsQualityLevels()

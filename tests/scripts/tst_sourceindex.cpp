@@ -154,6 +154,28 @@ private slots:
         QVERIFY(service()->index()->unhandledFiles({junk}).isEmpty());
     }
 
+    // The import queues without looking at the files; the builder drops those that need no index, unreported.
+    void anImportIsCheckedOnTheBuildersThread()
+    {
+        const QString folder = Test::makeFolder();
+        const QString indexedBefore = Test::makeClip(folder + "/before.mkv", lasting(1));
+        const QString fresh = Test::makeClip(folder + "/fresh.mkv", lasting(1));
+        QVERIFY(Media::SourceIndex::build(m_folder, indexedBefore));
+
+        QSignalSpy indexed(service(), &OxmASFfmSIndexListener::fileIndexed);
+        QSignalSpy done(service(), &OxmASFfmSIndexListener::requesterDone);
+        service()->addForImport({indexedBefore, folder + "/missing.mkv", fresh, fresh});
+        QCOMPARE(indexedFor(service(), indexed, done), QStringList{fresh});
+        QVERIFY(indexed.first().at(1).toBool());
+        QVERIFY(service()->index()->unhandledFiles({indexedBefore, fresh}).isEmpty());
+
+        // Without an index folder the import asks for nothing.
+        OxmASFfmSIndex::setIndexFileDir({});
+        indexed.clear();
+        service()->addForImport({Test::makeClip(folder + "/later.mkv", lasting(1))});
+        QVERIFY(!indexed.wait(500));
+    }
+
     void theMostUrgentRequesterGoesFirstAndARemovedOneIsForgotten()
     {
         QStringList slow;
