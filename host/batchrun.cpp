@@ -59,6 +59,20 @@ void writeLine(FILE *stream, const QString &line)
     std::fflush(stream);
 }
 
+// A field of a task's line: a line end or tab in a name must not break the line or its fields.
+QString lineField(QString text)
+{
+    static constexpr std::pair<char16_t, QLatin1StringView> Escapes[] = {
+        {u'\\', QLatin1StringView("\\\\")},
+        {u'\n', QLatin1StringView("\\n")},
+        {u'\r', QLatin1StringView("\\r")},
+        {u'\t', QLatin1StringView("\\t")},
+    };
+    for (const auto &[sign, escape] : Escapes)
+        text.replace(QChar(sign), escape);
+    return text;
+}
+
 QString resultWord(int result)
 {
     for (const ResultWord &entry : ResultWords) {
@@ -222,7 +236,8 @@ int BatchRun::reportTasks()
         }
         const int result = holdsSession(task) ? int(Oxm::NoResult) : resultOf(task);
         writeLine(stdout,
-                  QStringLiteral("%1\t%2\t%3").arg(resultWord(result), task->getFirstOutPutFile(), sourcePath(task)));
+                  QStringLiteral("%1\t%2\t%3")
+                      .arg(resultWord(result), lineField(task->getFirstOutPutFile()), lineField(sourcePath(task))));
         if (result != Oxm::Done) {
             ++notDone;
             explainFailure(task);

@@ -26,7 +26,8 @@ private:
 };
 
 // Imports the paths, converts every checked task and reports each on standard output, one line a task: its result,
-// its output file and its source, separated by tabs. Reasons go to standard error. Never waits on a dialog.
+// its output file and its source, separated by tabs. A backslash, line end or tab in a path is written as "\\",
+// "\n", "\r" or "\t". Reasons go to standard error. Never waits on a dialog.
 class BatchRun : public QObject
 {
     Q_OBJECT

@@ -670,6 +670,8 @@ void TestFaults::oddNamesConvertInsideTheOutputFolder_data()
                           << "../../up";
     QTest::newRow("a leading dash") << "-y -i film"
                                     << "-y";
+    QTest::newRow("line ends") << "first\nsecond\rthird"
+                               << "first\nsecond";
     QTest::newRow("non-Latin letters") << "Фильм 映画 ταινία"
                                        << "Фильм 映画 ταινία";
 }
