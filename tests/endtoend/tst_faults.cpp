@@ -360,6 +360,8 @@ private slots:
     void anOutputThatCannotBeWrittenFailsWithItsReason_data();
     void anOutputThatCannotBeWrittenFailsWithItsReason();
     void aMissingEngineFailsEveryTaskWithItsReason();
+    void aSignalStopsEveryRun_data();
+    void aSignalStopsEveryRun();
     void aKilledHostLeavesNoEngine_data();
     void aKilledHostLeavesNoEngine();
     void noOutputTakesThePlaceOfAnotherFile_data();
@@ -566,6 +568,44 @@ void TestFaults::aMissingEngineFailsEveryTaskWithItsReason()
     for (const QString &source : sources)
         QCOMPARE(outcome.resultOf(source), "failed");
     QVERIFY2(outcome.errors.contains("first: execvp: No such file or directory"), qPrintable(outcome.errors));
+    verifyNothingLeft(before);
+}
+
+// A stop asks the engine to quit and kills it when it does not: the host ends within that grace, the stopped task
+// and the one still waiting are reported, and the unfinished file is gone.
+void TestFaults::aSignalStopsEveryRun_data()
+{
+    QTest::addColumn<QByteArray>("engine");
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("the engine quits as asked, on an interrupt") << QByteArray() << SIGINT;
+    QTest::newRow("the engine takes no notice, on a termination") << QByteArray(StubbornEngine) << SIGTERM;
+}
+
+void TestFaults::aSignalStopsEveryRun()
+{
+    QFETCH(QByteArray, engine);
+    QFETCH(int, signalNumber);
+
+    const QString folder = Test::makeFolder();
+    const QStringList sources = twoSources(folder);
+    const QString out = folder + "/out";
+    const Fingerprints before = fingerprints({folder});
+
+    const QString host = engine.isEmpty() ? program("oxmconvert") : hostWithEngine(engine);
+    HostRun run(hostCommand(host, out, sources));
+    QVERIFY2(run.waitForTool(engine.isEmpty() ? "ffmpeg" : "enc", sources.first()), "the engine was never seen");
+    QElapsedTimer stop;
+    stop.start();
+    run.signal(signalNumber);
+    const Outcome outcome = run.finish();
+    const qint64 stopMs = stop.elapsed();
+
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(stopMs < QuitGraceMs + StopMarginMs, qPrintable(QString::number(stopMs)));
+    QCOMPARE(outcome.resultOf(sources.first()), "aborted");
+    QCOMPARE(outcome.resultOf(sources.last()), "not-converted");
+    QVERIFY2(outcome.errors.contains("Stopped"), qPrintable(outcome.errors));
+    QCOMPARE(filesBelow(out), QStringList());
     verifyNothingLeft(before);
 }
 
