@@ -444,7 +444,7 @@ void TestFaults::aSourceFaultFailsOnlyItsTask_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("the source is cut short") << SourceFault::Truncated << "the source ended early";
-    QTest::newRow("the source's head is overwritten") << SourceFault::Damaged << "victim: enc: ";
+    QTest::newRow("the source's head is overwritten") << SourceFault::Damaged << "victim: enc: cannot read the source";
     QTest::newRow("the source is deleted") << SourceFault::Deleted << "victim: the source is missing";
     QTest::newRow("the engine is killed") << SourceFault::EngineKilled << "victim: The engine ended unexpectedly";
     QTest::newRow("FFmpeg is killed") << SourceFault::FFmpegKilled << "victim: enc: FFmpeg crashed";
