@@ -14,14 +14,29 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTextDocumentFragment>
 
+#include <csignal>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // The last lines of a failed task's log that standard error repeats.
 constexpr int ExplainedLogLines = 4;
+
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Written by the signal handler, read by the event loop.
+int stopPipe[2] = {-1, -1};
+
+void forwardStopSignal(int number)
+{
+    const char byte = char(number);
+    (void)!::write(stopPipe[1], &byte, 1);
+}
 
 struct ResultWord
 {
@@ -57,6 +72,20 @@ void writeLine(FILE *stream, const QString &line)
 {
     std::fputs(qPrintable(line + u'\n'), stream);
     std::fflush(stream);
+}
+
+// A field of a task's line: a line end or tab in a name must not break the line or its fields.
+QString lineField(QString text)
+{
+    static constexpr std::pair<char16_t, QLatin1StringView> Escapes[] = {
+        {u'\\', QLatin1StringView("\\\\")},
+        {u'\n', QLatin1StringView("\\n")},
+        {u'\r', QLatin1StringView("\\r")},
+        {u'\t', QLatin1StringView("\\t")},
+    };
+    for (const auto &[sign, escape] : Escapes)
+        text.replace(QChar(sign), escape);
+    return text;
 }
 
 QString resultWord(int result)
@@ -134,6 +163,45 @@ BatchRun::BatchRun(HostSession &session, const QStringList &paths) : m_session(s
 BatchRun::~BatchRun()
 {
     OxMessageBox::setAnswerHook({});
+    if (!m_stopNotifier)
+        return;
+    for (const int number : StopSignals)
+        std::signal(number, SIG_DFL);
+    delete m_stopNotifier;
+    for (int &end : stopPipe)
+        ::close(std::exchange(end, -1));
+}
+
+void BatchRun::watchStopSignals()
+{
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        writeLine(stderr, tr("A signal will end the run without stopping its conversions."));
+        return;
+    }
+    m_stopNotifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, this);
+    connect(m_stopNotifier, &QSocketNotifier::activated, this, &BatchRun::onStopSignal);
+    struct sigaction action = {};
+    action.sa_handler = forwardStopSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int number : StopSignals)
+        ::sigaction(number, &action, nullptr);
+}
+
+void BatchRun::onStopSignal()
+{
+    char byte = 0;
+    while (::read(stopPipe[0], &byte, 1) > 0) {
+    }
+    if (m_stopping || m_finished)
+        return;
+    m_stopping = true;
+    writeLine(stderr, tr("Stopped: the conversions end and their unfinished files are deleted."));
+    // During the import nothing runs yet; its end finishes the run.
+    if (m_tasks.isEmpty())
+        return;
+    ConvertController::instance()->stopAllTask(false, true, false, 0);
+    finishWhenSettled();
 }
 
 int BatchRun::exec()
@@ -141,6 +209,7 @@ int BatchRun::exec()
     QEventLoop loop;
     connect(this, &BatchRun::finished, &loop, &QEventLoop::quit);
     connect(&m_session, &HostSession::importFinished, this, &BatchRun::onImportEnd, Qt::SingleShotConnection);
+    watchStopSignals();
     m_session.importPaths(m_paths);
     if (!m_finished)
         loop.exec();
@@ -155,6 +224,11 @@ void BatchRun::onImportEnd()
             m_tasks.append(task);
         return true;
     });
+    if (m_stopping) {
+        m_tasks.clear();
+        finish();
+        return;
+    }
     if (m_tasks.isEmpty()) {
         writeLine(stderr, tr("Nothing to convert."));
         finish();
@@ -224,7 +298,8 @@ int BatchRun::reportTasks()
         }
         const int result = holdsSession(task) ? int(Oxm::NoResult) : resultOf(task);
         writeLine(stdout,
-                  QStringLiteral("%1\t%2\t%3").arg(resultWord(result), task->getFirstOutPutFile(), sourcePath(task)));
+                  QStringLiteral("%1\t%2\t%3")
+                      .arg(resultWord(result), lineField(task->getFirstOutPutFile()), lineField(sourcePath(task))));
         if (result != Oxm::Done) {
             ++notDone;
             explainFailure(task);

@@ -10,6 +10,7 @@
 
 class HostSession;
 class OxmTaskItem;
+class QSocketNotifier;
 
 // What a run without a display needs before the application object exists: the offscreen platform, and preferences
 // of its own that go with it, so that nothing the user stored changes what it converts.
@@ -26,7 +27,11 @@ private:
 };
 
 // Imports the paths, converts every checked task and reports each on standard output, one line a task: its result,
-// its output file and its source, separated by tabs. Reasons go to standard error. Never waits on a dialog.
+// its output file and its source, separated by tabs. A backslash, line end or tab in a path is written as "\\",
+// "\n", "\r" or "\t". Reasons go to standard error. Never waits on a dialog.
+//
+// An interrupt, hang-up or termination stops the run as the window's Stop does: every engine is asked to quit and
+// killed if it has not within the scheduler's grace, unfinished files are deleted, and the tasks are reported.
 class BatchRun : public QObject
 {
     Q_OBJECT
@@ -47,6 +52,9 @@ signals:
     void finished();
 
 private:
+    // The signals that stop the run arrive through a pipe, so that the stop runs in the event loop.
+    void watchStopSignals();
+    void onStopSignal();
     void onImportEnd();
     void startConversion();
     // Ends the run once no task is queued, running or paused.
@@ -62,6 +70,8 @@ private:
     HostSession &m_session;
     QStringList m_paths;
     QList<QPointer<OxmTaskItem>> m_tasks;
+    QSocketNotifier *m_stopNotifier = nullptr;
+    bool m_stopping = false;
     bool m_finished = false;
     int m_unread = 0;
     int m_exitCode = AllDone;

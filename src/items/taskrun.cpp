@@ -301,7 +301,10 @@ void OxmTaskItem::on_tpError(QProcess::ProcessError error)
         endRun(Oxm::Failed);
         return;
     }
-    // A crash is reported here before finished(), which then ends the run in stage 0 as failed.
+    // A crash is reported here before finished(), which then ends the run in stage 0 as failed. An engine killed
+    // from outside says nothing of it itself; the kill that ends a stop is no fault.
+    if (error == QProcess::Crashed && m_tp && !m_tp->property(RunProp::QuitByUser).toBool())
+        m_logger->appendLog(tr("The engine ended unexpectedly: %1").arg(m_tp->errorString()).toHtmlEscaped());
     setStatus(Oxm::Aborted, Oxm::StatusResultRole);
     m_stage = NoRun;
     m_pos = 0.0;
