@@ -12,6 +12,7 @@
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -225,6 +226,8 @@ int BatchRun::exec()
     m_session.importPaths(m_paths);
     if (!m_finished)
         loop.exec();
+    // The last task's engine process is deleted later, by an event that no loop would see once the run is over.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return m_exitCode;
 }
 

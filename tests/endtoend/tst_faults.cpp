@@ -38,6 +38,8 @@ constexpr int QuitGraceMs = 4'000;
 constexpr int StopMarginMs = 4'000;
 constexpr int PollMs = 10;
 constexpr double LengthToleranceSeconds = 0.3;
+// A sanitizer's report ends the host with this code, so that it never passes for the 1 of a failed task.
+constexpr int SanitizerExitCode = 86;
 
 QString program(const QString &name)
 {
@@ -228,6 +230,13 @@ public:
     {
         if (preparation)
             m_process.setChildProcessModifier(preparation);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &options : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
+            const QString given = environment.value(options);
+            environment.insert(options, (given.isEmpty() ? given : given + u':')
+                                            + QStringLiteral("exitcode=%1").arg(SanitizerExitCode));
+        }
+        m_process.setProcessEnvironment(environment);
         m_process.start(command.first(), command.mid(1));
         m_clock.start();
         if (!m_process.waitForStarted())
@@ -571,7 +580,7 @@ void TestFaults::aMissingEngineFailsEveryTaskWithItsReason()
     const Fingerprints before = fingerprints({folder});
 
     const Outcome outcome = HostRun(hostCommand(hostWithEngine({}), folder + "/out", sources, "mp4", 2)).finish();
-    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.exitCode == 1, qPrintable(outcome.errors));
     QCOMPARE(outcome.lines.size(), 2);
     for (const QString &source : sources)
         QCOMPARE(outcome.resultOf(source), "failed");
