@@ -12,6 +12,7 @@
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -19,6 +20,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,6 +33,8 @@ constexpr int ExplainedLogLines = 4;
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Written by the signal handler, read by the event loop.
 int stopPipe[2] = {-1, -1};
+// What the stop signals did before the run, given back after it.
+struct sigaction previousActions[std::size(StopSignals)] = {};
 
 void forwardStopSignal(int number)
 {
@@ -117,6 +121,13 @@ QString sourcePath(const OxmTaskItem *task)
     return QDir::cleanPath(path);
 }
 
+// A task that did not end done names its output only if it left a file there, so that no line points at nothing.
+QString reportedOutput(const OxmTaskItem *task, int result)
+{
+    const QString output = task->getFirstOutPutFile();
+    return result == Oxm::Done || QFileInfo::exists(output) ? output : QString();
+}
+
 bool comesFrom(const QString &source, const QString &path)
 {
     return source == path || source.startsWith(path + u'/');
@@ -165,8 +176,8 @@ BatchRun::~BatchRun()
     OxMessageBox::setAnswerHook({});
     if (!m_stopNotifier)
         return;
-    for (const int number : StopSignals)
-        std::signal(number, SIG_DFL);
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i)
+        ::sigaction(StopSignals[i], &previousActions[i], nullptr);
     delete m_stopNotifier;
     for (int &end : stopPipe)
         ::close(std::exchange(end, -1));
@@ -184,8 +195,12 @@ void BatchRun::watchStopSignals()
     action.sa_handler = forwardStopSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (const int number : StopSignals)
-        ::sigaction(number, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i) {
+        ::sigaction(StopSignals[i], nullptr, &previousActions[i]);
+        // A signal ignored from the start stays ignored: a run under nohup outlives the terminal's hang-up.
+        if (previousActions[i].sa_handler != SIG_IGN)
+            ::sigaction(StopSignals[i], &action, nullptr);
+    }
 }
 
 void BatchRun::onStopSignal()
@@ -200,7 +215,7 @@ void BatchRun::onStopSignal()
     // During the import nothing runs yet; its end finishes the run.
     if (m_tasks.isEmpty())
         return;
-    ConvertController::instance()->stopAllTask(false, true, false, 0);
+    ConvertController::instance()->stopAllTask(/*ask=*/false, /*withDelete=*/true, /*wait=*/false, /*ms=*/0);
     finishWhenSettled();
 }
 
@@ -213,6 +228,8 @@ int BatchRun::exec()
     m_session.importPaths(m_paths);
     if (!m_finished)
         loop.exec();
+    // The last task's engine process is deleted later, by an event that no loop would see once the run is over.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return m_exitCode;
 }
 
@@ -299,7 +316,7 @@ int BatchRun::reportTasks()
         const int result = holdsSession(task) ? int(Oxm::NoResult) : resultOf(task);
         writeLine(stdout,
                   QStringLiteral("%1\t%2\t%3")
-                      .arg(resultWord(result), lineField(task->getFirstOutPutFile()), lineField(sourcePath(task))));
+                      .arg(resultWord(result), lineField(reportedOutput(task, result)), lineField(sourcePath(task))));
         if (result != Oxm::Done) {
             ++notDone;
             explainFailure(task);

@@ -27,11 +27,13 @@ private:
 };
 
 // Imports the paths, converts every checked task and reports each on standard output, one line a task: its result,
-// its output file and its source, separated by tabs. A backslash, line end or tab in a path is written as "\\",
-// "\n", "\r" or "\t". Reasons go to standard error. Never waits on a dialog.
+// its output file (empty when a task that did not end done left none) and its source, separated by tabs. A backslash,
+// line end or tab in a path is written as "\\", "\n", "\r" or "\t". Reasons go to standard error. Never waits on a
+// dialog.
 //
 // An interrupt, hang-up or termination stops the run as the window's Stop does: every engine is asked to quit and
-// killed if it has not within the scheduler's grace, unfinished files are deleted, and the tasks are reported.
+// killed if it has not within the scheduler's grace, unfinished files are deleted, and the tasks are reported. A signal
+// that was ignored when the run began, as nohup ignores the hang-up, stays ignored.
 class BatchRun : public QObject
 {
     Q_OBJECT

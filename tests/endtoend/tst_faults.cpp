@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 
 #include <sys/prctl.h>
@@ -37,6 +38,8 @@ constexpr int QuitGraceMs = 4'000;
 constexpr int StopMarginMs = 4'000;
 constexpr int PollMs = 10;
 constexpr double LengthToleranceSeconds = 0.3;
+// A sanitizer's report ends the host with this code, so that it never passes for the 1 of a failed task.
+constexpr int SanitizerExitCode = 86;
 
 QString program(const QString &name)
 {
@@ -221,9 +224,19 @@ private:
 class HostRun
 {
 public:
-    // The command is the host's, or a wrapper that ends with the host's.
-    explicit HostRun(const QStringList &command)
+    // The command is the host's, or a wrapper that ends with the host's. The preparation runs in the child before the
+    // command starts.
+    explicit HostRun(const QStringList &command, const std::function<void()> &preparation = {})
     {
+        if (preparation)
+            m_process.setChildProcessModifier(preparation);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &options : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
+            const QString given = environment.value(options);
+            environment.insert(options, (given.isEmpty() ? given : given + u':')
+                                            + QStringLiteral("exitcode=%1").arg(SanitizerExitCode));
+        }
+        m_process.setProcessEnvironment(environment);
         m_process.start(command.first(), command.mid(1));
         m_clock.start();
         if (!m_process.waitForStarted())
@@ -362,6 +375,7 @@ private slots:
     void aMissingEngineFailsEveryTaskWithItsReason();
     void aSignalStopsEveryRun_data();
     void aSignalStopsEveryRun();
+    void aHangUpIgnoredFromTheStartLeavesTheRunGoing();
     void aKilledHostLeavesNoEngine_data();
     void aKilledHostLeavesNoEngine();
     void noOutputTakesThePlaceOfAnotherFile_data();
@@ -495,6 +509,9 @@ void TestFaults::aSourceFaultFailsOnlyItsTask()
     QCOMPARE(outcome.lines.size(), 2);
     QCOMPARE(outcome.resultOf(first), "done");
     QCOMPARE(outcome.resultOf(victim), "failed");
+    // A failed run keeps what it wrote; a line names no output that is not there.
+    const QString victimOutput = outcome.outputOf(victim);
+    QVERIFY2(victimOutput.isEmpty() || QFileInfo::exists(victimOutput), qPrintable(victimOutput));
     QVERIFY2(outcome.errors.contains(reason), qPrintable(outcome.errors));
     QVERIFY(qAbs(Test::mediaFacts(outcome.outputOf(first)).seconds - 20.0) < LengthToleranceSeconds);
     verifyNothingLeft(before, killsATool ? QStringList() : QStringList{victim});
@@ -563,7 +580,7 @@ void TestFaults::aMissingEngineFailsEveryTaskWithItsReason()
     const Fingerprints before = fingerprints({folder});
 
     const Outcome outcome = HostRun(hostCommand(hostWithEngine({}), folder + "/out", sources, "mp4", 2)).finish();
-    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.exitCode == 1, qPrintable(outcome.errors));
     QCOMPARE(outcome.lines.size(), 2);
     for (const QString &source : sources)
         QCOMPARE(outcome.resultOf(source), "failed");
@@ -603,9 +620,30 @@ void TestFaults::aSignalStopsEveryRun()
     QCOMPARE(outcome.exitCode, 1);
     QVERIFY2(stopMs < QuitGraceMs + StopMarginMs, qPrintable(QString::number(stopMs)));
     QCOMPARE(outcome.resultOf(sources.first()), "aborted");
+    QCOMPARE(outcome.outputOf(sources.first()), QString());
     QCOMPARE(outcome.resultOf(sources.last()), "not-converted");
     QVERIFY2(outcome.errors.contains("Stopped"), qPrintable(outcome.errors));
+    // The kill that ends a stop is no crash of the engine.
+    QVERIFY2(!outcome.errors.contains("ended unexpectedly"), qPrintable(outcome.errors));
     QCOMPARE(filesBelow(out), QStringList());
+    verifyNothingLeft(before);
+}
+
+// As under nohup: the terminal that goes away does not end the run.
+void TestFaults::aHangUpIgnoredFromTheStartLeavesTheRunGoing()
+{
+    const QString folder = Test::makeFolder();
+    const QStringList sources = twoSources(folder);
+    const Fingerprints before = fingerprints({folder});
+
+    HostRun run(hostCommand(program("oxmconvert"), folder + "/out", sources), [] { std::signal(SIGHUP, SIG_IGN); });
+    QVERIFY2(run.waitForTool("ffmpeg", sources.first()), "the engine was never seen");
+    run.signal(SIGHUP);
+    const Outcome outcome = run.finish();
+
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.errors));
+    for (const QString &source : sources)
+        QCOMPARE(outcome.resultOf(source), "done");
     verifyNothingLeft(before);
 }
 
