@@ -6,10 +6,10 @@
 #include "framework/oxfolders.h"
 #include "framework/oxmessagebox.h"
 #include "framework/oxpref.h"
-#include "handler/fileentries.h"
 #include "handler/handlerkeys.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "handler/taskeffects.h"
+#include "itemdata/fileentries.h"
 #include "itemdata/oxmtaskitemassist.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmconverttaskutils.h"
@@ -36,15 +36,17 @@ void rememberFolder(QLatin1StringView key, const QString &chosenPath)
     OxPref::setValue(key, QFileInfo(chosenPath).absolutePath(), false);
 }
 
-// The task's effect model; an effect-editable task without one is given a new, empty one first.
+// The task's effect model; an effect-editable task without one is given a new, empty one first. A task that can
+// hold none is logged and answers null.
 OxEffectModel *effectsForFile(OxmTaskItem *task)
 {
-    if (!task || !task->itemData())
-        return nullptr;
-    OxmTaskItemData *data = task->itemData();
-    if (!data->effectData() && task->isEditEffectable())
+    OxmTaskItemData *data = task ? task->itemData() : nullptr;
+    if (data && !data->effectData() && task->isEditEffectable())
         data->setEffectData(new OxEffectModel());
-    return data->effectData();
+    OxEffectModel *effects = data ? data->effectData() : nullptr;
+    if (!effects)
+        OXM_LOG_POINT();
+    return effects;
 }
 
 // Whether some selected task still lacks the file under the category's key. Every task it passes on the way is
@@ -54,10 +56,8 @@ bool someTaskLacks(const QList<OxmTaskItem *> &tasks, QLatin1StringView category
 {
     for (OxmTaskItem *task : tasks) {
         const OxEffectModel *effects = effectsForFile(task);
-        if (!effects) {
-            OXM_LOG_POINT();
+        if (!effects)
             continue;
-        }
         if (!effects->haveSameItem(category, key, path))
             return true;
     }
@@ -69,11 +69,9 @@ void selectHeldFile(const QList<OxmTaskItem *> &tasks, QLatin1StringView categor
                     const QString &path)
 {
     for (OxmTaskItem *task : tasks) {
-        OxEffectModel *effects = effectsOf(task);
-        if (!effects) {
-            OXM_LOG_POINT();
+        OxEffectModel *effects = effectsForFile(task);
+        if (!effects)
             continue;
-        }
         effects->selectItemByKey(category, key, path);
     }
 }
@@ -84,10 +82,8 @@ void addSubtitleFile(const QList<OxmTaskItem *> &tasks, const QString &chosenPat
 {
     for (OxmTaskItem *task : tasks) {
         OxEffectModel *effects = effectsForFile(task);
-        if (!effects) {
-            OXM_LOG_POINT();
+        if (!effects)
             continue;
-        }
         const QSize picture = task->videoSize(nullptr);
         if (picture.height() == 0) {
             OXM_LOG_POINT();
@@ -110,10 +106,8 @@ void addAudioFile(const QList<OxmTaskItem *> &tasks, QMap<QString, QVariant> ent
     const QString path = entry.value(EffectKey::AudioUrl).toString();
     for (OxmTaskItem *task : tasks) {
         OxEffectModel *effects = effectsForFile(task);
-        if (!effects) {
-            OXM_LOG_POINT();
+        if (!effects)
             continue;
-        }
         if (!effects->haveSameItem(EffectCategory::Audio, EffectKey::AudioUrl, path)) {
             entry.insert(EffectKey::CheckState, effects->supportMultiAudio());
             effects->addDataItem(EffectCategory::Audio, entry);

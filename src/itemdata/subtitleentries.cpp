@@ -2,6 +2,7 @@
 
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
+#include "itemdata/fileentries.h"
 #include "itemdata/trackentries_p.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/writelog.h"
@@ -42,32 +43,6 @@ bool isFormatName(const QString &name)
                                         QLatin1StringView("Timed text")};
     return std::any_of(formats.cbegin(), formats.cend(),
                        [&](QLatin1StringView format) { return name.compare(format, Qt::CaseInsensitive) == 0; });
-}
-
-QVariant subtitleDefault(QLatin1StringView key)
-{
-    return OxEffectModel::defaultValue(key, EffectCategory::Subtitle);
-}
-
-// Size and place of a subtitle drawn into a picture of that height, from the category's defaults. Factors are
-// doubles: 0.95f would put line 683 of 720, not 684.
-void placeDrawnSubtitle(QMap<QString, QVariant> &entry, int height)
-{
-    constexpr int FallbackFontSize = 22;
-    const QVariant sizeFactor = subtitleDefault(EffectKey::SubFontSizeFactor);
-    const QVariant plainSize = subtitleDefault(EffectKey::SubFontSize);
-    if (height > 0 && sizeFactor.isValid())
-        entry.insert(EffectKey::SubFontSize, int(height * sizeFactor.toDouble()));
-    else
-        entry.insert(EffectKey::SubFontSize, plainSize.isValid() ? plainSize.toInt() : FallbackFontSize);
-    if (const QVariant positionFactor = subtitleDefault(EffectKey::SubVPosFactor); positionFactor.isValid())
-        entry.insert(EffectKey::SubVPosition, int(height * positionFactor.toDouble()));
-}
-
-void setSaveAsStreamDefault(QMap<QString, QVariant> &entry)
-{
-    if (const QVariant keep = subtitleDefault(EffectKey::SubSaveAsStream); keep.isValid())
-        entry.insert(EffectKey::SubSaveAsStream, keep.toBool());
 }
 
 // Calls visit(stream, position, name) for each subtitle stream in order, with its position among the subtitle
@@ -125,8 +100,7 @@ void OxmTaskItemData::constructVideoConverterEmbededSubtitleEffectData()
             {EffectKey::SubCodecName, stream.value(Key::Name)},
             {EffectKey::SubFromVideoConverter, true},
         };
-        placeDrawnSubtitle(entry, height);
-        setSaveAsStreamDefault(entry);
+        FileEntry::placeDrawnSubtitle(entry, height);
         if (const QString index = stream.value(Key::Index).toString(); !index.isEmpty())
             entry.insert(EffectKey::SubIndex, TrackEntries::streamNumber(index));
         else
@@ -163,22 +137,11 @@ void OxmTaskItemData::autoLoadSubtitle()
         reader->close();
 
         OxEffectModel &model = ensureEffectData();
-        QMap<QString, QVariant> entry{
-            {EffectKey::SubUrl, copy ? copyPath : candidate},
-            {EffectKey::SubTempFile, copy != nullptr},
-            {EffectKey::SubDisplayName, QFileInfo(candidate).fileName()},
-            {EffectKey::SubFromFile, true},
-            {EffectKey::SubHPosition, picture.width() / 2},
-            {EffectKey::SubWidth, picture.width()},
-            {EffectKey::SubHeight, picture.height()},
-            {EffectKey::CheckState, model.childCount(EffectCategory::Subtitle) == 0},
-            {EffectKey::SubCodecName,
-             QLatin1StringView(extension) == u".srt" ? QStringLiteral("srt") : QStringLiteral("ass")},
-        };
-        placeDrawnSubtitle(entry, picture.height());
-        if (const QVariant font = subtitleDefault(EffectKey::SubFontName); font.isValid())
+        QMap<QString, QVariant> entry = FileEntry::subtitle(candidate, copyPath, picture);
+        entry.insert(EffectKey::CheckState, model.childCount(EffectCategory::Subtitle) == 0);
+        if (const QVariant font = OxEffectModel::defaultValue(EffectKey::SubFontName, EffectCategory::Subtitle);
+            font.isValid())
             entry.insert(EffectKey::SubFontName, font.value<QFont>());
-        setSaveAsStreamDefault(entry);
         model.addDataItem(EffectCategory::Subtitle, entry);
         model.setEditByUser(true);
     }

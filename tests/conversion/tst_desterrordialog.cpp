@@ -3,9 +3,9 @@
 
 #include "conversion/oxmdesterrordialog.h"
 #include "framework/oxfolders.h"
-#include "itemdata/pageshots.h"
 #include "items/logpoints.h"
 #include "items/taskfixture.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 
 #include <QAbstractEventDispatcher>
@@ -285,7 +285,7 @@ private slots:
         table()->resizeColumnToContents(OxmDestErrorDialog::NameColumn);
         table()->resizeColumnToContents(OxmDestErrorDialog::OutputColumn);
         table()->resizeRowsToContents();
-        QVERIFY(m_dialog->grab().save(PageShots::folder() + "/dest-error-dialog.png"));
+        QVERIFY(PageShots::keep(m_dialog.get(), QStringLiteral("dest-error-dialog")));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "profiles/profilekeys.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 
 #include <QCheckBox>
@@ -43,8 +44,7 @@ struct QuestionAnswers
             boxStates.append(checkBox ? int(checkBox->checkState()) : -1);
             if (checkBox && deleteFiles)
                 checkBox->setChecked(*deleteFiles);
-            if (const QString shots = qEnvironmentVariable("OXM_PAGE_SHOTS"); !shots.isEmpty())
-                const_cast<OxMessageBox &>(box).grab().save(shots + "/stop-question.png");
+            PageShots::keep(const_cast<OxMessageBox *>(&box), QStringLiteral("stop-question"));
             return button;
         });
     }

@@ -5,12 +5,12 @@
 #include "conversion/oxmtaskinfowindow.h"
 #include "itemdata/itemdvdroot.h"
 #include "itemdata/oxmtaskitemdata.h"
-#include "itemdata/pageshots.h"
 #include "items/logpoints.h"
 #include "items/oxmtaskitem.h"
 #include "items/taskfixture.h"
 #include "loader/medialoader.h"
 #include "support/mediamaker.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 
 #include <QLabel>
@@ -281,8 +281,7 @@ private slots:
                                          std::pair<QString, OxmTaskItem *>{"info_window_disc", disc}}) {
             window.setCurrentItem(m_tree.model.indexOf(item));
             QVERIFY(!page(window).isEmpty());
-            if (!PageShots::folder().isEmpty())
-                QVERIFY(window.grab().save(PageShots::folder() + u'/' + name + ".png"));
+            QVERIFY(PageShots::keep(&window, name));
         }
         QVERIFY2(page(window).contains("Test Studio"), qPrintable(page(window)));
         QCOMPARE(shownPicture(window), QSize(40, 30));

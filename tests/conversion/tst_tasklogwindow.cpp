@@ -4,12 +4,12 @@
 #include "conversion/oxmtasklogwindow.h"
 #include "conversion/tasklogger.h"
 #include "itemdata/oxmtaskitemdata.h"
-#include "itemdata/pageshots.h"
 #include "itemdata/propkeys.h"
 #include "items/oxmtaskitem.h"
 #include "items/taskfixture.h"
 #include "profiles/profilekeys.h"
 #include "support/mediamaker.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 
 #include <QDialogButtonBox>
@@ -189,8 +189,7 @@ private slots:
         const QString text = shown(window);
         QVERIFY2(text.contains("Holiday <1>.mp4") && text.contains("Stream mapping"), qPrintable(text));
         QVERIFY(!text.contains("<br>"));
-        if (!PageShots::folder().isEmpty())
-            QVERIFY(window.grab().save(PageShots::folder() + "/log_window.png"));
+        QVERIFY(PageShots::keep(&window, QStringLiteral("log_window")));
         QFile::remove(folder + "/Holiday.mkv");
     }
 };

@@ -5,6 +5,7 @@
 
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 #include "support/toolrun.h"
 
@@ -500,9 +501,8 @@ void TestScriptRuns::appliesEachEffectOfTheModel()
         if (effect == ModelEffect::Subtitle)
             QCOMPARE(changedPixels(out, 0.1), 0); // the line comes at 0.5 s
         QVERIFY2(changedPixels(out, changedAt) > 30, qPrintable(QString::number(changedPixels(out, changedAt))));
-        if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS"))
-            Test::frameAt(out, changedAt)
-                .save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath(QTest::currentDataTag() + QString(".png")));
+        if (!PageShots::folder().isEmpty())
+            PageShots::keep(Test::frameAt(out, changedAt), QString::fromLatin1(QTest::currentDataTag()));
     }
     for (const double at : loud)
         QVERIFY2(loudnessAt(out, at) > 1000, qPrintable(QStringLiteral("%1: %2").arg(at).arg(loudnessAt(out, at))));
@@ -538,8 +538,7 @@ void TestScriptRuns::stacksStereoscopicViews()
     const auto facts = Test::mediaFacts(out);
     QCOMPARE(facts.size, QSize(2560, 720));
     const QImage frame = Test::frameAt(out, 0.5);
-    if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS"))
-        frame.save(path("3d.png"));
+    PageShots::keep(frame, QStringLiteral("script-3d"));
     QVERIFY(near(frame.pixelColor(640, 360), Qt::red));
     QVERIFY(near(frame.pixelColor(1920, 360), Qt::blue));
 }

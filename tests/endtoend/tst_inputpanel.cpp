@@ -30,6 +30,7 @@
 #include "profiles/profilekeys.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 #include "view/oxmtaskitemview.h"
 
@@ -51,13 +52,6 @@ constexpr int ImportTimeoutMs = 30'000;
 // The tones of a clip's two tracks: the output's pitch tells which one it carries.
 constexpr int FirstTone = 440;
 constexpr int SecondTone = 880;
-
-void pageShot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("OXM_PAGE_SHOTS");
-    if (!folder.isEmpty())
-        QVERIFY(widget->grab().save(folder + u'/' + name + QStringLiteral(".png")));
-}
 
 bool isTrackRow(const QComboBox *combo, int row)
 {
@@ -365,7 +359,7 @@ void TestInputPanel::bothAudioFormsAreShown()
     QTRY_COMPARE(trackRows(audioCombo()).size(), 2);
     QVERIFY(audioCombo()->isVisible());
     QVERIFY(!checkCombo()->isVisible());
-    pageShot(m_window.get(), QStringLiteral("input-plain"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("input-plain")));
 
     // Bound for MKV, one task takes several tracks at once.
     QString url;
@@ -380,11 +374,11 @@ void TestInputPanel::bothAudioFormsAreShown()
     QTRY_VERIFY(checkCombo()->isVisible());
     QVERIFY(!audioCombo()->isVisible());
     QCOMPARE(trackRows(checkCombo()).size(), 2);
-    pageShot(m_window.get(), QStringLiteral("input-checked"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("input-checked")));
     OxmCheckComboBox *checked = checkCombo();
     checked->showPopup();
     QTRY_VERIFY(checked->view()->isVisible());
-    pageShot(checked->view()->window(), QStringLiteral("input-checked-popup"));
+    QVERIFY(PageShots::keep(checked->view()->window(), QStringLiteral("input-checked-popup")));
 
     // "None" leaves the marks in the combo: the window's refill takes them away while the popup stays open.
     QVERIFY(!checked->checkedItems().isEmpty());

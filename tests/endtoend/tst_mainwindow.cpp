@@ -29,6 +29,7 @@
 #include "scripts/sourceindex.h"
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 #include "view/oxmgettingstartbackground.h"
 #include "view/oxmtaskitemview.h"
@@ -58,14 +59,6 @@ namespace {
 // A conversion of a short clip ends well within this; one that does not has hung.
 constexpr int RunTimeoutMs = 120'000;
 constexpr int ImportTimeoutMs = 30'000;
-
-// Saves a picture of the window into OXM_PAGE_SHOTS, when that is set, for a person to look at.
-void pageShot(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("OXM_PAGE_SHOTS");
-    if (!folder.isEmpty())
-        QVERIFY(window->grab().save(folder + u'/' + name + QStringLiteral(".png")));
-}
 
 bool isNear(const QColor &seen, const QColor &expected)
 {
@@ -220,7 +213,7 @@ void TestMainWindow::anEmptyListOffersOnlyImports()
         QVERIFY2(m_window->action(command)->isEnabled(), qPrintable(m_window->action(command)->text()));
     QCOMPARE(m_window->action(MainWindow::AddFiles)->shortcut(), QKeySequence(QKeySequence::Open));
     QCOMPARE(m_window->action(MainWindow::Quit)->shortcut(), QKeySequence(QKeySequence::Quit));
-    pageShot(m_window.get(), QStringLiteral("window-empty"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-empty")));
 }
 
 // Imports ask for the indexes of their sources, with or without a player.
@@ -330,7 +323,7 @@ void TestMainWindow::startConvertsAndTheProgressEnds()
     addThroughDialog({clip});
     QCOMPARE(model()->rowCount(), 1);
     QTRY_VERIFY(commandStates().start);
-    pageShot(m_window.get(), QStringLiteral("window-tasks"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-tasks")));
 
     QList<int> values;
     bool shotTaken = false;
@@ -339,7 +332,7 @@ void TestMainWindow::startConvertsAndTheProgressEnds()
         values.append(value);
         if (!shotTaken && value > 0 && value < m_window->progressBar()->maximum()) {
             shotTaken = true;
-            pageShot(m_window.get(), QStringLiteral("window-running"));
+            QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-running")));
         }
     });
     QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
@@ -511,7 +504,7 @@ void TestMainWindow::editGesturesFollowTheControllersPreconditions()
     selectTasks({topTask(2)});
     m_window->editMenus()->action(EditMenus::Remove)->trigger();
     QCOMPARE(model()->rowCount(), 2);
-    pageShot(m_window.get(), QStringLiteral("window-edit-gestures"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-edit-gestures")));
 }
 
 // A merged clip, a join of two files and a size typed into the panel, converted: each output has the length and
@@ -553,13 +546,13 @@ void TestMainWindow::aClipAJoinAndAPanelEditConvertWithSound()
     emit m_window->profilePanel()->propertyValueChanged(size);
     QCOMPARE(beta->itemData()->profile().param(Param::Size).toString(), QStringLiteral("320x240"));
     model()->setData(alpha->modelIndex(0), Qt::Unchecked, Qt::CheckStateRole);
-    pageShot(m_window.get(), QStringLiteral("window-edited"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-edited")));
 
     QTRY_VERIFY(commandStates().start);
     QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
     m_window->action(MainWindow::Start)->trigger();
     QVERIFY(sessionEnds.wait(RunTimeoutMs));
-    pageShot(m_window.get(), QStringLiteral("window-edited-done"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-edited-done")));
 
     struct Expected
     {
@@ -619,7 +612,7 @@ void TestMainWindow::theSelectedFileShowsItsFirstFrameAndPlaysOnADoubleClick()
     QCOMPARE(player->title(), topTask(0)->fullDisplayName());
     QVERIFY2(isNear(pictureColour(*player), Qt::green), qPrintable(pictureColour(*player).name()));
     QVERIFY(!player->isPlaying());
-    pageShot(m_window.get(), QStringLiteral("window-player"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-player")));
 
     QSignalSpy shown(player, &OxMediaPreviewWidget::frameShown);
     doubleClickRow(topTask(0));
@@ -660,7 +653,7 @@ void TestMainWindow::aDoubleClickedJoinedTaskPlaysItsPartsInOrder()
     doubleClickRow(joined);
     QTRY_COMPARE_WITH_TIMEOUT(player->playState(), OxMediaPreviewWidget::PlayState::Stopped, RunTimeoutMs);
     player->disconnect(this);
-    pageShot(m_window.get(), QStringLiteral("window-player-joined"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-player-joined")));
 
     const auto firstBlue = std::find_if(shown.cbegin(), shown.cend(),
                                         [](const auto &picture) { return isNear(picture.second, Qt::blue); });
@@ -707,7 +700,7 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
                                  && !topTask(2)->getFirstImage().isEmpty(),
                              ImportTimeoutMs);
 
-    pageShot(m_window.get(), QStringLiteral("window-large-pictures"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-large-pictures")));
     // Each row shows its own video's colour at the middle of its picture, drawn unselected.
     view->selectionModel()->clear();
     const int nameColumn = ColumnManager::instance(model())->keyColumn(ColumnKey::Name);
@@ -785,7 +778,7 @@ void TestMainWindow::thePanelShowsTheSelectedTasksRows()
         if (!name.isEmpty())
             QCOMPARE(first ? first->text() : QString(), name);
     }
-    pageShot(m_window.get(), QStringLiteral("window-panel"));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-panel")));
 }
 
 // Several tasks take the one name typed, numbered, whatever the name holds.

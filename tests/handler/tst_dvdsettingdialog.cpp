@@ -8,11 +8,11 @@
 #include "items/oxmtaskitemmodel.h"
 #include "loader/medialoader.h"
 
-#include "../itemdata/pageshots.h"
 #include "../items/loaderrecords.h"
 #include "../items/logpoints.h"
 #include "../items/taskfixture.h"
 #include "support/mediamaker.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 
 #include <QCheckBox>
@@ -222,8 +222,7 @@ void TestDvdSettingDialog::showsWholeWithinItsLimits()
     QVERIFY(minimum.width() <= dialog.maximumWidth() && minimum.height() <= dialog.maximumHeight());
     QCOMPARE(dialog.size().expandedTo(minimum), dialog.size());
     QVERIFY(dialog.size().width() <= dialog.maximumWidth() && dialog.size().height() <= dialog.maximumHeight());
-    if (!PageShots::folder().isEmpty())
-        QVERIFY(dialog.grab().save(PageShots::folder() + QStringLiteral("/dvdsettingdialog.png")));
+    QVERIFY(PageShots::keep(&dialog, QStringLiteral("dvdsettingdialog")));
 }
 
 OXM_TEST_MAIN(TestDvdSettingDialog)

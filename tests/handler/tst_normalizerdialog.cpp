@@ -8,10 +8,10 @@
 #include "items/oxmtaskitem.h"
 #include "loader/medialoader.h"
 
-#include "../itemdata/pageshots.h"
 #include "../items/loaderrecords.h"
 #include "../items/taskfixture.h"
 #include "support/mediamaker.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 
 #include <QLabel>
@@ -228,12 +228,9 @@ void TestNormalizerDialog::scansATitleOfAnImage()
     OxmNormalizerDialog dialog(scanArguments(loadedTitle(tree, ItemDefines::DvdImage)));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QString shots = PageShots::folder();
-    if (!shots.isEmpty())
-        QVERIFY(dialog.grab().save(shots + QStringLiteral("/normalizerdialog-started.png")));
+    QVERIFY(PageShots::keep(&dialog, QStringLiteral("normalizerdialog-started")));
     QTRY_VERIFY_WITH_TIMEOUT(dialog.hasMeasurement(), ScanTimeoutMs);
-    if (!shots.isEmpty())
-        QVERIFY(dialog.grab().save(shots + QStringLiteral("/normalizerdialog.png")));
+    QVERIFY(PageShots::keep(&dialog, QStringLiteral("normalizerdialog")));
     QVERIFY(labelText(&dialog, "labelFrameValue").toInt() > 0);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(&dialog, "labelTip"), "Scan Finished.", ScanTimeoutMs);
 }

@@ -9,7 +9,7 @@
 #include "support/mediamaker.h"
 #include "support/sandbox.h"
 
-#include "pageshots.h"
+#include "support/pageshots.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "support/sandbox.h"
 
 #include "modelundertest.h"
-#include "pageshots.h"
+#include "support/pageshots.h"
 
 #include "framework/tagkeys.h"
 #include "itemdata/itemdvdroot.h"

@@ -6,7 +6,7 @@
 
 #include "support/sandbox.h"
 
-#include "pageshots.h"
+#include "support/pageshots.h"
 
 #include <QAbstractItemModelTester>
 #include <QTextBrowser>

@@ -67,14 +67,6 @@ inline QImage imageOf(const AVFrame *frame)
     return image;
 }
 
-// Saves the picture where OXM_PAGE_SHOTS names a folder, for a person to look at.
-inline void keepShot(const QImage &image, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("OXM_PAGE_SHOTS");
-    if (!folder.isEmpty())
-        image.save(folder + u'/' + QString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
-}
-
 inline bool near(const QColor &found, const QColor &wanted, int tolerance = 60)
 {
     return qAbs(found.red() - wanted.red()) + qAbs(found.green() - wanted.green()) + qAbs(found.blue() - wanted.blue())

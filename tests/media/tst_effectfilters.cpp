@@ -1,5 +1,6 @@
 #include "avframes.h"
 #include "support/mediamaker.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 
 #include "effects/specialeffects.h"
@@ -185,7 +186,7 @@ void TestEffectFilters::changesThePicture()
     const auto frame = Test::frameOf(quarters({320, 240}));
     const QString chain = chainOf(step, {320, 240}, displayRatio);
     const QImage image = applied(chain.isEmpty() ? QStringLiteral("null") : chain, frame.get());
-    Test::keepShot(image, QTest::currentDataTag());
+    PageShots::keep(image, QTest::currentDataTag());
     QCOMPARE(image.size(), size);
     QVERIFY2(Test::near(image.pixelColor(probe), colour, 70), qPrintable(image.pixelColor(probe).name()));
 }
@@ -207,7 +208,7 @@ void TestEffectFilters::specialEffectsChangeTheFrame()
         const QString chain = Filters::special({effect.id});
         QVERIFY(!chain.isEmpty());
         const QImage image = applied(chain, frame.get());
-        Test::keepShot(image, effect.name);
+        PageShots::keep(image, effect.name);
         QVERIFY2(difference(plain, image) > 1.0, effect.name);
     }
     QVERIFY(Filters::special({99}).isNull());
@@ -252,7 +253,7 @@ void TestEffectFilters::burnsSubtitles()
     BurntSubtitle step{file, -1, style};
     const auto frame = Test::frameOf("color=c=0x000080:s=320x240:r=25,setpts=25,format=yuv420p");
     const QImage image = applied(Filters::subtitle(step, {}, 320, 240), frame.get());
-    Test::keepShot(image, QTest::currentDataTag());
+    PageShots::keep(image, QTest::currentDataTag());
     int lit = 0;
     int outside = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -306,7 +307,7 @@ void TestEffectFilters::fitsByZoom()
     const auto frame = Test::frameOf(bands);
     const QString chain = Filters::fit(zoom, source.width(), source.height(), 0.0, out.width(), out.height(), aspect);
     const QImage image = applied(chain, frame.get());
-    Test::keepShot(image, QTest::currentDataTag());
+    PageShots::keep(image, QTest::currentDataTag());
     QCOMPARE(image.size(), out);
     for (const auto &[point, colour] : probes) {
         const QColor found = image.pixelColor(point);

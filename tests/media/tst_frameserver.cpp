@@ -3,6 +3,7 @@
 #include "scripts/scriptinterpreter.h"
 
 #include "support/mediamaker.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 #include "support/threedtask.h"
 
@@ -622,8 +623,7 @@ void TestFrameServer::aStereoscopicGraphGivesOneFrameOfBothViews()
         }
     }
     QCOMPARE(pictures, 25);
-    if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS"))
-        shot.save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath("frameserver-stereo.png"));
+    PageShots::keep(shot, QStringLiteral("frameserver-stereo"));
 
     // A consumer of its sound alone gets the first source's sound and no pictures.
     FrameServer::Options soundOnly;
@@ -891,11 +891,11 @@ void TestFrameServer::subtitlesAreBurntIn()
     };
     QCOMPARE(brightBelow(0.2), 0);
     QVERIFY(brightBelow(1.0) > 10);
-    if (qEnvironmentVariableIsSet("OXM_PAGE_SHOTS")) {
+    if (!PageShots::folder().isEmpty()) {
         server->seek(1.0);
         VideoFrame frame;
         QVERIFY(server->readVideo(frame));
-        shotOf(frame).save(QDir(qEnvironmentVariable("OXM_PAGE_SHOTS")).filePath("frameserver-subtitle.png"));
+        QVERIFY(PageShots::keep(shotOf(frame), QStringLiteral("frameserver-subtitle")));
     }
 }
 

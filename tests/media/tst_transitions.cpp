@@ -1,4 +1,5 @@
 #include "avframes.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 
 #include "media/transitionrender_p.h"
@@ -163,7 +164,7 @@ void TestTransitions::drawsEachPattern()
         QCOMPARE(QSize(picture->width, picture->height), Frame);
         QCOMPARE(picture->format, int(AV_PIX_FMT_YUV420P));
         const QImage image = Test::imageOf(picture.get());
-        Test::keepShot(image, QStringLiteral("%1 %2").arg(pattern).arg(progress));
+        PageShots::keep(image, QStringLiteral("%1 %2").arg(pattern).arg(progress));
         const QString where = QStringLiteral(" at %1").arg(progress);
         if (progress == 0.0 || progress == 1.0) {
             const QColor whole = progress == 0.0 ? Last : Next;
@@ -222,7 +223,7 @@ void TestTransitions::movesAsItsNameSays()
     const auto last = halves(LastLeft, LastRight);
     const auto next = halves(NextLeft, NextRight);
     const QImage image = Test::imageOf(renderer->render(last.get(), next.get(), 0.5).get());
-    Test::keepShot(image, QStringLiteral("halves %1").arg(QLatin1String(pattern)));
+    PageShots::keep(image, QStringLiteral("halves %1").arg(QLatin1String(pattern)));
     for (const auto &[point, colour] : probes)
         QVERIFY2(Test::near(at(image, point), colour),
                  qPrintable(QStringLiteral("%1 at %2").arg(at(image, point).name()).arg(point.x())));

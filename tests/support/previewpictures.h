@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/frameserver.h"
+#include "support/pageshots.h"
 
 #include <QColor>
 #include <QDir>
@@ -63,12 +64,10 @@ inline bool isNearColour(QColor seen, QColor expected, int tolerance = 40)
            && std::abs(seen.blue() - expected.blue()) <= tolerance;
 }
 
-// Keeps a grabbed player for a person to look at, in the folder that OXM_PAGE_SHOTS names, when it names one.
-inline void keepPreviewShot(const QImage &shot, QString name)
+// Keeps a grabbed player for a person to look at.
+inline void keepPreviewShot(const QImage &shot, const QString &name)
 {
-    if (const QString folder = qEnvironmentVariable("OXM_PAGE_SHOTS"); !folder.isEmpty())
-        shot.save(
-            QDir(folder).filePath(QStringLiteral("preview-") + name.replace(u' ', u'-') + QStringLiteral(".png")));
+    PageShots::keep(shot, QStringLiteral("preview-") + name);
 }
 
 } // namespace Test

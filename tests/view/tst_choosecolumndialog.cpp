@@ -1,7 +1,7 @@
 #include "headerfixture.h"
 
-#include "itemdata/pageshots.h"
 #include "items/oxtaskcolumn.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 #include "view/oxchoosecolumndialog.h"
 
@@ -233,7 +233,7 @@ private slots:
         chooser.run({"Duration", "Hide"});
         chooser.dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(chooser.dialog.get()));
-        QVERIFY(chooser.dialog->grab().save(PageShots::folder() + QStringLiteral("/choosecolumndialog.png")));
+        QVERIFY(PageShots::keep(chooser.dialog.get(), QStringLiteral("choosecolumndialog")));
     }
 };
 

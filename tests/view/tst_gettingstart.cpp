@@ -1,6 +1,6 @@
-#include "itemdata/pageshots.h"
 #include "items/oxmtaskitemproxymodel.h"
 #include "items/taskmodelfixture.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 #include "view/gettingstartlayout.h"
 #include "view/oxmgettingstartbackground.h"
@@ -233,8 +233,7 @@ private slots:
         QVERIFY(shown.pixelColor(onButton) != blank);
         QCOMPARE(shown.pixelColor(2, shown.height() - 2), blank);
 
-        if (!PageShots::folder().isEmpty())
-            QVERIFY(list.grab().save(PageShots::folder() + QStringLiteral("/gettingstart.png")));
+        QVERIFY(PageShots::keep(&list, QStringLiteral("gettingstart")));
     }
 };
 

@@ -1,9 +1,9 @@
 #include "cellpainting.h"
 
-#include "itemdata/pageshots.h"
 #include "items/oxmtaskitemproxymodel.h"
 #include "items/oxtaskcolumn.h"
 #include "items/taskmodelfixture.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 #include "view/oxmtaskitemview.h"
 #include "view/taskitemdelegate.h"
@@ -272,7 +272,7 @@ private slots:
         small.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&small.view));
         small.view.selectionModel()->select(small.nameCell(2), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        QVERIFY(small.view.grab().save(PageShots::folder() + QStringLiteral("/taskrows-small.png")));
+        QVERIFY(PageShots::keep(&small.view, QStringLiteral("taskrows-small")));
 
         TaskList large;
         large.fill();
@@ -286,7 +286,7 @@ private slots:
         large.view.setCurrentIndex(renamed);
         large.view.edit(renamed);
         QVERIFY(qobject_cast<QLineEdit *>(large.view.indexWidget(renamed)));
-        QVERIFY(large.view.grab().save(PageShots::folder() + QStringLiteral("/taskrows-large-renaming.png")));
+        QVERIFY(PageShots::keep(&large.view, QStringLiteral("taskrows-large-renaming")));
     }
 };
 

@@ -1,9 +1,9 @@
 #include "conversion/tasklogger.h"
 #include "framework/oxpref.h"
-#include "itemdata/pageshots.h"
 #include "items/oxmtaskitemproxymodel.h"
 #include "items/oxtaskcolumn.h"
 #include "items/taskfixture.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 #include "view/oxmtaskitemview.h"
 #include "view/statuscolumndelegate.h"
@@ -559,7 +559,7 @@ private slots:
             empty.view.resize(800, 320);
             empty.view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&empty.view));
-            QVERIFY(empty.view.grab().save(PageShots::folder() + QStringLiteral("/taskitemview-empty.png")));
+            QVERIFY(PageShots::keep(&empty.view, QStringLiteral("taskitemview-empty")));
         }
         TaskList list;
         const struct
@@ -584,7 +584,7 @@ private slots:
         list.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list.view));
         list.select(disc->child(0));
-        QVERIFY(list.view.grab().save(PageShots::folder() + QStringLiteral("/taskitemview.png")));
+        QVERIFY(PageShots::keep(&list.view, QStringLiteral("taskitemview")));
     }
 };
 

@@ -1,9 +1,9 @@
 // The header's check-all box and the view's reactions to check states and changed children.
 
 #include "conversion/convertcontroller.h"
-#include "itemdata/pageshots.h"
 #include "items/oxtaskcolumn.h"
 #include "shownlist.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 
 #include <QCheckBox>
@@ -251,7 +251,7 @@ private slots:
         list.setChecked(list.task(QStringLiteral("City.mp4")), false);
         list.view.setHeaderCheckState(Qt::PartiallyChecked);
         list.view.refreshCheckBoxOnHeader();
-        QVERIFY(list.view.grab().save(PageShots::folder() + QStringLiteral("/viewchecks-header.png")));
+        QVERIFY(PageShots::keep(&list.view, QStringLiteral("viewchecks-header")));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "headerfixture.h"
 
-#include "itemdata/pageshots.h"
 #include "items/oxtaskcolumn.h"
+#include "support/pageshots.h"
 #include "support/sandbox.h"
 #include "view/headerlayout.h"
 #include "view/oxchoosecolumndialog.h"
@@ -484,17 +484,17 @@ private slots:
             task->itemData()->setPropValue(QStringLiteral("duration"), film.durationMs);
         }
         QVERIFY(list.show({}));
-        QVERIFY(list.view.grab().save(PageShots::folder() + QStringLiteral("/viewheader-list.png")));
+        QVERIFY(PageShots::keep(&list.view, QStringLiteral("viewheader-list")));
 
         QMenu *menu = openHeaderMenu(list);
         QTRY_VERIFY(menu->isVisible());
-        QVERIFY(menu->grab().save(PageShots::folder() + QStringLiteral("/viewheader-menu.png")));
+        QVERIFY(PageShots::keep(menu, QStringLiteral("viewheader-menu")));
         menu->close();
 
         for (int task = 0; task < 20; ++task)
             list.tree.WatchedModel::add(ItemDefines::Video, QStringLiteral("Clip %1.mp4").arg(task));
         QTest::qWait(50);
-        QVERIFY(list.view.grab().save(PageShots::folder() + QStringLiteral("/viewheader-long.png")));
+        QVERIFY(PageShots::keep(&list.view, QStringLiteral("viewheader-long")));
     }
 };
 

@@ -1,6 +1,6 @@
 // The entries of added subtitle and audio files, and the filters of their dialogs.
 
-#include "handler/fileentries.h"
+#include "itemdata/fileentries.h"
 #include "support/sandbox.h"
 
 #include <QDir>

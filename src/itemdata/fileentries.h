@@ -30,6 +30,11 @@ struct SubtitleDefaults
     static SubtitleDefaults library();
 };
 
+// Font size and line of a subtitle drawn into a picture of that height, and whether it is kept as a stream, as the
+// defaults have them.
+void placeDrawnSubtitle(QMap<QString, QVariant> &entry, int height,
+                        const SubtitleDefaults &defaults = SubtitleDefaults::library());
+
 // The entry of a subtitle file for a task whose picture is of that size: its url is the substitute path when there
 // is one (then "sub_temp_file" is true), sizes and positions follow the picture and the subtitle defaults, and it
 // is unchecked. No font name: readers fall back on the default font.

@@ -1,4 +1,4 @@
-#include "handler/fileentries.h"
+#include "itemdata/fileentries.h"
 
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
@@ -68,6 +68,16 @@ FileEntry::SubtitleDefaults FileEntry::SubtitleDefaults::library()
             OxEffectModel::defaultValue(EffectKey::SubSaveAsStream, category)};
 }
 
+// Factors are doubles: 0.95f would put line 683 of 720, not 684.
+void FileEntry::placeDrawnSubtitle(QMap<QString, QVariant> &entry, int height, const SubtitleDefaults &defaults)
+{
+    entry.insert(EffectKey::SubFontSize, fontSize(height, defaults));
+    if (defaults.vposFactor.isValid())
+        entry.insert(EffectKey::SubVPosition, int(height * defaults.vposFactor.toDouble()));
+    if (defaults.saveAsStream.isValid())
+        entry.insert(EffectKey::SubSaveAsStream, defaults.saveAsStream.toBool());
+}
+
 QMap<QString, QVariant> FileEntry::subtitle(const QString &chosenPath, const QString &substitute, QSize picture,
                                             const SubtitleDefaults &defaults)
 {
@@ -83,12 +93,8 @@ QMap<QString, QVariant> FileEntry::subtitle(const QString &chosenPath, const QSt
         {EffectKey::SubHeight, height},
         {EffectKey::CheckState, false},
         {EffectKey::SubCodecName, subtitleCodec(chosenPath)},
-        {EffectKey::SubFontSize, fontSize(height, defaults)},
     };
-    if (defaults.saveAsStream.isValid())
-        entry.insert(EffectKey::SubSaveAsStream, defaults.saveAsStream.toBool());
-    if (defaults.vposFactor.isValid())
-        entry.insert(EffectKey::SubVPosition, int(height * defaults.vposFactor.toDouble()));
+    placeDrawnSubtitle(entry, height, defaults);
     return entry;
 }
 
