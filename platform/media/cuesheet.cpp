@@ -167,7 +167,7 @@ std::optional<Record> cueSheetRecord(const QString &path, QString *error)
         std::optional<Record> sound = probeFile(track.file, error);
         if (!sound || sound->streams.isEmpty() || sound->streams[0].value(Key::Type) != StreamType::Audio)
             return std::nullopt;
-        files.insert(track.file, std::move(*sound));
+        files[track.file] = std::move(*sound);
     }
     const Record &first = files[sheet->tracks[0].file];
     Record record;

@@ -24,7 +24,7 @@ int audioStreamIndex(AVFormatContext *context, int track)
 {
     if (track == Segment::NoTrack)
         return -1;
-    if (track == Segment::DefaultTrack || track < 1)
+    if (track < 1) // the default track, or none counted
         return av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     int seen = 0;
     for (unsigned at = 0; at < context->nb_streams; ++at) {

@@ -162,7 +162,7 @@ QJsonArray arrayOf(const QList<QVariantMap> &maps)
 QList<QVariantMap> mapsOf(const QJsonArray &array)
 {
     QList<QVariantMap> maps;
-    for (const QJsonValue &value : array)
+    for (const QJsonValue value : array)
         maps.append(value.toObject().toVariantMap());
     return maps;
 }

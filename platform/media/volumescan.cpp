@@ -2,6 +2,8 @@
 
 #include "media/discinput.h"
 
+#include <QList>
+
 #include <array>
 #include <cmath>
 

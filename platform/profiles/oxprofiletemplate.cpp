@@ -303,7 +303,7 @@ QMap<QString, OxProfileTemplate> readProfileTemplates(const QString &folder, boo
     QMap<QString, RawTemplate> raw;
     for (const QString &fileName : files) {
         if (std::optional<RawTemplate> parsed = parseTemplate(folder + u'/' + fileName))
-            raw.insert(fileName, std::move(*parsed));
+            raw[fileName] = std::move(*parsed);
     }
     TemplateResolver resolver(raw, known);
     QMap<QString, OxProfileTemplate> result;

@@ -586,8 +586,8 @@ bool writeProgram(const Script::Program &program, const QString &path)
 OxmAVSScriptGenerator::OxmAVSScriptGenerator(OxmTransParser *transitions) : m_transitions(transitions) {}
 
 bool OxmAVSScriptGenerator::generateScript(QVector<MediaInfo> &sources, QVector<OxEffectModel *> &transitions,
-                                           OxEffectModel *effects, VideoAudioInfo &output, GEN_TYPE, QString scriptPath,
-                                           QString indexFolder)
+                                           OxEffectModel *effects, VideoAudioInfo &output, GEN_TYPE,
+                                           const QString &scriptPath, const QString &indexFolder)
 {
     if (sources.isEmpty())
         return false;
@@ -616,8 +616,8 @@ bool OxmAVSScriptGenerator::generateScript(QVector<MediaInfo> &sources, QVector<
     return writeProgram(program, scriptPath);
 }
 
-bool OxmAVSScriptGenerator::generateScript(MediaInfo &source, OxEffectModel *effects, QString scriptPath,
-                                           QString indexFolder)
+bool OxmAVSScriptGenerator::generateScript(MediaInfo &source, OxEffectModel *effects, const QString &scriptPath,
+                                           const QString &indexFolder)
 {
     MediaInfo withEffects = source;
     if (effects)

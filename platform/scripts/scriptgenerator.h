@@ -62,10 +62,11 @@ public:
     // source i to i + 1, and the last is ignored), the effect model of the whole output (or null), the output, the
     // kind, the script path and the index folder. True when written.
     bool generateScript(QVector<MediaInfo> &sources, QVector<OxEffectModel *> &transitions, OxEffectModel *effects,
-                        VideoAudioInfo &output, GEN_TYPE type, QString scriptPath, QString indexFolder);
+                        VideoAudioInfo &output, GEN_TYPE type, const QString &scriptPath, const QString &indexFolder);
     // One source with the item's effect model (or null), without an output record: the script plays the source in
     // its own format with its own sound, the model's effects applied.
-    bool generateScript(MediaInfo &source, OxEffectModel *effects, QString scriptPath, QString indexFolder);
+    bool generateScript(MediaInfo &source, OxEffectModel *effects, const QString &scriptPath,
+                        const QString &indexFolder);
 
     // The folder in which scripts for that index folder keep the files made beside them; made when create is set.
     // With an empty index folder, the application's temporary folder.

@@ -411,7 +411,7 @@ Media::Timeline Interpreter::run(const Program &program)
         if (!statement.target.isEmpty()) {
             if (value.type == Value::Type::None)
                 throw Fault{statement.line, Messages::tr("%1 gives no value to assign").arg(statement.value.text)};
-            m_variables.insert(statement.target.toLower(), std::move(value));
+            m_variables[statement.target.toLower()] = std::move(value);
         }
     }
     if (!last)

@@ -47,9 +47,9 @@ struct Expression
     static Expression ofString(const QString &value);
     static Expression ofBoolean(bool value);
     static Expression ofName(const QString &name);
-    static Expression call(const QString &function, std::vector<Argument> arguments = {});
+    static Expression call(const QString &function, std::vector<Argument> arguments);
     // receiver.function(arguments...)
-    static Expression methodCall(Expression receiver, const QString &function, std::vector<Argument> arguments = {});
+    static Expression methodCall(Expression receiver, const QString &function, std::vector<Argument> arguments);
 
     bool isCall(QStringView function) const;
     friend bool operator==(const Expression &, const Expression &);

@@ -120,7 +120,7 @@ void OxmTaskItem::createDrMulitaudioPara(QStringList &args, int &firstCall, QStr
     firstCall = 0;
 }
 
-bool OxmTaskItem::getDVDAudioParamFromTrack(QString trackId, int *track, int *format)
+bool OxmTaskItem::getDVDAudioParamFromTrack(const QString &trackId, int *track, int *format)
 {
     const QList<QMap<QString, QVariant>> records = m_data->streams(StreamType::Audio);
     if (records.isEmpty())

@@ -262,7 +262,7 @@ bool ProfileController::deviceProfileFor(const QString &targetUrl, bool audioOnl
 }
 
 bool ProfileController::autoSelectDeviceProfile(OxmTaskItem *item, const QString &targetUrl, const QString &profileUrl,
-                                                QString &url, QString &group, QString family)
+                                                QString &url, QString &group, const QString &family)
 {
     if (!item || !item->itemData() || !m_profileManager) {
         OXM_LOG_POINT();

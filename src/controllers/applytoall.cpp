@@ -157,7 +157,7 @@ void EditController::applyProfileData(const OxmProfileData &source, OxmProfileDa
 
 // The applied profile's extra tracks name another task's audio: they all go, and the task's own added tracks come
 // back when the profile carries several tracks.
-void EditController::refreshAudioExtendForApplyAll(OxmTaskItem *item, QString profileUrl) const
+void EditController::refreshAudioExtendForApplyAll(OxmTaskItem *item, const QString &profileUrl) const
 {
     const QString fileName = profileUrl.section(QDir::separator(), -1);
     const bool mayCarryTracks = item->canAddExtendAudioParams();

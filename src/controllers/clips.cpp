@@ -181,7 +181,7 @@ bool EditController::clipIsConverting(qulonglong handle) const
         return false;
     }
     // The handle may outlive its task: it is followed only once the tree is known to hold it.
-    const auto *item = reinterpret_cast<const OxmTaskItem *>(quintptr(handle));
+    const auto *item = reinterpret_cast<const OxmTaskItem *>(quintptr(handle)); // NOLINT(performance-no-int-to-ptr)
     if (!m_model->contains(item)) {
         OXM_LOG_POINT();
         return false;
@@ -225,7 +225,7 @@ ClipEdit ClipEdit::fromClip(const OxmTaskItem &clipRoot)
 OxmTaskItem *ClipEdit::clippedTask(const OxmTaskItem &clipRoot, const EditController &edits)
 {
     const qulonglong handle = clipRoot.itemData()->propValue(Prop::ClippedTask).toULongLong();
-    const auto *task = reinterpret_cast<const OxmTaskItem *>(quintptr(handle));
+    const auto *task = reinterpret_cast<const OxmTaskItem *>(quintptr(handle)); // NOLINT(performance-no-int-to-ptr)
     const QModelIndex index = edits.findIndexByItem(task, QModelIndex());
     return index.isValid() ? edits.sourceModel()->getItem(index) : nullptr;
 }

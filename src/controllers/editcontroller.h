@@ -140,7 +140,7 @@ public:
     // --- Profiles of all tasks and saving (applytoall.cpp, profilesync.cpp) ---
     // Copies the panel's profile into a task's own, keeping what belongs to the task.
     void applyProfileData(const OxmProfileData &source, OxmProfileData &destination) const;
-    void refreshAudioExtendForApplyAll(OxmTaskItem *item, QString profileUrl) const;
+    void refreshAudioExtendForApplyAll(OxmTaskItem *item, const QString &profileUrl) const;
     void saveItemProfile(const QString &url, const QString &group);
     QString saveAsItemProfile(const QString &name, const QString &url, const QString &group);
     // Has the panel fill the task's own profile in place.

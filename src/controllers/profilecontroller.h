@@ -92,7 +92,7 @@ public:
     // Gives a device-bound task a profile its device plays; false, with the task untouched, when the chosen one
     // suits it already.
     bool autoSelectDeviceProfile(OxmTaskItem *item, const QString &targetUrl, const QString &profileUrl, QString &url,
-                                 QString &group, QString family);
+                                 QString &group, const QString &family);
 
 public slots:
     // From the host's combo, the in-place combo or the import; the sender tells them apart.

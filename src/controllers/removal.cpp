@@ -105,9 +105,7 @@ QSet<OxmTaskItem *> EditController::removalSetOf(const QList<OxmTaskItem *> &sel
         } else if (parent->childCount() == count + 1) {
             // One left behind: a single output profile or a lone profile folder does not stay.
             OxmTaskItem *folder = parent->firstChild(ItemDefines::ProfileFolder);
-            if (isProfileFolder(parent)) {
-                join(parent);
-            } else if (folder && !group.contains(folder)) {
+            if (isProfileFolder(parent) || (folder && !group.contains(folder))) {
                 join(parent);
             } else if (!folder && group.first()->itemType() == ItemDefines::OutputProfile
                        && holdsOutputProfiles(parent)) {

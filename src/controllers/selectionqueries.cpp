@@ -73,11 +73,9 @@ bool EditController::isOnlyOneConvertable(const QList<OxmTaskItem *> &items, QSt
         const OxmTaskItem *media = item->itemType() == ItemDefines::OutputProfile ? item->ori_item() : item;
         if (!media)
             media = item;
-        if (media->itemType() == ItemDefines::JointPictures)
-            mediaType = QStringLiteral("picture");
-        else if (!media->isVideoSource())
+        if (!media->isVideoSource() && media->itemType() != ItemDefines::JointPictures)
             mediaType = QStringLiteral("audio");
-        else if (!media->hasAudioStream())
+        else if (media->itemType() == ItemDefines::JointPictures || !media->hasAudioStream())
             mediaType = QStringLiteral("picture");
         else
             mediaType = QStringLiteral("video");

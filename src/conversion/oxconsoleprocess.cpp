@@ -207,7 +207,7 @@ void OxConsoleProcess::procFinished()
         readStdErr();
 }
 
-void OxConsoleProcess::genericRead(QByteArray data, QProcess::ProcessChannel channel)
+void OxConsoleProcess::genericRead(const QByteArray &data, QProcess::ProcessChannel channel)
 {
     QByteArray &partial = channel == StandardOutput ? m_outPartial : m_errPartial;
     const QByteArray buffer = partial + data;

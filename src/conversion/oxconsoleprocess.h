@@ -73,7 +73,7 @@ protected slots:
 
 protected:
     // Splits a chunk of one channel into lines, keeping the unfinished rest for the next chunk of that channel.
-    void genericRead(QByteArray data, QProcess::ProcessChannel channel);
+    void genericRead(const QByteArray &data, QProcess::ProcessChannel channel);
 
 private:
     bool signalGroup(int signalNumber) const;

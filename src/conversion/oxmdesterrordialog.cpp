@@ -137,7 +137,7 @@ void OxmDestErrorDialog::removeRow(int row)
     m_table->removeRow(row);
 }
 
-void OxmDestErrorDialog::addItem(OxmTaskItem *mi, int reason, QString tip)
+void OxmDestErrorDialog::addItem(OxmTaskItem *mi, int reason, const QString &tip)
 {
     if (!mi) {
         OXM_LOG_POINT();
@@ -173,7 +173,7 @@ void OxmDestErrorDialog::removeItem(OxmTaskItem *mi)
         m_table->removeRow(listed.row());
 }
 
-void OxmDestErrorDialog::updateItem(int index, OxmTaskItem *mi, int reason, QString tip)
+void OxmDestErrorDialog::updateItem(int index, OxmTaskItem *mi, int reason, const QString &tip)
 {
     if (QTableWidgetItem *name = m_table->item(index, NameColumn)) {
         name->setData(ReasonRole, reason);

@@ -42,10 +42,10 @@ public:
     static QString description(int reason, const QString &tip);
 
 public slots:
-    void addItem(OxmTaskItem *mi, int reason, QString tip);
+    void addItem(OxmTaskItem *mi, int reason, const QString &tip);
     // The task is going away: its row goes with it.
     void removeItem(OxmTaskItem *mi);
-    void updateItem(int index, OxmTaskItem *mi, int reason, QString tip);
+    void updateItem(int index, OxmTaskItem *mi, int reason, const QString &tip);
     // Checks every listed task again.
     void refresh();
     void retranslate() override;

@@ -15,6 +15,7 @@
 #include "items/oxmconverttaskutils.h"
 #include "items/writelog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -253,10 +254,10 @@ bool ConvertController::showStopQuestion(bool withDelete, bool transferring)
     if (withDelete) {
         auto checkBox = std::make_unique<QCheckBox>(tr("Delete unfinished file(s)"));
         checkBox->setChecked(OxPref::value(PrefKey::ConvertCheckboxState, int(Qt::Checked)).toInt() != 0);
-        deleteBox = checkBox.get();
-        if (addToQuestion(box, deleteBox)) {
-            checkBox.release();
+        if (addToQuestion(box, checkBox.get())) {
+            deleteBox = checkBox.release();
         } else {
+            deleteBox = checkBox.get();
             OXM_LOG_POINT("the question has no place for the check box");
             leftOut = std::move(checkBox);
         }

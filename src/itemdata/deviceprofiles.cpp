@@ -193,7 +193,7 @@ bool OxmTaskItemAssist::isProfileCompatibleWithTarget(const QString &profile, co
 }
 
 bool OxmTaskItemAssist::isProfileValid(const QString &profile, const QStringList &targets, bool audioOnly,
-                                       QStringList familyIDs)
+                                       const QStringList &familyIDs)
 {
     if (audioOnly && profiles()->profileType(profile) != int(Ox::ProfileKind::Audio))
         return false;

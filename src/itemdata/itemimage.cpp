@@ -74,7 +74,7 @@ qint64 displayTime(const OxmProfileData *source)
 
 } // namespace
 
-void ItemImage::setPicture(QString format, qint64 fileSize, const QSize &size, int orientation)
+void ItemImage::setPicture(const QString &format, qint64 fileSize, const QSize &size, int orientation)
 {
     m_data->setName(m_url.mid(m_url.lastIndexOf(QLatin1Char('/')) + 1));
     m_data->setPropValue(Prop::Format, format);

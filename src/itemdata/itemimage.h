@@ -24,7 +24,7 @@ public:
 
     // Fills the item from what the loader reported of the picture. Call it once the item is under its parent and
     // has its location.
-    void setPicture(QString format, qint64 fileSize, const QSize &size, int orientation);
+    void setPicture(const QString &format, qint64 fileSize, const QSize &size, int orientation);
     // File rows, then the camera rows of the picture file, read afresh on every call.
     QString imageInfo();
 };

@@ -60,7 +60,7 @@ public:
     // A profile is the text by which the profile manager knows it (its template URL).
     static bool isProfileCompatibleWithTarget(const QString &profile, const QString &target, const QString &familyID);
     static bool isProfileValid(const QString &profile, const QStringList &targets, bool audioOnly,
-                               QStringList familyIDs);
+                               const QStringList &familyIDs);
     static bool isDestUrlValid(const QString &target, const QStringList &profiles, const QString &familyID);
 
 private:

@@ -243,7 +243,7 @@ public:
     qint64 taskDuration(bool scaled) const;
     int progressBase();
     QString leftTime() const;
-    void setStatus(QVariant value, Oxm::TaskItemRole role);
+    void setStatus(const QVariant &value, Oxm::TaskItemRole role);
     QVariant status(Oxm::TaskItemRole role) const;
     bool isConverting(bool withWaiting) const;
     bool hasConvertingItem(bool withWaiting) const;
@@ -371,7 +371,7 @@ public:
     void createDrMulitaudioPara(QStringList &args, int &firstCall, QString &trackId, OxmExtAuProfileData &tracks,
                                 int &trackIndex, int &templateLength, QStringList &templateArgs,
                                 QStringList &usedNames);
-    bool getDVDAudioParamFromTrack(QString trackId, int *track, int *format);
+    bool getDVDAudioParamFromTrack(const QString &trackId, int *track, int *format);
     // The thumbnail run of the "PSP" special profile, for a split and for a single output.
     void startPSPThumbnailsTp();
     void startPSPThumbnailsTpSplit();

@@ -142,7 +142,7 @@ public:
     OxmTaskItem *appendItem(ItemDefines::ITEM_TYPE kind, int &row);
     OxmTaskItem *insertItem(ItemDefines::ITEM_TYPE kind, int row, const QModelIndex &parent);
     void removeInvalidItems(const QModelIndex &parent);
-    int moveItems(const QList<OxmTaskItem *> &items, QList<bool> expanded, const QModelIndex &parent,
+    int moveItems(const QList<OxmTaskItem *> &items, const QList<bool> &expanded, const QModelIndex &parent,
                   const QModelIndex &destination);
     void refreshChildrenAfterDelete(const QModelIndex &index);
     // A copy of the task, appended under parent: its settings, its store and what it was cut, added or copied from,

@@ -83,7 +83,7 @@ void OxmTaskItemProxyModel::setView(const QTreeView *view)
 void OxmTaskItemProxyModel::sort(int column, Qt::SortOrder order)
 {
     // Each row's key is read once per sort, not once per comparison.
-    m_sortKeys.emplace();
+    m_sortKeys.emplace(SortCache{});
     QSortFilterProxyModel::sort(column, order);
     m_sortKeys.reset();
 }

@@ -202,8 +202,8 @@ void OxmTaskItemModel::removeInvalidItems(const QModelIndex &parent)
 
 // --- Moving items ---
 
-int OxmTaskItemModel::moveItems(const QList<OxmTaskItem *> &items, QList<bool> expanded, const QModelIndex &parent,
-                                const QModelIndex &destination)
+int OxmTaskItemModel::moveItems(const QList<OxmTaskItem *> &items, const QList<bool> &expanded,
+                                const QModelIndex &parent, const QModelIndex &destination)
 {
     OxmTaskItem *parentItem = getItem(parent);
     OxmTaskItem *destinationItem = getItem(destination);

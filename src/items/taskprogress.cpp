@@ -136,7 +136,7 @@ QString OxmTaskItem::leftTime() const
     return OxmConvertTaskUtils::timeString(timeLeftMs(progress, worked), true);
 }
 
-void OxmTaskItem::setStatus(QVariant value, Oxm::TaskItemRole role)
+void OxmTaskItem::setStatus(const QVariant &value, Oxm::TaskItemRole role)
 {
     Oxm::TaskItemStatus &state = m_data->status();
     const int oldStatus = state.m_status;

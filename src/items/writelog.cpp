@@ -112,7 +112,8 @@ void appendRecord(const QByteArray &text)
 
 } // namespace
 
-int WriteLog(QString format, ...)
+// va_start needs a format passed by value: a reference would leave the arguments undefined.
+int WriteLog(QString format, ...) // NOLINT(performance-unnecessary-value-param)
 {
     const QByteArray localFormat = format.toLocal8Bit();
     va_list arguments;

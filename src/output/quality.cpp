@@ -122,7 +122,7 @@ void OxmTaskItem::setGpuParams(QStringList &args)
     const qsizetype codec = args.indexOf(VideoCodecOption);
     if (codec < 0 || codec + 1 >= args.size())
         return;
-    const QString encoder = args.at(codec + 1);
+    const QString &encoder = args.at(codec + 1);
     if (encoder == QLatin1StringView("cuh264") || encoder == QLatin1StringView("atih264"))
         m_tp->setProperty(RunProp::UseGpuAccelerator, true);
 }

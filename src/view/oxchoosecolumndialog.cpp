@@ -4,6 +4,7 @@
 #include "items/writelog.h"
 
 #include <QAbstractProxyModel>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>

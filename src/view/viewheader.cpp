@@ -12,6 +12,7 @@
 #include "view/oxchoosecolumndialog.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QResizeEvent>

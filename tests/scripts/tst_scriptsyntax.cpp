@@ -62,7 +62,7 @@ private slots:
             << "t = True\nf = FALSE"
             << program({statement("t", Expression::ofBoolean(true)), statement("f", Expression::ofBoolean(false), 2)});
         QTest::newRow("call without arguments or target")
-            << "Show()" << program({statement({}, Expression::call("Show"))});
+            << "Show()" << program({statement({}, Expression::call("Show", {}))});
         QTest::newRow("positional and named arguments")
             << "p = Source(\"a.mkv\", type=\"video\" , start = 1.5)"
             << program({statement("p", Expression::call("Source", {positional(s("a.mkv")), named("type", s("video")),
