@@ -5,6 +5,7 @@
 #include "controllers/editrecords.h"
 #include "controllers/editrules.h"
 #include "framework/oxmessagebox.h"
+#include "itemdata/itemjointimages.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/oxmconverttaskutils.h"
@@ -133,8 +134,7 @@ void EditController::join(const QList<QModelIndex> &indexes)
     const bool sorting = suspendSorting();
     if (kind == JointPictures) {
         const int number = m_model->pictureJointItemsIndex();
-        rootIndex = m_model->addJointRootWithItems(QStringLiteral("Picture Joint Items_") + QString::number(number),
-                                                   members, kind);
+        rootIndex = m_model->addJointRootWithItems(ItemJointImages::defaultName(number), members, kind);
         m_model->setpictureJointItemsIndex(number + 1);
     } else if (kind != UnknownFile) {
         rootIndex =

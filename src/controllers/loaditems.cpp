@@ -4,6 +4,7 @@
 #include "itemdata/itemcdroot.h"
 #include "itemdata/itemdvdroot.h"
 #include "itemdata/itemimage.h"
+#include "itemdata/itemjointimages.h"
 #include "itemdata/oxmtaskitemassist.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/converttaskproductinfo.h"
@@ -24,8 +25,6 @@ namespace {
 
 // A Blu-ray title shorter than this is a menu or a trailer to a disc ripper.
 constexpr qint64 ShortestRippedTitleMs = 30'000;
-
-const QString PictureGroupName = QStringLiteral("Picture Joint Items_");
 
 bool hasAudioStream(const QVector<QVariantMap> &streams, QLatin1StringView type)
 {
@@ -185,7 +184,7 @@ void LoadController::slotAddPicturesRoot(int *rootId)
 {
     const int number = m_model->pictureJointItemsIndex();
     m_model->setpictureJointItemsIndex(number + 1);
-    const QString name = PictureGroupName + QString::number(number);
+    const QString name = ItemJointImages::defaultName(number);
 
     int row = -1;
     OxmTaskItem *root = m_model->appendItem(ItemDefines::JointPictures, row);

@@ -12,11 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace {
-
-using Kind = ItemDefines::ITEM_TYPE;
-
-const InfoLabel arrProptyFILE[] = {
+const InfoLabel arrProptyFILE[FilePageRowCount + 1] = {
     {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Name:")},
     {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Format:")},
     {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Duration:")},
@@ -38,6 +34,10 @@ const InfoLabel arrProptyFILE[] = {
     {InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Subtitle Codec:")},
     {InfoRowKind::Value, nullptr},
 };
+
+namespace {
+
+using Kind = ItemDefines::ITEM_TYPE;
 
 // The rows of the table by their place in it.
 enum FileRow : int {

@@ -46,6 +46,11 @@ struct InfoLabel
     const char *label;
 };
 
+// The rows of a media file's page: the file rows, a break, the video, audio and subtitle sections, then an empty end
+// row. The joined pictures' page shows the same rows up to the audio section.
+inline constexpr int FilePageRowCount = 19;
+extern const InfoLabel arrProptyFILE[FilePageRowCount + 1];
+
 // Templates shared by the pages; %1, %2, %3 are filled in one pass.
 inline constexpr QLatin1StringView INFO_TABLE_BEGIN{"<table border=0 cellspacing=10 width=100%>"};
 inline constexpr QLatin1StringView INFO_HEAD_ROW_BEGIN{"<tr><td width=40%><b></b></td>"};

@@ -17,6 +17,11 @@ ItemJointImages::ItemJointImages(const QString &url, OxmTaskItemModel *model, Ox
     : OxmTaskItem(url, model, parent)
 {}
 
+QString ItemJointImages::defaultName(int number)
+{
+    return QLatin1String(DefaultNameWords) + u'_' + QString::number(number);
+}
+
 QString ItemJointImages::name() const
 {
     if (m_data->nameEditByUser())

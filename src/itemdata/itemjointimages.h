@@ -12,6 +12,10 @@ class ItemJointImages : public OxmTaskItem
 public:
     ItemJointImages(const QString &url, OxmTaskItemModel *model, OxmTaskItem *parent);
 
+    // The name of the number-th joined pictures of a list until the user renames it: "Picture Joint Items_3". Stored
+    // untranslated; name() shows the words translated.
+    static QString defaultName(int number);
+
     ItemDefines::ITEM_TYPE itemType() const override { return ItemDefines::JointPictures; }
     bool isConvertable() const override { return childCount() > 0; }
     bool isValid() const override { return true; }

@@ -80,32 +80,31 @@ private:
     const OxmProfileData &m_profile;
 };
 
-struct PageRow
-{
-    InfoLabel label;
-    QString (OutputValues::*output)() const = nullptr;
-};
+using OutputValue = QString (OutputValues::*)() const;
 
-// The file page's rows up to the audio section; the subtitle rows do not apply to pictures.
-const PageRow Rows[] = {
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Name:")}, &OutputValues::fileName},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Format:")}, &OutputValues::format},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Duration:")}, &OutputValues::length},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Bit Rate:")}, &OutputValues::bitRate},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "File Size:")}, &OutputValues::fileSize},
-    {{InfoRowKind::TableBreak, ""}},
-    {{InfoRowKind::Section, QT_TRANSLATE_NOOP("OxmTaskItem", "Video Stream")}},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Video Codec:")}, &OutputValues::videoCodec},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Video Bitrate:")}, &OutputValues::videoBitRate},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Video Size:")}, &OutputValues::pictureSize},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Aspect Ratio:")}, &OutputValues::aspectRatio},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Frame Rate:")}, &OutputValues::frameRate},
-    {{InfoRowKind::Section, QT_TRANSLATE_NOOP("OxmTaskItem", "Audio Stream")}},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Audio Codec:")}, &OutputValues::audioCodec},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Audio Bitrate:")}, &OutputValues::audioBitRate},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Channels:")}, &OutputValues::channels},
-    {{InfoRowKind::Value, QT_TRANSLATE_NOOP("OxmTaskItem", "Sample Rate:")}, &OutputValues::sampleRate},
+// The file page's rows up to the audio section, each with its output value; the subtitle rows do not apply to
+// pictures, and breaks and headings have no value.
+constexpr int ShownRowCount = 17;
+constexpr OutputValue outputOfRow[ShownRowCount] = {
+    &OutputValues::fileName,
+    &OutputValues::format,
+    &OutputValues::length,
+    &OutputValues::bitRate,
+    &OutputValues::fileSize,
+    nullptr,
+    nullptr,
+    &OutputValues::videoCodec,
+    &OutputValues::videoBitRate,
+    &OutputValues::pictureSize,
+    &OutputValues::aspectRatio,
+    &OutputValues::frameRate,
+    nullptr,
+    &OutputValues::audioCodec,
+    &OutputValues::audioBitRate,
+    &OutputValues::channels,
+    &OutputValues::sampleRate,
 };
+static_assert(ShownRowCount <= FilePageRowCount);
 
 constexpr QLatin1StringView SectionRow{"<tr><td width=500px><b>%1#1</b></td><td width=300px><b>%2</b></td></tr>"};
 
@@ -128,22 +127,24 @@ QString ItemJointImages::jointImageInfo(int pageKind, const QString &outputHeadi
     }
     page.add(INFO_TABLE_BEGIN);
     const OutputValues outputs(*this);
-    for (const PageRow &row : Rows) {
-        switch (row.label.kind) {
+    for (int row = 0; row < ShownRowCount; ++row) {
+        const InfoLabel &label = arrProptyFILE[row];
+        switch (label.kind) {
         case InfoRowKind::TableBreak:
             page.add(INFO_TABLE_BREAK).add(INFO_TABLE_BEGIN);
             break;
         case InfoRowKind::Section:
-            page.add(SectionRow, {InfoPage::label(row.label), QString()});
+            page.add(SectionRow, {InfoPage::label(label), QString()});
             break;
         default: {
             // A joined item has no single source.
             const QString source = InfoPage::Missing;
             if (twoColumns) {
-                page.add(INFO_ROW_TWO_WIDE, {InfoPage::label(row.label), source});
+                page.add(INFO_ROW_TWO_WIDE, {InfoPage::label(label), source});
             } else {
-                const QString output = InfoPage::orMissing((outputs.*row.output)());
-                page.add(INFO_ROW_THREE, {InfoPage::label(row.label), source, output});
+                const OutputValue value = outputOfRow[row];
+                const QString output = InfoPage::orMissing(value ? (outputs.*value)() : QString());
+                page.add(INFO_ROW_THREE, {InfoPage::label(label), source, output});
             }
             break;
         }

@@ -25,6 +25,7 @@ QString OxmTaskItem::m_swscaleFlags;
 const QString OxmTaskItem::script_OutputWidth = QStringLiteral("OutputWidth=");
 const QString OxmTaskItem::script_OutputHeight = QStringLiteral("OutputHeight=");
 const QString OxmTaskItem::script_2D_3D_half_swscale = QStringLiteral("VideoStacked=VideoStacked.swscale");
+const QString OxmTaskItem::script_3D_lanczosresize = QStringLiteral("VideoStacked = VideoStacked.lanczosresize");
 const QString OxmTaskItem::script_return = QStringLiteral("\n");
 
 namespace {

@@ -14,8 +14,6 @@
 
 #include <optional>
 
-const QString OxmTaskItem::script_3D_lanczosresize = QStringLiteral("VideoStacked = VideoStacked.lanczosresize");
-
 namespace {
 
 // The texts before the values that the frame-rate and audio-track changes replace.
