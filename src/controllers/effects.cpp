@@ -78,6 +78,8 @@ void EditController::applyEffectToAll(const OxEffectItemData *entry, const QStri
         if (!item->isEditEffectable())
             return true;
         if (OxEffectModel *model = effectModelFor(*item)) {
+            // As with every other effect change, a task converted before counts as changed.
+            item->itemData()->setDataDirty(true);
             model->setEditByUser(true);
             model->replaceData(category, index, entry);
             emit effectChanged(item);

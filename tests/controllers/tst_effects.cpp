@@ -68,6 +68,8 @@ private slots:
         OxmTaskItem *late = addVideo(list, QStringLiteral("late"));
         QVERIFY(!disc->isEditEffectable());
         QSignalSpy changed(list.edit, &EditController::effectChanged);
+        // A task converted before either kind of change counts as changed afterwards.
+        film->itemData()->setDataDirty(false);
 
         list.edit->applyEffectPropsToAll({{QStringLiteral("left"), 16}}, Crop);
         QList<const OxmTaskItem *> reached;
@@ -79,7 +81,9 @@ private slots:
         QCOMPARE(song->itemData()->effectData(), nullptr);
         QCOMPARE(title->itemData()->effectData()->data(QStringLiteral("left"), Crop).toInt(), 16);
         QCOMPARE(disc->itemData()->effectData(), nullptr);
+        QVERIFY(film->itemData()->isDataDirty());
 
+        film->itemData()->setDataDirty(false);
         OxEffectModel source;
         source.replaceItemDataProperty(Crop, {{QStringLiteral("top"), 4}});
         changed.clear();
@@ -87,6 +91,7 @@ private slots:
         QCOMPARE(changed.size(), wanted.size());
         QCOMPARE(film->itemData()->effectData()->data(QStringLiteral("top"), Crop).toInt(), 4);
         QVERIFY(film->effectEditByUser());
+        QVERIFY(film->itemData()->isDataDirty());
     }
 
     void theQueriesAskOneTaskOrTheWholeList()
