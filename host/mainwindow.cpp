@@ -206,7 +206,8 @@ void MainWindow::browseOutputFolder()
     applyOutputFolder();
 }
 
-// The engine runs in a folder of its own, so the target is always absolute; an emptied line keeps the old one.
+// The engine runs in a folder of its own, so the target is always absolute; an emptied line keeps the old one. The
+// profile checks read the last chosen place when no task is selected.
 void MainWindow::applyOutputFolder()
 {
     const QString text = QDir::fromNativeSeparators(m_outputFolder->text().trimmed());
@@ -216,6 +217,7 @@ void MainWindow::applyOutputFolder()
     }
     const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(text));
     m_session.model()->setTargetUrl(folder);
+    OxPref::setValue(ProfileController::LastOutputDirKey, folder, false);
     m_outputFolder->setText(QDir::toNativeSeparators(folder));
 }
 

@@ -48,6 +48,11 @@ public:
         CancelChange = 2,
     };
 
+    // Where the user last sent outputs and the device family that goes with it: the host writes them, the device
+    // checks read them when no task is selected.
+    static constexpr QLatin1StringView LastOutputDirKey{"last_output_dir"};
+    static constexpr QLatin1StringView LastDeviceFamilyKey{"last_apple_device_family"};
+
     // The controller lives as a child of the view and connects the view's target-column and selection signals.
     ProfileController(OxmTaskItemModel *model, OxmTaskItemView *view);
     ~ProfileController() override;
@@ -122,11 +127,6 @@ private slots:
     void on_selectionNotified();
 
 private:
-    // --- Device checks (devicechecks.cpp) ---
-    // Where the user last sent outputs and the device family that goes with it; the host writes them.
-    static constexpr QLatin1StringView LastOutputDirKey{"last_output_dir"};
-    static constexpr QLatin1StringView LastDeviceFamilyKey{"last_apple_device_family"};
-
     // --- The in-place combo (profilecombo.cpp) ---
     // Shows the row's profile in the combo, offering the profiles of the row's media, without signalling.
     void loadRowProfile(const QModelIndex &idx);

@@ -9,11 +9,13 @@
 #include "windowsession.h"
 
 #include "controllers/loadcontroller.h"
+#include "controllers/profilecontroller.h"
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxfolders.h"
 #include "framework/oxmessagebox.h"
+#include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/columnmanager.h"
@@ -292,6 +294,7 @@ void TestMainWindow::theProfileAndFolderApplyToNewTasks()
     QCOMPARE(buttons.size(), 1);
     buttons.first()->click();
     QCOMPARE(model()->targetUrl(), chosen);
+    QCOMPARE(OxPref::value(ProfileController::LastOutputDirKey).toString(), chosen);
 
     // A relative folder is taken from the program's current folder: the engine runs elsewhere.
     m_window->outputFolderEdit()->setText(QStringLiteral("relative/out"));
