@@ -2,6 +2,7 @@
 
 #include "conversion/devicetransfer.h"
 
+#include "conversion/covertool.h"
 #include "conversion/oxconsoleprocess.h"
 #include "conversion/todevicemanger.h"
 #include "framework/oxfolders.h"
@@ -10,17 +11,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUuid>
+
+#include <atomic>
 
 namespace {
 
 constexpr QLatin1StringView SettingsFileName{"/devicesurport.ini"};
 constexpr QLatin1StringView LibraryScheme{"itunes://"};
 
-constexpr int CoverWaitMs = 100;
-constexpr int CoverWaits = 100;
 constexpr int ToolPollMs = 200;
-constexpr int KilledWaitMs = 5000;
+
+// A cancel is for the device tool: the covers of its files are drawn in full.
+const std::atomic_bool AlwaysDraw{true};
 
 // The destination options, by the player's kind.
 QStringList destinationOptions(const DeviceTransfer &first)
@@ -36,28 +38,13 @@ QStringList destinationOptions(const DeviceTransfer &first)
     return {};
 }
 
-// Has the media-info tool draw a picture of the file at the given path, waiting ten seconds at most.
-void drawCover(const QString &infoTool, const QString &file, const QString &picture)
-{
-    QProcess tool;
-    tool.start(infoTool, {QStringLiteral("-image"), picture, QStringLiteral("-noinfo"), QStringLiteral("-i"), file},
-               QIODevice::ReadWrite);
-    for (int wait = 0; wait < CoverWaits && tool.state() != QProcess::NotRunning; ++wait)
-        tool.waitForFinished(CoverWaitMs);
-    if (tool.state() != QProcess::NotRunning) {
-        tool.kill();
-        tool.waitForFinished(KilledWaitMs);
-    }
-}
-
 // The cover entry of one file: the audio profile's picture, or one drawn from the file, when it exists.
 QString coverFor(const QString &file, const DeviceTransfer &owner)
 {
     QString picture = owner.profileCover;
     if (!owner.audioProfile) {
-        picture = QDir::toNativeSeparators(Ox::tempPath() + QDir::separator() + QUuid::createUuid().toString()
-                                           + QStringLiteral(".bmp"));
-        drawCover(owner.infoTool, file, picture);
+        picture = CoverTool::newBitmapPath();
+        CoverTool::draw(owner.infoTool, file, picture, AlwaysDraw);
     }
     return !picture.isEmpty() && QFileInfo::exists(picture) ? picture : QString(DeviceTransferArgs::NoCover);
 }

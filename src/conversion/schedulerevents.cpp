@@ -12,6 +12,7 @@
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxmtaskitemproxymodel.h"
+#include "items/oxtaskcolumn.h"
 #include "items/writelog.h"
 
 #include <QAbstractItemView>
@@ -201,7 +202,7 @@ void ConvertController::slotTpFinished(OxmTaskItem *ti)
     if (m_unCheckOnTpFinished && resultOf(ti) == Oxm::Done && m_model) {
         const QModelIndex index = ti->modelIndex(0);
         m_model->setData(index, int(Qt::Unchecked), Qt::CheckStateRole);
-        m_model->updateColumn(QStringLiteral("_checkbox"), index);
+        m_model->updateColumn(ColumnKey::Checkbox, index);
         ti->itemData()->setDataDirty(false);
     }
     if (ti->property(SessionProp::FinishDestError).toBool() && m_view && m_view->selectionModel()) {
