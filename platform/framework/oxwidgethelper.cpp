@@ -43,6 +43,11 @@ OxWidgetHelper::OxWidgetHelper(QWidget *window) : QObject(window), m_window(wind
     window->installEventFilter(this);
 }
 
+QWidget *OxWidgetHelper::window() const
+{
+    return m_window;
+}
+
 void OxWidgetHelper::setDefaultSize(const QSize &size)
 {
     m_defaultSize = size;

@@ -18,7 +18,7 @@ public:
 
     // The window that the helper serves. Its dynamic property "single_system_close_btn" set to true leaves the frame
     // with a close button alone.
-    QWidget *window() const { return m_window; }
+    QWidget *window() const;
 
     // The size the window takes when it is first shown and nothing was stored.
     void setDefaultSize(const QSize &size);

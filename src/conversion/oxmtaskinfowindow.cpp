@@ -84,6 +84,16 @@ OxmTaskInfoWindow::OxmTaskInfoWindow(QWidget *parent, TYPE type)
 
 OxmTaskInfoWindow::~OxmTaskInfoWindow() = default;
 
+void OxmTaskInfoWindow::setModel(QAbstractItemModel *model)
+{
+    m_model = model;
+}
+
+OxmTaskItem *OxmTaskInfoWindow::currentItem() const
+{
+    return m_currentItem;
+}
+
 OxmTaskItemModel *OxmTaskInfoWindow::taskModel() const
 {
     return qobject_cast<OxmTaskItemModel *>(m_model.data());

@@ -38,11 +38,11 @@ public:
     QString deactivedCss() const { return m_deactivedCss; }
     void setDeactivedCss(const QString &css) { m_deactivedCss = css; }
 
-    void setModel(QAbstractItemModel *model) { m_model = model; }
+    void setModel(QAbstractItemModel *model);
     // The window shows the whole page, whatever the column.
     void setModelColumn(int) {}
     // The task shown; it may have left the model until the next refresh finds out.
-    OxmTaskItem *currentItem() const { return m_currentItem; }
+    OxmTaskItem *currentItem() const;
 
     // Rebuilds the page and the picture of the current task.
     void refresh();

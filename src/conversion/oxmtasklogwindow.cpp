@@ -42,6 +42,11 @@ OxmTaskLogWindow::OxmTaskLogWindow(QWidget *parent)
 
 OxmTaskLogWindow::~OxmTaskLogWindow() = default;
 
+TaskLogger *OxmTaskLogWindow::currentLogger() const
+{
+    return m_logger;
+}
+
 QString OxmTaskLogWindow::joinedLog() const
 {
     return m_logger->log().join(u'\n');

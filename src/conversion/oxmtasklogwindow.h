@@ -19,7 +19,7 @@ public:
     explicit OxmTaskLogWindow(QWidget *parent = nullptr);
     ~OxmTaskLogWindow() override;
 
-    TaskLogger *currentLogger() const { return m_logger; }
+    TaskLogger *currentLogger() const;
 
 public slots:
     // Shows another task's log; null (a task without a log) leaves the text as it is.
