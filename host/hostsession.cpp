@@ -37,6 +37,8 @@ constexpr QLatin1StringView TemplateSuffix{".format.xml"};
 constexpr QLatin1StringView LastRunVersionPref{"last_run_version"};
 // Parallel conversions when the command line names none.
 constexpr int DefaultJobs = 2;
+// How long the header's check-all box may lag behind the rows' check boxes.
+constexpr int HeaderBoxPauseMs = 50;
 
 // What the import takes, by kind; discs, sheets and pictures are taken whatever the filter says, but naming them lets
 // the file dialog offer them.
@@ -140,9 +142,13 @@ void HostSession::setUpView()
 void HostSession::keepHeaderBoxInStep()
 {
     m_headerBoxTimer.setSingleShot(true);
-    m_headerBoxTimer.setInterval(0);
+    m_headerBoxTimer.setInterval(HeaderBoxPauseMs);
     connect(&m_headerBoxTimer, &QTimer::timeout, this, &HostSession::refreshHeaderBox);
-    const auto schedule = [this] { m_headerBoxTimer.start(); };
+    // Each look walks the whole list, and an import adds one task per event: a burst is looked at once per pause.
+    const auto schedule = [this] {
+        if (!m_headerBoxTimer.isActive())
+            m_headerBoxTimer.start();
+    };
     const OxmTaskItemModel *tasks = m_model.get();
     const int checkColumn = ColumnManager::instance(tasks)->keyColumn(ColumnKey::Checkbox);
     // Progress and status redraw other cells; only a change that spans the check boxes counts.

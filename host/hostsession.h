@@ -99,6 +99,6 @@ private:
     std::unique_ptr<OxmConvertTaskHandler> m_handler;
     std::unique_ptr<OxmTaskItemModel> m_model;
     std::unique_ptr<OxmTaskItemProxyModel> m_proxy;
-    // Check-all reports every task on its own: the box is looked at once they all are.
+    // Check-all and an import report every task on its own: the box is looked at once per burst.
     QTimer m_headerBoxTimer;
 };
