@@ -8,12 +8,14 @@
 #include "framework/oxskin.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "itemdata/propkeys.h"
+#include "items/columnmanager.h"
 #include "items/converttaskproductinfo.h"
 #include "items/loadsettings.h"
 #include "items/oxmglobal.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxmtaskitemproxymodel.h"
+#include "items/oxtaskcolumn.h"
 #include "profiles/oxprofilemanager.h"
 #include "profiles/oxprofilemodel.h"
 #include "view/oxmplayermgr.h"
@@ -35,6 +37,8 @@ constexpr QLatin1StringView TemplateSuffix{".format.xml"};
 constexpr QLatin1StringView LastRunVersionPref{"last_run_version"};
 // Parallel conversions when the command line names none.
 constexpr int DefaultJobs = 2;
+// How long the header's check-all box may lag behind the rows' check boxes.
+constexpr int HeaderBoxPauseMs = 50;
 
 // What the import takes, by kind; discs, sheets and pictures are taken whatever the filter says, but naming them lets
 // the file dialog offer them.
@@ -132,6 +136,48 @@ void HostSession::setUpView()
     m_model.reset(m_handler->sourceModel());
     m_proxy.reset(m_handler->proxyModel());
     connect(loadController(), &LoadController::loadingFinished, this, &HostSession::onImportEnd);
+    keepHeaderBoxInStep();
+}
+
+void HostSession::keepHeaderBoxInStep()
+{
+    m_headerBoxTimer.setSingleShot(true);
+    m_headerBoxTimer.setInterval(HeaderBoxPauseMs);
+    connect(&m_headerBoxTimer, &QTimer::timeout, this, &HostSession::refreshHeaderBox);
+    // Each look walks the whole list, and an import adds one task per event: a burst is looked at once per pause.
+    const auto schedule = [this] {
+        if (!m_headerBoxTimer.isActive())
+            m_headerBoxTimer.start();
+    };
+    const OxmTaskItemModel *tasks = m_model.get();
+    const int checkColumn = ColumnManager::instance(tasks)->keyColumn(ColumnKey::Checkbox);
+    // Progress and status redraw other cells; only a change that spans the check boxes counts.
+    connect(tasks, &QAbstractItemModel::dataChanged, this,
+            [schedule, checkColumn](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (topLeft.column() <= checkColumn && checkColumn <= bottomRight.column())
+                    schedule();
+            });
+    connect(tasks, &QAbstractItemModel::rowsInserted, this, schedule);
+    connect(tasks, &QAbstractItemModel::rowsRemoved, this, schedule);
+    connect(tasks, &QAbstractItemModel::modelReset, this, schedule);
+}
+
+// Checked while every task is, unchecked while none is, partly checked in between; an empty list leaves the box to
+// the view, which checks it.
+void HostSession::refreshHeaderBox()
+{
+    if (!m_view || !m_model)
+        return;
+    int checked = 0;
+    int unchecked = 0;
+    m_model->rootItem()->forEachDescendant([&](const OxmTaskItem *task) {
+        if (task->isConvertable())
+            ++(task->checkState() == Qt::Unchecked ? unchecked : checked);
+        return checked == 0 || unchecked == 0;
+    });
+    if (checked + unchecked == 0)
+        return;
+    m_view->setHeaderCheckState(unchecked == 0 ? Qt::Checked : checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked);
 }
 
 // New tasks take the current profile and target: without a target every task fails.

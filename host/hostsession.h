@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -82,6 +83,9 @@ private:
     void setUpView();
     void setUpProfiles(const HostOptions &options);
     void setUpRuns(const HostOptions &options);
+    // The header's check-all box follows the rows' check boxes, whoever changed them.
+    void keepHeaderBoxInStep();
+    void refreshHeaderBox();
 
     int m_jobs = 1;
     OxMediaPlayer *m_secondPlayer = nullptr;
@@ -95,4 +99,6 @@ private:
     std::unique_ptr<OxmConvertTaskHandler> m_handler;
     std::unique_ptr<OxmTaskItemModel> m_model;
     std::unique_ptr<OxmTaskItemProxyModel> m_proxy;
+    // Check-all and an import report every task on its own: the box is looked at once per burst.
+    QTimer m_headerBoxTimer;
 };

@@ -66,12 +66,11 @@ QString fixed3(double value)
     return QStringLiteral("%1").arg(value, 0, 'f', 3);
 }
 
-// The size the task list shows for a task's output: the measured one once the run has measured it, so that the
-// files are not looked at on each paint.
+// The size the task list shows for a task's output. The measured size is kept on the item, but only the item
+// knows whether its files still stand for it: a deleted output is estimated again.
 qint64 shownOutputSize(const OxmTaskItem &item)
 {
-    const qint64 measured = item.property(Prop::RealOutputSize.data()).toLongLong();
-    return measured > 0 ? measured : item.outputSize(0);
+    return item.outputSize(0);
 }
 
 qint64 outputLength(const OxmTaskItem &item)

@@ -37,8 +37,10 @@
 #include "view/oxmtaskitemview.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -104,6 +106,7 @@ private slots:
     void closingDuringARunAsksThenStopsTheEngine();
     void aRunUncheckedOnTheWayIsStoppedToo();
     void editGesturesFollowTheControllersPreconditions();
+    void theHeaderBoxFollowsTheRowsCheckBoxes();
     void aClipAJoinAndAPanelEditConvertWithSound();
     void theSelectedFileShowsItsFirstFrameAndPlaysOnADoubleClick();
     void aDoubleClickedJoinedTaskPlaysItsPartsInOrder();
@@ -508,6 +511,41 @@ void TestMainWindow::editGesturesFollowTheControllersPreconditions()
     m_window->editMenus()->action(EditMenus::Remove)->trigger();
     QCOMPARE(model()->rowCount(), 2);
     QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-edit-gestures")));
+}
+
+// Whether the menu, the box or a row changed the check boxes, the box shows them, so its next click does what it shows.
+void TestMainWindow::theHeaderBoxFollowsTheRowsCheckBoxes()
+{
+    addThroughDialog({makeClip(QStringLiteral("first.mkv"), 1.0), makeClip(QStringLiteral("second.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    OxmTaskItemView *view = m_session->view();
+    auto *box = view->header()->findChild<QCheckBox *>(QStringLiteral("taskview_checkall"));
+    QVERIFY(box);
+    const auto checks = [this] { return QList<int>{topTask(0)->checkState(), topTask(1)->checkState()}; };
+    const auto trigger = [this](EditMenus::Gesture gesture) {
+        QVERIFY(gestureEnabled(gesture));
+        m_window->editMenus()->action(gesture)->trigger();
+    };
+
+    trigger(EditMenus::UncheckAll);
+    QTRY_COMPARE(view->checkState(), Qt::Unchecked);
+    box->click();
+    QCOMPARE(checks(), QList<int>({Qt::Checked, Qt::Checked}));
+    QTRY_COMPARE(view->checkState(), Qt::Checked);
+
+    model()->setData(model()->index(1, ColumnManager::instance(model())->keyColumn(ColumnKey::Checkbox)), Qt::Unchecked,
+                     Qt::CheckStateRole);
+    QTRY_COMPARE(view->checkState(), Qt::PartiallyChecked);
+    box->click();
+    QCOMPARE(checks(), QList<int>({Qt::Checked, Qt::Checked}));
+    QTRY_COMPARE(view->checkState(), Qt::Checked);
+
+    trigger(EditMenus::InvertChecks);
+    QTRY_COMPARE(view->checkState(), Qt::Unchecked);
+    trigger(EditMenus::CheckAll);
+    QTRY_COMPARE(view->checkState(), Qt::Checked);
+    box->click();
+    QCOMPARE(checks(), QList<int>({Qt::Unchecked, Qt::Unchecked}));
 }
 
 // A merged clip, a join of two files and a size typed into the panel, converted: each output has the length and

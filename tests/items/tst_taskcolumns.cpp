@@ -45,7 +45,7 @@ private slots:
     void clipRootsSortBySegmentCount();
     void flagsHideTheirValues();
     void durationsOfKinds();
-    void outputSizeIsTheMeasuredOne();
+    void outputSizeIsTheMeasuredOneWhileTheOutputExists();
     void paintingWritesNoLog();
 };
 
@@ -223,13 +223,22 @@ void TestTaskColumns::durationsOfKinds()
     QCOMPARE(video->data_rude("duration"), QVariant(qlonglong(90'500)));
 }
 
-void TestTaskColumns::outputSizeIsTheMeasuredOne()
+void TestTaskColumns::outputSizeIsTheMeasuredOneWhileTheOutputExists()
 {
     TaskTree tree;
     OxmTaskItem *video = tree.add(Video);
+    const QString output = Test::writeFile(Test::makeFolder() + "/done.mp4", "x");
+    video->itemData()->setTargetPath(output);
+    video->setStatus(int(Oxm::Done), Oxm::StatusResultRole);
     video->setProperty(Prop::RealOutputSize.data(), qlonglong(3) << 32);
     QCOMPARE(video->data_rude("outsize"), QVariant(qlonglong(3) << 32));
     QCOMPARE(video->data("outsize"), QVariant("12.0 GB"));
+
+    // Once the output is gone the task is estimated again: without a profile there is nothing to estimate.
+    QVERIFY(QFile::remove(output));
+    QCOMPARE(video->data_rude("outsize"), QVariant(qlonglong(0)));
+    QCOMPARE(video->data("outsize"), QVariant("0B"));
+
     video->setTypeMark(OxmTaskItem::HasOutputProfiles);
     QCOMPARE(video->data("outsize"), QVariant());
 }
