@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSet>
 #include <QTimer>
 
 #include <array>
@@ -116,7 +117,8 @@ private:
     // A joined or merged task shown from its sources: the manager opened nothing, so the window plays its parts.
     void playHandedOver(const OxmTaskItem *task);
     // Large rows show each task's first picture; while they are on, the window has the pictures that the tasks
-    // lack made, and takes them in when they come.
+    // lack made, and takes them in when they come: at the switch, and after each burst of new rows (an import, a
+    // clip, a join, an added output).
     void setLargePictures(bool on);
     void pickFirstImages();
     void takeFirstImages(const QStringList &files, const QStringList &covers);
@@ -163,6 +165,9 @@ private:
     OxMediaPlayer *m_player = nullptr;
     QAction *m_largePictures = nullptr;
     std::unique_ptr<OxmCoverPicker> m_coverPicker;
+    // Files that gave no picture: not tried again.
+    QSet<QString> m_noFirstImage;
+    QTimer m_newRowsTimer;
     QFrame *m_audioFrame = nullptr;
     QComboBox *m_subtitleCombo = nullptr;
     QComboBox *m_angleCombo = nullptr;

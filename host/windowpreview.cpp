@@ -27,6 +27,8 @@ constexpr QLatin1StringView PictureKind{"picture"};
 // The heights of the player and of the profile panel beside the list, as they start; the splitter scales them.
 constexpr int PlayerHeight = 280;
 constexpr int PanelHeight = 240;
+// New rows come in bursts: pictures are looked for once the burst has settled for this long.
+constexpr int NewRowsSettleMs = 300;
 
 bool isDvdPart(const OxmTaskItem *item)
 {
@@ -78,12 +80,30 @@ QString sourceFileOf(const OxmTaskItem *item)
     return OxmConvertTaskUtils::decodeUrl(item->url());
 }
 
-void setFirstImage(OxmTaskItem *item, const QString &bitmap)
+// The row whose picture an output shows: its task, past a profile folder; for a joined video its first part, for a
+// clip its first piece.
+const OxmTaskItem *pictureSourceOf(const OxmTaskItem *output)
 {
-    item->itemData()->setPropValue(pictureKeyOf(item), bitmap);
-    item->forEachDescendant([&bitmap](OxmTaskItem *below) {
-        if (below->itemType() == ItemDefines::OutputProfile && firstImageOf(below).isEmpty())
-            below->itemData()->setPropValue(Prop::FirstImage, bitmap);
+    const OxmTaskItem *task = output->parent();
+    while (task && task->itemType() == ItemDefines::ProfileFolder)
+        task = task->parent();
+    if (task && task->itemType() == ItemDefines::JointVideo)
+        return task->firstChild(ItemDefines::VideoComponent);
+    if (task && task->itemType() == ItemDefines::Clip)
+        return task->firstChild(ItemDefines::Segment);
+    return task;
+}
+
+// Outputs made before their source had a picture, or of a joined video, whose own record holds none, take it now.
+void shareFirstImages(OxmTaskItem *root)
+{
+    root->forEachDescendant([](OxmTaskItem *item) {
+        if (item->itemType() != ItemDefines::OutputProfile || !firstImageOf(item).isEmpty())
+            return true;
+        if (const OxmTaskItem *source = pictureSourceOf(item); source && source->itemData()) {
+            if (const QString picture = firstImageOf(source); !picture.isEmpty())
+                item->itemData()->setPropValue(Prop::FirstImage, picture);
+        }
         return true;
     });
 }
@@ -117,10 +137,13 @@ void MainWindow::createPreview()
     m_largePictures->setStatusTip(tr("Show a picture of each task in taller rows"));
     connect(m_largePictures, &QAction::toggled, this, &MainWindow::setLargePictures);
     menuBar()->addMenu(tr("&View"))->addAction(m_largePictures);
-    // The tasks of a new import lack their pictures.
-    connect(&m_session, &HostSession::importFinished, this, [this] {
+    // Imports, clips, joins and added outputs bring rows that lack their pictures.
+    m_newRowsTimer.setSingleShot(true);
+    m_newRowsTimer.setInterval(NewRowsSettleMs);
+    connect(&m_newRowsTimer, &QTimer::timeout, this, &MainWindow::pickFirstImages);
+    connect(m_session.model(), &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_largePictures->isChecked())
-            pickFirstImages();
+            m_newRowsTimer.start();
     });
 }
 
@@ -142,8 +165,10 @@ void MainWindow::playHandedOver(const OxmTaskItem *task)
 
 void MainWindow::setLargePictures(bool on)
 {
-    if (!on)
+    if (!on) {
+        m_newRowsTimer.stop();
         stopCoverPicker();
+    }
     if (OxmConvertTaskHandler *handler = m_session.handler())
         handler->refreshForViewType(on);
     if (on)
@@ -153,14 +178,19 @@ void MainWindow::setLargePictures(bool on)
 void MainWindow::pickFirstImages()
 {
     stopCoverPicker();
+    OxmTaskItem *root = m_session.model()->rootItem();
+    shareFirstImages(root);
     QStringList files;
-    m_session.model()->rootItem()->forEachDescendant([&files](const OxmTaskItem *item) {
-        if (lacksFirstImage(item) && !files.contains(sourceFileOf(item)))
-            files.append(sourceFileOf(item));
+    root->forEachDescendant([this, &files](const OxmTaskItem *item) {
+        const QString file = sourceFileOf(item);
+        if (lacksFirstImage(item) && !m_noFirstImage.contains(file) && !files.contains(file))
+            files.append(file);
         return true;
     });
-    if (files.isEmpty())
+    if (files.isEmpty()) {
+        repaintList();
         return;
+    }
     m_coverPicker = std::make_unique<OxmCoverPicker>(files, nullptr);
     connect(m_coverPicker.get(), &OxmCoverPicker::makeCoverFinished, this, &MainWindow::takeFirstImages,
             Qt::QueuedConnection);
@@ -174,14 +204,18 @@ void MainWindow::takeFirstImages(const QStringList &files, const QStringList &co
     for (qsizetype i = 0; i < files.size() && i < covers.size(); ++i) {
         if (covers.at(i) != OxmCoverPicker::noCover())
             bitmaps.insert(files.at(i), covers.at(i));
+        else
+            m_noFirstImage.insert(files.at(i));
     }
-    m_session.model()->rootItem()->forEachDescendant([&bitmaps](OxmTaskItem *item) {
+    OxmTaskItem *root = m_session.model()->rootItem();
+    root->forEachDescendant([&bitmaps](OxmTaskItem *item) {
         if (lacksFirstImage(item)) {
             if (const QString bitmap = bitmaps.value(sourceFileOf(item)); !bitmap.isEmpty())
-                setFirstImage(item, bitmap);
+                item->itemData()->setPropValue(pictureKeyOf(item), bitmap);
         }
         return true;
     });
+    shareFirstImages(root);
     repaintList();
 }
 

@@ -762,6 +762,41 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
         QVERIFY2(found, qPrintable(QStringLiteral("row %1").arg(expected.row)));
     }
 
+    // Rows that no import brings get their pictures too: a clip made now, and the output added to a join.
+    OxmTaskItem *red = topTask(0);
+    OxmTaskItem *blue = topTask(2);
+    selectTasks({blue});
+    QVERIFY(gestureEnabled(EditMenus::Clip));
+    QTimer::singleShot(0, this, [] {
+        auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        form->setPieces({{0, 400, 0}, {600, 1'000, 0}});
+        form->accept();
+    });
+    m_window->editMenus()->action(EditMenus::Clip)->trigger();
+    QCOMPARE(model()->rowCount(), 4);
+    OxmTaskItem *blueClip = nullptr;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        if (topTask(row)->itemType() == ItemDefines::Clip && topTask(row) != topTask(1))
+            blueClip = topTask(row);
+    }
+    QVERIFY(blueClip && blueClip->getFirstImage().isEmpty());
+    selectTasks({red, blue});
+    QVERIFY(gestureEnabled(EditMenus::Join));
+    m_window->editMenus()->action(EditMenus::Join)->trigger();
+    QCOMPARE(model()->rowCount(), 5);
+    OxmTaskItem *joined = topTask(4);
+    QVERIFY(joined->isJointRootNode());
+    selectTasks({joined});
+    QVERIFY(gestureEnabled(EditMenus::AddOutputProfile));
+    m_window->editMenus()->action(EditMenus::AddOutputProfile)->trigger();
+    const OxmTaskItem *joinedOutput =
+        joined->findDescendant([](const OxmTaskItem *item) { return item->itemType() == ItemDefines::OutputProfile; });
+    QVERIFY(joinedOutput);
+    QTRY_VERIFY_WITH_TIMEOUT(!blueClip->getFirstImage().isEmpty(), ImportTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(const_cast<OxmTaskItem *>(joinedOutput)->getFirstImage(), red->getFirstImage(),
+                              ImportTimeoutMs);
+
     large->trigger();
     QCOMPARE(view->iconSize(), QSize(16, 16));
 }
