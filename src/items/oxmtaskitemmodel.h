@@ -70,6 +70,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     // Never null: the root for an invalid or foreign index. Accepts indexes of this model and of proxies over it.
     OxmTaskItem *getItem(const QModelIndex &index) const;
+    // The task of each index, in order, leaving out any index that resolves to the root.
+    QList<OxmTaskItem *> getItems(const QModelIndexList &indexes) const;
     QModelIndex sourceIndex(const QModelIndex &index) const;
     QModelIndex findMediaItem(OxmTaskItem *item, const QModelIndex &parent) const;
     OxmTaskItem *rootItem() const { return m_rootItem; }
