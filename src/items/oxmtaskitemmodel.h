@@ -15,7 +15,7 @@
 #include <utility>
 
 class OxProfileManager;
-class OxTaskColumn;
+struct OxTaskColumn;
 class OxmProfileData;
 class OxmTaskItem;
 class OxmTaskItemData;
