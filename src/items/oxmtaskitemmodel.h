@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 class OxProfileManager;
@@ -228,6 +229,16 @@ private:
     void keepSegment(const QModelIndex &rootIndex, OxmTaskItem *segment, const QMap<QString, QVariant> &clip,
                      bool merge, const OxmTaskItem *mergedFolder, int rootMarkBits, bool sessionWorks);
     void switchClipMode(OxmTaskItem *root, bool merge, bool sessionWorks);
+    // The children of a clip root taken out of the tree, each in its old order: its profile folder, the segments
+    // whose clip is still wanted, and the rest.
+    struct ClipChildren
+    {
+        OxmTaskItem *folder = nullptr;
+        QList<OxmTaskItem *> kept;
+        QList<OxmTaskItem *> dropped;
+    };
+    ClipChildren takeClipChildren(OxmTaskItem *root, const QModelIndex &rootIndex, const QSet<int> &wanted);
+    void spreadMergedProfile(OxmTaskItem *root, std::unique_ptr<OxmTaskItem> folder);
     // Output profiles (items/taskmodeloutputs.cpp).
     void makeOutputs(const QModelIndex &index, OxmTaskItem *target, ItemDefines::ITEM_TYPE taskKind, int count);
     void makeProfileFolder(const QModelIndex &index, OxmTaskItem *task, ItemDefines::ITEM_TYPE taskKind);
