@@ -230,7 +230,6 @@ public:
     // The argument lists of the queued engine runs, the conversion's own list last.
     QList<QStringList> &extAudioParams() { return m_extAudioParams; }
     int extAudioCount() const { return m_extAudioCount; }
-    void setExtAudioCount(int count) { m_extAudioCount = count; }
     int extAudioIndex() const { return m_extAudioIndex; }
     // Files a run makes beside its output; deleted when the run ends or the item dies.
     void addRunTemporaryFile(const QString &path);
