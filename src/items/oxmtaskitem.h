@@ -521,6 +521,9 @@ private:
     QStringList singleInputParams();
     QStringList joinedInputParams(OxmTaskItem *root);
     QStringList zoomParamsFor(const OxmTaskItem *input) const;
+    // The two halves of the input part: whether a frame-serving script is the input, and the script's arguments.
+    bool choosesScriptInput();
+    QStringList scriptInputParams();
     // The probe's frame rate for the ATI encoder, in the list or in front of its "-vcodec".
     void fitProbeFrameRate(QStringList &args) const;
 
