@@ -77,7 +77,7 @@ OxmTaskInfoWindow::OxmTaskInfoWindow(QWidget *parent, TYPE type)
     else
         setLayout(layout);
 
-    helper()->window()->setProperty("single_system_close_btn", true);
+    helper()->window()->setProperty(OxWidgetHelper::SingleCloseButtonProperty, true);
     connect(OxSkinManager::instance(), &OxSkinManager::skinChanged, this, &OxmTaskInfoWindow::onSkinChanged);
     connect(m_buttons, &QDialogButtonBox::clicked, this, &QWidget::close);
 }
