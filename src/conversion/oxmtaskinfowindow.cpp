@@ -68,7 +68,7 @@ OxmTaskInfoWindow::OxmTaskInfoWindow(QWidget *parent, TYPE type)
     m_pictureView->setGeometry(FirstPictureGeometry);
     m_pictureView->setObjectName(QStringLiteral("imageFloatView"));
     m_buttons = new QDialogButtonBox(this);
-    m_buttons->setObjectName(QStringLiteral("closebutton"));
+    m_buttons->setObjectName(Oxm::ToolWindowButtonsName);
     m_buttons->setStandardButtons(QDialogButtonBox::Close);
     layout->addWidget(m_textView);
     layout->addWidget(m_buttons);
