@@ -39,37 +39,56 @@ void complain(const QString &text)
     std::fputs(qPrintable(text + u'\n'), stderr);
 }
 
-// Reads the command line into the options; an exit code when the program should end at once.
-std::optional<int> readCommandLine(const QStringList &arguments, HostOptions &options)
+// The options the program understands.
+struct Switches
 {
-    QCommandLineParser parser;
+    QCommandLineOption profile;
+    QCommandLineOption output;
+    QCommandLineOption jobs;
+    QCommandLineOption mode;
+    QCommandLineOption run;
+    QCommandLineOption join;
+};
+
+Switches declareSwitches(QCommandLineParser &parser, const QString &defaultProfile)
+{
     parser.setApplicationDescription(
         QCoreApplication::translate("main", "Converts video, audio, DVD, Blu-ray and CUE-sheet sources."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption profile(QStringLiteral("profile"),
-                                     QCoreApplication::translate("main", "The output profile, such as mp4 or mp3."),
-                                     QStringLiteral("NAME"), options.profile);
-    const QCommandLineOption output(QStringLiteral("output"),
-                                    QCoreApplication::translate("main", "The folder that receives the outputs."),
-                                    QStringLiteral("DIR"));
-    const QCommandLineOption jobs(QStringLiteral("jobs"),
-                                  QCoreApplication::translate("main", "How many conversions run at once."),
-                                  QStringLiteral("N"));
-    const QCommandLineOption mode(QStringLiteral("mode"),
-                                  QCoreApplication::translate("main", "The product: video, dvd or bluray."),
-                                  QStringLiteral("MODE"), QStringLiteral("video"));
-    const QCommandLineOption run(
-        QStringLiteral("run"),
-        QCoreApplication::translate("main", "Convert the paths without a window, then exit: 0 when all are done."));
-    const QCommandLineOption join(
-        QStringLiteral("join"),
-        QCoreApplication::translate("main", "Join the imported files into one output; the files stay unchecked."));
-    parser.addOptions({profile, output, jobs, mode, run, join});
+    Switches switches{
+        {QStringLiteral("profile"), QCoreApplication::translate("main", "The output profile, such as mp4 or mp3."),
+         QStringLiteral("NAME"), defaultProfile},
+        {QStringLiteral("output"), QCoreApplication::translate("main", "The folder that receives the outputs."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("jobs"), QCoreApplication::translate("main", "How many conversions run at once."),
+         QStringLiteral("N")},
+        {QStringLiteral("mode"), QCoreApplication::translate("main", "The product: video, dvd or bluray."),
+         QStringLiteral("MODE"), QStringLiteral("video")},
+        {QStringLiteral("run"),
+         QCoreApplication::translate("main", "Convert the paths without a window, then exit: 0 when all are done.")},
+        {QStringLiteral("join"),
+         QCoreApplication::translate("main", "Join the imported files into one output; the files stay unchecked.")},
+    };
+    parser.addOptions({switches.profile, switches.output, switches.jobs, switches.mode, switches.run, switches.join});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QCoreApplication::translate("main", "Files, folders, disc images or CUE sheets."),
                                  QStringLiteral("[PATH...]"));
+    return switches;
+}
 
+std::optional<HostOptions::Mode> modeNamed(const QString &name)
+{
+    const auto known = std::find_if(std::begin(ModeNames), std::end(ModeNames),
+                                    [&](const ModeName &entry) { return name == QLatin1StringView(entry.name); });
+    return known == std::end(ModeNames) ? std::nullopt : std::optional(known->mode);
+}
+
+// Reads the command line into the options; an exit code when the program should end at once.
+std::optional<int> readCommandLine(const QStringList &arguments, HostOptions &options)
+{
+    QCommandLineParser parser;
+    const Switches switches = declareSwitches(parser, options.profile);
     if (!parser.parse(arguments)) {
         complain(parser.errorText());
         return UsageError;
@@ -79,32 +98,30 @@ std::optional<int> readCommandLine(const QStringList &arguments, HostOptions &op
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
-    options.batch = parser.isSet(run);
-    options.join = parser.isSet(join);
-    options.profile = parser.value(profile);
+    options.batch = parser.isSet(switches.run);
+    options.join = parser.isSet(switches.join);
+    options.profile = parser.value(switches.profile);
     if (HostSession::profileUrl(options.profile).isEmpty()) {
         complain(QCoreApplication::translate("main", "Unknown profile \"%1\". Known profiles: %2")
                      .arg(options.profile, HostSession::knownProfileNames().join(QStringLiteral(", "))));
         return UsageError;
     }
-    if (parser.isSet(output))
-        options.outputFolder = absolute(parser.value(output));
-    if (parser.isSet(jobs)) {
+    if (parser.isSet(switches.output))
+        options.outputFolder = absolute(parser.value(switches.output));
+    if (parser.isSet(switches.jobs)) {
         bool isNumber = false;
-        options.jobs = parser.value(jobs).toInt(&isNumber);
+        options.jobs = parser.value(switches.jobs).toInt(&isNumber);
         if (!isNumber || options.jobs < 1) {
             complain(QCoreApplication::translate("main", "--jobs takes a number of at least 1."));
             return UsageError;
         }
     }
-    const QString modeName = parser.value(mode);
-    const auto known = std::find_if(std::begin(ModeNames), std::end(ModeNames),
-                                    [&](const ModeName &entry) { return modeName == QLatin1StringView(entry.name); });
-    if (known == std::end(ModeNames)) {
+    const std::optional<HostOptions::Mode> mode = modeNamed(parser.value(switches.mode));
+    if (!mode) {
         complain(QCoreApplication::translate("main", "--mode is video, dvd or bluray."));
         return UsageError;
     }
-    options.mode = known->mode;
+    options.mode = *mode;
     for (const QString &path : parser.positionalArguments())
         options.paths.append(absolute(path));
     if (options.batch && options.paths.isEmpty()) {

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr QLatin1StringView GeometryGroup{"window_geometry/"};
-constexpr char SingleCloseButtonProperty[] = "single_system_close_btn";
 
 QScreen *screenOf(const QWidget *window)
 {

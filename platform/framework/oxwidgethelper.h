@@ -16,8 +16,10 @@ class OxWidgetHelper : public QObject
 public:
     explicit OxWidgetHelper(QWidget *window);
 
-    // The window that the helper serves. Its dynamic property "single_system_close_btn" set to true leaves the frame
-    // with a close button alone.
+    // The window's dynamic property that, set to true, leaves the frame with a close button alone.
+    static constexpr char SingleCloseButtonProperty[] = "single_system_close_btn";
+
+    // The window that the helper serves.
     QWidget *window() const;
 
     // The size the window takes when it is first shown and nothing was stored.

@@ -18,6 +18,9 @@ namespace {
 constexpr double DefaultFrameRate = 25.0;
 constexpr int DefaultSampleRate = 48000;
 constexpr int DefaultChannels = 2;
+constexpr int MaxChannels = 8;
+// A stream that claims more frames a second than this has a time base, not a frame rate: a still picture.
+constexpr double MaxFrameRate = 240.0;
 
 // Where a segment lies on the timeline once lengths and overlaps are known.
 struct Placement
@@ -95,6 +98,9 @@ private:
     bool fail(int segment, const QString &message);
     bool resolveLengths();
     bool resolveFormat();
+    void takePictureFormat(const Segment &first, const AVStream &stream, bool takesFirstShape);
+    void takeSoundFormat();
+    void fillChainFormat();
     void place();
     int segmentAt(double seconds) const;
     int segmentAtSample(qint64 sample) const;
@@ -189,47 +195,66 @@ bool ServerEngine::resolveFormat()
         const AVStream *stream = source ? source->stream(ServerSource::Stream::Video) : nullptr;
         if (!stream)
             return fail(int(first - segments.begin()), source ? QStringLiteral("holds no picture") : reason);
-        if (m_format.width <= 0 || m_format.height <= 0) {
-            m_format.width = stream->codecpar->width & ~1;
-            m_format.height = stream->codecpar->height & ~1;
-            const AVRational sar = stream->codecpar->sample_aspect_ratio;
-            if (m_format.displayAspect <= 0.0 && sar.num > 0 && sar.den > 0 && sar.num != sar.den)
-                m_format.displayAspect = double(stream->codecpar->width) * av_q2d(sar) / stream->codecpar->height;
-        }
-        if (takesFirstShape) {
-            const AVRational sar = stream->codecpar->sample_aspect_ratio;
-            const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
-            m_format.displayAspect = first->displayRatio > 0.0 ? first->displayRatio
-                                                               : stream->codecpar->width * pixelAspect
-                                                                     / std::max(1, stream->codecpar->height);
-        }
-        if (m_format.frameRate <= 0.0) {
-            const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-            const bool still = first->kind == Segment::Kind::Picture || rate.num <= 0 || av_q2d(rate) > 240.0;
-            m_format.frameRate = still ? DefaultFrameRate : av_q2d(rate);
-        }
+        takePictureFormat(*first, *stream, takesFirstShape);
     }
-    const auto sounding = std::find_if(segments.begin(), segments.end(), [](const Segment &each) {
-        return each.kind != Segment::Kind::Picture && each.audioTrack != Segment::NoTrack;
-    });
-    if ((m_format.sampleRate <= 0 || m_format.channels <= 0) && sounding != segments.end()) {
-        QString reason;
-        if (const auto source = ServerSource::open(*sounding, false, true, m_counters, &reason)) {
-            if (const AVCodecContext *decoder = source->decoder(ServerSource::Stream::Audio)) {
-                if (m_format.sampleRate <= 0)
-                    m_format.sampleRate = decoder->sample_rate;
-                if (m_format.channels <= 0)
-                    m_format.channels = std::min(decoder->ch_layout.nb_channels, 8);
-            }
-        }
-    }
+    takeSoundFormat();
     if (m_format.sampleRate <= 0)
         m_format.sampleRate = DefaultSampleRate;
     if (m_format.channels <= 0)
         m_format.channels = DefaultChannels;
     if (m_format.frameRate <= 0.0)
         m_format.frameRate = DefaultFrameRate;
+    fillChainFormat();
+    return true;
+}
 
+// The size, aspect and rate that the timeline leaves open, from the first part with a picture.
+void ServerEngine::takePictureFormat(const Segment &first, const AVStream &stream, bool takesFirstShape)
+{
+    const AVCodecParameters &picture = *stream.codecpar;
+    const AVRational sar = picture.sample_aspect_ratio;
+    if (m_format.width <= 0 || m_format.height <= 0) {
+        m_format.width = picture.width & ~1;
+        m_format.height = picture.height & ~1;
+        if (m_format.displayAspect <= 0.0 && sar.num > 0 && sar.den > 0 && sar.num != sar.den)
+            m_format.displayAspect = double(picture.width) * av_q2d(sar) / picture.height;
+    }
+    if (takesFirstShape) {
+        const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+        m_format.displayAspect =
+            first.displayRatio > 0.0 ? first.displayRatio : picture.width * pixelAspect / std::max(1, picture.height);
+    }
+    if (m_format.frameRate <= 0.0) {
+        const AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+        const bool still = first.kind == Segment::Kind::Picture || rate.num <= 0 || av_q2d(rate) > MaxFrameRate;
+        m_format.frameRate = still ? DefaultFrameRate : av_q2d(rate);
+    }
+}
+
+// The sample rate and channels that the timeline leaves open, from the first part that sounds; unchanged without one.
+void ServerEngine::takeSoundFormat()
+{
+    if (m_format.sampleRate > 0 && m_format.channels > 0)
+        return;
+    const auto &segments = m_timeline.segments;
+    const auto sounding = std::find_if(segments.begin(), segments.end(), [](const Segment &each) {
+        return each.kind != Segment::Kind::Picture && each.audioTrack != Segment::NoTrack;
+    });
+    if (sounding == segments.end())
+        return;
+    QString reason;
+    const auto source = ServerSource::open(*sounding, false, true, m_counters, &reason);
+    const AVCodecContext *decoder = source ? source->decoder(ServerSource::Stream::Audio) : nullptr;
+    if (!decoder)
+        return;
+    if (m_format.sampleRate <= 0)
+        m_format.sampleRate = decoder->sample_rate;
+    if (m_format.channels <= 0)
+        m_format.channels = std::min(decoder->ch_layout.nb_channels, MaxChannels);
+}
+
+void ServerEngine::fillChainFormat()
+{
     m_chainFormat.width = m_format.width;
     m_chainFormat.height = m_format.height;
     m_chainFormat.frameRate = m_format.frameRate;
@@ -241,7 +266,6 @@ bool ServerEngine::resolveFormat()
     m_chainFormat.video = !m_format.audioOnly;
     // Parts without sound play silence, also when no part has any: a consumer that wants sound always gets it.
     m_chainFormat.audio = m_options.audio;
-    return true;
 }
 
 // Lays the segments out one after the other, each next one starting where its transition's overlap begins. Sound

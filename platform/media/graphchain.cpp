@@ -68,6 +68,69 @@ QList<QSize> nodeSizes(const Graph &graph, const QList<int> &sources, const QLis
     return sizes;
 }
 
+// How many nodes read each node's output; the graph's output counts as one more reader.
+QMap<int, int> readerCounts(const Graph &graph)
+{
+    QMap<int, int> readers;
+    for (const GraphNode &node : graph.nodes) {
+        for (const int input : node.inputs)
+            ++readers[input];
+    }
+    ++readers[graph.output];
+    return readers;
+}
+
+// The filter of one node, whose output has that size.
+QString nodeFilter(const GraphNode &node, QSize size)
+{
+    switch (node.op) {
+    case GraphNode::Op::Source:
+        return QStringLiteral("setsar=1");
+    case GraphNode::Op::Rate:
+        return QStringLiteral("fps=%1").arg(node.rate);
+    case GraphNode::Op::Resize:
+        return QStringLiteral("scale=%1:%2:flags=%3")
+            .arg(node.width)
+            .arg(node.height)
+            .arg(node.sharp ? "lanczos" : "bicubic");
+    case GraphNode::Op::Letterbox:
+        return QStringLiteral("scale=%1:%2,pad=%3:%4:%5:%6")
+            .arg(std::max(2, size.width() - node.left - node.right))
+            .arg(std::max(2, size.height() - node.top - node.bottom))
+            .arg(size.width())
+            .arg(size.height())
+            .arg(node.left)
+            .arg(node.top);
+    case GraphNode::Op::Crop:
+        return QStringLiteral("crop=%1:%2:%3:%4")
+            .arg(node.area.width())
+            .arg(node.area.height())
+            .arg(node.area.x())
+            .arg(node.area.y());
+    case GraphNode::Op::StackHorizontal:
+    case GraphNode::Op::StackVertical:
+        if (node.inputs.size() == 1)
+            return QStringLiteral("null");
+        return QStringLiteral("%1=inputs=%2")
+            .arg(node.op == GraphNode::Op::StackHorizontal ? "hstack" : "vstack")
+            .arg(node.inputs.size());
+    }
+    return {};
+}
+
+// What follows a node's filter for its readers: its label, a split into one labelled copy for each, or a sink.
+QString nodeOutputs(int node, int readers)
+{
+    if (readers == 0)
+        return QStringLiteral(",nullsink");
+    if (readers == 1)
+        return QStringLiteral("[%1]").arg(label(node));
+    QString outputs = QStringLiteral(",split=%1").arg(readers);
+    for (int each = 0; each < readers; ++each)
+        outputs += QStringLiteral("[%1_%2]").arg(label(node)).arg(each);
+    return outputs;
+}
+
 } // namespace
 
 QSize GraphChain::outputSize(const Timeline &timeline, ServerCounters &counters, QString *error, int *line)
@@ -110,12 +173,7 @@ QString GraphChain::text(const QList<QSize> &sourceSizes) const
 {
     const Graph &graph = *m_timeline.graph;
     const QList<QSize> sizes = nodeSizes(graph, m_sources, sourceSizes);
-    QMap<int, int> readers;
-    for (const GraphNode &node : graph.nodes) {
-        for (const int input : node.inputs)
-            ++readers[input];
-    }
-    ++readers[graph.output];
+    const QMap<int, int> readers = readerCounts(graph);
     QMap<int, int> taken;
     const auto read = [&](int node) {
         return readers.value(node) > 1 ? QStringLiteral("[%1_%2]").arg(label(node)).arg(taken[node]++)
@@ -127,59 +185,9 @@ QString GraphChain::text(const QList<QSize> &sourceSizes) const
         QString inputs;
         for (const int input : node.inputs)
             inputs += read(input);
-        QString filter;
-        switch (node.op) {
-        case GraphNode::Op::Source:
+        if (node.op == GraphNode::Op::Source)
             inputs = QStringLiteral("[in%1]").arg(m_sources.indexOf(node.segment));
-            filter = QStringLiteral("setsar=1");
-            break;
-        case GraphNode::Op::Rate:
-            filter = QStringLiteral("fps=%1").arg(node.rate);
-            break;
-        case GraphNode::Op::Resize:
-            filter = QStringLiteral("scale=%1:%2:flags=%3")
-                         .arg(node.width)
-                         .arg(node.height)
-                         .arg(node.sharp ? "lanczos" : "bicubic");
-            break;
-        case GraphNode::Op::Letterbox: {
-            const QSize size = sizes.value(at);
-            filter = QStringLiteral("scale=%1:%2,pad=%3:%4:%5:%6")
-                         .arg(std::max(2, size.width() - node.left - node.right))
-                         .arg(std::max(2, size.height() - node.top - node.bottom))
-                         .arg(size.width())
-                         .arg(size.height())
-                         .arg(node.left)
-                         .arg(node.top);
-            break;
-        }
-        case GraphNode::Op::Crop:
-            filter = QStringLiteral("crop=%1:%2:%3:%4")
-                         .arg(node.area.width())
-                         .arg(node.area.height())
-                         .arg(node.area.x())
-                         .arg(node.area.y());
-            break;
-        case GraphNode::Op::StackHorizontal:
-        case GraphNode::Op::StackVertical:
-            filter = QStringLiteral("%1=inputs=%2")
-                         .arg(node.op == GraphNode::Op::StackHorizontal ? "hstack" : "vstack")
-                         .arg(node.inputs.size());
-            if (node.inputs.size() == 1)
-                filter = QStringLiteral("null");
-            break;
-        }
-        QString outputs = QStringLiteral("[%1]").arg(label(int(at)));
-        if (const int count = readers.value(int(at)); count > 1) {
-            filter += QStringLiteral(",split=%1").arg(count);
-            outputs.clear();
-            for (int each = 0; each < count; ++each)
-                outputs += QStringLiteral("[%1_%2]").arg(label(int(at))).arg(each);
-        } else if (count == 0) {
-            filter += QStringLiteral(",nullsink");
-            outputs.clear();
-        }
-        chains << inputs + filter + outputs;
+        chains << inputs + nodeFilter(node, sizes.value(at)) + nodeOutputs(int(at), readers.value(int(at)));
     }
     chains << read(graph.output) + QStringLiteral("setsar=1,format=%1[out]").arg(av_get_pix_fmt_name(m_format.pixels));
     return chains.join(u';');

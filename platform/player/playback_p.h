@@ -112,8 +112,6 @@ public:
     qint64 duration() const { return m_result.durationMs; }
     const OpenResult &result() const { return m_result; }
     void setVolume(int factor) { m_volume = factor; }
-    // Whether the sound reaches a device; false: the clip plays silent on a timer.
-    bool hasSoundOutput() const { return m_sink != nullptr; }
 
 signals:
     void opened(const Player::OpenResult &result);

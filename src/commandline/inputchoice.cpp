@@ -34,6 +34,17 @@ bool hasRealEffectBesidesSubtitleFile(const OxEffectModel &model)
 
 QStringList OxmTaskItem::inputParams(bool &usesScript)
 {
+    usesScript = choosesScriptInput();
+    if (usesScript)
+        return scriptInputParams();
+    const QStringList params = getInputParamsForUnuseAVSSCript();
+    if (params.isEmpty())
+        OXM_LOG_POINT();
+    return params;
+}
+
+bool OxmTaskItem::choosesScriptInput()
+{
     const OxEffectModel *model = m_data->effectData();
     const bool extraTracks = m_data->profile().m_extAu.extAuCounts() != 0;
     const OxEffectItemData *subtitleFile = model ? model->getFileSutitleStreamData() : nullptr;
@@ -55,17 +66,11 @@ QStringList OxmTaskItem::inputParams(bool &usesScript)
         script = !(asStream && (isAppleProfile() || isMkvProfile()));
     }
     // A task that cannot be converted without a script gets one; its extra tracks are left out then.
-    script = script || mustUseScript;
-    usesScript = script;
+    return script || mustUseScript;
+}
 
-    QStringList params;
-    if (!script) {
-        params = getInputParamsForUnuseAVSSCript();
-        if (params.isEmpty())
-            OXM_LOG_POINT();
-        return params;
-    }
-
+QStringList OxmTaskItem::scriptInputParams()
+{
     QString path = m_data->propValue(Prop::AvsScriptFile).toString();
     if (path.isEmpty())
         path = Ox::tempPath() + QDir::separator() + QUuid::createUuid().toString(QUuid::WithBraces) + ScriptSuffix;
@@ -79,7 +84,7 @@ QStringList OxmTaskItem::inputParams(bool &usesScript)
     OxmAvsScriptMaker maker;
     if (!maker.makeAVSScriptForConvert(path, item, outputItem)) {
         OXM_LOG_POINT();
-        return params;
+        return {};
     }
     m_data->setPropValue(Prop::AvsScriptFile, path);
 
@@ -88,7 +93,7 @@ QStringList OxmTaskItem::inputParams(bool &usesScript)
     keepProfileStart(times, m_data->profile().param(Param::Start));
     if (itemType() == ItemDefines::JointPictures)
         emit paramsVerification(times);
-    params << times;
+    QStringList params = times;
     if (m_data->decodeFormat() == DvrMsDecoder)
         params << Format << AsfFormat;
     params << Input << QDir::toNativeSeparators(path);

@@ -47,11 +47,7 @@ QModelIndexList EditController::sortedSelection() const
 
 QList<OxmTaskItem *> EditController::itemsOf(const QModelIndexList &rows) const
 {
-    QList<OxmTaskItem *> items;
-    items.reserve(rows.size());
-    for (const QModelIndex &row : rows)
-        items.append(m_model->getItem(row));
-    return items;
+    return m_model->getItems(rows);
 }
 
 void EditController::forEachTask(const std::function<bool(OxmTaskItem *)> &visit) const

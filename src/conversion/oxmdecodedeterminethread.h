@@ -72,7 +72,6 @@ public:
 
     // Set on the GUI thread; the worker stops at its next check, also when asked before it began.
     void requestQuit() { m_quit = true; }
-    bool quitRequested() const { return m_quit; }
 
     // The decoder for one task, chosen on the calling thread, which must own the task; it also stores the task's
     // "ignore_level_param".

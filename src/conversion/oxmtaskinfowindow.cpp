@@ -68,7 +68,7 @@ OxmTaskInfoWindow::OxmTaskInfoWindow(QWidget *parent, TYPE type)
     m_pictureView->setGeometry(FirstPictureGeometry);
     m_pictureView->setObjectName(QStringLiteral("imageFloatView"));
     m_buttons = new QDialogButtonBox(this);
-    m_buttons->setObjectName(QStringLiteral("closebutton"));
+    m_buttons->setObjectName(Oxm::ToolWindowButtonsName);
     m_buttons->setStandardButtons(QDialogButtonBox::Close);
     layout->addWidget(m_textView);
     layout->addWidget(m_buttons);
@@ -77,7 +77,7 @@ OxmTaskInfoWindow::OxmTaskInfoWindow(QWidget *parent, TYPE type)
     else
         setLayout(layout);
 
-    helper()->window()->setProperty("single_system_close_btn", true);
+    helper()->window()->setProperty(OxWidgetHelper::SingleCloseButtonProperty, true);
     connect(OxSkinManager::instance(), &OxSkinManager::skinChanged, this, &OxmTaskInfoWindow::onSkinChanged);
     connect(m_buttons, &QDialogButtonBox::clicked, this, &QWidget::close);
 }

@@ -26,7 +26,7 @@ OxmTaskLogWindow::OxmTaskLogWindow(QWidget *parent)
     resize(WindowSize);
     Ox::moveCenter(this);
 
-    m_buttons->setObjectName(QStringLiteral("closebutton"));
+    m_buttons->setObjectName(Oxm::ToolWindowButtonsName);
     m_buttons->setStandardButtons(QDialogButtonBox::Close);
     auto *layout = new QVBoxLayout;
     layout->addWidget(m_browser);

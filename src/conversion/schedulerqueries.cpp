@@ -55,16 +55,9 @@ bool ConvertController::anyTask(const std::function<bool(const OxmTaskItem *)> &
 
 QList<OxmTaskItem *> ConvertController::selectedTasks() const
 {
-    QList<OxmTaskItem *> tasks;
     if (!m_model || !m_view || !m_view->selectionModel())
-        return tasks;
-    const QModelIndexList rows = m_view->selectionModel()->selectedRows(0);
-    tasks.reserve(rows.size());
-    for (const QModelIndex &row : rows) {
-        if (OxmTaskItem *item = m_model->getItem(row); item && item != m_model->rootItem())
-            tasks.append(item);
-    }
-    return tasks;
+        return {};
+    return m_model->getItems(m_view->selectionModel()->selectedRows(0));
 }
 
 OxmTaskItemModel *ConvertController::sourceModel() const

@@ -96,9 +96,7 @@ bool ConvertController::startSelectedTasks()
 {
     if (!m_model || !m_view || !m_view->selectionModel())
         return false;
-    QList<OxmTaskItem *> selected;
-    for (const QModelIndex &row : m_view->selectionModel()->selectedRows(0))
-        selected.append(m_model->getItem(row));
+    const QList<OxmTaskItem *> selected = selectedTasks();
     if (std::any_of(selected.cbegin(), selected.cend(), isConverted) && !confirmReconvert(m_view))
         return false;
 

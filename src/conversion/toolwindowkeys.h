@@ -2,8 +2,12 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QString>
 
 namespace Oxm {
+
+// The object name of the log and information windows' button box, by which style sheets and tests find it.
+inline constexpr QLatin1StringView ToolWindowButtonsName{"closebutton"};
 
 // Escape and the keypad's Enter close the log and information windows; Return does not.
 inline bool isToolWindowCloseKey(const QEvent *event)

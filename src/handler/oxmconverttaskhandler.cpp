@@ -22,7 +22,6 @@
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
-#include <QItemSelectionModel>
 #include <QMetaMethod>
 
 namespace {
@@ -155,12 +154,8 @@ void OxmConvertTaskHandler::initView()
 QList<OxmTaskItem *> OxmConvertTaskHandler::selectedTasks() const
 {
     QList<OxmTaskItem *> tasks;
-    if (!m_taskView || !m_taskView->selectionModel() || !m_sourceModel)
-        return tasks;
-    const QModelIndexList rows = m_taskView->selectionModel()->selectedRows(0);
-    tasks.reserve(rows.size());
-    for (const QModelIndex &row : rows)
-        tasks.append(m_sourceModel->getItem(row));
+    if (m_taskView)
+        m_taskView->selectedItems(tasks);
     return tasks;
 }
 

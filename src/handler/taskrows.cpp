@@ -22,16 +22,22 @@ QString markedName(const OxEffectItemData &entry, QLatin1StringView nameKey, QLa
     return entry.data(addedKey).toBool() ? QStringLiteral("* ") + name : name;
 }
 
+// The store of the task the panel asks about; null, and a null task logged, when there is nothing to read.
+const OxmTaskItemData *taskDataOf(const OxmTaskItem *item)
+{
+    if (!item) {
+        OXM_LOG_POINT();
+        return nullptr;
+    }
+    return item->itemData();
+}
+
 } // namespace
 
 bool OxmConvertTaskHandler::getAudioAndSubtitleInfo(OxmTaskItem *item, InputRowList &audios,
                                                     InputRowList &subtitles) const
 {
-    if (!item) {
-        OXM_LOG_POINT();
-        return false;
-    }
-    const OxmTaskItemData *task = item->itemData();
+    const OxmTaskItemData *task = taskDataOf(item);
     if (!task)
         return false;
 
@@ -52,15 +58,12 @@ bool OxmConvertTaskHandler::getAudioAndSubtitleInfo(OxmTaskItem *item, InputRowL
 
 bool OxmConvertTaskHandler::getAngleInfo(OxmTaskItem *item, InputRowList &angles) const
 {
-    if (!item) {
-        OXM_LOG_POINT();
-        return false;
-    }
-    if (!item->itemData())
+    const OxmTaskItemData *task = taskDataOf(item);
+    if (!task)
         return false;
 
     angles.clear();
-    for (int angle = 1; angle <= item->itemData()->angles(); ++angle) {
+    for (int angle = 1; angle <= task->angles(); ++angle) {
         const QString number = QString::number(angle);
         angles.append({{InputRow::DisplayName, number}, {InputRow::Url, number}});
     }
@@ -70,11 +73,8 @@ bool OxmConvertTaskHandler::getAngleInfo(OxmTaskItem *item, InputRowList &angles
 bool OxmConvertTaskHandler::getDVDInfo(OxmTaskItem *item, QStringList &audios, QStringList &subtitles,
                                        QStringList &angles) const
 {
-    if (!item) {
-        OXM_LOG_POINT();
-        return true;
-    }
-    const OxmTaskItemData *task = item->itemData();
+    // Nothing to list is no failure here: the dialog simply stays empty.
+    const OxmTaskItemData *task = taskDataOf(item);
     if (!task)
         return true;
 

@@ -219,6 +219,30 @@ bool isChapterPage(const OxmTaskItem *item)
     return source && source->itemType() == ItemDefines::Chapter;
 }
 
+// A section for each audio track of the title: its codec, bit rate, sample rate and language, the output beside
+// each unless the page has two columns. An output without sound shows every output cell as missing.
+void addAudioTrackRows(InfoPage &html, const DvdPage &page, bool twoColumns)
+{
+    const bool audioOff = page.profile.param(Param::NoAudio).toInt() != 0;
+    const QList<QMap<QString, QVariant>> tracks = page.data->streams(StreamType::Audio);
+    for (qsizetype n = 0; n < tracks.size(); ++n) {
+        const InfoPage::Markup section = InfoPage::label(arrDVDInfo[AudioSectionRow]);
+        html.add(twoColumns ? DVD_AUDIO_SECTION_ROW_TWO : INFO_SECTION_ROW, {section, QString::number(n + 1)});
+        for (int row = AudioCodecRow; row <= LanguageRow; ++row) {
+            if (row == ChannelsRow)
+                continue;
+            const InfoPage::Markup label = InfoPage::label(arrDVDInfo[row]);
+            const QString source = trackSource(page, row, tracks.at(n));
+            const QString output = trackOutput(page, row, source);
+            if (twoColumns)
+                html.add(INFO_ROW_TWO_WIDE, {label, InfoPage::orMissing(source)});
+            else
+                html.add(INFO_ROW_THREE, {label, InfoPage::orMissing(source),
+                                          audioOff ? QString(InfoPage::Missing) : InfoPage::orMissing(output)});
+        }
+    }
+}
+
 } // namespace
 
 QString DVDSubNodeInfo(OxmTaskItem *item, int pageKind, const QString &outputHeading, const QString &sourceHeading)
@@ -264,24 +288,7 @@ QString DVDSubNodeInfo(OxmTaskItem *item, int pageKind, const QString &outputHea
         }
     }
 
-    const bool audioOff = data->profile().param(Param::NoAudio).toInt() != 0;
-    const QList<QMap<QString, QVariant>> tracks = data->streams(StreamType::Audio);
-    for (qsizetype n = 0; n < tracks.size(); ++n) {
-        const InfoPage::Markup section = InfoPage::label(arrDVDInfo[AudioSectionRow]);
-        html.add(twoColumns ? DVD_AUDIO_SECTION_ROW_TWO : INFO_SECTION_ROW, {section, QString::number(n + 1)});
-        for (int row = AudioCodecRow; row <= LanguageRow; ++row) {
-            if (row == ChannelsRow)
-                continue;
-            const InfoPage::Markup label = InfoPage::label(arrDVDInfo[row]);
-            const QString source = trackSource(page, row, tracks.at(n));
-            const QString output = trackOutput(page, row, source);
-            if (twoColumns)
-                html.add(INFO_ROW_TWO_WIDE, {label, InfoPage::orMissing(source)});
-            else
-                html.add(INFO_ROW_THREE, {label, InfoPage::orMissing(source),
-                                          audioOff ? QString(InfoPage::Missing) : InfoPage::orMissing(output)});
-        }
-    }
+    addAudioTrackRows(html, page, twoColumns);
     html.add(INFO_TABLE_END);
     return html.html();
 }

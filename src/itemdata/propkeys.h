@@ -107,6 +107,13 @@ inline constexpr QLatin1StringView CustomizedParams{"customizedParams"};    // t
 
 } // namespace Prop
 
+// The values of Prop::Effect3DOutputType that the conversion tells apart: how the output frame carries the two views.
+namespace Output3D {
+inline constexpr int SideBySide = 3;
+inline constexpr int Stacked = 8;
+inline constexpr int Shutter = 14; // frame-sequential, the one kind that shutter glasses show
+} // namespace Output3D
+
 // Preferences that the task's rules read.
 namespace PrefKey {
 // Sources turn upright by the rotation their video stream carries.

@@ -273,11 +273,9 @@ QSize OxmTaskItemData::imageTempSize() const
     return propValue(Prop::ImageTempSize).toSize();
 }
 
-// Frame-sequential 3D, the one layout that shutter glasses show.
 bool OxmTaskItemData::isShutter3D() const
 {
-    constexpr int ShutterOutput = 14;
-    return propValue(Prop::Effect3DFlag).toBool() && propValue(Prop::Effect3DOutputType).toInt() == ShutterOutput;
+    return propValue(Prop::Effect3DFlag).toBool() && propValue(Prop::Effect3DOutputType).toInt() == Output3D::Shutter;
 }
 
 QString OxmTaskItemData::extName() const

@@ -85,6 +85,10 @@ enum TaskItemRole : int {
     LastVisibleColumnRole = 41, // the cell lies in the last visible column
 };
 
+// The progress of a task before anything is reported, and that of a run done; between them lie the percents.
+inline constexpr double NoProgress = -1.0;
+inline constexpr double FullProgress = 100.0;
+
 // The state of one task as the task list shows it. Only status, result and progress cross the model, as a variant
 // list of three; the free text stays with its holder and, when set, is the whole tool tip.
 class TaskItemStatus
@@ -115,7 +119,7 @@ public:
 
     int m_status = Idle;
     int m_result = NoResult;
-    double m_progress = -1.0;
+    double m_progress = NoProgress;
     QString m_text;
 
 private:

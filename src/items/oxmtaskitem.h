@@ -230,7 +230,6 @@ public:
     // The argument lists of the queued engine runs, the conversion's own list last.
     QList<QStringList> &extAudioParams() { return m_extAudioParams; }
     int extAudioCount() const { return m_extAudioCount; }
-    void setExtAudioCount(int count) { m_extAudioCount = count; }
     int extAudioIndex() const { return m_extAudioIndex; }
     // Files a run makes beside its output; deleted when the run ends or the item dies.
     void addRunTemporaryFile(const QString &path);
@@ -522,6 +521,9 @@ private:
     QStringList singleInputParams();
     QStringList joinedInputParams(OxmTaskItem *root);
     QStringList zoomParamsFor(const OxmTaskItem *input) const;
+    // The two halves of the input part: whether a frame-serving script is the input, and the script's arguments.
+    bool choosesScriptInput();
+    QStringList scriptInputParams();
     // The probe's frame rate for the ATI encoder, in the list or in front of its "-vcodec".
     void fitProbeFrameRate(QStringList &args) const;
 

@@ -12,10 +12,11 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 class OxProfileManager;
-class OxTaskColumn;
+struct OxTaskColumn;
 class OxmProfileData;
 class OxmTaskItem;
 class OxmTaskItemData;
@@ -70,6 +71,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     // Never null: the root for an invalid or foreign index. Accepts indexes of this model and of proxies over it.
     OxmTaskItem *getItem(const QModelIndex &index) const;
+    // The task of each index, in order, leaving out any index that resolves to the root.
+    QList<OxmTaskItem *> getItems(const QModelIndexList &indexes) const;
     QModelIndex sourceIndex(const QModelIndex &index) const;
     QModelIndex findMediaItem(OxmTaskItem *item, const QModelIndex &parent) const;
     OxmTaskItem *rootItem() const { return m_rootItem; }
@@ -226,6 +229,16 @@ private:
     void keepSegment(const QModelIndex &rootIndex, OxmTaskItem *segment, const QMap<QString, QVariant> &clip,
                      bool merge, const OxmTaskItem *mergedFolder, int rootMarkBits, bool sessionWorks);
     void switchClipMode(OxmTaskItem *root, bool merge, bool sessionWorks);
+    // The children of a clip root taken out of the tree, each in its old order: its profile folder, the segments
+    // whose clip is still wanted, and the rest.
+    struct ClipChildren
+    {
+        OxmTaskItem *folder = nullptr;
+        QList<OxmTaskItem *> kept;
+        QList<OxmTaskItem *> dropped;
+    };
+    ClipChildren takeClipChildren(OxmTaskItem *root, const QModelIndex &rootIndex, const QSet<int> &wanted);
+    void spreadMergedProfile(OxmTaskItem *root, std::unique_ptr<OxmTaskItem> folder);
     // Output profiles (items/taskmodeloutputs.cpp).
     void makeOutputs(const QModelIndex &index, OxmTaskItem *target, ItemDefines::ITEM_TYPE taskKind, int count);
     void makeProfileFolder(const QModelIndex &index, OxmTaskItem *task, ItemDefines::ITEM_TYPE taskKind);

@@ -18,6 +18,9 @@ namespace {
 
 using Values = OxEffectModel::Values;
 
+// A host may remember, in this dynamic property of a task, the status it had before it got output profiles.
+constexpr char HostOldStatus[] = "oldstatus";
+
 // The effect model of the task, made empty when it has none; making it is no edit of the task.
 OxEffectModel *ensureEffectModel(OxmTaskItemData *data)
 {
@@ -233,9 +236,8 @@ void OxmTaskItemModel::processProfileAndEffectDataTransfer(const QModelIndex &pa
     else if (OxEffectModel *own = parent->itemData()->effectData())
         own->resetAllEffect();
     parent->setCheckState(child->checkState());
-    // A host may remember the status a task had before it got output profiles.
-    if (child->property("oldstatus").isValid())
-        parent->setStatus(parent->property("oldstatus").toInt(), Oxm::StatusStatusRole);
+    if (child->property(HostOldStatus).isValid())
+        parent->setStatus(parent->property(HostOldStatus).toInt(), Oxm::StatusStatusRole);
     else
         parent->setStatus(child->status(Oxm::StatusStatusRole), Oxm::StatusStatusRole);
     parent->setStatus(child->status(Oxm::StatusResultRole), Oxm::StatusResultRole);

@@ -9,8 +9,10 @@
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
+#include "items/oxtaskcolumn.h"
 #include "items/writelog.h"
 #include "loader/medialoader.h"
+#include "media/recordkeys.h"
 #include "profiles/oxprofilemanager.h"
 #include "scripts/sourceindex.h"
 
@@ -26,17 +28,14 @@ QStringList s_inheritedProps;
 
 void s_fillInheritedProps()
 {
-    s_inheritedProps << QStringLiteral("format") << QStringLiteral("bitrate") << QStringLiteral("video_bitrate")
-                     << QStringLiteral("audio_bitrate") << QStringLiteral("video_size") << QStringLiteral("width")
-                     << QStringLiteral("height") << QStringLiteral("aspect_ratio") << QStringLiteral("frame_rate")
-                     << QStringLiteral("stream_count") << QStringLiteral("video_count") << QStringLiteral("audio_count")
-                     << QStringLiteral("subtitle_count") << QStringLiteral("video") << QStringLiteral("audio")
-                     << QStringLiteral("subtitle") << QStringLiteral("sample_rate") << QStringLiteral("channels")
-                     << QStringLiteral("artist") << QStringLiteral("album") << QStringLiteral("genre")
-                     << QStringLiteral("year") << QStringLiteral("studio") << QStringLiteral("director")
-                     << QStringLiteral("lead_performer") << QStringLiteral("actors") << QStringLiteral("mpaa_rating")
-                     << QStringLiteral("provider_rating") << QStringLiteral("community_rating")
-                     << QStringLiteral("release_date");
+    using namespace ColumnKey;
+    for (const QLatin1StringView key :
+         {Format,        Bitrate,     VideoBitrate, AudioBitrate,   VideoSize,       Key::Width,
+          Key::Height,   AspectRatio, FrameRate,    StreamCount,    VideoCount,      AudioCount,
+          SubtitleCount, Video,       Audio,        Subtitle,       SampleRate,      Channels,
+          Artist,        Album,       Genre,        Year,           Studio,          Director,
+          LeadPerformer, Actors,      MpaaRating,   ProviderRating, CommunityRating, ReleaseDate})
+        s_inheritedProps << key;
 }
 
 // The record's own location wins over the one the caller gave, unless it is empty.

@@ -118,6 +118,17 @@ OxmTaskItem *OxmTaskItemModel::getItem(const QModelIndex &index) const
     return static_cast<OxmTaskItem *>(source.internalPointer());
 }
 
+QList<OxmTaskItem *> OxmTaskItemModel::getItems(const QModelIndexList &indexes) const
+{
+    QList<OxmTaskItem *> items;
+    items.reserve(indexes.size());
+    for (const QModelIndex &index : indexes) {
+        if (OxmTaskItem *item = getItem(index); item != m_rootItem)
+            items.append(item);
+    }
+    return items;
+}
+
 QModelIndex OxmTaskItemModel::sourceIndex(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() == this)

@@ -55,6 +55,19 @@ OxmTaskItem *clipRootAt(const OxmTaskItemModel &model, const QModelIndex &parent
     return root;
 }
 
+// The clip ids the records still name; a record without one is logged and left out.
+QSet<int> wantedClipIds(const QList<QMap<QString, QVariant>> &clips)
+{
+    QSet<int> wanted;
+    for (const QMap<QString, QVariant> &clip : clips) {
+        if (clip.contains(Prop::ClipId))
+            wanted.insert(clip.value(Prop::ClipId).toInt());
+        else
+            OXM_LOG_POINT();
+    }
+    return wanted;
+}
+
 } // namespace
 
 OxmTaskItem *OxmTaskItemModel::appendSegment(const QModelIndex &rootIndex, const OxmTaskItemData &source,
@@ -131,27 +144,8 @@ void OxmTaskItemModel::updateClipChildrenItems(const QModelIndex &parent, OxmTas
         return;
     const bool sessionWorks = ConvertController::instance()->hasSomeWorking();
 
-    QSet<int> wanted;
-    for (const QMap<QString, QVariant> &clip : clips) {
-        if (clip.contains(Prop::ClipId))
-            wanted.insert(clip.value(Prop::ClipId).toInt());
-        else
-            OXM_LOG_POINT();
-    }
-
     // Every child comes out; the segments still wanted go back in the records' order.
-    OxmTaskItem *folder = nullptr;
-    QList<OxmTaskItem *> kept;
-    QList<OxmTaskItem *> dropped;
-    while (root->childCount() > 0) {
-        OxmTaskItem *child = takeRow(root->childCount() - 1, rootIndex);
-        if (child->itemType() == ItemDefines::ProfileFolder)
-            folder = child;
-        else if (wanted.contains(clipId(child)))
-            kept.prepend(child);
-        else
-            dropped.prepend(child);
-    }
+    auto [folder, kept, dropped] = takeClipChildren(root, rootIndex, wantedClipIds(clips));
 
     const Marks oldMarks = root->typeMark();
     const bool wasMerged = oldMarks.testFlag(OxmTaskItem::ClipsMerged);
@@ -184,21 +178,40 @@ void OxmTaskItemModel::updateClipChildrenItems(const QModelIndex &parent, OxmTas
 
     if (wasMerged != merge)
         switchClipMode(root, merge, sessionWorks);
-    if (!merge && folder) {
-        // The merged output's profile becomes the profile of each clip.
-        root->setTypeMark(root->typeMark() & ~Marks(OxmTaskItem::ClipsMerged));
-        for (int row = 0; row < root->childCount(); ++row) {
-            if (const OxmTaskItem *first = folder->child(0))
-                copyProfileDataFrom(first, root->child(row));
-            else
-                fillProfileData(root->child(row), true, AskTheTask);
-        }
-        delete folder;
-    }
+    if (!merge && folder)
+        spreadMergedProfile(root, std::unique_ptr<OxmTaskItem>(folder));
     // The root's outputs stand only in a folder that stayed; outputs it held directly went with the rows above.
     if (!root->firstChild(ItemDefines::ProfileFolder))
         root->setTypeMark(root->typeMark() & ~Marks(OxmTaskItem::HasOutputProfiles));
     emit childrenChanged(parent);
+}
+
+OxmTaskItemModel::ClipChildren OxmTaskItemModel::takeClipChildren(OxmTaskItem *root, const QModelIndex &rootIndex,
+                                                                  const QSet<int> &wanted)
+{
+    ClipChildren taken;
+    while (root->childCount() > 0) {
+        OxmTaskItem *child = takeRow(root->childCount() - 1, rootIndex);
+        if (child->itemType() == ItemDefines::ProfileFolder)
+            taken.folder = child;
+        else if (wanted.contains(clipId(child)))
+            taken.kept.prepend(child);
+        else
+            taken.dropped.prepend(child);
+    }
+    return taken;
+}
+
+// The merged output's profile becomes the profile of each clip; the folder that held it goes.
+void OxmTaskItemModel::spreadMergedProfile(OxmTaskItem *root, std::unique_ptr<OxmTaskItem> folder)
+{
+    root->setTypeMark(root->typeMark() & ~Marks(OxmTaskItem::ClipsMerged));
+    for (int row = 0; row < root->childCount(); ++row) {
+        if (const OxmTaskItem *first = folder->child(0))
+            copyProfileDataFrom(first, root->child(row));
+        else
+            fillProfileData(root->child(row), true, AskTheTask);
+    }
 }
 
 // A segment whose clip is still wanted takes the clip's new times and goes back as the last row, its outputs with it.

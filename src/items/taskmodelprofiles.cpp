@@ -9,6 +9,9 @@
 
 namespace {
 
+// A task that a host marks with this dynamic property is not redrawn when its import ends.
+constexpr char HostDestroying[] = "destroy";
+
 bool isJointPictures(const OxmTaskItem *item)
 {
     return item && item->itemType() == ItemDefines::JointPictures;
@@ -125,7 +128,7 @@ void OxmTaskItemModel::on_ipFinished(OxmTaskItem *ti)
         OXM_LOG_POINT();
         return;
     }
-    if (ti->property("destroy").toBool())
+    if (ti->property(HostDestroying).toBool())
         return;
     const QModelIndex first = ti->modelIndex(0);
     const QModelIndex last = first.siblingAtColumn(columnCount() - 1);

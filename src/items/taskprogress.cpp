@@ -69,7 +69,7 @@ void OxmTaskItem::processStdoutTpLog(QByteArray chunk)
     const qint64 length = taskDuration(true);
     const double percent = progressPercent(progressBase(), seconds, length);
     // A zero length gives no number at all, which is no progress either.
-    if (percent < 100.0) {
+    if (percent < Oxm::FullProgress) {
         m_pos = double(length) * percent / 100000.0;
         setStatus(percent, Oxm::StatusProgressRole);
         emit tpProgressChanged(this, percent);

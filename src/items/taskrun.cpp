@@ -407,7 +407,7 @@ void OxmTaskItem::endRun(Oxm::TaskResult result)
     m_gpuRetryTimer.stop();
     m_stage = NoRun;
     if (result == Oxm::Done)
-        setStatus(100, Oxm::StatusProgressRole);
+        setStatus(Oxm::FullProgress, Oxm::StatusProgressRole);
     setStatus(result, Oxm::StatusResultRole);
     if (result == Oxm::Done)
         showCompletionNotice();

@@ -153,5 +153,5 @@ void OxmTaskItem::decodeDetermined()
 void OxmTaskItem::updateRunningStatus()
 {
     const int progress = status(Oxm::StatusProgressRole).toInt();
-    setStatus(progress == -1 ? 0 : -1, Oxm::StatusProgressRole);
+    setStatus(progress == int(Oxm::NoProgress) ? 0.0 : Oxm::NoProgress, Oxm::StatusProgressRole);
 }

@@ -36,10 +36,6 @@ constexpr QLatin1StringView PadTop{"-padtop"};
 constexpr QLatin1StringView PadBottom{"-padbottom"};
 } // namespace Opt
 
-// 3D output kinds whose frame holds two views side by side or stacked at the size asked for.
-constexpr int OutputSideBySide = 3;
-constexpr int OutputStacked = 8;
-
 void appendNonZero(QStringList &args, QLatin1StringView option, int value)
 {
     if (value != 0)
@@ -86,7 +82,7 @@ Geometry::ZoomInput zoomInput(const OxmTaskItem *item, const OxmTaskItem *source
 // The display aspect of a 3D output: its size, with the width doubled or halved where the views share a frame.
 double aspectOf3D(const OxmTaskItemData &item, int outputType)
 {
-    const double factor = outputType == OutputSideBySide ? 2.0 : outputType == OutputStacked ? 0.5 : 1.0;
+    const double factor = outputType == Output3D::SideBySide ? 2.0 : outputType == Output3D::Stacked ? 0.5 : 1.0;
     return item.propValue(Prop::Effect3DWidth).toInt() * factor / item.propValue(Prop::Effect3DHeight).toInt();
 }
 
@@ -135,9 +131,9 @@ QStringList OxmTaskItem::zoomParams(int mode, int outWidth, int outHeight, OxmTa
     const bool source3D = sourceData->propValue(Prop::Effect3DFlag).toBool();
     const int outputType = sourceData->propValue(Prop::Effect3DOutputType).toInt();
     QSize size = zoom.size;
-    if (source3D && outputType == OutputStacked)
+    if (source3D && outputType == Output3D::Stacked)
         size.setHeight(size.height() * 2);
-    else if (source3D && outputType == OutputSideBySide)
+    else if (source3D && outputType == Output3D::SideBySide)
         size.setWidth(size.width() * 2);
     args << Opt::Size << QStringLiteral("%1x%2").arg(QString::number(size.width()), QString::number(size.height()));
 

@@ -64,7 +64,8 @@ public:
     // --- Selection (view/viewselection.cpp) ---
     int selectedItemCount() const;
     void emitSelectionChanged();
-    // Appends the task of every selected row, in the selection's order; answers the number of selected rows.
+    // Appends the task of every selected row, in the selection's order, leaving out a row that resolves to no task;
+    // answers the number of selected rows.
     int selectedItems(QList<OxmTaskItem *> &items) const;
     // The selected rows, column 0, in the order the tree reads from top to bottom.
     QModelIndexList getSortSelectionIndexList() const;

@@ -79,8 +79,7 @@ int OxmTaskItemView::selectedItems(QList<OxmTaskItem *> &items) const
     if (!tasks || !selectionModel())
         return 0;
     const QModelIndexList rows = selectionModel()->selectedRows(0);
-    for (const QModelIndex &row : rows)
-        items.append(tasks->getItem(row));
+    items.append(tasks->getItems(rows));
     return int(rows.size());
 }
 

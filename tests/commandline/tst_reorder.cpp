@@ -171,7 +171,7 @@ void TestReorder::reordersTaskList()
     task->itemData()->profile().setParam(Param::FrameRate, QStringLiteral("15"));
     if (shutter) {
         task->itemData()->setPropValue(Prop::Effect3DFlag, true);
-        task->itemData()->setPropValue(Prop::Effect3DOutputType, 14);
+        task->itemData()->setPropValue(Prop::Effect3DOutputType, Output3D::Shutter);
     }
     std::as_const(*task).reorderParams(args);
     QCOMPARE(args, result);

@@ -84,6 +84,11 @@ void TestTaskModel::turnsIndexesIntoItemsThroughProxies()
     QStringListModel foreign({QStringLiteral("x")});
     QCOMPARE(watched.model.getItem(foreign.index(0, 0)), watched.model.rootItem());
     QCOMPARE(log.count(), 4);
+
+    // A list keeps the order it was given and leaves out every index that answers the root.
+    const QModelIndexList rows{proxy.mapFromSource(watched.model.indexOf(b1)), QModelIndex(), foreign.index(0, 0),
+                               watched.model.index(0, 0)};
+    QCOMPARE(watched.model.getItems(rows), (QList<OxmTaskItem *>{b1, a}));
 }
 
 void TestTaskModel::answersOnlyTheFirstColumnsChildren()
