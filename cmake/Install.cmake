@@ -16,7 +16,7 @@ endif()
 
 set(oxm_programs oxmconvert enc oxminfo oxmdevice)
 # In the order they stand on each other.
-set(oxm_libraries oxmframework oxmeffects oxmprofiles oxmmedia oxmloader oxmscripts oxmscriptgen oxmplayer
+set(oxm_libraries oxmframeworkcore oxmframework oxmeffects oxmprofiles oxmmedia oxmloader oxmscripts oxmscriptgen oxmplayer
     oxmconverttask)
 set(oxm_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/oxmconvert)
 set(oxm_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/OxmConvert)
