@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix:
 #   bin/                      oxmconvert and the tools it starts, which it looks for beside itself
-#   lib/                      the task library and the platform libraries it stands on
+#   lib/                      the task library and the platform libraries it stands on, and the engine's media reader
 #   share/oxmconvert/         profiles, skin and vendor settings, which the programs read from <bin>/../share/oxmconvert
 #   include/oxmconvert/       the libraries' headers, included as "<folder>/<header>"
 #   lib/cmake/OxmConvert/     the package that find_package(OxmConvert) reads: targets OxmConvert::<library>
@@ -16,7 +16,8 @@ endif()
 
 set(oxm_programs oxmconvert enc oxminfo oxmdevice)
 # In the order they stand on each other.
-set(oxm_libraries oxmframeworkcore oxmframework oxmeffects oxmprofiles oxmmedia oxmloader oxmscripts oxmscriptgen oxmplayer
+set(oxm_libraries oxmframeworkcore oxmframework oxmeffects oxmprofiles oxmmediacore oxmmedia
+    oxmloader oxmscripts oxmscriptgen oxmplayer
     oxmconverttask)
 set(oxm_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/oxmconvert)
 set(oxm_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/OxmConvert)
@@ -27,6 +28,9 @@ set_target_properties(${oxm_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${oxm_bi
 set_target_properties(${oxm_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 install(TARGETS ${oxm_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The engine's media reader, which enc loads through its run path; no host links it.
+set_target_properties(oxmencmedia PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS oxmencmedia LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS ${oxm_libraries} EXPORT OxmConvertTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${oxm_include_dir})

@@ -167,8 +167,6 @@ BatchRun::BatchRun(HostSession &session, const QStringList &paths) : m_session(s
         return QDialogButtonBox::No;
     });
     OxPref::setValue(PrefKey::ShowInfo, false);
-    // Nobody previews in a batch run: indexing the sources would only take the processor from the engines.
-    OxmTaskItem::m_needCreateIndex = false;
 }
 
 BatchRun::~BatchRun()

@@ -1,6 +1,5 @@
 #include "media/sourceindex.h"
 
-#include "media/avhandles.h"
 #include "media/recordkeys.h"
 
 #include <QCryptographicHash>
@@ -13,9 +12,6 @@
 #include <QSaveFile>
 #include <QTime>
 
-#include <algorithm>
-#include <map>
-
 namespace Media::SourceIndex {
 
 namespace {
@@ -23,132 +19,20 @@ namespace {
 constexpr QLatin1StringView SourceField{"source"};
 constexpr QLatin1StringView SizeField{"size"};
 constexpr QLatin1StringView ModifiedField{"modified"};
+constexpr QLatin1StringView VersionField{"version"};
 constexpr QLatin1StringView PropsField{"props"};
 constexpr QLatin1StringView StreamsField{"streams"};
 constexpr QLatin1StringView ChaptersField{"chapters"};
+// The header's own length keys, kept where the props give the exact length instead.
+constexpr QLatin1StringView ProbedLengthField{"probed_length"};
 
-// Containers whose header gives no length of its own: FFmpeg guesses it from time stamps or the bit rate, and
-// program streams restart their clocks.
-constexpr std::array countedFormats{QLatin1StringView("mpeg"), QLatin1StringView("mpegts"),
-                                    QLatin1StringView("mpegvideo"), QLatin1StringView("vob")};
-
-// A jump of the time stamps by more than this starts a new run of a stream (a clock restart or a gap).
-constexpr qint64 ClockJumpMs = 5000;
-// A file whose last packet ends this much before the header's length was cut short.
-constexpr qint64 CutShortMs = 1000;
-// How far before the header's end the last packets are looked for.
-constexpr qint64 TailMs = 10000;
+// Indexes of this version keep the header's length beside the exact one.
+constexpr int IndexVersion = 2;
 
 QString identity(const QFileInfo &source)
 {
     return source.absoluteFilePath() + u'\n' + QString::number(source.size()) + u'\n'
            + QString::number(source.lastModified().toMSecsSinceEpoch());
-}
-
-qint64 msOf(int64_t value, AVRational timeBase)
-{
-    return av_rescale_q(value, timeBase, AVRational{1, 1000});
-}
-
-// The times of one stream, counted as runs of steady time stamps so that a restarted clock adds up.
-struct StreamRuns
-{
-    qint64 total = 0;
-    qint64 runStart = -1;
-    qint64 runEnd = -1;
-    qint64 lastEnd = -1; // on the stream's own clock, kept when a run closes
-
-    void add(qint64 start, qint64 end)
-    {
-        lastEnd = std::max(lastEnd, end);
-        if (runStart < 0 || start + ClockJumpMs < runEnd || start > runEnd + ClockJumpMs) {
-            close();
-            runStart = start;
-        }
-        runEnd = std::max(runEnd, end);
-    }
-    void close()
-    {
-        if (runStart >= 0)
-            total += runEnd - runStart;
-        runStart = runEnd = -1;
-    }
-};
-
-// Reads every packet from where the context stands; per stream, the runs of its time stamps.
-std::map<int, StreamRuns> readRuns(AVFormatContext *context)
-{
-    std::map<int, StreamRuns> runs;
-    const Av::Packet packet(av_packet_alloc());
-    while (packet && av_read_frame(context, packet.get()) >= 0) {
-        const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-        if (stamp != AV_NOPTS_VALUE) {
-            const AVRational base = context->streams[packet->stream_index]->time_base;
-            const qint64 start = msOf(stamp, base);
-            runs[packet->stream_index].add(start, start + msOf(std::max<int64_t>(packet->duration, 0), base));
-        }
-        av_packet_unref(packet.get());
-    }
-    for (auto &[stream, run] : runs)
-        run.close();
-    return runs;
-}
-
-// The length of the longest stream, read through the whole file.
-std::optional<qint64> countedLength(const QString &path)
-{
-    const Av::Format context = Av::openLocal(path, nullptr, nullptr);
-    if (!context || avformat_find_stream_info(context.get(), nullptr) < 0)
-        return std::nullopt;
-    qint64 longest = 0;
-    for (const auto &[stream, run] : readRuns(context.get()))
-        longest = std::max(longest, run.total);
-    return longest > 0 ? std::optional(longest) : std::nullopt;
-}
-
-// Where the last packet of the file ends, from its first time stamp on; none when the end cannot be reached.
-std::optional<qint64> tailEnd(const QString &path, qint64 headerMs)
-{
-    const Av::Format context = Av::openLocal(path, nullptr, nullptr);
-    if (!context || avformat_find_stream_info(context.get(), nullptr) < 0)
-        return std::nullopt;
-    const qint64 firstMs = context->start_time != AV_NOPTS_VALUE ? msOf(context->start_time, AV_TIME_BASE_Q) : 0;
-    const int64_t target = av_rescale(firstMs + std::max<qint64>(0, headerMs - TailMs), AV_TIME_BASE, 1000);
-    if (av_seek_frame(context.get(), -1, target, AVSEEK_FLAG_BACKWARD) < 0)
-        return std::nullopt;
-    qint64 end = -1;
-    for (const auto &[stream, run] : readRuns(context.get()))
-        end = std::max(end, run.lastEnd);
-    if (end < 0)
-        return std::nullopt;
-    return end - firstMs;
-}
-
-bool lengthIsCounted(const Record &record)
-{
-    const QString format = record.props.value(Key::Format).toString();
-    return !record.props.contains(Key::Duration) || record.props.value(Key::DurationEstimated).toBool()
-           || std::ranges::any_of(countedFormats,
-                                  [&format](QLatin1StringView name) { return format.split(u',').contains(name); });
-}
-
-// Makes the record's length exact: counted where the header only guesses, cut to the last packet where the file
-// ends early.
-void makeLengthExact(Record &record, const QString &path)
-{
-    std::optional<qint64> exact;
-    if (lengthIsCounted(record)) {
-        exact = countedLength(path);
-    } else {
-        const qint64 header = lengthMs(record);
-        const std::optional<qint64> end = tailEnd(path, header);
-        if (end && *end + CutShortMs < header)
-            exact = end;
-    }
-    if (exact) {
-        record.props.insert(Key::Duration, timeText(*exact));
-        record.props.remove(Key::DurationEstimated);
-    }
 }
 
 QJsonArray arrayOf(const QList<QVariantMap> &maps)
@@ -165,6 +49,29 @@ QList<QVariantMap> mapsOf(const QJsonArray &array)
     for (const QJsonValue value : array)
         maps.append(value.toObject().toVariantMap());
     return maps;
+}
+
+// The source's index as stored, when the folder holds one of the source as it is now.
+std::optional<QJsonObject> currentIndex(const QString &folder, const QString &sourcePath)
+{
+    const QString path = indexFile(folder, sourcePath);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
+    const QFileInfo source(sourcePath);
+    // The name is a digest: the index must also say that it is this source's, as it is now.
+    if (index.value(SourceField).toString() != source.absoluteFilePath()
+        || index.value(SizeField).toInteger() != source.size()
+        || index.value(ModifiedField).toInteger() != source.lastModified().toMSecsSinceEpoch())
+        return std::nullopt;
+    return index;
+}
+
+Record recordOf(const QJsonObject &index)
+{
+    return {index.value(PropsField).toObject().toVariantMap(), mapsOf(index.value(StreamsField).toArray()),
+            mapsOf(index.value(ChaptersField).toArray())};
 }
 
 } // namespace
@@ -188,22 +95,28 @@ QString indexFile(const QString &folder, const QString &sourcePath)
 
 std::optional<Record> read(const QString &folder, const QString &sourcePath)
 {
-    const QString path = indexFile(folder, sourcePath);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QJsonObject> index = currentIndex(folder, sourcePath);
+    if (!index)
         return std::nullopt;
-    const QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
-    const QFileInfo source(sourcePath);
-    // The name is a digest: the index must also say that it is this source's, as it is now.
-    if (index.value(SourceField).toString() != source.absoluteFilePath()
-        || index.value(SizeField).toInteger() != source.size()
-        || index.value(ModifiedField).toInteger() != source.lastModified().toMSecsSinceEpoch())
-        return std::nullopt;
-    return Record{index.value(PropsField).toObject().toVariantMap(), mapsOf(index.value(StreamsField).toArray()),
-                  mapsOf(index.value(ChaptersField).toArray())};
+    return recordOf(*index);
 }
 
-bool build(const QString &folder, const QString &sourcePath, QString *error)
+std::optional<Record> readProbed(const QString &folder, const QString &sourcePath)
+{
+    const std::optional<QJsonObject> index = currentIndex(folder, sourcePath);
+    if (!index || index->value(VersionField).toInt() < IndexVersion)
+        return std::nullopt;
+    Record record = recordOf(*index);
+    if (index->contains(ProbedLengthField)) {
+        record.props.remove(Key::Duration);
+        record.props.remove(Key::DurationEstimated);
+        record.props.insert(index->value(ProbedLengthField).toObject().toVariantMap());
+    }
+    return record;
+}
+
+bool write(const QString &folder, const QString &sourcePath, const Record &probed, std::optional<qint64> exactMs,
+           QString *error)
 {
     const QString path = indexFile(folder, sourcePath);
     if (path.isEmpty()) {
@@ -211,19 +124,25 @@ bool build(const QString &folder, const QString &sourcePath, QString *error)
             *error = folder.isEmpty() ? QStringLiteral("no index folder") : QStringLiteral("no such file");
         return false;
     }
-    std::optional<Record> record = probeFile(sourcePath, error);
-    if (!record)
-        return false;
-    makeLengthExact(*record, sourcePath);
-
     const QFileInfo source(sourcePath);
     QJsonObject index;
     index.insert(SourceField, source.absoluteFilePath());
     index.insert(SizeField, source.size());
     index.insert(ModifiedField, source.lastModified().toMSecsSinceEpoch());
-    index.insert(PropsField, QJsonObject::fromVariantMap(record->props));
-    index.insert(StreamsField, arrayOf(record->streams));
-    index.insert(ChaptersField, arrayOf(record->chapters));
+    index.insert(VersionField, IndexVersion);
+    QVariantMap props = probed.props;
+    if (exactMs) {
+        QJsonObject header;
+        for (const QString &key : {QString(Key::Duration), QString(Key::DurationEstimated)}) {
+            if (props.contains(key))
+                header.insert(key, QJsonValue::fromVariant(props.take(key)));
+        }
+        index.insert(ProbedLengthField, header);
+        props.insert(Key::Duration, timeText(*exactMs));
+    }
+    index.insert(PropsField, QJsonObject::fromVariantMap(props));
+    index.insert(StreamsField, arrayOf(probed.streams));
+    index.insert(ChaptersField, arrayOf(probed.chapters));
 
     QSaveFile file(path);
     if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)

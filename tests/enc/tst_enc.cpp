@@ -3,12 +3,15 @@
 #include "support/sandbox.h"
 #include "support/toolrun.h"
 
+#include "framework/oxfolders.h"
 #include "media/location.h"
+#include "media/sourceindex.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <unistd.h>
@@ -78,6 +81,8 @@ private slots:
     void failsOnFullDisk();
     void failsOnTruncatedSource();
     void convertsSourceOfGuessedLength();
+    void takesFactsFromTheIndex_data();
+    void takesFactsFromTheIndex();
     void takesHostileNames();
     void convertsDvdChapter();
     void mapsOneStreamPerDvdNumber();
@@ -102,6 +107,9 @@ private:
         qint64 ms = 0;
     };
     Run enc(const QStringList &arguments);
+    // Runs the engine with an FFmpeg that first notes which of FFmpeg's and the media reader's libraries the engine
+    // has loaded by then.
+    Run encNotingLibraries(const QStringList &arguments, QStringList *loaded);
     QString path(const QString &name) const { return m_folder + u'/' + name; }
     // The frame at seconds of the first title's conversion from start, with the subtitle track burnt in (-1 for
     // none), converted once.
@@ -429,6 +437,68 @@ void TestEnc::convertsSourceOfGuessedLength()
     QVERIFY2(run.exitCode == 0, run.errors.constData());
     QVERIFY2(qAbs(Test::mediaFacts(out).seconds - 8.0) < 0.3,
              qPrintable(QString::number(Test::mediaFacts(out).seconds)));
+}
+
+TestEnc::Run TestEnc::encNotingLibraries(const QStringList &arguments, QStringList *loaded)
+{
+    const QString folder = Test::makeFolder();
+    const QString list = folder + "/loaded";
+    const QString script = QStringLiteral("#!/bin/sh\n"
+                                          "grep -o -E 'lib(avformat|oxmencmedia)[^/ ]*\\.so' /proc/$PPID/maps | sort -u "
+                                          "> '%1'\n"
+                                          "exec '%2' \"$@\"\n")
+                               .arg(list, QStandardPaths::findExecutable("ffmpeg"));
+    const QString standIn = Test::writeFile(folder + "/ffmpeg", script.toUtf8());
+    QFile::setPermissions(standIn, QFile::permissions(standIn) | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder) + ':' + path);
+    Run run = enc(arguments);
+    qputenv("PATH", path);
+    *loaded = QString::fromUtf8(Test::readFile(list)).split(u'\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+// A file whose index is current converts as if probed, also where the index's exact length differs from the header's,
+// and the engine loads neither FFmpeg's libraries nor its media reader for it.
+void TestEnc::takesFactsFromTheIndex_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("failure");
+    QTest::addColumn<double>("seconds");
+    const QByteArray whole = Test::readFile(Test::makeClip(path("indexed whole.mkv"), sourceRecipe(10)));
+    QTest::newRow("clip") << m_clip << "indexed.mkv" << QByteArray() << 4.0;
+    QTest::newRow("cut short") << Test::writeFile(path("indexed cut.mkv"), whole.left(whole.size() / 2))
+                               << "from indexed cut.mkv" << QByteArray("enc: the source ended early") << 0.0;
+    QTest::newRow("length guessed") << Test::makeSongWithGuessedLength(path("indexed guessed.mp3"))
+                                    << "indexed guessed.flac" << QByteArray() << 8.0;
+}
+
+void TestEnc::takesFactsFromTheIndex()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, failure);
+    QFETCH(double, seconds);
+    const QStringList arguments{"-i", source, "-vcodec", "h264", "-acodec", "flac", "-y", path(output)};
+    QStringList loaded;
+    const Run probed = encNotingLibraries(arguments, &loaded);
+    QCOMPARE(loaded, (QStringList{"libavformat.so", "liboxmencmedia.so"}));
+
+    QString error;
+    QVERIFY2(Media::SourceIndex::build(Ox::indexPath(), source, &error), qPrintable(error));
+    const Run indexed = encNotingLibraries(arguments, &loaded);
+    QCOMPARE(loaded, QStringList());
+    for (const Run &run : {probed, indexed}) {
+        if (failure.isEmpty()) {
+            QVERIFY2(run.exitCode == 0, run.errors.constData());
+            QVERIFY2(qAbs(Test::mediaFacts(path(output)).seconds - seconds) < 0.3,
+                     qPrintable(QString::number(Test::mediaFacts(path(output)).seconds)));
+        } else {
+            QVERIFY(run.exitCode > 0);
+            QVERIFY2(run.errors.contains(failure), run.errors.constData());
+        }
+    }
 }
 
 void TestEnc::takesHostileNames()

@@ -1,6 +1,9 @@
 // The converter as CI runs it: oxmconvert --run over generated media, judged by its exit code, its lines and what
 // ffprobe finds in the files it wrote.
 
+#include "framework/oxfolders.h"
+#include "media/sourceindex.h"
+
 #include "support/mediamaker.h"
 #include "support/mediaprobe.h"
 #include "support/sandbox.h"
@@ -95,7 +98,7 @@ private slots:
     void joinsTheGivenFilesIntoOne_data();
     void joinsTheGivenFilesIntoOne();
     void leavesNoPreferencesBehind();
-    void indexesNoSourceInABatchRun();
+    void indexesItsSources();
     void printsItsHelpWithoutADisplay();
 
 private:
@@ -306,14 +309,14 @@ void TestEndToEnd::leavesNoPreferencesBehind()
     }
 }
 
-// Nobody previews in a batch run, so nothing reads the sources for an index while the engines work.
-void TestEndToEnd::indexesNoSourceInABatchRun()
+// A batch run indexes its sources as the window does: the engine of each later task takes a file's facts from its
+// index instead of loading FFmpeg's libraries to probe it.
+void TestEndToEnd::indexesItsSources()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const Conversion conversion = convert({m_media + "/film.mkv"}, "mp4");
+    const QString film = m_media + "/film.mkv";
+    const Conversion conversion = convert({film}, "mp4");
     QCOMPARE(conversion.exitCode, 0);
-    QDirIterator indexes(data, {"*.json"}, QDir::Files, QDirIterator::Subdirectories);
-    QVERIFY2(!indexes.hasNext(), qPrintable(indexes.hasNext() ? indexes.next() : QString()));
+    QVERIFY(Media::SourceIndex::readProbed(Ox::indexPath(), film));
 }
 
 // A terminal without a display still shows how to call the program.

@@ -50,6 +50,12 @@ Feeder::~Feeder()
         ::close(m_writeEnd);
 }
 
+void Feeder::handOver()
+{
+    releaseReadEnd();
+    start();
+}
+
 void Feeder::releaseReadEnd()
 {
     if (m_readEnd >= 0)

@@ -89,6 +89,7 @@ inline constexpr char Hook[] = "vhook";
 
 // The DVD reader options of an input, by name without "-".
 namespace Dvd {
+inline constexpr char Title[] = "pgc";
 inline constexpr char Angle[] = "angle";
 inline constexpr char AudioTrack[] = "audio_track";
 inline constexpr char Subtitle[] = "subtitle";

@@ -1,8 +1,7 @@
 #include "enc/encrunner.h"
 
-#include "enc/encfeeder.h"
+#include "enc/encmedia.h"
 #include "enc/encpaths.h"
-#include "enc/encscript.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -151,17 +150,21 @@ void Runner::abort()
 
 bool Runner::startFeeds(QStringList &arguments, qsizetype offset)
 {
+    QString error;
+    const MediaReader *reader = mediaReader(&error);
+    if (!reader) {
+        end(1, error);
+        return false;
+    }
     for (const Feed &feed : m_current.feeds) {
-        QString error;
         int descriptor = -1;
         if (feed.script) {
-            auto feeder = ScriptFeeder::open(*feed.script, Media::ServedRange{feed.start, feed.length},
-                                             m_facts.indexFolder, &error);
+            auto feeder = reader->openScript(feed, m_facts.indexFolder, &error);
             if (feeder)
                 descriptor = feeder->readEnd();
             m_scriptFeeders.push_back(std::move(feeder));
         } else {
-            auto feeder = Feeder::open(feed, &error);
+            auto feeder = reader->openDisc(feed, &error);
             if (feeder)
                 descriptor = feeder->readEnd();
             m_feeders.push_back(std::move(feeder));
@@ -261,14 +264,10 @@ void Runner::launch()
     connect(m_ffmpeg.get(), &QProcess::finished, this, &Runner::stepFinished);
     connect(m_ffmpeg.get(), &QProcess::errorOccurred, this, &Runner::stepFailedToStart);
     m_ffmpeg->start(ffmpegProgram(), arguments, QIODevice::ReadWrite);
-    for (const auto &feeder : m_feeders) {
-        feeder->releaseReadEnd();
-        feeder->start();
-    }
-    for (const auto &feeder : m_scriptFeeders) {
-        feeder->releaseReadEnd();
-        feeder->start();
-    }
+    for (const auto &feeder : m_feeders)
+        feeder->handOver();
+    for (const auto &feeder : m_scriptFeeders)
+        feeder->handOver();
 }
 
 void Runner::readProgress()

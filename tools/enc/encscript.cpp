@@ -4,7 +4,6 @@
 
 #include "scripts/scriptinterpreter.h"
 
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -15,8 +14,6 @@ namespace Enc {
 
 namespace {
 
-constexpr QLatin1StringView scriptSuffix("avs");
-
 // A picture of 1280x720 is 1.4 MB: a pipe that holds one lets the feeder run a frame ahead of FFmpeg's reading.
 constexpr int pipeBytes = 2 * 1024 * 1024;
 
@@ -26,11 +23,6 @@ QString errnoText()
 }
 
 } // namespace
-
-bool isScript(const Input &input)
-{
-    return QFileInfo(input.location).suffix().compare(scriptSuffix, Qt::CaseInsensitive) == 0;
-}
 
 std::optional<Media::Timeline> readTimeline(const Input &input, const Job &job, QString *error)
 {
@@ -108,6 +100,12 @@ ScriptFeeder::~ScriptFeeder()
     wait();
     if (m_writeEnd >= 0)
         ::close(m_writeEnd);
+}
+
+void ScriptFeeder::handOver()
+{
+    releaseReadEnd();
+    start();
 }
 
 void ScriptFeeder::releaseReadEnd()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enc/encjob.h"
+#include "enc/encmedia.h"
 #include "enc/encsource.h"
 
 #include "media/frameserver.h"
@@ -33,8 +34,6 @@
 //   its picture options ("-s", crops, pads, "-aspect"), which apply to the script's output as to any input.
 namespace Enc {
 
-bool isScript(const Input &input);
-
 // The timeline of a script input, its display aspect taken from the job.
 std::optional<Media::Timeline> readTimeline(const Input &input, const Job &job, QString *error);
 
@@ -46,7 +45,7 @@ Media::FrameServer::Options serverOptions(const QString &indexFolder);
 std::optional<SourceFacts> scriptFacts(const Media::FrameServer &server);
 
 // Serves one script input into a pipe on a thread of its own.
-class ScriptFeeder : public QThread
+class ScriptFeeder final : public QThread, public FeedThread
 {
 public:
     // Null, with the reason in error, when the script cannot be read or its timeline not opened.
@@ -54,17 +53,15 @@ public:
                                               const QString &indexFolder, QString *error);
     ~ScriptFeeder() override;
 
-    // The descriptor that FFmpeg inherits and reads; this process lets go of it once FFmpeg has started.
-    int readEnd() const { return m_readEnd; }
-    void releaseReadEnd();
-
-    // Waits for the thread after FFmpeg has ended; the reason why the script could not be served whole, or empty.
-    QString finish();
+    int readEnd() const override { return m_readEnd; }
+    void handOver() override;
+    QString finish() override;
 
 protected:
     void run() override;
 
 private:
+    void releaseReadEnd();
     ScriptFeeder(std::unique_ptr<Media::FrameServer> server, const Media::ServedRange &range, int readEnd,
                  int writeEnd);
 

@@ -1,13 +1,10 @@
 #include "enc/encsource.h"
 
+#include "enc/encmedia.h"
 #include "enc/encoptions.h"
-#include "enc/encscript.h"
 
-#include "media/bluray.h"
-#include "media/discreader.h"
-#include "media/dvd.h"
 #include "media/recordkeys.h"
-#include "media/subtitlearea.h"
+#include "media/sourceindex.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -46,104 +43,19 @@ double recordSeconds(const QVariant &value)
     return std::max(0.0, clockSeconds(value.toString()));
 }
 
-// A script is read, and its timeline opened, before FFmpeg starts: a fault in it fails the run naming its line or
-// the source that cannot be read. The server opened here only tells the facts; the feeder opens its own.
-std::optional<SourceFacts> scriptSource(const Input &input, const Job &job, const QString &indexFolder, QString *error)
-{
-    auto timeline = readTimeline(input, job, error);
-    if (!timeline)
-        return std::nullopt;
-    Media::ServerError failure;
-    const auto server = Media::FrameServer::open(*timeline, serverOptions(indexFolder), &failure);
-    if (!server) {
-        if (error)
-            *error = failure.text();
-        return std::nullopt;
-    }
-    auto facts = scriptFacts(*server);
-    if (!facts) {
-        if (error)
-            *error = QStringLiteral("the script %1 gives neither pictures nor sound").arg(input.location);
-        return std::nullopt;
-    }
-    facts->script = std::move(timeline);
-    return facts;
-}
+constexpr QLatin1StringView scriptSuffix("avs");
 
-std::optional<SourceFacts> dvdTitle(const Media::Location &location, QString *error)
+// The facts of a plain file from its index, as a probe would give them: a file named without a disc's title and read
+// without a demultiplexer named for it, whose index is current.
+std::optional<SourceFacts> indexedFile(const Input &input, const QString &indexFolder)
 {
-    const auto disc = Media::readDvd(location.path, error);
-    if (!disc)
+    if (isScript(input) || !input.demuxer().isEmpty() || input.disc.contains(QLatin1String(Dvd::Title)))
         return std::nullopt;
-    const int title = std::max(1, location.number);
-    for (const Media::Record &record : disc->titles) {
-        if (record.props.value(Key::TitleNumber).toInt() == title) {
-            SourceFacts facts = sourceFacts(record, true);
-            facts.disc = location;
-            facts.disc->number = title;
-            facts.feedFormat = QStringLiteral("mpeg");
-            return facts;
-        }
-    }
-    if (error)
-        *error = QStringLiteral("the DVD has no title %1").arg(title);
-    return std::nullopt;
-}
-
-// A Blu-ray title, named by its playlist below the disc's BDMV folder.
-std::optional<SourceFacts> bluRayTitle(const Media::Location &location, QString *error)
-{
-    const qsizetype bdmv = location.path.lastIndexOf(QLatin1String("/BDMV/"));
-    const auto disc = Media::readBluRay(location.path.left(bdmv), error);
-    if (!disc)
+    const Media::Location location = Media::Location::parse(input.location);
+    if (location.kind != Media::Location::Kind::File)
         return std::nullopt;
-    for (const Media::Record &record : disc->titles) {
-        if (Media::Location::parse(record.props.value(Key::Url).toString()) == location) {
-            SourceFacts facts = sourceFacts(record, true);
-            facts.disc = location;
-            facts.feedFormat = QStringLiteral("mpegts");
-            return facts;
-        }
-    }
-    if (error)
-        *error = QStringLiteral("the Blu-ray disc has no title %1").arg(location.path);
-    return std::nullopt;
-}
-
-// A CD or CUE sheet track: its sound alone, as its reader gives it.
-std::optional<SourceFacts> soundTrack(const Media::Location &location, QString *error)
-{
-    const auto reader = Media::DiscReader::open(location, {}, error);
-    if (!reader)
-        return std::nullopt;
-    SourceFacts facts;
-    facts.duration = reader->durationMs() / 1000.0;
-    facts.sampleRate = 44100;
-    facts.streams = {{0, Stream::Type::Audio, QStringLiteral("a:0")}};
-    facts.disc = location;
-    facts.feedFormat = reader->format();
-    return facts;
-}
-
-// The place of the subtitle pictures that "-sub_pos" moves, in the stretch of the title that is converted. False,
-// with the reason in error, when the title's data cannot be read.
-bool readSubtitleArea(const Input &input, SourceFacts &facts, QString *error)
-{
-    const int position =
-        input.disc.value(QLatin1String(Dvd::SubtitlePosition), QString::number(Dvd::discPosition)).toInt();
-    const Stream *subtitle = chosenSubtitle(input, facts);
-    if (position < 0 || !subtitle || subtitle->id < 0)
-        return true;
-    Media::SubtitleAreaOptions options;
-    options.startMs = qint64(input.timing.start.value_or(0.0) * 1000);
-    if (input.timing.length && *input.timing.length > 0.0)
-        options.lengthMs = qint64(*input.timing.length * 1000);
-    options.angle = std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt());
-    QString reason;
-    facts.subtitleArea = Media::subtitleArea(*facts.disc, subtitle->id, options, &reason);
-    if (!facts.subtitleArea && error)
-        *error = QStringLiteral("cannot read the subtitle of %1: %2").arg(input.location, reason);
-    return facts.subtitleArea.has_value();
+    const std::optional<Media::Record> record = Media::SourceIndex::readProbed(indexFolder, location.path);
+    return record ? std::optional(sourceFacts(*record)) : std::nullopt;
 }
 
 } // namespace
@@ -227,59 +139,17 @@ const Stream *chosenSubtitle(const Input &input, const SourceFacts &facts)
     return facts.stream(input.disc.value(QLatin1String(Dvd::Subtitle)).toInt() + 1, Stream::Type::Subtitle);
 }
 
-Media::Location sourceLocation(const Input &input)
+bool isScript(const Input &input)
 {
-    Media::Location location = Media::Location::parse(input.location);
-    const QString title = input.disc.value(QStringLiteral("pgc"));
-    const bool dvdRoot = QFileInfo(location.path).isDir() || location.path.endsWith(u".ifo", Qt::CaseInsensitive)
-                         || Media::isDvdImage(location.path);
-    if (location.kind == Media::Location::Kind::File && !title.isEmpty() && dvdRoot) {
-        location.kind = Media::Location::Kind::DvdTitle;
-        location.image = Media::isDvdImage(location.path);
-    }
-    if (location.kind == Media::Location::Kind::DvdTitle && !title.isEmpty())
-        location.number = title.toInt();
-    return location;
+    return QFileInfo(input.location).suffix().compare(scriptSuffix, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<SourceFacts> readSource(const Input &input, const Job &job, const QString &indexFolder, QString *error)
 {
-    if (isScript(input))
-        return scriptSource(input, job, indexFolder, error);
-    const Media::Location location = sourceLocation(input);
-    switch (location.kind) {
-    case Media::Location::Kind::File: {
-        if (!QFileInfo(location.path).isFile()) {
-            if (error)
-                *error = QStringLiteral("the source %1 does not exist").arg(input.location);
-            return std::nullopt;
-        }
-        QString reason;
-        const auto record = Media::probeFile(location.path, input.demuxer(), &reason);
-        if (!record) {
-            if (error)
-                *error = QStringLiteral("cannot read the source %1: %2").arg(input.location, reason);
-            return std::nullopt;
-        }
-        return sourceFacts(*record);
-    }
-    case Media::Location::Kind::DvdTitle: {
-        auto facts = dvdTitle(location, error);
-        if (facts && !readSubtitleArea(input, *facts, error))
-            return std::nullopt;
-        return facts;
-    }
-    case Media::Location::Kind::CdTrack:
-    case Media::Location::Kind::CueTrack:
-        return soundTrack(location, error);
-    case Media::Location::Kind::BluRayTitle:
-        return bluRayTitle(location, error);
-    case Media::Location::Kind::AudioCd:
-        break;
-    }
-    if (error)
-        *error = QStringLiteral("%1 names no title or track that this engine can read").arg(input.location);
-    return std::nullopt;
+    if (auto indexed = indexedFile(input, indexFolder))
+        return indexed;
+    const MediaReader *reader = mediaReader(error);
+    return reader ? reader->readSource(input, job, indexFolder, error) : std::nullopt;
 }
 
 double clockSeconds(const QString &text)

@@ -69,12 +69,13 @@ SourceFacts sourceFacts(const Media::Record &record, bool disc = false);
 // The DVD subtitle that "-subtitle" chooses, counted from 0 in the loader's order; null for none.
 const Stream *chosenSubtitle(const Input &input, const SourceFacts &facts);
 
-// Where an input's data lies: its location text, with the title of "-pgc" for a DVD given without one.
-Media::Location sourceLocation(const Input &input);
+// Whether the input is a frame-serving script: by its suffix alone (".avs", any case).
+bool isScript(const Input &input);
 
-// Reads what the plan needs of one input of the job. A script's sources played to their end take their lengths from
-// the indexes in indexFolder before they are probed; empty: they are probed. Null, with the reason in error, when
-// the input cannot be read.
+// Reads what the plan needs of one input of the job. A plain file takes its facts from its index in indexFolder when
+// that is current, and is probed otherwise; a script's sources played to their end take their lengths from their
+// indexes before they are probed. Anything but an indexed file is read by the media reader (encmedia.h), which this
+// loads. Null, with the reason in error, when the input cannot be read.
 std::optional<SourceFacts> readSource(const Input &input, const Job &job, const QString &indexFolder, QString *error);
 
 // The seconds of an "hh:mm:ss.ff" time, or -1 when the text is none.
