@@ -1,14 +1,30 @@
 #include "enc/encmedia.h"
 
+#include "media/sourceindex.h"
+
+#include <QFile>
+#include <QFileInfo>
+
 #include <dlfcn.h>
 
 namespace Enc {
 
 namespace {
 
-// Found as the engine's own libraries are, through the program's run path, in the build and in the installed tree.
-constexpr char libraryName[] = "liboxmencmedia.so";
+constexpr QLatin1StringView libraryName("liboxmencmedia.so");
 constexpr char entryName[] = "oxmEncMediaReader";
+
+// The reader lies beside the engine's own libraries, in the build and in the installed tree: in the folder that the
+// dynamic loader found the media core in. Asking the loader to search for it instead would search the run path of
+// whoever calls dlopen, which a sanitizer's runtime may be.
+QString libraryPath()
+{
+    Dl_info info{};
+    const auto inCore = reinterpret_cast<const void *>(&Media::SourceIndex::readProbed);
+    if (::dladdr(inCore, &info) == 0 || !info.dli_fname)
+        return libraryName;
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + u'/' + libraryName;
+}
 
 } // namespace
 
@@ -21,7 +37,7 @@ const MediaReader *mediaReader(QString *error)
     };
     // Loaded once and kept: the feeds it makes run until the end of the process.
     static const Loaded loaded = [] {
-        void *library = ::dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+        void *library = ::dlopen(QFile::encodeName(libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
             return Loaded{nullptr, QString::fromLocal8Bit(::dlerror())};
         using Entry = const MediaReader *(*)();
