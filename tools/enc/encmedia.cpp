@@ -19,7 +19,7 @@ const MediaReader *mediaReader(QString *error)
         const MediaReader *reader = nullptr;
         QString failure;
     };
-    // Loaded once and kept: the feeds it makes run until the end of the process.
+    // Loaded once and never unloaded: the reader and the feeds it makes run on the library's code.
     static const Loaded loaded = [] {
         void *library = ::dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
         if (!library)
