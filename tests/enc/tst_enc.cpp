@@ -443,11 +443,12 @@ TestEnc::Run TestEnc::encNotingLibraries(const QStringList &arguments, QStringLi
 {
     const QString folder = Test::makeFolder();
     const QString list = folder + "/loaded";
-    const QString script = QStringLiteral("#!/bin/sh\n"
-                                          "grep -o -E 'lib(avformat|oxmencmedia)[^/ ]*\\.so' /proc/$PPID/maps | sort -u "
-                                          "> '%1'\n"
-                                          "exec '%2' \"$@\"\n")
-                               .arg(list, QStandardPaths::findExecutable("ffmpeg"));
+    const QString script =
+        QStringLiteral("#!/bin/sh\n"
+                       "grep -o -E 'lib(avformat|oxmencmedia)[^/ ]*\\.so' /proc/$PPID/maps | sort -u "
+                       "> '%1'\n"
+                       "exec '%2' \"$@\"\n")
+            .arg(list, QStandardPaths::findExecutable("ffmpeg"));
     const QString standIn = Test::writeFile(folder + "/ffmpeg", script.toUtf8());
     QFile::setPermissions(standIn, QFile::permissions(standIn) | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
