@@ -1,14 +1,31 @@
 #include "enc/encmedia.h"
 
+#include "media/record.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <dlfcn.h>
 
 namespace Enc {
 
 namespace {
 
-// Found as the engine's own libraries are, through the program's run path, in the build and in the installed tree.
 constexpr char libraryName[] = "liboxmencmedia.so";
 constexpr char entryName[] = "oxmEncMediaReader";
+
+// The reader lies beside the media library that the engine links, in the build and in the installed tree alike.
+// Opened by that full path, it cannot be taken from another folder of the search path, such as the working folder
+// that an empty entry of the run path stands for.
+QByteArray libraryPath()
+{
+    Dl_info media{};
+    if (::dladdr(reinterpret_cast<const void *>(&Media::timeText), &media) == 0 || !media.dli_fname)
+        return libraryName;
+    const QString folder = QFileInfo(QFile::decodeName(media.dli_fname)).absolutePath();
+    return QFile::encodeName(QDir::cleanPath(folder)) + '/' + libraryName;
+}
 
 } // namespace
 
@@ -21,7 +38,7 @@ const MediaReader *mediaReader(QString *error)
     };
     // Loaded once and never unloaded: the reader and the feeds it makes run on the library's code.
     static const Loaded loaded = [] {
-        void *library = ::dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+        void *library = ::dlopen(libraryPath().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
             return Loaded{nullptr, QString::fromLocal8Bit(::dlerror())};
         using Entry = const MediaReader *(*)();
