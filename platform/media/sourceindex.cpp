@@ -35,6 +35,14 @@ QString identity(const QFileInfo &source)
            + QString::number(source.lastModified().toMSecsSinceEpoch());
 }
 
+QString indexFileOf(const QString &folder, const QFileInfo &source)
+{
+    if (folder.isEmpty() || !source.isFile())
+        return {};
+    const QByteArray name = QCryptographicHash::hash(identity(source).toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".json"));
+}
+
 QJsonArray arrayOf(const QList<QVariantMap> &maps)
 {
     QJsonArray array;
@@ -86,11 +94,7 @@ qint64 lengthMs(const Record &record)
 
 QString indexFile(const QString &folder, const QString &sourcePath)
 {
-    const QFileInfo source(sourcePath);
-    if (folder.isEmpty() || sourcePath.isEmpty() || !source.isFile())
-        return {};
-    const QByteArray name = QCryptographicHash::hash(identity(source).toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".json"));
+    return sourcePath.isEmpty() ? QString() : indexFileOf(folder, QFileInfo(sourcePath));
 }
 
 std::optional<Record> read(const QString &folder, const QString &sourcePath)
@@ -115,16 +119,15 @@ std::optional<Record> readProbed(const QString &folder, const QString &sourcePat
     return record;
 }
 
-bool write(const QString &folder, const QString &sourcePath, const Record &probed, std::optional<qint64> exactMs,
+bool write(const QString &folder, const QFileInfo &source, const Record &probed, std::optional<qint64> exactMs,
            QString *error)
 {
-    const QString path = indexFile(folder, sourcePath);
+    const QString path = indexFileOf(folder, source);
     if (path.isEmpty()) {
         if (error)
             *error = folder.isEmpty() ? QStringLiteral("no index folder") : QStringLiteral("no such file");
         return false;
     }
-    const QFileInfo source(sourcePath);
     QJsonObject index;
     index.insert(SourceField, source.absoluteFilePath());
     index.insert(SizeField, source.size());

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QFileInfo;
+
 // The index of a source: its probe record with the exact length, counted by reading the source through once where
 // its header only estimates it (program streams, transport streams, files cut short). The frame server takes a
 // source's length and streams from its index when there is one, and probes it itself when there is none; the engine
@@ -29,8 +31,10 @@ std::optional<Record> read(const QString &folder, const QString &sourcePath);
 std::optional<Record> readProbed(const QString &folder, const QString &sourcePath);
 
 // Writes the index of the source from its probe record, with the exact length when it differs from the header's.
-// False, with the reason, when the file cannot be written.
-bool write(const QString &folder, const QString &sourcePath, const Record &probed, std::optional<qint64> exactMs,
+// The index names the source by its size and time of change as source holds them, taken before it was read, so that
+// a source changed while it was read is not taken for what was read. False, with the reason, when the file cannot be
+// written.
+bool write(const QString &folder, const QFileInfo &source, const Record &probed, std::optional<qint64> exactMs,
            QString *error = nullptr);
 
 // The length that a record gives, in milliseconds; 0 when it gives none.

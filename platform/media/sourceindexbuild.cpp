@@ -3,6 +3,8 @@
 #include "media/avhandles.h"
 #include "media/recordkeys.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -132,8 +134,11 @@ bool build(const QString &folder, const QString &sourcePath, QString *error)
             *error = folder.isEmpty() ? QStringLiteral("no index folder") : QStringLiteral("no such file");
         return false;
     }
+    // Its size and time of change before it is read: a source changed meanwhile has no index of what was read.
+    QFileInfo source(sourcePath);
+    source.stat();
     const std::optional<Record> record = probeFile(sourcePath, error);
-    return record && write(folder, sourcePath, *record, exactLength(*record, sourcePath), error);
+    return record && write(folder, source, *record, exactLength(*record, sourcePath), error);
 }
 
 } // namespace Media::SourceIndex

@@ -7,6 +7,7 @@
 #include "media/location.h"
 #include "media/sourceindex.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QMap>
@@ -83,6 +84,7 @@ private slots:
     void convertsSourceOfGuessedLength();
     void takesFactsFromTheIndex_data();
     void takesFactsFromTheIndex();
+    void runsIndexedFilesWithoutItsMediaReader();
     void takesHostileNames();
     void convertsDvdChapter();
     void mapsOneStreamPerDvdNumber();
@@ -443,11 +445,12 @@ TestEnc::Run TestEnc::encNotingLibraries(const QStringList &arguments, QStringLi
 {
     const QString folder = Test::makeFolder();
     const QString list = folder + "/loaded";
-    const QString script = QStringLiteral("#!/bin/sh\n"
-                                          "grep -o -E 'lib(avformat|oxmencmedia)[^/ ]*\\.so' /proc/$PPID/maps | sort -u "
-                                          "> '%1'\n"
-                                          "exec '%2' \"$@\"\n")
-                               .arg(list, QStandardPaths::findExecutable("ffmpeg"));
+    const QString script =
+        QStringLiteral("#!/bin/sh\n"
+                       "grep -o -E 'lib(avformat|oxmencmedia)[^/ ]*\\.so' /proc/$PPID/maps | sort -u "
+                       "> '%1'\n"
+                       "exec '%2' \"$@\"\n")
+            .arg(list, QStandardPaths::findExecutable("ffmpeg"));
     const QString standIn = Test::writeFile(folder + "/ffmpeg", script.toUtf8());
     QFile::setPermissions(standIn, QFile::permissions(standIn) | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -499,6 +502,35 @@ void TestEnc::takesFactsFromTheIndex()
             QVERIFY2(run.errors.contains(failure), run.errors.constData());
         }
     }
+}
+
+// An engine installed without its media reader still converts an indexed file, and for anything else says which
+// library it misses; a library of that name in the working folder is never taken for it.
+void TestEnc::runsIndexedFilesWithoutItsMediaReader()
+{
+    const QString tree = Test::makeFolder();
+    QVERIFY(QDir().mkpath(tree + "/bin") && QDir().mkpath(tree + "/lib") && QDir().mkpath(tree + "/work"));
+    QVERIFY(QFile::copy(m_enc, tree + "/bin/enc"));
+    const QDir built(QCoreApplication::applicationDirPath() + "/../lib");
+    for (const QFileInfo &library : built.entryInfoList({"*.so"}, QDir::Files)) {
+        if (library.fileName() != "liboxmencmedia.so")
+            QVERIFY(QFile::link(library.absoluteFilePath(), tree + "/lib/" + library.fileName()));
+    }
+    Test::writeFile(tree + "/work/liboxmencmedia.so", "not a library");
+    QString error;
+    QVERIFY2(Media::SourceIndex::build(Ox::indexPath(), m_clip, &error), qPrintable(error));
+
+    QProcess engine;
+    engine.setWorkingDirectory(tree + "/work");
+    const auto run = [&engine, &tree](const QStringList &arguments) {
+        engine.start(tree + "/bin/enc", arguments);
+        return engine.waitForFinished(60'000) ? engine.exitCode() : -1;
+    };
+    QCOMPARE(run({"-i", m_clip, "-vcodec", "h264", "-acodec", "aac", "-y", path("without reader.mp4")}), 0);
+    QCOMPARE(run({"-f", "mp4", "-i", m_clip, "-y", path("without reader forced.mp4")}), 1);
+    const QString errors = QString::fromUtf8(engine.readAllStandardError());
+    QVERIFY2(errors.startsWith("enc: cannot load the media reader: " + tree + "/lib/liboxmencmedia.so: cannot open"),
+             qPrintable(errors));
 }
 
 void TestEnc::takesHostileNames()

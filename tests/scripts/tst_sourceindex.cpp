@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTime>
 
@@ -127,6 +128,25 @@ private slots:
         file.close();
         QCOMPARE(service()->index()->unhandledFiles({song, clip}), QStringList{clip});
         QVERIFY(!Media::SourceIndex::read(m_folder, clip));
+    }
+
+    // The builder reads a source for a while; one changed meanwhile keeps no index of what was read before.
+    void anIndexNamesTheSourceAsItWasRead()
+    {
+        const QString clip = Test::makeClip(Test::makeFolder() + "/clip.mkv", lasting(1));
+        QFileInfo asRead(clip);
+        asRead.stat();
+        const std::optional<Media::Record> probed = Media::probeFile(clip);
+        QVERIFY(probed);
+        QFile file(clip);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        file.close();
+
+        QString error;
+        QVERIFY2(Media::SourceIndex::write(m_folder, asRead, *probed, {}, &error), qPrintable(error));
+        QVERIFY(!Media::SourceIndex::read(m_folder, clip));
+        QVERIFY(!Media::SourceIndex::readProbed(m_folder, clip));
     }
 
     void aFileCutShortIsAsLongAsWhatItHolds()

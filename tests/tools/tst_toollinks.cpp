@@ -43,7 +43,8 @@ void TestToolLinks::engineLoadsNoMediaLibrary()
 {
     const QString loaded = loadedBy(QStringLiteral("enc"));
     QVERIFY2(loaded.contains(QLatin1String("liboxmmediacore.so")), qPrintable(loaded));
-    static const QRegularExpression media(QStringLiteral("lib(av|sw|dvdread|bluray|cdio|cue|oxmmedia\\.|oxmencmedia)\\S*"));
+    static const QRegularExpression media(
+        QStringLiteral("lib(av|sw|dvdread|bluray|cdio|cue|oxmmedia\\.|oxmencmedia)\\S*"));
     const QRegularExpressionMatch found = media.match(loaded);
     QVERIFY2(!found.hasMatch(), qPrintable(found.captured()));
 }

@@ -1,7 +1,8 @@
 #include "enc/encmedia.h"
 
-#include "media/sourceindex.h"
+#include "media/record.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,19 +12,20 @@ namespace Enc {
 
 namespace {
 
-constexpr QLatin1StringView libraryName("liboxmencmedia.so");
+constexpr char libraryName[] = "liboxmencmedia.so";
 constexpr char entryName[] = "oxmEncMediaReader";
 
-// The reader lies beside the engine's own libraries, in the build and in the installed tree: in the folder that the
-// dynamic loader found the media core in. Asking the loader to search for it instead would search the run path of
-// whoever calls dlopen, which a sanitizer's runtime may be.
-QString libraryPath()
+// The reader lies beside the media library that the engine links, in the build and in the installed tree alike.
+// Opened by that full path, it cannot be taken from another folder of the search path, such as the working folder
+// that an empty entry of the run path stands for; nor does it depend on whose run path the loader searches, which
+// under the sanitizers is their runtime's.
+QByteArray libraryPath()
 {
-    Dl_info info{};
-    const auto inCore = reinterpret_cast<const void *>(&Media::SourceIndex::readProbed);
-    if (::dladdr(inCore, &info) == 0 || !info.dli_fname)
+    Dl_info media{};
+    if (::dladdr(reinterpret_cast<const void *>(&Media::timeText), &media) == 0 || !media.dli_fname)
         return libraryName;
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + u'/' + libraryName;
+    const QString folder = QFileInfo(QFile::decodeName(media.dli_fname)).absolutePath();
+    return QFile::encodeName(QDir::cleanPath(folder)) + '/' + libraryName;
 }
 
 } // namespace
@@ -35,9 +37,9 @@ const MediaReader *mediaReader(QString *error)
         const MediaReader *reader = nullptr;
         QString failure;
     };
-    // Loaded once and kept: the feeds it makes run until the end of the process.
+    // Loaded once and never unloaded: the reader and the feeds it makes run on the library's code.
     static const Loaded loaded = [] {
-        void *library = ::dlopen(QFile::encodeName(libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
+        void *library = ::dlopen(libraryPath().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
             return Loaded{nullptr, QString::fromLocal8Bit(::dlerror())};
         using Entry = const MediaReader *(*)();

@@ -79,8 +79,8 @@ private:
     QStringList m_unturn; // written outputs that still carry the source's rotation mark
     QString m_unturning;  // the output whose copy the running step makes
     std::unique_ptr<QProcess> m_ffmpeg;
-    std::vector<std::unique_ptr<DiscFeedThread>> m_feeders;     // of the running step, when it reads a disc
-    std::vector<std::unique_ptr<FeedThread>> m_scriptFeeders;   // of the running step, when it reads a script
+    std::vector<std::unique_ptr<DiscFeedThread>> m_feeders;   // of the running step, when it reads a disc
+    std::vector<std::unique_ptr<FeedThread>> m_scriptFeeders; // of the running step, when it reads a script
     Report m_report;
     QByteArray m_progress;
     double m_stepSeconds = 0.0; // of output written by the running step

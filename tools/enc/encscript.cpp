@@ -4,7 +4,6 @@
 
 #include "scripts/scriptinterpreter.h"
 
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
