@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 class QFileInfo;
@@ -41,7 +42,9 @@ bool write(const QString &folder, const QFileInfo &source, const Record &probed,
 qint64 lengthMs(const Record &record);
 
 // Probes the source, counts its length where the header does not give it exactly, and writes the index. False, with
-// the reason, when the source cannot be read or the file cannot be written.
-bool build(const QString &folder, const QString &sourcePath, QString *error = nullptr);
+// the reason, when the source cannot be read or the file cannot be written, or when stop was set before the source
+// was read through (counting a long program stream reads all of it); then nothing is written.
+bool build(const QString &folder, const QString &sourcePath, QString *error = nullptr,
+           const std::atomic_bool *stop = nullptr);
 
 } // namespace Media::SourceIndex

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
 
 namespace Media::SourceIndex {
@@ -55,12 +56,20 @@ struct StreamRuns
     }
 };
 
-// Reads every packet from where the context stands; per stream, the runs of its time stamps.
-std::map<int, StreamRuns> readRuns(AVFormatContext *context)
+// Asks a build to end before it has read the whole source; null for none.
+using Stop = const std::atomic_bool *;
+
+bool stopped(Stop stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+// Reads every packet from where the context stands, or until asked to stop; per stream, the runs of its time stamps.
+std::map<int, StreamRuns> readRuns(AVFormatContext *context, Stop stop)
 {
     std::map<int, StreamRuns> runs;
     const Av::Packet packet(av_packet_alloc());
-    while (packet && av_read_frame(context, packet.get()) >= 0) {
+    while (packet && !stopped(stop) && av_read_frame(context, packet.get()) >= 0) {
         const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
         if (stamp != AV_NOPTS_VALUE) {
             const AVRational base = context->streams[packet->stream_index]->time_base;
@@ -75,19 +84,19 @@ std::map<int, StreamRuns> readRuns(AVFormatContext *context)
 }
 
 // The length of the longest stream, read through the whole file.
-std::optional<qint64> countedLength(const QString &path)
+std::optional<qint64> countedLength(const QString &path, Stop stop)
 {
     const Av::Format context = Av::openLocal(path, nullptr, nullptr);
     if (!context || avformat_find_stream_info(context.get(), nullptr) < 0)
         return std::nullopt;
     qint64 longest = 0;
-    for (const auto &[stream, run] : readRuns(context.get()))
+    for (const auto &[stream, run] : readRuns(context.get(), stop))
         longest = std::max(longest, run.total);
     return longest > 0 ? std::optional(longest) : std::nullopt;
 }
 
 // Where the last packet of the file ends, from its first time stamp on; none when the end cannot be reached.
-std::optional<qint64> tailEnd(const QString &path, qint64 headerMs)
+std::optional<qint64> tailEnd(const QString &path, qint64 headerMs, Stop stop)
 {
     const Av::Format context = Av::openLocal(path, nullptr, nullptr);
     if (!context || avformat_find_stream_info(context.get(), nullptr) < 0)
@@ -97,7 +106,7 @@ std::optional<qint64> tailEnd(const QString &path, qint64 headerMs)
     if (av_seek_frame(context.get(), -1, target, AVSEEK_FLAG_BACKWARD) < 0)
         return std::nullopt;
     qint64 end = -1;
-    for (const auto &[stream, run] : readRuns(context.get()))
+    for (const auto &[stream, run] : readRuns(context.get(), stop))
         end = std::max(end, run.lastEnd);
     if (end < 0)
         return std::nullopt;
@@ -114,12 +123,12 @@ bool lengthIsCounted(const Record &record)
 
 // The exact length of the probed source where its header's is not: counted where the header only guesses, cut to
 // the last packet where the file ends early.
-std::optional<qint64> exactLength(const Record &record, const QString &path)
+std::optional<qint64> exactLength(const Record &record, const QString &path, Stop stop)
 {
     if (lengthIsCounted(record))
-        return countedLength(path);
+        return countedLength(path, stop);
     const qint64 header = lengthMs(record);
-    const std::optional<qint64> end = tailEnd(path, header);
+    const std::optional<qint64> end = tailEnd(path, header, stop);
     if (end && *end + CutShortMs < header)
         return end;
     return std::nullopt;
@@ -127,7 +136,7 @@ std::optional<qint64> exactLength(const Record &record, const QString &path)
 
 } // namespace
 
-bool build(const QString &folder, const QString &sourcePath, QString *error)
+bool build(const QString &folder, const QString &sourcePath, QString *error, const std::atomic_bool *stop)
 {
     if (indexFile(folder, sourcePath).isEmpty()) {
         if (error)
@@ -138,7 +147,15 @@ bool build(const QString &folder, const QString &sourcePath, QString *error)
     QFileInfo source(sourcePath);
     source.stat();
     const std::optional<Record> record = probeFile(sourcePath, error);
-    return record && write(folder, source, *record, exactLength(*record, sourcePath), error);
+    if (!record)
+        return false;
+    const std::optional<qint64> exact = exactLength(*record, sourcePath, stop);
+    if (stopped(stop)) {
+        if (error)
+            *error = QStringLiteral("stopped before the source was read through");
+        return false;
+    }
+    return write(folder, source, *record, exact, error);
 }
 
 } // namespace Media::SourceIndex

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -88,6 +89,8 @@ public:
             m_stopping = true;
             m_queue.clear();
         }
+        // The program is ending: an index half read is not waited for.
+        m_cancel = true;
         m_wake.notify_all();
         if (m_thread.joinable())
             m_thread.join();
@@ -192,7 +195,7 @@ private:
     }
 
     // Another requester may have had the same file indexed in the meantime.
-    static bool index(const QString &file)
+    bool index(const QString &file) const
     {
         const QString folder = OxmASFfmSIndex::indexFileDir();
         const QString indexFile = Media::SourceIndex::indexFile(folder, file);
@@ -200,9 +203,10 @@ private:
             return false;
         if (QFileInfo::exists(indexFile))
             return true;
-        if (Media::SourceIndex::build(folder, file))
+        if (Media::SourceIndex::build(folder, file, nullptr, &m_cancel))
             return true;
-        markFailed(indexFile);
+        if (!m_cancel)
+            markFailed(indexFile);
         return false;
     }
 
@@ -232,6 +236,7 @@ private:
     std::map<const QObject *, int> m_priorities;
     quint64 m_sequence = 0;
     bool m_stopping = false;
+    std::atomic_bool m_cancel = false;
     std::thread m_thread;
 };
 

@@ -163,6 +163,19 @@ private slots:
         QVERIFY2(recordLength(*index) < 4'500, qPrintable(QString::number(recordLength(*index))));
     }
 
+    // A build asked to stop, as at the program's end, writes nothing rather than a length it did not count, and the
+    // file stays to be indexed another time.
+    void aStoppedBuildWritesNothing()
+    {
+        const QString stream = Test::makeClip(Test::makeFolder() + "/counted.ts", lasting(2));
+        const std::atomic_bool stop = true;
+        QString error;
+        QVERIFY(!Media::SourceIndex::build(m_folder, stream, &error, &stop));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFileInfo::exists(Media::SourceIndex::indexFile(m_folder, stream)));
+        QVERIFY(OxmASFfmSIndex::isUnhandled(m_folder, stream));
+    }
+
     void anUnreadableFileFailsOnceAndIsNotAskedForAgain()
     {
         const QString junk = Test::writeFile(Test::makeFolder() + "/junk.mp4", QByteArray(4096, 'x'));
