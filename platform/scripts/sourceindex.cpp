@@ -185,6 +185,9 @@ private:
             }
             const bool needed = job.checked || OxmASFfmSIndex::isUnhandled(OxmASFfmSIndex::indexFileDir(), job.file);
             const bool ok = needed && index(job.file);
+            // A build cut short at the program's end neither succeeded nor failed: nobody hears of it.
+            if (m_cancel)
+                return;
             bool requesterDone = false;
             {
                 const std::lock_guard lock(m_lock);
