@@ -133,6 +133,11 @@ private:
     OxmTaskItem *pausedRun(const QString &name);
     void selectTasks(const QList<OxmTaskItem *> &tasks);
     bool gestureEnabled(EditMenus::Gesture gesture) const;
+    // Triggers the Edit menu's gesture; false, triggering nothing, while it is disabled.
+    bool useGesture(EditMenus::Gesture gesture);
+    // Selects the tasks and joins them through the Edit menu: the joined task, the new last row; null when the gesture
+    // is disabled or made no joined task there.
+    OxmTaskItem *joinThroughMenu(const QList<OxmTaskItem *> &tasks);
 
     WindowSession m_hosted;
     std::unique_ptr<HostSession> &m_session = m_hosted.session;
@@ -464,6 +469,23 @@ bool TestMainWindow::gestureEnabled(EditMenus::Gesture gesture) const
     return m_window->editMenus()->action(gesture)->isEnabled();
 }
 
+bool TestMainWindow::useGesture(EditMenus::Gesture gesture)
+{
+    if (!gestureEnabled(gesture))
+        return false;
+    m_window->editMenus()->action(gesture)->trigger();
+    return true;
+}
+
+OxmTaskItem *TestMainWindow::joinThroughMenu(const QList<OxmTaskItem *> &tasks)
+{
+    selectTasks(tasks);
+    if (!useGesture(EditMenus::Join))
+        return nullptr;
+    OxmTaskItem *joined = topTask(model()->rowCount() - 1);
+    return joined && joined->isJointRootNode() ? joined : nullptr;
+}
+
 void TestMainWindow::editGesturesFollowTheControllersPreconditions()
 {
     for (const EditMenus::Gesture gesture :
@@ -565,18 +587,14 @@ void TestMainWindow::aClipAJoinAndAPanelEditConvertWithSound()
         form->setMerged(true);
         form->accept();
     });
-    QVERIFY(gestureEnabled(EditMenus::Clip));
-    m_window->editMenus()->action(EditMenus::Clip)->trigger();
+    QVERIFY(useGesture(EditMenus::Clip));
     QCOMPARE(model()->rowCount(), 3);
     OxmTaskItem *clip = topTask(2);
     QCOMPARE(clip->itemType(), ItemDefines::Clip);
 
-    selectTasks({alpha, beta});
-    QVERIFY(gestureEnabled(EditMenus::Join));
-    m_window->editMenus()->action(EditMenus::Join)->trigger();
+    OxmTaskItem *joined = joinThroughMenu({alpha, beta});
+    QVERIFY(joined);
     QCOMPARE(model()->rowCount(), 4);
-    OxmTaskItem *joined = topTask(3);
-    QVERIFY(joined->isJointRootNode());
 
     // The panel shows the settled selection's profile; its edit goes to that task alone.
     selectTasks({beta});
@@ -674,12 +692,9 @@ void TestMainWindow::aDoubleClickedJoinedTaskPlaysItsPartsInOrder()
     addThroughDialog({makeColouredClip(QStringLiteral("first red.mkv"), Qt::red),
                       makeColouredClip(QStringLiteral("then blue.mkv"), Qt::blue)});
     QCOMPARE(model()->rowCount(), 2);
-    selectTasks({topTask(0), topTask(1)});
-    QVERIFY(gestureEnabled(EditMenus::Join));
-    m_window->editMenus()->action(EditMenus::Join)->trigger();
+    OxmTaskItem *joined = joinThroughMenu({topTask(0), topTask(1)});
+    QVERIFY(joined);
     QCOMPARE(model()->rowCount(), 3);
-    OxmTaskItem *joined = topTask(2);
-    QVERIFY(joined->isJointRootNode());
 
     OxMediaPlayer *player = m_window->player();
     QVERIFY(showInPlayer(joined));
@@ -721,8 +736,7 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
         form->setMerged(true);
         form->accept();
     });
-    QVERIFY(gestureEnabled(EditMenus::Clip));
-    m_window->editMenus()->action(EditMenus::Clip)->trigger();
+    QVERIFY(useGesture(EditMenus::Clip));
     QCOMPARE(topTask(1)->itemType(), ItemDefines::Clip);
 
     QAction *large = m_window->largePicturesAction();
@@ -781,15 +795,11 @@ void TestMainWindow::largeRowsShowEachVideosOwnPicture()
             blueClip = topTask(row);
     }
     QVERIFY(blueClip && blueClip->getFirstImage().isEmpty());
-    selectTasks({red, blue});
-    QVERIFY(gestureEnabled(EditMenus::Join));
-    m_window->editMenus()->action(EditMenus::Join)->trigger();
+    OxmTaskItem *joined = joinThroughMenu({red, blue});
+    QVERIFY(joined);
     QCOMPARE(model()->rowCount(), 5);
-    OxmTaskItem *joined = topTask(4);
-    QVERIFY(joined->isJointRootNode());
     selectTasks({joined});
-    QVERIFY(gestureEnabled(EditMenus::AddOutputProfile));
-    m_window->editMenus()->action(EditMenus::AddOutputProfile)->trigger();
+    QVERIFY(useGesture(EditMenus::AddOutputProfile));
     const OxmTaskItem *joinedOutput =
         joined->findDescendant([](const OxmTaskItem *item) { return item->itemType() == ItemDefines::OutputProfile; });
     QVERIFY(joinedOutput);
