@@ -3,8 +3,10 @@
 #include "hostsession.h"
 
 #include "conversion/convertcontroller.h"
+#include "conversion/oxmdesterrordialog.h"
 #include "conversion/tasklogger.h"
 #include "framework/oxmessagebox.h"
+#include "framework/oxplayers.h"
 #include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
@@ -58,20 +60,6 @@ constexpr ResultWord ResultWords[] = {
     {Oxm::Done, "done"},
 };
 
-struct ReasonText
-{
-    OxmTaskItem::PreRunReason reason;
-    const char *text;
-};
-constexpr ReasonText ReasonTexts[] = {
-    {OxmTaskItem::NoRoomInTempFolder, QT_TRANSLATE_NOOP("BatchRun", "not enough room in the temporary folder")},
-    {OxmTaskItem::NoRoomAtTarget, QT_TRANSLATE_NOOP("BatchRun", "not enough room in the output folder")},
-    {OxmTaskItem::DeviceNotConnected, QT_TRANSLATE_NOOP("BatchRun", "the target device is not connected")},
-    {OxmTaskItem::MusicLibraryRunning, QT_TRANSLATE_NOOP("BatchRun", "the music library program is running")},
-    {OxmTaskItem::OutputFolderMissing, QT_TRANSLATE_NOOP("BatchRun", "the output folder cannot be made")},
-    {OxmTaskItem::SourceMissing, QT_TRANSLATE_NOOP("BatchRun", "the source is missing")},
-};
-
 void writeLine(FILE *stream, const QString &line)
 {
     std::fputs(qPrintable(line + u'\n'), stream);
@@ -121,11 +109,30 @@ QString sourcePath(const OxmTaskItem *task)
     return QDir::cleanPath(path);
 }
 
-// A task that did not end done names its output only if it left a file there, so that no line points at nothing.
+// A player's copy of a task's output: in the player's folder, or in the folder it keeps music in.
+QString playerCopy(const OxmTaskItem *task, const QString &output)
+{
+    const std::optional<QString> folder = Ox::playerFolder(task->targetUrl(), Ox::deviceSettingsFile(), nullptr);
+    if (!folder)
+        return {};
+    const QString name = QFileInfo(output).fileName();
+    for (const QString &place : {*folder, QDir(*folder).filePath(QStringLiteral("Music"))}) {
+        if (const QString copy = QDir(place).filePath(name); QFileInfo::exists(copy))
+            return copy;
+    }
+    return {};
+}
+
+// A task that did not end done names its output only if it left a file there, so that no line points at nothing. A
+// task whose output was copied onto a player names the copy, since its own file is gone.
 QString reportedOutput(const OxmTaskItem *task, int result)
 {
     const QString output = task->getFirstOutPutFile();
-    return result == Oxm::Done || QFileInfo::exists(output) ? output : QString();
+    if (QFileInfo::exists(output))
+        return output;
+    if (result == Oxm::Done && OxmTaskItem::isOutputToDevice(task->targetUrl()))
+        return playerCopy(task, output);
+    return result == Oxm::Done ? output : QString();
 }
 
 bool comesFrom(const QString &source, const QString &path)
@@ -256,8 +263,18 @@ void BatchRun::startConversion()
 {
     ConvertController *scheduler = ConvertController::instance();
     // The session's end tells of its last task only, and never comes when nothing started: each task's end counts.
+    // It comes before the copies onto players are made, which end with the tasks' turn from transferring to idle;
+    // that turn is looked at once the scheduler has done with it.
     connect(scheduler, qOverload<OxmTaskItem *>(&ConvertController::tpFinished), this, &BatchRun::finishWhenSettled);
-    connect(scheduler, qOverload<bool>(&ConvertController::tpFinished), this, &BatchRun::finish);
+    connect(scheduler, qOverload<bool>(&ConvertController::tpFinished), this, [this] {
+        if (std::none_of(m_tasks.cbegin(), m_tasks.cend(),
+                         [](const QPointer<OxmTaskItem> &task) { return task && task->isTransferingToDevice(); }))
+            finish();
+    });
+    for (const QPointer<OxmTaskItem> &task : std::as_const(m_tasks)) {
+        connect(task, &OxmTaskItem::statusChanged, this,
+                [this] { QMetaObject::invokeMethod(this, &BatchRun::finishWhenSettled, Qt::QueuedConnection); });
+    }
     if (!scheduler->startTp())
         writeLine(stderr, tr("The conversion did not start."));
     finishWhenSettled();
@@ -328,17 +345,14 @@ void BatchRun::explainFailure(OxmTaskItem *task)
     const QString name = task->itemData()->displayName();
     const QStringList log = task->logger() ? task->logger()->log() : QStringList();
     if (log.isEmpty()) {
-        // A task that failed its start check ran no engine and has no log: the check tells why.
+        // A task that failed its start check ran no engine and has no log: the check tells why, in the words of
+        // the window's list of tasks that could not start, on one line.
         int reason = OxmTaskItem::CanBegin;
         QString tip;
         task->canBeginConvert(reason, tip);
-        QString text = tr("it was not started");
-        for (const ReasonText &entry : ReasonTexts) {
-            if (entry.reason == reason)
-                text = tr(entry.text);
-        }
-        if (!tip.isEmpty())
-            text = QStringLiteral("%1 (%2)").arg(text, tip);
+        QString text = OxmDestErrorDialog::description(reason, tip).replace(u'\n', u' ');
+        if (text.isEmpty())
+            text = tr("it was not started");
         writeLine(stderr, QStringLiteral("%1: %2").arg(name, text));
         return;
     }

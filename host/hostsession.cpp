@@ -4,6 +4,7 @@
 #include "controllers/loadcontroller.h"
 #include "controllers/profilecontroller.h"
 #include "conversion/convertcontroller.h"
+#include "framework/oxplayers.h"
 #include "framework/oxpref.h"
 #include "framework/oxskin.h"
 #include "handler/oxmconverttaskhandler.h"
@@ -22,6 +23,7 @@
 #include "view/oxmtaskitemview.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QRegularExpression>
@@ -92,6 +94,7 @@ HostSession::HostSession(const HostOptions &options) : m_joinImports(options.joi
     setUpView();
     setUpProfiles(options);
     setUpRuns(options);
+    answerDeviceQuestions();
 }
 
 HostSession::~HostSession()
@@ -195,10 +198,31 @@ void HostSession::setUpProfiles(const HostOptions &options)
     m_handler->profileController()->initProfileColumn();
 
     m_model->setCurrentProfile(url, group);
-    const QString target = options.outputFolder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
-                               : options.outputFolder;
-    m_model->setTargetUrl(target);
+    setTarget(options.outputFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
+                                             : options.outputFolder);
+}
+
+QString HostSession::targetFrom(const QString &text)
+{
+    if (OxmTaskItem::isOutputToDevice(text))
+        return text;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(text)));
+}
+
+QString HostSession::setTarget(const QString &target)
+{
+    const QString url = targetFrom(target);
+    const bool player = OxmTaskItem::isOutputToDevice(url);
+    m_model->setTargetUrl(url);
+    m_model->setTargetDeviceName(player ? Ox::playerName(url) : QString());
+    return url;
+}
+
+void HostSession::answerDeviceQuestions()
+{
+    connect(
+        m_model.get(), &OxmTaskItemModel::isDeviceConnected, this,
+        [](const QString &url, bool &connected) { connected = Ox::isPlayerConnected(url); }, Qt::DirectConnection);
 }
 
 void HostSession::setUpRuns(const HostOptions &options)

@@ -23,7 +23,7 @@ struct HostOptions
     enum class Mode { Video, Dvd, BluRay };
 
     QString profile = QStringLiteral("mp4"); // a template's base name
-    QString outputFolder;                    // the user's videos folder when empty
+    QString outputFolder;                    // the user's videos folder when empty; or a player's address
     int jobs = 0;                            // parallel conversions; chosen for the machine when 0
     Mode mode = Mode::Video;
     bool batch = false;
@@ -62,6 +62,12 @@ public:
     // after the join the command line asked for.
     void importPaths(const QStringList &paths);
 
+    // What the outputs go to: a player's address ("psp:///media/PSP", see Ox::playerFolder) stays as it is, with the
+    // player's name as the model's device name; anything else is a folder, made absolute from the current one. Gives
+    // the target as the model now holds it.
+    QString setTarget(const QString &target);
+    static QString targetFrom(const QString &text);
+
     // The template of that base name ("mp4" for "mp4.format.xml"), empty when there is none.
     static QString profileUrl(const QString &name);
     // The base names of the installed templates, in catalogue order.
@@ -83,6 +89,8 @@ private:
     void setUpView();
     void setUpProfiles(const HostOptions &options);
     void setUpRuns(const HostOptions &options);
+    // The tasks ask, before they start, whether their player is there; the answer is written during the signal.
+    void answerDeviceQuestions();
     // The header's check-all box follows the rows' check boxes, whoever changed them.
     void keepHeaderBoxInStep();
     void refreshHeaderBox();

@@ -59,7 +59,9 @@ Switches declareSwitches(QCommandLineParser &parser, const QString &defaultProfi
     Switches switches{
         {QStringLiteral("profile"), QCoreApplication::translate("main", "The output profile, such as mp4 or mp3."),
          QStringLiteral("NAME"), defaultProfile},
-        {QStringLiteral("output"), QCoreApplication::translate("main", "The folder that receives the outputs."),
+        {QStringLiteral("output"),
+         QCoreApplication::translate("main", "The folder that receives the outputs, or a player's address such as "
+                                             "psp:///media/PSP."),
          QStringLiteral("DIR")},
         {QStringLiteral("jobs"), QCoreApplication::translate("main", "How many conversions run at once."),
          QStringLiteral("N")},
@@ -107,7 +109,7 @@ std::optional<int> readCommandLine(const QStringList &arguments, HostOptions &op
         return UsageError;
     }
     if (parser.isSet(switches.output))
-        options.outputFolder = absolute(parser.value(switches.output));
+        options.outputFolder = HostSession::targetFrom(parser.value(switches.output));
     if (parser.isSet(switches.jobs)) {
         bool isNumber = false;
         options.jobs = parser.value(switches.jobs).toInt(&isNumber);

@@ -8,6 +8,7 @@
 #include "controllers/profilecontroller.h"
 #include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
+#include "framework/oxplayers.h"
 #include "framework/oxpref.h"
 #include "framework/oxskin.h"
 #include "handler/oxmconverttaskhandler.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QSplitter>
@@ -126,16 +128,19 @@ QWidget *MainWindow::createTargetBar()
     auto *profileLabel = new QLabel(tr("&Profile:"), bar);
     profileLabel->setBuddy(m_profileCombo);
 
-    m_outputFolder = new QLineEdit(QDir::toNativeSeparators(m_session.model()->targetUrl()), bar);
+    m_outputFolder = new QLineEdit(shownTarget(m_session.model()->targetUrl()), bar);
+    m_outputFolder->setToolTip(tr("A folder, or the address of a portable player such as psp:///media/PSP"));
     connect(m_outputFolder, &QLineEdit::editingFinished, this, &MainWindow::applyOutputFolder);
     auto *outputLabel = new QLabel(tr("&Output folder:"), bar);
     outputLabel->setBuddy(m_outputFolder);
     auto *browse = new QToolButton(bar);
+    browse->setObjectName(QStringLiteral("browseButton"));
     browse->setText(tr("Browse..."));
     browse->setToolTip(tr("Choose the output folder"));
     browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     browse->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(browse, &QToolButton::clicked, this, &MainWindow::browseOutputFolder);
+    m_playerButton = createPlayerButton(bar);
 
     layout->addWidget(profileLabel);
     layout->addWidget(m_profileCombo, 2);
@@ -143,7 +148,39 @@ QWidget *MainWindow::createTargetBar()
     layout->addWidget(outputLabel);
     layout->addWidget(m_outputFolder, 3);
     layout->addWidget(browse);
+    layout->addWidget(m_playerButton);
     return bar;
+}
+
+// The players are looked for each time the menu opens: they come and go while the window is open.
+QToolButton *MainWindow::createPlayerButton(QWidget *bar)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QStringLiteral("playerButton"));
+    button->setText(tr("Player"));
+    button->setToolTip(tr("Copy the outputs onto a portable player mounted as a folder"));
+    button->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillPlayerMenu(menu); });
+    button->setMenu(menu);
+    return button;
+}
+
+void MainWindow::fillPlayerMenu(QMenu *menu)
+{
+    menu->clear();
+    const QList<Ox::PortablePlayer> players = Ox::mountedPlayers();
+    const QString current = m_session.model()->targetUrl();
+    for (const Ox::PortablePlayer &player : players) {
+        QAction *choice = menu->addAction(player.name);
+        choice->setCheckable(true);
+        choice->setChecked(player.address == current);
+        connect(choice, &QAction::triggered, this, [this, address = player.address] { chooseTarget(address); });
+    }
+    if (players.isEmpty())
+        menu->addAction(tr("No player is mounted"))->setEnabled(false);
 }
 
 // The list with the profile panel beside it: the panel shows the selected tasks' profile and edits it.
@@ -206,19 +243,29 @@ void MainWindow::browseOutputFolder()
     applyOutputFolder();
 }
 
-// The engine runs in a folder of its own, so the target is always absolute; an emptied line keeps the old one. The
-// profile checks read the last chosen place when no task is selected.
+// The engine runs in a folder of its own, so a folder target is always absolute; an emptied line keeps the old one.
+// The profile checks read the last chosen place when no task is selected.
 void MainWindow::applyOutputFolder()
 {
-    const QString text = QDir::fromNativeSeparators(m_outputFolder->text().trimmed());
+    const QString text = m_outputFolder->text().trimmed();
     if (text.isEmpty()) {
-        m_outputFolder->setText(QDir::toNativeSeparators(m_session.model()->targetUrl()));
+        m_outputFolder->setText(shownTarget(m_session.model()->targetUrl()));
         return;
     }
-    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(text));
-    m_session.model()->setTargetUrl(folder);
-    OxPref::setValue(ProfileController::LastOutputDirKey, folder, false);
-    m_outputFolder->setText(QDir::toNativeSeparators(folder));
+    chooseTarget(text);
+}
+
+void MainWindow::chooseTarget(const QString &target)
+{
+    const QString url = m_session.setTarget(target);
+    OxPref::setValue(ProfileController::LastOutputDirKey, url, false);
+    m_outputFolder->setText(shownTarget(url));
+}
+
+// A folder in the system's own separators; a player's address as it is written.
+QString MainWindow::shownTarget(const QString &url)
+{
+    return OxmTaskItem::isOutputToDevice(url) ? url : QDir::toNativeSeparators(url);
 }
 
 // The picture takes the empty list's place: the window hands it the viewport's paint and mouse events while the list

@@ -20,7 +20,9 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
+class QToolButton;
 
 // The converter's window: the task list of a session with its profile and output folder, the commands to import and
 // to convert, and the session's progress. It only wires the library's operations; the session keeps the view, which
@@ -58,6 +60,8 @@ public:
     OxProfilePropertyPanel *profilePanel() const { return m_profilePanel; }
     EditMenus *editMenus() const { return m_editMenus; }
     QLineEdit *outputFolderEdit() const { return m_outputFolder; }
+    // Offers the players mounted now as the target.
+    QToolButton *playerButton() const { return m_playerButton; }
     QProgressBar *progressBar() const { return m_progressBar; }
     QLabel *progressLabel() const { return m_progressText; }
     OxmGettingStartBackGround *gettingStarted() const { return m_gettingStarted.get(); }
@@ -83,6 +87,11 @@ private:
     void onImportProfileCheck(const QString &url, const QString &group);
     void browseOutputFolder();
     void applyOutputFolder();
+    QToolButton *createPlayerButton(QWidget *bar);
+    void fillPlayerMenu(QMenu *menu);
+    // A folder or a player's address becomes the target of the tasks to come and the last chosen place.
+    void chooseTarget(const QString &target);
+    static QString shownTarget(const QString &url);
 
     // --- Commands, menus and tool bar (host/windowactions.cpp) ---
     void createActions();
@@ -159,6 +168,7 @@ private:
     OxProfilePropertyPanel *m_profilePanel = nullptr;
     EditMenus *m_editMenus = nullptr;
     QLineEdit *m_outputFolder = nullptr;
+    QToolButton *m_playerButton = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_progressText = nullptr;
     std::unique_ptr<OxmGettingStartBackGround> m_gettingStarted;

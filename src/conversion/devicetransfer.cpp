@@ -5,7 +5,7 @@
 #include "conversion/covertool.h"
 #include "conversion/oxconsoleprocess.h"
 #include "conversion/todevicemanger.h"
-#include "framework/oxfolders.h"
+#include "framework/oxplayers.h"
 #include "itemdata/oxmtaskitemassist.h"
 #include "items/oxmtaskitem.h"
 
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr QLatin1StringView SettingsFileName{"/devicesurport.ini"};
 constexpr QLatin1StringView LibraryScheme{"itunes://"};
 
 constexpr int ToolPollMs = 200;
@@ -106,7 +105,7 @@ void ToDeviceManger::initOxmdeviceProcess()
 
 void ToDeviceManger::startOutputToDeviceTp(const QList<DeviceTransfer> &group)
 {
-    const QString settingsFile = Ox::appDataPath() + SettingsFileName;
+    const QString settingsFile = Ox::deviceSettingsFile();
     const DeviceTransfer &first = group.first();
     m_status.store(Preparing);
 

@@ -3,7 +3,7 @@
 #include "itemdata/oxmtaskitemassist.h"
 
 #include "conversion/oxconsoleprocess.h"
-#include "framework/oxfolders.h"
+#include "framework/oxplayers.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
@@ -65,7 +65,7 @@ bool folderSpace(const QString &folder, qint64 &total, qint64 &free)
 bool deviceSpace(const QString &address, qint64 &total, qint64 &free)
 {
     QStringList arguments{QStringLiteral("-getspace"), QStringLiteral("-dev"), address};
-    const QString settings = Ox::appDataPath() + QLatin1String("/devicesurport.ini");
+    const QString settings = Ox::deviceSettingsFile();
     if (QFile::exists(settings))
         arguments << QStringLiteral("-inifile") << settings;
     QProcess tool;

@@ -2,6 +2,7 @@
 // ffprobe finds in the files it wrote.
 
 #include "framework/oxfolders.h"
+#include "framework/oxplayers.h"
 #include "media/sourceindex.h"
 
 #include "support/mediamaker.h"
@@ -14,6 +15,7 @@
 #include <QDirIterator>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -94,6 +96,8 @@ private slots:
     void anUnknownProfileListsTheKnownOnes();
     void aFolderOfPicturesCountsAsRead();
     void aTaskThatCannotStartIsNamedWithItsReason();
+    void aPlayerReceivesItsOutputsThroughTheDeviceTool_data();
+    void aPlayerReceivesItsOutputsThroughTheDeviceTool();
     void turnsPhoneClipsUpright();
     void joinsTheGivenFilesIntoOne_data();
     void joinsTheGivenFilesIntoOne();
@@ -249,7 +253,57 @@ void TestEndToEnd::aTaskThatCannotStartIsNamedWithItsReason()
     QCOMPARE(conversion.exitCode, 1);
     QCOMPARE(conversion.lines.size(), 1);
     QVERIFY2(conversion.lines.first().startsWith("failed\t"), qPrintable(conversion.lines.first()));
-    QVERIFY2(conversion.errors.contains("film: the output folder cannot be made"), qPrintable(conversion.errors));
+    QVERIFY2(conversion.errors.contains("film: The output folder does not exist, please select another folder."),
+             qPrintable(conversion.errors));
+}
+
+void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool_data()
+{
+    QTest::addColumn<QString>("address"); // "%1" stands for the player's folder
+    QTest::addColumn<bool>("mounted");
+    QTest::newRow("a player named by its folder") << "psp://%1" << true;
+    QTest::newRow("a player named by its id in the device settings") << "psp://1A2B" << true;
+    QTest::newRow("a player that is not mounted") << "psp://%1" << false;
+    QTest::newRow("an id whose player is not mounted") << "psp://1A2B" << false;
+}
+
+// The output is made in the temporary folder and copied onto the player, which then holds the only copy. A player
+// that is not there refuses the task before anything converts, with the words of the window's list of such tasks.
+void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, mounted);
+    const QString player = Test::makeFolder() + "/PSPSTICK";
+    if (mounted)
+        QVERIFY(QDir(player).mkpath("PSP"));
+    QSettings(Ox::deviceSettingsFile(), QSettings::IniFormat).setValue("devices/1A2B", player);
+    const QString temporary = Test::makeFolder();
+    const QByteArray givenTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const Conversion conversion = convert({m_media + "/film.mkv"}, "psp", QString(address).replace("%1", player));
+    qputenv("TMPDIR", givenTemporary);
+
+    QCOMPARE(conversion.lines.size(), 1);
+    const QStringList fields = conversion.lines.first().split(u'\t');
+    QDirIterator madeLocally(temporary, {"film*"}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(!madeLocally.hasNext(), qPrintable(madeLocally.hasNext() ? madeLocally.next() : QString()));
+    if (!mounted) {
+        QCOMPARE(conversion.exitCode, 1);
+        QCOMPARE(fields.at(0), "failed");
+        QVERIFY2(conversion.errors.contains("film: Your selected device is unavailable, please check whether the "
+                                            "device is connected to your computer."),
+                 qPrintable(conversion.errors));
+        QVERIFY(!QFileInfo::exists(player));
+        return;
+    }
+    QVERIFY2(conversion.exitCode == 0, qPrintable(conversion.errors));
+    const QString copy = player + "/film.mp4";
+    QCOMPARE(fields.at(0), "done");
+    QCOMPARE(fields.at(1), copy);
+    QVERIFY2(formatName(copy).split(u',').contains("mp4"), qPrintable(copy));
+    const Test::MediaFacts facts = Test::mediaFacts(copy);
+    QCOMPARE(facts.streams, QStringList({"video", "audio"}));
+    QVERIFY2(qAbs(facts.seconds - 1.5) < LengthToleranceSeconds, qPrintable(QString::number(facts.seconds)));
 }
 
 void TestEndToEnd::turnsPhoneClipsUpright()

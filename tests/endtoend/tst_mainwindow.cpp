@@ -12,9 +12,11 @@
 #include "controllers/profilecontroller.h"
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
+#include "conversion/oxmdesterrordialog.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxfolders.h"
 #include "framework/oxmessagebox.h"
+#include "framework/oxplayers.h"
 #include "framework/oxpref.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
@@ -45,11 +47,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
@@ -102,6 +107,7 @@ private slots:
     void filesDroppedOnTheWindowAreImported();
     void theProfileAndFolderApplyToNewTasks();
     void startConvertsAndTheProgressEnds();
+    void aPlayerOfferedBesideBrowseReceivesTheOutput();
     void closingWhileIdleAsksNothing();
     void closingDuringARunAsksThenStopsTheEngine();
     void aRunUncheckedOnTheWayIsStoppedToo();
@@ -298,9 +304,10 @@ void TestMainWindow::theProfileAndFolderApplyToNewTasks()
     OxFileDialog::setAnswerHook([chosen](const OxFileDialog::Request &request) {
         return request.kind == OxFileDialog::Request::ExistingDirectory ? QStringList{chosen} : QStringList{};
     });
-    const QList<QToolButton *> buttons = m_window->outputFolderEdit()->parentWidget()->findChildren<QToolButton *>();
-    QCOMPARE(buttons.size(), 1);
-    buttons.first()->click();
+    auto *browse =
+        m_window->outputFolderEdit()->parentWidget()->findChild<QToolButton *>(QStringLiteral("browseButton"));
+    QVERIFY(browse);
+    browse->click();
     QCOMPARE(model()->targetUrl(), chosen);
     QCOMPARE(OxPref::value(ProfileController::LastOutputDirKey).toString(), chosen);
 
@@ -364,6 +371,107 @@ void TestMainWindow::startConvertsAndTheProgressEnds()
     QVERIFY2(qAbs(facts.seconds - Seconds) < 0.3, qPrintable(QString::number(facts.seconds)));
     // The converted task is unchecked: nothing is left to start or stop.
     QTRY_VERIFY(!commandStates().start && !commandStates().pause && !commandStates().stop);
+}
+
+// The target bar offers the players it finds, here one that the device settings place outside the mount table; the
+// output is copied onto it and the window's own copy goes. Unplugged, the player refuses the next task before it
+// converts, and the list of tasks that could not start says why.
+void TestMainWindow::aPlayerOfferedBesideBrowseReceivesTheOutput()
+{
+    const QString player = Test::makeFolder() + QStringLiteral("/PSPSTICK");
+    QVERIFY(QDir(player).mkpath(QStringLiteral("PSP/GAME")));
+    QSettings(Ox::deviceSettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("devices/1A2B"), player);
+    const QString name = QStringLiteral("PSP (%1)").arg(player);
+
+    // The menu is filled as it opens; the choice that is the target is checked.
+    QMenu *players = m_window->playerButton()->menu();
+    const auto offered = [players, &name] {
+        emit players->aboutToShow();
+        const QList<QAction *> choices = players->actions();
+        const auto found = std::find_if(choices.begin(), choices.end(), [&](QAction *c) { return c->text() == name; });
+        return found == choices.end() ? nullptr : *found;
+    };
+    QAction *choice = offered();
+    QVERIFY(choice);
+    QVERIFY(!choice->isChecked());
+    choice->trigger();
+    QCOMPARE(model()->targetUrl(), QStringLiteral("psp://1A2B"));
+    QCOMPARE(model()->targetDeviceName(), name);
+    QCOMPARE(m_window->outputFolderEdit()->text(), QStringLiteral("psp://1A2B"));
+    QCOMPARE(OxPref::value(ProfileController::LastOutputDirKey).toString(), QStringLiteral("psp://1A2B"));
+    QVERIFY(offered()->isChecked());
+    // A player's address typed in stays an address.
+    m_window->outputFolderEdit()->setText(QStringLiteral("psp://") + player);
+    emit m_window->outputFolderEdit()->editingFinished();
+    QCOMPARE(model()->targetUrl(), QStringLiteral("psp://") + player);
+    QCOMPARE(model()->targetDeviceName(), name);
+    offered()->trigger();
+
+    QString url;
+    QString group;
+    model()->getCurrentProfile(url, group);
+    const QString psp = HostSession::profileUrl(QStringLiteral("psp"));
+    OxProfileComboBox *combo = m_window->profileCombo();
+    const int pspRow = combo->findData(psp, OxProfileComboBox::UrlRole);
+    QVERIFY(pspRow >= 0);
+    combo->setCurrentIndex(pspRow);
+    emit combo->activated(pspRow);
+    const auto restore = qScopeGuard([&] {
+        model()->setCurrentProfile(url, group);
+        combo->changeProfile(url, group);
+        m_window->outputFolderEdit()->setText(m_outputFolder);
+        emit m_window->outputFolderEdit()->editingFinished();
+    });
+    OxMessageBox::setAnswerHook([this](const OxMessageBox &box) {
+        m_questions.append(box.text());
+        return QDialogButtonBox::Yes;
+    });
+
+    addThroughDialog({makeClip(QStringLiteral("onstick.mkv"), 1.5)});
+    QCOMPARE(model()->rowCount(), 1);
+    OxmTaskItem *task = topTask(0);
+    QCOMPARE(task->targetUrl(), QStringLiteral("psp://1A2B"));
+    QSignalSpy transfers(ConvertController::instance(), &ConvertController::transferFinished);
+    QTRY_VERIFY(commandStates().start);
+    m_window->action(MainWindow::Start)->trigger();
+    QVERIFY(transfers.wait(RunTimeoutMs));
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-player-target")));
+    QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Done));
+    const QString copy = player + QStringLiteral("/onstick.mp4");
+    const Test::MediaFacts facts = Test::mediaFacts(copy);
+    QCOMPARE(facts.streams, QStringList({"video", "audio"}));
+    QVERIFY2(qAbs(facts.seconds - 1.5) < 0.3, qPrintable(QString::number(facts.seconds)));
+    QVERIFY(!QFileInfo::exists(task->itemData()->targetPath()));
+
+    QVERIFY(QDir(player).removeRecursively());
+    addThroughDialog({makeClip(QStringLiteral("unplugged.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    OxmTaskItem *refused = topTask(1);
+    QTRY_VERIFY(commandStates().start);
+    m_window->action(MainWindow::Start)->trigger();
+    OxmDestErrorDialog *refusals = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((refusals =
+                                  [] {
+                                      for (QWidget *top : QApplication::topLevelWidgets()) {
+                                          if (auto *dialog = qobject_cast<OxmDestErrorDialog *>(top);
+                                              dialog && dialog->isVisible())
+                                              return dialog;
+                                      }
+                                      return static_cast<OxmDestErrorDialog *>(nullptr);
+                                  }()),
+                             RunTimeoutMs);
+    auto *table = refusals->findChild<QTableWidget *>();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, OxmDestErrorDialog::NameColumn)->text(), QStringLiteral("unplugged"));
+    QCOMPARE(table->item(0, OxmDestErrorDialog::OutputColumn)->text(), name);
+    QCOMPARE(table->item(0, OxmDestErrorDialog::DescriptionColumn)->text(),
+             OxmDestErrorDialog::description(OxmTaskItem::DeviceNotConnected, {}));
+    QVERIFY(PageShots::keep(refusals, QStringLiteral("player-not-connected")));
+    QTRY_VERIFY_WITH_TIMEOUT(!ConvertController::instance()->hasWorkingItem(), RunTimeoutMs);
+    QCOMPARE(refused->status(Oxm::StatusResultRole).toInt(), int(Oxm::Failed));
+    QVERIFY(!QFileInfo::exists(player));
+    refusals->close();
 }
 
 void TestMainWindow::closingWhileIdleAsksNothing()

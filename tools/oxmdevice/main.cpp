@@ -5,7 +5,7 @@
 #include "oxmdevice/devicecopy.h"
 #include "oxmdevice/devicefolder.h"
 
-#include "framework/oxfolders.h"
+#include "framework/oxplayers.h"
 
 #include <QCoreApplication>
 #include <QStorageInfo>
@@ -13,8 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr QLatin1StringView SettingsFileName{"/devicesurport.ini"};
 
 void say(const QString &text)
 {
@@ -66,7 +64,7 @@ int main(int argc, char *argv[])
     if (!command)
         return failure(error);
     if (command->settings.isEmpty())
-        command->settings = Ox::appDataPath() + SettingsFileName;
+        command->settings = Ox::deviceSettingsFile();
     const auto folder = Device::deviceFolder(command->address, command->settings, command->dest, &error);
     if (!folder)
         return failure(error);
