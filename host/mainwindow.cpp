@@ -133,12 +133,8 @@ QWidget *MainWindow::createTargetBar()
     connect(m_outputFolder, &QLineEdit::editingFinished, this, &MainWindow::applyOutputFolder);
     auto *outputLabel = new QLabel(tr("&Output folder:"), bar);
     outputLabel->setBuddy(m_outputFolder);
-    auto *browse = new QToolButton(bar);
-    browse->setObjectName(QStringLiteral("browseButton"));
-    browse->setText(tr("Browse..."));
-    browse->setToolTip(tr("Choose the output folder"));
-    browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    browse->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QToolButton *browse = targetButton(bar, QStringLiteral("browseButton"), tr("Browse..."),
+                                       tr("Choose the output folder"), QStyle::SP_DirOpenIcon);
     connect(browse, &QToolButton::clicked, this, &MainWindow::browseOutputFolder);
     m_playerButton = createPlayerButton(bar);
 
@@ -152,15 +148,24 @@ QWidget *MainWindow::createTargetBar()
     return bar;
 }
 
+QToolButton *MainWindow::targetButton(QWidget *bar, const QString &name, const QString &text, const QString &tip,
+                                      QStyle::StandardPixmap icon)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setIcon(style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
 // The players are looked for each time the menu opens: they come and go while the window is open.
 QToolButton *MainWindow::createPlayerButton(QWidget *bar)
 {
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QStringLiteral("playerButton"));
-    button->setText(tr("Player"));
-    button->setToolTip(tr("Copy the outputs onto a portable player mounted as a folder"));
-    button->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QToolButton *button =
+        targetButton(bar, QStringLiteral("playerButton"), tr("Player"),
+                     tr("Copy the outputs onto a portable player mounted as a folder"), QStyle::SP_DriveHDIcon);
     button->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillPlayerMenu(menu); });

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QSet>
+#include <QStyle>
 #include <QTimer>
 
 #include <array>
@@ -87,6 +88,8 @@ private:
     void onImportProfileCheck(const QString &url, const QString &group);
     void browseOutputFolder();
     void applyOutputFolder();
+    QToolButton *targetButton(QWidget *bar, const QString &name, const QString &text, const QString &tip,
+                              QStyle::StandardPixmap icon);
     QToolButton *createPlayerButton(QWidget *bar);
     void fillPlayerMenu(QMenu *menu);
     // A folder or a player's address becomes the target of the tasks to come and the last chosen place.
