@@ -3,7 +3,6 @@
 #include "hostsession.h"
 
 #include "conversion/convertcontroller.h"
-#include "conversion/oxmdesterrordialog.h"
 #include "conversion/tasklogger.h"
 #include "framework/oxmessagebox.h"
 #include "framework/oxplayers.h"
@@ -58,6 +57,20 @@ constexpr ResultWord ResultWords[] = {
     {Oxm::DiscInfoFailed, "unreadable"},
     {Oxm::DiscInfoRead, "not-converted"},
     {Oxm::Done, "done"},
+};
+
+struct ReasonText
+{
+    OxmTaskItem::PreRunReason reason;
+    const char *text;
+};
+constexpr ReasonText ReasonTexts[] = {
+    {OxmTaskItem::NoRoomInTempFolder, QT_TRANSLATE_NOOP("BatchRun", "not enough room in the temporary folder")},
+    {OxmTaskItem::NoRoomAtTarget, QT_TRANSLATE_NOOP("BatchRun", "not enough room in the output folder")},
+    {OxmTaskItem::DeviceNotConnected, QT_TRANSLATE_NOOP("BatchRun", "the target device is not connected")},
+    {OxmTaskItem::MusicLibraryRunning, QT_TRANSLATE_NOOP("BatchRun", "the music library program is running")},
+    {OxmTaskItem::OutputFolderMissing, QT_TRANSLATE_NOOP("BatchRun", "the output folder cannot be made")},
+    {OxmTaskItem::SourceMissing, QT_TRANSLATE_NOOP("BatchRun", "the source is missing")},
 };
 
 void writeLine(FILE *stream, const QString &line)
@@ -345,14 +358,17 @@ void BatchRun::explainFailure(OxmTaskItem *task)
     const QString name = task->itemData()->displayName();
     const QStringList log = task->logger() ? task->logger()->log() : QStringList();
     if (log.isEmpty()) {
-        // A task that failed its start check ran no engine and has no log: the check tells why, in the words of
-        // the window's list of tasks that could not start, on one line.
+        // A task that failed its start check ran no engine and has no log: the check tells why.
         int reason = OxmTaskItem::CanBegin;
         QString tip;
         task->canBeginConvert(reason, tip);
-        QString text = OxmDestErrorDialog::description(reason, tip).replace(u'\n', u' ');
-        if (text.isEmpty())
-            text = tr("it was not started");
+        QString text = tr("it was not started");
+        for (const ReasonText &entry : ReasonTexts) {
+            if (entry.reason == reason)
+                text = tr(entry.text);
+        }
+        if (!tip.isEmpty())
+            text = QStringLiteral("%1 (%2)").arg(text, tip);
         writeLine(stderr, QStringLiteral("%1: %2").arg(name, text));
         return;
     }

@@ -253,8 +253,7 @@ void TestEndToEnd::aTaskThatCannotStartIsNamedWithItsReason()
     QCOMPARE(conversion.exitCode, 1);
     QCOMPARE(conversion.lines.size(), 1);
     QVERIFY2(conversion.lines.first().startsWith("failed\t"), qPrintable(conversion.lines.first()));
-    QVERIFY2(conversion.errors.contains("film: The output folder does not exist, please select another folder."),
-             qPrintable(conversion.errors));
+    QVERIFY2(conversion.errors.contains("film: the output folder cannot be made"), qPrintable(conversion.errors));
 }
 
 void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool_data()
@@ -268,7 +267,7 @@ void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool_data()
 }
 
 // The output is made in the temporary folder and copied onto the player, which then holds the only copy. A player
-// that is not there refuses the task before anything converts, with the words of the window's list of such tasks.
+// that is not there refuses the task before anything converts, as not connected rather than short of room.
 void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool()
 {
     QFETCH(QString, address);
@@ -290,9 +289,7 @@ void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool()
     if (!mounted) {
         QCOMPARE(conversion.exitCode, 1);
         QCOMPARE(fields.at(0), "failed");
-        QVERIFY2(conversion.errors.contains("film: Your selected device is unavailable, please check whether the "
-                                            "device is connected to your computer."),
-                 qPrintable(conversion.errors));
+        QVERIFY2(conversion.errors.contains("film: the target device is not connected"), qPrintable(conversion.errors));
         QVERIFY(!QFileInfo::exists(player));
         return;
     }

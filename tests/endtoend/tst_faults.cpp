@@ -524,7 +524,7 @@ void TestFaults::anOutputThatCannotBeWrittenFailsWithItsReason_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("the output folder's parent is a file")
-        << OutputPlace::UnderAFile << QStringList{"failed", "failed"} << "short: The output folder does not exist, please select another folder.";
+        << OutputPlace::UnderAFile << QStringList{"failed", "failed"} << "short: the output folder cannot be made";
     QTest::newRow("the output folder is read-only")
         << OutputPlace::ReadOnly << QStringList{"failed", "failed"} << "Read-only file system";
     QTest::newRow("the disk fills during the second task")
