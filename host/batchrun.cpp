@@ -122,29 +122,51 @@ QString sourcePath(const OxmTaskItem *task)
     return QDir::cleanPath(path);
 }
 
-// A player's copy of a task's output: in the player's folder, or in the folder it keeps music in.
-QString playerCopy(const OxmTaskItem *task, const QString &output)
+// The folders of a player that receive copies: its own, and the one it keeps music in. None when it is not there.
+QStringList playerPlaces(const QString &target)
 {
-    const std::optional<QString> folder = Ox::playerFolder(task->targetUrl(), Ox::deviceSettingsFile(), nullptr);
+    const std::optional<QString> folder = Ox::playerFolder(target, Ox::deviceSettingsFile(), nullptr);
     if (!folder)
         return {};
-    const QString name = QFileInfo(output).fileName();
-    for (const QString &place : {*folder, QDir(*folder).filePath(QStringLiteral("Music"))}) {
-        if (const QString copy = QDir(place).filePath(name); QFileInfo::exists(copy))
-            return copy;
+    return {*folder, QDir(*folder).filePath(QStringLiteral("Music"))};
+}
+
+QSet<QString> filesIn(const QStringList &places)
+{
+    QSet<QString> files;
+    for (const QString &place : places) {
+        for (const QFileInfo &file : QDir(place).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            files.insert(file.filePath());
+    }
+    return files;
+}
+
+// A player's copy of a task's output. The device tool gives the copy the first of "film.mp4", "film (1).mp4", ...
+// that is free, so the copy is the first of those names that was not on the player when the run began.
+QString playerCopy(const OxmTaskItem *task, const QString &output, const QSet<QString> &filesBefore)
+{
+    const QFileInfo local(output);
+    for (const QString &place : playerPlaces(task->targetUrl())) {
+        for (qsizetype number = 0; number <= filesBefore.size() + 1; ++number) {
+            const QString base = number == 0 ? local.completeBaseName()
+                                             : QStringLiteral("%1 (%2)").arg(local.completeBaseName()).arg(number);
+            const QString copy = QDir(place).filePath(local.suffix().isEmpty() ? base : base + u'.' + local.suffix());
+            if (!filesBefore.contains(copy) && QFileInfo::exists(copy))
+                return copy;
+        }
     }
     return {};
 }
 
 // A task that did not end done names its output only if it left a file there, so that no line points at nothing. A
 // task whose output was copied onto a player names the copy, since its own file is gone.
-QString reportedOutput(const OxmTaskItem *task, int result)
+QString reportedOutput(const OxmTaskItem *task, int result, const QSet<QString> &playerFilesBefore)
 {
     const QString output = task->getFirstOutPutFile();
     if (QFileInfo::exists(output))
         return output;
     if (result == Oxm::Done && OxmTaskItem::isOutputToDevice(task->targetUrl()))
-        return playerCopy(task, output);
+        return playerCopy(task, output, playerFilesBefore);
     return result == Oxm::Done ? output : QString();
 }
 
@@ -275,6 +297,7 @@ void BatchRun::onImportEnd()
 void BatchRun::startConversion()
 {
     ConvertController *scheduler = ConvertController::instance();
+    m_playerFilesBefore = filesIn(playerPlaces(m_session.model()->targetUrl()));
     // The session's end tells of its last task only, and never comes when nothing started: each task's end counts.
     // It comes before the copies onto players are made, which end with the tasks' turn from transferring to idle;
     // that turn is looked at once the scheduler has done with it.
@@ -342,9 +365,9 @@ int BatchRun::reportTasks()
             continue;
         }
         const int result = holdsSession(task) ? int(Oxm::NoResult) : resultOf(task);
-        writeLine(stdout,
-                  QStringLiteral("%1\t%2\t%3")
-                      .arg(resultWord(result), lineField(reportedOutput(task, result)), lineField(sourcePath(task))));
+        writeLine(stdout, QStringLiteral("%1\t%2\t%3")
+                              .arg(resultWord(result), lineField(reportedOutput(task, result, m_playerFilesBefore)),
+                                   lineField(sourcePath(task))));
         if (result != Oxm::Done) {
             ++notDone;
             explainFailure(task);

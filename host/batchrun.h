@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -72,6 +73,7 @@ private:
     HostSession &m_session;
     QStringList m_paths;
     QList<QPointer<OxmTaskItem>> m_tasks;
+    QSet<QString> m_playerFilesBefore; // on the target player as the conversions start, to tell its new copies
     QSocketNotifier *m_stopNotifier = nullptr;
     bool m_stopping = false;
     bool m_finished = false;

@@ -260,10 +260,12 @@ void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool_data()
 {
     QTest::addColumn<QString>("address"); // "%1" stands for the player's folder
     QTest::addColumn<bool>("mounted");
-    QTest::newRow("a player named by its folder") << "psp://%1" << true;
-    QTest::newRow("a player named by its id in the device settings") << "psp://1A2B" << true;
-    QTest::newRow("a player that is not mounted") << "psp://%1" << false;
-    QTest::newRow("an id whose player is not mounted") << "psp://1A2B" << false;
+    QTest::addColumn<bool>("holdsAnEarlierCopy"); // the player holds a film.mp4 and a film.THM already
+    QTest::newRow("a player named by its folder") << "psp://%1" << true << false;
+    QTest::newRow("a player named by its id in the device settings") << "psp://1A2B" << true << false;
+    QTest::newRow("a player that holds a file of the same name") << "psp://%1" << true << true;
+    QTest::newRow("a player that is not mounted") << "psp://%1" << false << false;
+    QTest::newRow("an id whose player is not mounted") << "psp://1A2B" << false << false;
 }
 
 // The output is made in the temporary folder and copied onto the player, which then holds the only copy. A player
@@ -272,9 +274,14 @@ void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool()
 {
     QFETCH(QString, address);
     QFETCH(bool, mounted);
+    QFETCH(bool, holdsAnEarlierCopy);
     const QString player = Test::makeFolder() + "/PSPSTICK";
     if (mounted)
         QVERIFY(QDir(player).mkpath("PSP"));
+    if (holdsAnEarlierCopy) {
+        Test::writeFile(player + "/film.mp4", "earlier");
+        Test::writeFile(player + "/film.THM", "earlier");
+    }
     QSettings(Ox::deviceSettingsFile(), QSettings::IniFormat).setValue("devices/1A2B", player);
     const QString temporary = Test::makeFolder();
     const QByteArray givenTemporary = qgetenv("TMPDIR");
@@ -294,7 +301,10 @@ void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool()
         return;
     }
     QVERIFY2(conversion.exitCode == 0, qPrintable(conversion.errors));
-    const QString copy = player + "/film.mp4";
+    // The player's earlier file keeps its name; the line names the new copy beside it.
+    const QString copy = player + (holdsAnEarlierCopy ? "/film (1).mp4" : "/film.mp4");
+    if (holdsAnEarlierCopy)
+        QCOMPARE(Test::readFile(player + "/film.mp4"), QByteArray("earlier"));
     QCOMPARE(fields.at(0), "done");
     QCOMPARE(fields.at(1), copy);
     QVERIFY2(formatName(copy).split(u',').contains("mp4"), qPrintable(copy));
