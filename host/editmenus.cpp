@@ -410,13 +410,19 @@ void EditMenus::editJoined()
         return;
     const JointEdit result = form.edit();
     const std::unique_ptr<OxmTaskItem> edited = result.editedCopy();
-    if (!edits()->applyJointEdit(edited.get(), root, &form) || !m_session.model()->contains(root))
-        return;
-    // The name typed in the form is a rename, as in the list's own editor.
-    if (result.name != root->itemData()->displayName() && singleSelected() == root) {
+    // The name typed in the form is a rename, as in the list's own editor. It comes first, so that the preview and
+    // the panel, which the edit refreshes, show it.
+    const QString before = root->itemData()->displayName();
+    const bool renamed = result.name != before;
+    if (renamed)
         edits()->renameSelected(QStringList{result.name});
-        emit taskRenamed(result.name);
+    if (!edits()->applyJointEdit(edited.get(), root, &form)) {
+        if (renamed && m_session.model()->contains(root))
+            root->itemData()->setName(before);
+        return;
     }
+    if (renamed && m_session.model()->contains(root))
+        emit taskRenamed(result.name);
 }
 
 // A task is cut into a new clip; a clip is cut again from the task it came from.

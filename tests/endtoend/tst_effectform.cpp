@@ -5,6 +5,7 @@
 #include "effectform.h"
 #include "jointform.h"
 #include "mainwindow.h"
+#include "player/oxmediaplayer.h"
 #include "windowsession.h"
 
 #include "controllers/loadcontroller.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -265,10 +267,27 @@ void TestEffectForm::typedValuesStayWhileAnotherEffectIsShown()
     QCOMPARE(edits[1].category, QString(EffectCategory::AudioEcho));
     QCOMPARE(edits[1].values.value(AudioEffectFlag).toBool(), true);
     QCOMPARE(edits[1].values.value(AudioEchoDelay).toInt(), 250);
+
+    // A task's own effect opens as it was set, and its values not shown are handed back with it.
+    OxEffectModel current;
+    current.replaceItemDataProperty(QString(EffectCategory::Watermark), {{QString(CheckState), true},
+                                                                         {QString(WmText), QStringLiteral("Old")},
+                                                                         {QString(WmHPosition), 50},
+                                                                         {QString(WmVPosFactor), 0.5}});
+    EffectForm again(&current, {true, {320, 240}, 1});
+    again.setCategory(QString(EffectCategory::Watermark));
+    QVERIFY(qobject_cast<QCheckBox *>(again.editor(CheckState))->isChecked());
+    QCOMPARE(qobject_cast<QLineEdit *>(again.editor(WmText))->text(), QStringLiteral("Old"));
+    QCOMPARE(qobject_cast<QSpinBox *>(again.editor(WmHPosition))->value(), 50);
+    QVERIFY(again.edits().isEmpty());
+    again.setValue(WmText, QStringLiteral("New"));
+    const QList<EffectEdit> changed = again.edits();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0].values.value(WmVPosFactor).toDouble(), 0.5);
 }
 
 // A text on one video and a picture on another, set through the window's form, are in the frames of the outputs
-// and nowhere else.
+// and nowhere else; a brightness set for both selected lightens both.
 void TestEffectForm::textAndPictureWatermarksShowInTheFrames()
 {
     add({clip(QStringLiteral("text.mkv"), Qt::black), clip(QStringLiteral("picture.mkv"), Qt::black)});
@@ -300,6 +319,13 @@ void TestEffectForm::textAndPictureWatermarksShowInTheFrames()
         QVERIFY(browse);
         browse->click();
     });
+    // Both selected, the two take one colour edit together.
+    select({textTask, pictureTask});
+    editEffects([](EffectForm &form) {
+        QCOMPARE(form.windowTitle(), QStringLiteral("Effects of 2 Tasks"));
+        form.setCategory(QString(EffectCategory::Color));
+        form.setValue(BcsBrightness, 40);
+    });
     QVERIFY(textTask->effectEditByUser());
     QVERIFY(pictureTask->effectEditByUser());
     PageShots::keep(m_hosted.window.get(), QStringLiteral("window-watermarks-set"));
@@ -312,8 +338,15 @@ void TestEffectForm::textAndPictureWatermarksShowInTheFrames()
     QCOMPARE(text.size(), QSize(320, 240));
     QVERIFY2(whitePixels(text, {20, 20, 200, 70}) > 300, "the text is drawn where it was placed");
     QCOMPARE(whitePixels(text, {0, 150, 320, 90}), 0);
-    QVERIFY(Test::pixelAt(pictureTask->getFirstOutPutFile(), 1.0, {240, 180}).red() > 180);
-    QVERIFY(Test::pixelAt(pictureTask->getFirstOutPutFile(), 1.0, {100, 100}).red() < 60);
+    const QColor inside = Test::pixelAt(pictureTask->getFirstOutPutFile(), 1.0, {240, 180});
+    QVERIFY2(inside.red() > 180 && inside.green() < 100, qPrintable(inside.name()));
+    const QColor outside = Test::pixelAt(pictureTask->getFirstOutPutFile(), 1.0, {100, 100});
+    QVERIFY2(outside.red() - outside.green() < 30, qPrintable(outside.name()));
+    // The black of the sources is lighter in both.
+    for (const QImage &frame : {text, picture}) {
+        const QColor ground = frame.pixelColor(10, 230);
+        QVERIFY2(ground.lightness() > 40, qPrintable(ground.name()));
+    }
 }
 
 // A low pass set on a sound file quietens its high tone; a fade in set for all tasks reaches the video and the sound
@@ -403,6 +436,9 @@ void TestEffectForm::aJoinedItemRenamedInItsDialog()
     OxProperty *fileName = m_hosted.window->profilePanel()->property(Param::FileName);
     QVERIFY(fileName);
     QCOMPARE(fileName->value().toString(), QStringLiteral("Holiday"));
+    const auto *title = m_hosted.window->player()->findChild<QLabel *>(QStringLiteral("player_title_Label"));
+    QVERIFY(title);
+    QTRY_COMPARE(title->text(), QStringLiteral("Holiday"));
     PageShots::keep(m_hosted.window.get(), QStringLiteral("window-joined-renamed"));
 
     convertAll();
