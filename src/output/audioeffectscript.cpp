@@ -30,7 +30,8 @@ std::optional<MediaInfo> OxmAvsScriptMaker::audioEffectSource(const OxmTaskItem 
     record.keys.insert(ScriptKey::Url, path);
     record.keys.insert(ScriptKey::SeekMode, seekMode);
     // A sound file read as a film would be refused for the picture it lacks.
-    record.keys.insert(ScriptKey::Type, item->isVideoSource() ? StreamType::Video : StreamType::Audio);
+    if (!item->isVideoSource())
+        record.keys.insert(ScriptKey::Type, StreamType::Audio);
     return record;
 }
 
