@@ -460,8 +460,13 @@ QList<EffectEdit> EffectForm::edits()
         editor->setProperty(ShownValueProperty, valueOf(editor));
     QList<EffectEdit> result;
     for (const QString &category : categories()) {
-        if (m_edited.contains(category) && m_edited.value(category) != m_started.value(category))
-            result.append({category, m_edited.value(category)});
+        const bool shown = m_edited.contains(category);
+        const Values values = shown ? m_edited.value(category) : startValues(category);
+        const bool changed = shown && values != m_started.value(category);
+        // Given to every task, an effect that is on goes as it stands, whether or not it was touched here.
+        const bool spread = appliesToAll() && values.value(pageOf(category)->fields.front().key).toBool();
+        if (changed || spread)
+            result.append({category, values});
     }
     return result;
 }

@@ -24,7 +24,7 @@ struct EffectScope
 
 // The effect editor: the effect model's categories one at a time, each value in an editor that fits it, starting at
 // the first task's own values. Values typed in one category stay while another is shown, and OK hands over every
-// category that was changed.
+// category that was changed, and for every task also every effect that is on.
 class EffectForm : public QDialog
 {
     Q_OBJECT
@@ -34,7 +34,8 @@ public:
 
     EffectForm(const OxEffectModel *current, const EffectScope &scope, QWidget *parent = nullptr);
 
-    // One record per changed category, in the order of the Effect box.
+    // One record per changed category, in the order of the Effect box; for every task, also one per effect that is
+    // on.
     QList<EffectEdit> edits();
     // The person asked for the edits to go to every task in the list.
     bool appliesToAll() const;

@@ -284,6 +284,18 @@ void TestEffectForm::typedValuesStayWhileAnotherEffectIsShown()
     const QList<EffectEdit> changed = again.edits();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed[0].values.value(WmVPosFactor).toDouble(), 0.5);
+
+    // Given to every task, the task's effects that are on go as they stand, untouched or not; those off stay.
+    current.replaceItemDataProperty(QString(EffectCategory::AudioEcho), {{QString(AudioEffectFlag), false}});
+    EffectForm spread(&current, {true, {320, 240}, 1});
+    for (QCheckBox *box : spread.findChildren<QCheckBox *>())
+        if (box->text().contains(QLatin1StringView("every task")))
+            box->setChecked(true);
+    QVERIFY(spread.appliesToAll());
+    const QList<EffectEdit> everywhere = spread.edits();
+    QCOMPARE(everywhere.size(), 1);
+    QCOMPARE(everywhere[0].category, QString(EffectCategory::Watermark));
+    QCOMPARE(everywhere[0].values.value(WmText).toString(), QStringLiteral("Old"));
 }
 
 // A text on one video and a picture on another, set through the window's form, are in the frames of the outputs
