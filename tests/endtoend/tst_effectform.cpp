@@ -77,6 +77,15 @@ int whitePixels(const QImage &frame, const QRect &area)
     return count;
 }
 
+// Ticks the form's box that sends its effects to every task, as a person does.
+void tickApplyToAll(EffectForm &form)
+{
+    for (QCheckBox *box : form.findChildren<QCheckBox *>()) {
+        if (box->text().contains(QLatin1StringView("every task")))
+            box->setChecked(true);
+    }
+}
+
 } // namespace
 
 class TestEffectForm : public QObject
@@ -288,9 +297,7 @@ void TestEffectForm::typedValuesStayWhileAnotherEffectIsShown()
     // Given to every task, the task's effects that are on go as they stand, untouched or not; those off stay.
     current.replaceItemDataProperty(QString(EffectCategory::AudioEcho), {{QString(AudioEffectFlag), false}});
     EffectForm spread(&current, {true, {320, 240}, 1});
-    for (QCheckBox *box : spread.findChildren<QCheckBox *>())
-        if (box->text().contains(QLatin1StringView("every task")))
-            box->setChecked(true);
+    tickApplyToAll(spread);
     QVERIFY(spread.appliesToAll());
     const QList<EffectEdit> everywhere = spread.edits();
     QCOMPARE(everywhere.size(), 1);
@@ -388,9 +395,7 @@ void TestEffectForm::soundEffectsAreHeardInOneTaskAndInAll()
         form.setValue(AudioFadeInEnable, true);
         form.setValue(AudioFadeIn, 2);
         form.setValue(AudioFadeOutEnable, false);
-        for (QCheckBox *box : form.findChildren<QCheckBox *>())
-            if (box->text().contains(QLatin1StringView("every task")))
-                box->setChecked(true);
+        tickApplyToAll(form);
         QVERIFY(form.appliesToAll());
     });
     convertAll();
