@@ -101,6 +101,7 @@ private slots:
     void typedValuesStayWhileAnotherEffectIsShown();
     void textAndPictureWatermarksShowInTheFrames();
     void soundEffectsAreHeardInOneTaskAndInAll();
+    void eachSoundEffectChangesTheSound();
     void aJoinedItemRenamedInItsDialog();
 
 private:
@@ -412,6 +413,56 @@ void TestEffectForm::soundEffectsAreHeardInOneTaskAndInAll()
     QVERIFY(loudnessAt(filmOut, 2.5) > filmBefore - 3.0);
     QVERIFY(loudnessAt(filmOut, 0.1) < loudnessAt(filmOut, 2.5) - 12.0);
     QVERIFY(loudnessAt(toneOut, 0.1) < loudnessAt(toneOut, 2.5) - 12.0);
+}
+
+// Every other sound effect of the form, each set on a sound file of its own, a tone of one second and then silence:
+// louder, echoed into the silence, turned down on the way in or out, shorter.
+void TestEffectForm::eachSoundEffectChangesTheSound()
+{
+    const struct
+    {
+        const char *name;
+        QLatin1StringView category;
+        QList<std::pair<QLatin1StringView, int>> values;
+    } effects[] = {
+        {"normalize", EffectCategory::AudioNormalize, {{AudioNormalizeMaxLevel, 100}}},
+        {"echo", EffectCategory::AudioEcho, {{AudioEchoGainOut, 100}, {AudioEchoDelay, 500}, {AudioEchoDecay, 800}}},
+        {"chorus", EffectCategory::AudioChorus, {{AudioChorusGainOut, 20}}},
+        {"flanger", EffectCategory::AudioFlanger, {{AudioFlangerGainIn, 10}}},
+        {"speed", EffectCategory::AudioSpeed, {{AudioSpeedFactor, 200}}},
+    };
+    QStringList sources;
+    for (const auto &effect : effects) {
+        const QString path = m_media + u'/' + QLatin1StringView(effect.name) + QLatin1StringView(".wav");
+        Test::runTool(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                                 "sine=f=1000:d=1,apad=whole_dur=2.5", "-ac", "1", path});
+        sources.append(path);
+    }
+    add(sources);
+    QCOMPARE(model()->rowCount(), int(std::size(effects)));
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const auto &effect = effects[row];
+        select({topTask(row)});
+        editEffects([&effect](EffectForm &form) {
+            form.setCategory(QString(effect.category));
+            for (const auto &[key, value] : effect.values)
+                form.setValue(key, value);
+        });
+    }
+    convertAll();
+
+    const auto out = [this](int row) { return topTask(row)->getFirstOutPutFile(); };
+    const double tone = loudnessAt(sources.first(), 0.5);
+    qInfo("tone %.1f dB; normalized %.1f dB; echo in the silence %.1f dB; chorus %.1f dB; flanger %.1f dB; "
+          "sped up %.2f s",
+          tone, loudnessAt(out(0), 0.5), loudnessAt(out(1), 1.3), loudnessAt(out(2), 0.5), loudnessAt(out(3), 0.5),
+          Test::mediaFacts(out(4)).seconds);
+    QVERIFY(loudnessAt(out(0), 0.5) > tone + 10.0);
+    QVERIFY(loudnessAt(sources.first(), 1.3) < -90.0);
+    QVERIFY(loudnessAt(out(1), 1.3) > tone - 15.0);
+    QVERIFY(loudnessAt(out(2), 0.5) < tone - 10.0);
+    QVERIFY(loudnessAt(out(3), 0.5) < tone - 10.0);
+    QVERIFY(Test::mediaFacts(out(4)).seconds < 1.5);
 }
 
 // The name typed in the dialog is the joined item's in the list, the panel and the output; the last member is
