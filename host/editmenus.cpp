@@ -126,15 +126,17 @@ OxmTaskItem *shownTask(const OxmTaskItemModel &model, const QModelIndex &shownRo
     return model.getItem(proxy ? proxy->mapToSource(shownRow) : shownRow);
 }
 
-// A sound file, or sound files joined, take the sound effects, which the library offers only with a picture. A
-// disc's or a sheet's track is left out: its sound is read through its disc or its sheet, which an effect script
-// cannot open.
+// A sound file, a piece cut from one on its own, or sound files joined, take the sound effects, which the library
+// offers only with a picture. A disc's or a sheet's track is left out: its sound is read through its disc or its
+// sheet, which an effect script cannot open.
 bool takesSoundEffects(const OxmTaskItem *task)
 {
     switch (task->itemType()) {
     case ItemDefines::Audio:
     case ItemDefines::JointAudio:
         return !task->isVideoSource() && task->isConvertable() && !task->hasConvertingItem(true);
+    case ItemDefines::Segment:
+        return !task->typeMark() && !task->isVideoSource() && task->isConvertable() && !task->hasConvertingItem(true);
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 // The effect and join editors of the window: what the effect form offers and keeps, the effects it sets as they show
 // in converted frames and sound, and a joined item renamed in its dialog.
 
+#include "clipform.h"
 #include "editmenus.h"
 #include "effectform.h"
 #include "jointform.h"
@@ -102,6 +103,7 @@ private slots:
     void textAndPictureWatermarksShowInTheFrames();
     void soundEffectsAreHeardInOneTaskAndInAll();
     void eachSoundEffectChangesTheSound();
+    void aPieceOfASoundFileTakesSoundEffects();
     void aJoinedItemRenamedInItsDialog();
 
 private:
@@ -113,6 +115,8 @@ private:
     bool effectsEnabled();
     // Opens the Effects form of the selection, lets the fill do its part and presses OK.
     void editEffects(const std::function<void(EffectForm &)> &fill);
+    // Starts the checked tasks and waits for the session to end.
+    void start();
     void convertAll();
 
     WindowSession m_hosted;
@@ -190,12 +194,17 @@ void TestEffectForm::editEffects(const std::function<void(EffectForm &)> &fill)
     QVERIFY(filled);
 }
 
-void TestEffectForm::convertAll()
+void TestEffectForm::start()
 {
     QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
     QTRY_VERIFY(m_hosted.window->action(MainWindow::Start)->isEnabled());
     m_hosted.window->action(MainWindow::Start)->trigger();
     QVERIFY(sessionEnds.wait(RunTimeoutMs));
+}
+
+void TestEffectForm::convertAll()
+{
+    start();
     for (int row = 0; row < model()->rowCount(); ++row) {
         const OxmTaskItem *task = topTask(row);
         QVERIFY2(task->status(Oxm::StatusResultRole).toInt() == int(Oxm::Done),
@@ -463,6 +472,40 @@ void TestEffectForm::eachSoundEffectChangesTheSound()
     QVERIFY(loudnessAt(out(2), 0.5) < tone - 10.0);
     QVERIFY(loudnessAt(out(3), 0.5) < tone - 10.0);
     QVERIFY(Test::mediaFacts(out(4)).seconds < 1.5);
+}
+
+// A piece cut from a sound file is offered the sound effects; sped up twice, the piece of two seconds lasts one.
+void TestEffectForm::aPieceOfASoundFileTakesSoundEffects()
+{
+    add({clip(QStringLiteral("piece.mp3"), QColor(), 1'000, 4.0)});
+    OxmTaskItem *source = topTask(0);
+    select({source});
+    m_hosted.window->editMenus()->updateStates();
+    QTimer::singleShot(0, this, [] {
+        auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        form->setPieces({{1'000, 3'000, 0}});
+        form->accept();
+    });
+    m_hosted.window->editMenus()->action(EditMenus::Clip)->trigger();
+    QCOMPARE(model()->rowCount(), 2);
+    OxmTaskItem *piece = topTask(1)->child(0);
+    QVERIFY(piece && piece->itemType() == ItemDefines::Segment);
+    model()->setData(source->modelIndex(0), Qt::Unchecked, Qt::CheckStateRole);
+
+    select({piece});
+    editEffects([](EffectForm &form) {
+        QCOMPARE(form.categories().size(), 7);
+        form.setCategory(QString(EffectCategory::AudioSpeed));
+        form.setValue(AudioSpeedFactor, 200);
+    });
+    start();
+    QCOMPARE(piece->status(Oxm::StatusResultRole).toInt(), int(Oxm::Done));
+    const QString out = piece->getFirstOutPutFile();
+    const double seconds = Test::mediaFacts(out).seconds;
+    qInfo("%s lasts %.2f s", qPrintable(out), seconds);
+    QVERIFY2(seconds > 0.8 && seconds < 1.3, qPrintable(QString::number(seconds)));
+    QVERIFY(loudnessAt(out, 0.5) > -40.0);
 }
 
 // The name typed in the dialog is the joined item's in the list, the panel and the output; the last member is
