@@ -482,17 +482,8 @@ void EditMenus::editEffects()
     if (form.appliesToAll())
         applyEffectsToAll(changes);
     else
-        applyEffects(changes, tasks);
+        edits()->applyEffectEdits(changes, tasks);
     m_session.view()->viewport()->update();
-}
-
-void EditMenus::applyEffects(const QList<EffectEdit> &changes, const QList<OxmTaskItem *> &tasks)
-{
-    for (OxmTaskItem *task : tasks) {
-        for (const EffectEdit &change : changes)
-            change.applyTo(*task);
-        m_session.model()->updateColumn(ColumnKey::Effect, edits()->findIndexByItem(task, {}));
-    }
 }
 
 // The library spreads an effect over the tasks that take picture effects; sound files take the sound effects
@@ -511,7 +502,8 @@ void EditMenus::applyEffectsToAll(const QList<EffectEdit> &changes)
         if (isSoundEffect(change.category))
             soundChanges.append(change);
     }
-    applyEffects(soundChanges, soundTasks);
+    if (!soundChanges.isEmpty())
+        edits()->applyEffectEdits(soundChanges, soundTasks);
 }
 
 void EditMenus::addOutputProfile()

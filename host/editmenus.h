@@ -77,7 +77,6 @@ private:
     void editJoined();
     void clip();
     void editEffects();
-    void applyEffects(const QList<EffectEdit> &changes, const QList<OxmTaskItem *> &tasks);
     void applyEffectsToAll(const QList<EffectEdit> &changes);
     void addOutputProfile();
     void saveProfile();

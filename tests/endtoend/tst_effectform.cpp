@@ -9,12 +9,14 @@
 #include "player/oxmediaplayer.h"
 #include "windowsession.h"
 
+#include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
 #include "effects/effectkeys.h"
 #include "effects/oxeffectmodel.h"
 #include "framework/oxfiledialog.h"
+#include "handler/oxmconverttaskhandler.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
@@ -348,13 +350,17 @@ void TestEffectForm::textAndPictureWatermarksShowInTheFrames()
         QVERIFY(browse);
         browse->click();
     });
-    // Both selected, the two take one colour edit together.
+    // Both selected, the two take one colour edit together, and the preview hears of each.
     select({textTask, pictureTask});
+    QSignalSpy told(m_hosted.session->handler()->editController(), &EditController::effectChanged);
     editEffects([](EffectForm &form) {
         QCOMPARE(form.windowTitle(), QStringLiteral("Effects of 2 Tasks"));
         form.setCategory(QString(EffectCategory::Color));
         form.setValue(BcsBrightness, 40);
     });
+    QCOMPARE(told.count(), 2);
+    QCOMPARE(told.at(0).at(0).value<const OxmTaskItem *>(), textTask);
+    QCOMPARE(told.at(1).at(0).value<const OxmTaskItem *>(), pictureTask);
     QVERIFY(textTask->effectEditByUser());
     QVERIFY(pictureTask->effectEditByUser());
     PageShots::keep(m_hosted.window.get(), QStringLiteral("window-watermarks-set"));
