@@ -14,10 +14,13 @@
 #include "controllers/profilecontroller.h"
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
+#include "effects/effectkeys.h"
+#include "effects/oxeffectmodel.h"
 #include "framework/oxmessagebox.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
+#include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxtaskcolumn.h"
@@ -121,6 +124,35 @@ OxmTaskItem *shownTask(const OxmTaskItemModel &model, const QModelIndex &shownRo
         return nullptr;
     const auto *proxy = qobject_cast<const QAbstractProxyModel *>(shownRow.model());
     return model.getItem(proxy ? proxy->mapToSource(shownRow) : shownRow);
+}
+
+// A sound file, a piece cut from one on its own, or sound files joined, take the sound effects, which the library
+// offers only with a picture. A disc's or a sheet's track is left out: its sound is read through its disc or its
+// sheet, which an effect script cannot open.
+bool takesSoundEffects(const OxmTaskItem *task)
+{
+    switch (task->itemType()) {
+    case ItemDefines::Audio:
+    case ItemDefines::JointAudio:
+        return !task->isVideoSource() && task->isConvertable() && !task->hasConvertingItem(true);
+    case ItemDefines::Segment:
+        return !task->typeMark() && !task->isVideoSource() && task->isConvertable() && !task->hasConvertingItem(true);
+    default:
+        return false;
+    }
+}
+
+bool isSoundEffect(const QString &category)
+{
+    return category.startsWith(QLatin1StringView("Audio")) && category != EffectCategory::Audio;
+}
+
+// Every selected task takes effects; the form then edits them together.
+bool takesEffects(const QList<OxmTaskItem *> &tasks)
+{
+    return !tasks.isEmpty() && std::all_of(tasks.cbegin(), tasks.cend(), [](const OxmTaskItem *task) {
+        return task && (task->isEditEffectable() || takesSoundEffects(task));
+    });
 }
 
 } // namespace
@@ -229,7 +261,7 @@ void EditMenus::updateStates()
     enable(Join, edit.selectedItemsCanMerge(tasks));
     enable(EditJoined, single && single->isJointRootNode() && !single->hasConvertingItem(true));
     enable(Clip, edit.selectedItemsCanClip(tasks) || (single && single->itemType() == ItemDefines::Clip));
-    enable(Effects, edit.selectedItemsCanAddEffects(tasks));
+    enable(Effects, takesEffects(tasks));
     enable(ClearEffects, edit.hasEffects(tasks));
     enable(AddOutputProfile, edit.selectedItemsCanAddProfile(tasks));
     enable(ApplyToAll, convertable && edit.canModifyProfile(tasks));
@@ -378,8 +410,21 @@ void EditMenus::editJoined()
     JointForm form(JointEdit::fromRoot(*root), m_window);
     if (form.exec() != QDialog::Accepted)
         return;
-    const std::unique_ptr<OxmTaskItem> edited = form.edit().editedCopy();
-    edits()->applyJointEdit(edited.get(), root, &form);
+    const JointEdit result = form.edit();
+    const std::unique_ptr<OxmTaskItem> edited = result.editedCopy();
+    // The name typed in the form is a rename, as in the list's own editor. It comes first, so that the preview and
+    // the panel, which the edit refreshes, show it.
+    const QString before = root->itemData()->displayName();
+    const bool renamed = result.name != before;
+    if (renamed)
+        edits()->renameSelected(QStringList{result.name});
+    if (!edits()->applyJointEdit(edited.get(), root, &form)) {
+        if (renamed && m_session.model()->contains(root))
+            root->itemData()->setName(before);
+        return;
+    }
+    if (renamed && m_session.model()->contains(root))
+        emit taskRenamed(result.name);
 }
 
 // A task is cut into a new clip; a clip is cut again from the task it came from.
@@ -418,16 +463,47 @@ void EditMenus::clip()
 
 void EditMenus::editEffects()
 {
-    OxmTaskItem *task = singleSelected();
-    if (!task)
+    const QList<OxmTaskItem *> tasks = selectedTasks();
+    if (!takesEffects(tasks))
         return;
-    EffectForm form(task->itemData()->effectData(), task->isVideoSource(), m_window);
+    const bool allVideo =
+        std::all_of(tasks.cbegin(), tasks.cend(), [](const OxmTaskItem *task) { return task->isVideoSource(); });
+    const OxmTaskItem &first = *tasks.first();
+    const OxEffectModel *current = first.itemData()->effectData();
+    QSize picture = current ? current->baseSize() : QSize();
+    if (picture.isEmpty()) {
+        const QSize stored = first.videoSize(nullptr);
+        picture = OxmConvertTaskUtils::videoRealSize(stored.width(), stored.height(), first.videoSourceAspect());
+    }
+    EffectForm form(current, {allVideo, picture, int(tasks.size())}, m_window);
     if (form.exec() != QDialog::Accepted)
         return;
-    form.edit().applyTo(*task);
-    const QModelIndex index = edits()->findIndexByItem(task, {});
-    m_session.model()->updateColumn(ColumnKey::Effect, index);
+    const QList<EffectEdit> changes = form.edits();
+    if (form.appliesToAll())
+        applyEffectsToAll(changes);
+    else
+        edits()->applyEffectEdits(changes, tasks);
     m_session.view()->viewport()->update();
+}
+
+// The library spreads an effect over the tasks that take picture effects; sound files take the sound effects
+// among the edits one by one.
+void EditMenus::applyEffectsToAll(const QList<EffectEdit> &changes)
+{
+    QList<OxmTaskItem *> soundTasks;
+    m_session.model()->rootItem()->forEachDescendant([&soundTasks](OxmTaskItem *task) {
+        if (takesSoundEffects(task))
+            soundTasks.append(task);
+        return true;
+    });
+    QList<EffectEdit> soundChanges;
+    for (const EffectEdit &change : changes) {
+        edits()->applyEffectPropsToAll(change.values, change.category);
+        if (isSoundEffect(change.category))
+            soundChanges.append(change);
+    }
+    if (!soundChanges.isEmpty())
+        edits()->applyEffectEdits(soundChanges, soundTasks);
 }
 
 void EditMenus::addOutputProfile()

@@ -10,6 +10,7 @@ enum class MoveEdge;
 }
 
 class EditController;
+struct EffectEdit;
 class HostSession;
 class OxmTaskItem;
 class ProfileController;
@@ -57,6 +58,10 @@ public:
     // Looks at the selection now rather than after the pause that coalesces its changes.
     void updateStates();
 
+signals:
+    // A form renamed the selected task; the panel shows the name the output will get.
+    void taskRenamed(const QString &name);
+
 private:
     void createActions();
     void watchSelection();
@@ -72,6 +77,7 @@ private:
     void editJoined();
     void clip();
     void editEffects();
+    void applyEffectsToAll(const QList<EffectEdit> &changes);
     void addOutputProfile();
     void saveProfile();
 

@@ -58,6 +58,7 @@ JointForm::JointForm(const JointEdit &edit, QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const JointMember &member : edit.members)
         addRow(member);
+    closeLastRow();
 
     auto *up = new QPushButton(tr("Move &Up"), this);
     auto *down = new QPushButton(tr("Move &Down"), this);
@@ -96,6 +97,20 @@ void JointForm::addRow(const JointMember &member)
     m_table->setCellWidget(row, DisplayColumn, msBox(member.displayMs, MaxDisplayMs, picture, m_table));
 }
 
+// The last member has no next one to pass into: its transition shows as none and cannot be chosen. The member
+// keeps the one it had, for when it moves up again.
+void JointForm::closeLastRow()
+{
+    const int last = m_table->rowCount() - 1;
+    if (last < 0)
+        return;
+    auto *box = qobject_cast<QComboBox *>(m_table->cellWidget(last, TransitionColumn));
+    box->setCurrentIndex(0);
+    box->setEnabled(false);
+    box->setToolTip(tr("The last member has no transition: nothing follows it."));
+    m_table->cellWidget(last, LengthColumn)->setEnabled(false);
+}
+
 // Rows are rebuilt rather than their widgets moved: a cell widget cannot change rows.
 void JointForm::moveMember(int row, int step)
 {
@@ -108,6 +123,7 @@ void JointForm::moveMember(int row, int step)
     m_table->setRowCount(0);
     for (const JointMember &member : std::as_const(m_edit.members))
         addRow(member);
+    closeLastRow();
     m_table->setCurrentCell(other, MemberColumn);
 }
 
@@ -126,17 +142,20 @@ JointEdit JointForm::edit() const
     JointEdit result;
     result.kind = m_edit.kind;
     result.name = m_name->text().trimmed().isEmpty() ? m_edit.name : m_name->text().trimmed();
-    for (int row = 0; row < m_table->rowCount(); ++row) {
+    const int last = m_table->rowCount() - 1;
+    for (int row = 0; row <= last; ++row) {
         const int origin = m_table->item(row, MemberColumn)->data(MemberRole).toInt();
         JointMember member = m_edit.members.value(origin);
-        const QString transition =
-            qobject_cast<QComboBox *>(m_table->cellWidget(row, TransitionColumn))->currentData().toString();
-        member.transitionOn = !transition.isEmpty();
-        // A member switched off keeps the pattern it had, so that switching on again brings it back.
-        if (member.transitionOn)
-            member.transition = transition;
-        member.transitionMs = qobject_cast<QSpinBox *>(m_table->cellWidget(row, LengthColumn))->value();
         member.displayMs = qobject_cast<QSpinBox *>(m_table->cellWidget(row, DisplayColumn))->value();
+        if (row < last) {
+            const QString transition =
+                qobject_cast<QComboBox *>(m_table->cellWidget(row, TransitionColumn))->currentData().toString();
+            member.transitionOn = !transition.isEmpty();
+            // A member switched off keeps the pattern it had, so that switching on again brings it back.
+            if (member.transitionOn)
+                member.transition = transition;
+            member.transitionMs = qobject_cast<QSpinBox *>(m_table->cellWidget(row, LengthColumn))->value();
+        }
         result.members.append(member);
     }
     return result;

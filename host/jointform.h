@@ -20,11 +20,13 @@ public:
     QTableWidget *table() const { return m_table; }
     // Moves a member one row up (-1) or down (1); the rest keep their order.
     void moveMember(int row, int step);
-    // The transition of a member: a name of the transition table, or empty for none; its length in ms.
+    // The transition of a member: a name of the transition table, or empty for none; its length in ms. The last
+    // member's is not offered.
     void setTransition(int row, const QString &transition, qint64 ms);
 
 private:
     void addRow(const JointMember &member);
+    void closeLastRow();
 
     JointEdit m_edit;
     QLineEdit *m_name;

@@ -223,6 +223,8 @@ void MainWindow::connectProfiles()
     connect(edits, &EditController::applyToAllEnd, this, &MainWindow::repaintList);
     connect(edits, &EditController::itemRenamed, this, &MainWindow::repaintList);
     connect(m_session.view(), &OxmTaskItemView::itemRenamed, this, &MainWindow::repaintList);
+    connect(m_editMenus, &EditMenus::taskRenamed, m_profilePanel, &OxProfilePropertyPanel::slotFileRenamed);
+    connect(m_editMenus, &EditMenus::taskRenamed, this, &MainWindow::repaintList);
 }
 
 void MainWindow::repaintList()

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+struct EffectEdit;
 class OxEffectItemData;
 class OxProperty;
 class OxmProfileData;
@@ -162,6 +163,8 @@ public:
     void applyEffectPropsToAll(const QMap<QString, QVariant> &values, const QString &category);
     void applyEffectToAll(const OxEffectItemData *entry, const QString &category, int index);
     bool hasEffects(const QList<OxmTaskItem *> &items) const;
+    // The effect editor's edits written into each task, whose "effect" cell and preview then follow.
+    void applyEffectEdits(const QList<EffectEdit> &edits, const QList<OxmTaskItem *> &tasks);
     bool selectedItemsCanAddEffects(const QList<OxmTaskItem *> &items) const;
     bool selectedItemsCan3D(const QList<OxmTaskItem *> &items) const;
 

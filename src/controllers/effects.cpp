@@ -1,5 +1,5 @@
 // Effects beyond one task: clearing the selection's effects, one effect copied into every task that can take
-// effects, the host's questions about effects and 3D; and the effect editor's record.
+// effects, the host's questions about effects and 3D; and the effect editor's edits.
 
 #include "controllers/editcontroller.h"
 #include "controllers/editrecords.h"
@@ -86,6 +86,16 @@ void EditController::applyEffectToAll(const OxEffectItemData *entry, const QStri
         }
         return true;
     });
+}
+
+void EditController::applyEffectEdits(const QList<EffectEdit> &edits, const QList<OxmTaskItem *> &tasks)
+{
+    for (OxmTaskItem *task : tasks) {
+        for (const EffectEdit &edit : edits)
+            edit.applyTo(*task);
+        m_model->updateColumn(ColumnKey::Effect, findIndexByItem(task, QModelIndex()));
+        emit effectChanged(task);
+    }
 }
 
 bool EditController::hasEffects(const QList<OxmTaskItem *> &items) const

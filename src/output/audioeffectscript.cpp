@@ -29,6 +29,9 @@ std::optional<MediaInfo> OxmAvsScriptMaker::audioEffectSource(const OxmTaskItem 
     record.keys.insert(ScriptKey::Length, recordItem->duration() / 1000.0);
     record.keys.insert(ScriptKey::Url, path);
     record.keys.insert(ScriptKey::SeekMode, seekMode);
+    // A sound file read as a film would be refused for the picture it lacks.
+    if (!item->isVideoSource())
+        record.keys.insert(ScriptKey::Type, StreamType::Audio);
     return record;
 }
 

@@ -568,10 +568,12 @@ private slots:
         output->itemData()->setDecodeFormat(decoder);
         const auto record = OxmAvsScriptMaker::audioEffectSource(song, output);
         QVERIFY(record);
+        // A sound file is named one, or the reader would look for its picture.
         QCOMPARE(record->keys, (Keys{{"url", location},
                                      {"seekmode", seekMode},
                                      {"ss", output->getItemStartTime() / 1000.0},
-                                     {"t", output->duration() / 1000.0}}));
+                                     {"t", output->duration() / 1000.0},
+                                     {"type", "audio"}}));
         QVERIFY(record->dvdOptions.isEmpty() && !record->effects);
     }
 
