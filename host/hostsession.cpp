@@ -1,5 +1,7 @@
 #include "hostsession.h"
 
+#include "runbudget.h"
+
 #include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
 #include "controllers/profilecontroller.h"
@@ -35,8 +37,6 @@ namespace {
 constexpr QLatin1StringView TemplateSuffix{".format.xml"};
 // The version that last ran: a new one starts with the default header layout.
 constexpr QLatin1StringView LastRunVersionPref{"last_run_version"};
-// Parallel conversions when the command line names none.
-constexpr int DefaultJobs = 2;
 // How long the header's check-all box may lag behind the rows' check boxes.
 constexpr int HeaderBoxPauseMs = 50;
 
@@ -204,13 +204,13 @@ void HostSession::setUpProfiles(const HostOptions &options)
 void HostSession::setUpRuns(const HostOptions &options)
 {
     const int cores = qMax(1, QThread::idealThreadCount());
-    m_jobs = options.jobs > 0 ? options.jobs : qMin(DefaultJobs, cores);
+    m_jobs = options.jobs > 0 ? options.jobs : RunBudget::defaultJobs(cores, RunBudget::availableMemoryBytes());
     // Without a limit nothing ever starts.
     ConvertController::instance()->slotUpdateMaxTpCount(m_jobs);
-    // The parallel conversions share the machine's cores.
-    const int threads = qMax(1, cores / m_jobs);
-    OxmTaskItem::m_maxEncodeThreadCount = threads;
-    OxmTaskItem::m_maxDecodeThreadCount = threads;
+    // A share of the cores per run would leave a lone conversion, and the end of every batch, on part of the machine;
+    // the operating system shares the cores among the runs as they come and go.
+    OxmTaskItem::m_maxEncodeThreadCount = RunBudget::EngineChoosesThreads;
+    OxmTaskItem::m_maxDecodeThreadCount = RunBudget::decodeBudget(cores);
     // Phone videos carry their rotation; honouring it is the default.
     OxPref::setValue(PrefKey::CheckAutoRotation, OxPref::value(PrefKey::CheckAutoRotation, true));
 }

@@ -1,0 +1,53 @@
+#include "runbudget.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <algorithm>
+
+namespace RunBudget {
+
+namespace {
+
+// Measured with ffmpeg's libx264 at "veryfast": 494 MB with 7 encoding threads and 830 MB with its own choice of 22 on
+// 15 cores, so a base and a share per core (the encoder takes one and a half threads per core), rounded up.
+constexpr qint64 RunBaseBytes = 384LL << 20;
+constexpr qint64 RunPerCoreBytes = 32LL << 20;
+
+} // namespace
+
+qint64 runMemoryBytes(int cores)
+{
+    return RunBaseBytes + RunPerCoreBytes * std::max(1, cores);
+}
+
+int defaultJobs(int cores, qint64 availableBytes)
+{
+    const int byCores = std::max(1, cores);
+    if (availableBytes < 0)
+        return byCores;
+    const qint64 byMemory = (availableBytes - HostReserveBytes) / runMemoryBytes(byCores);
+    return int(std::clamp<qint64>(byMemory, 1, byCores));
+}
+
+int decodeBudget(int cores)
+{
+    return 2 * std::max(1, cores);
+}
+
+qint64 availableMemoryBytes()
+{
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.startsWith("MemAvailable:"))
+            continue;
+        bool isNumber = false;
+        const qint64 kilobytes = line.mid(13).trimmed().split(' ').value(0).toLongLong(&isNumber);
+        return isNumber ? kilobytes * 1024 : -1;
+    }
+    return -1;
+}
+
+} // namespace RunBudget

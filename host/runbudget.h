@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtGlobal>
+
+// How many conversions the host runs at once, and the thread counts it gives their engines. A conversion alone should
+// use the whole machine, as a plain ffmpeg run does; a batch should keep every core busy without running out of
+// memory. So every engine lets its encoder choose its threads, and the number of parallel runs is bounded by the cores
+// and by the memory left beside the window.
+namespace RunBudget {
+
+// The engine's thread option that leaves the count to the engine, alone or beside other runs.
+inline constexpr int EngineChoosesThreads = 0;
+
+// Kept free for the host itself: the window's list, its preview and its pictures grow while runs go on.
+inline constexpr qint64 HostReserveBytes = 512LL << 20;
+
+// The peak memory of one 1080p H.264 conversion whose encoder chose its own threads on a machine of that many cores
+// (the encoder keeps frames per thread, and takes more threads on more cores).
+qint64 runMemoryBytes(int cores);
+
+// The default number of conversions at once: one per core, as many as the available memory holds after the host's
+// reserve, and at least one. Unknown memory (negative) bounds nothing.
+int defaultJobs(int cores, qint64 availableBytes);
+
+// The decoder's thread budget, of which the engine's argument list takes half: one decoding thread per core.
+int decodeBudget(int cores);
+
+// The memory that new processes can take without swapping, from the kernel's estimate; -1 when it cannot be read.
+qint64 availableMemoryBytes();
+
+} // namespace RunBudget
