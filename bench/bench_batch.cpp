@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int LongRounds = 2;
+constexpr int LongRounds = 3;
 constexpr int LongSeconds = 180;
 constexpr int ShortRounds = 3;
 constexpr int ShortFiles = 200;
