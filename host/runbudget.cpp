@@ -9,8 +9,9 @@ namespace RunBudget {
 
 namespace {
 
-// Measured with ffmpeg's libx264 at "veryfast": 494 MB with 7 encoding threads and 830 MB with its own choice of 22 on
-// 15 cores, so a base and a share per core (the encoder takes one and a half threads per core), rounded up.
+// Measured on a 1080p conversion with ffmpeg's libx264 at "veryfast": 494 MB with 7 encoding threads and 830 MB with
+// its own choice on 15 cores, so a base and a share per core (the encoder takes one and a half threads per core),
+// rounded up. Fifteen such runs at once peaked at 12.4 GB together.
 constexpr qint64 RunBaseBytes = 384LL << 20;
 constexpr qint64 RunPerCoreBytes = 32LL << 20;
 
