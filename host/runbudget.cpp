@@ -14,6 +14,9 @@ namespace {
 // rounded up. Fifteen such runs at once peaked at 12.4 GB together.
 constexpr qint64 RunBaseBytes = 384LL << 20;
 constexpr qint64 RunPerCoreBytes = 32LL << 20;
+// FFmpeg's decoders take at most this many threads by their own choice and warn about any more asked for: each one
+// holds frames of its own, and on a machine of many cores more of them only cost memory.
+constexpr int MaxDecodeThreads = 16;
 
 } // namespace
 
@@ -33,7 +36,7 @@ int defaultJobs(int cores, qint64 availableBytes)
 
 int decodeBudget(int cores)
 {
-    return 2 * std::max(1, cores);
+    return 2 * std::clamp(cores, 1, MaxDecodeThreads);
 }
 
 qint64 availableMemoryBytes()

@@ -23,7 +23,8 @@ qint64 runMemoryBytes(int cores);
 // reserve, and at least one. Unknown memory (negative) bounds nothing.
 int defaultJobs(int cores, qint64 availableBytes);
 
-// The decoder's thread budget, of which the engine's argument list takes half: one decoding thread per core.
+// The decoder's thread budget, of which the engine's argument list takes half: one decoding thread per core, up to the
+// most that FFmpeg would choose itself.
 int decodeBudget(int cores);
 
 // The memory that new processes can take without swapping, from the kernel's estimate; -1 when it cannot be read.

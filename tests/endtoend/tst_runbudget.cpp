@@ -12,12 +12,16 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 MiB = 1LL << 20;
 constexpr int RunTimeoutMs = 180'000;
 // How long a recorded call waits for the others that should run beside it.
 constexpr int GatherSeconds = 30;
+// The most decoding threads FFmpeg chooses by itself, and recommends.
+constexpr int FFmpegMostDecodeThreads = 16;
 
 struct Recording
 {
@@ -99,6 +103,8 @@ private slots:
 
     void defaultJobsFollowCoresAndMemory_data();
     void defaultJobsFollowCoresAndMemory();
+    void decodeBudgetGivesAThreadPerCore_data();
+    void decodeBudgetGivesAThreadPerCore();
     void everyEngineLeavesItsThreadsToTheEncoder_data();
     void everyEngineLeavesItsThreadsToTheEncoder();
 
@@ -139,6 +145,25 @@ void TestRunBudget::defaultJobsFollowCoresAndMemory()
     QCOMPARE(RunBudget::defaultJobs(cores, available), jobs);
 }
 
+// The budget is halved into the engine's decoding threads.
+void TestRunBudget::decodeBudgetGivesAThreadPerCore_data()
+{
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<int>("budget");
+    QTest::newRow("no cores reported") << 0 << 2;
+    QTest::newRow("one core") << 1 << 2;
+    QTest::newRow("fifteen cores") << 15 << 30;
+    QTest::newRow("as many as FFmpeg's own choice") << 16 << 32;
+    QTest::newRow("more cores than FFmpeg would decode with") << 64 << 32;
+}
+
+void TestRunBudget::decodeBudgetGivesAThreadPerCore()
+{
+    QFETCH(int, cores);
+    QFETCH(int, budget);
+    QCOMPARE(RunBudget::decodeBudget(cores), budget);
+}
+
 // A lone conversion takes the whole machine, as plain ffmpeg does; a batch runs one conversion per core at once by
 // default, and each of its engines, or those of a batch held back by --jobs, still chooses its own encoding threads.
 void TestRunBudget::everyEngineLeavesItsThreadsToTheEncoder_data()
@@ -164,7 +189,8 @@ void TestRunBudget::everyEngineLeavesItsThreadsToTheEncoder()
     QCOMPARE(recording.calls.size(), files);
     // The first runs at once waited for each other; those of a later round found them all begun.
     QCOMPARE(recording.gathered, files);
-    const QStringList threads{QString::number(cores()), QString::number(RunBudget::EngineChoosesThreads)};
+    const QStringList threads{QString::number(std::min(cores(), FFmpegMostDecodeThreads)),
+                              QString::number(RunBudget::EngineChoosesThreads)};
     for (const QStringList &call : recording.calls)
         QCOMPARE(threadOptions(call), threads);
 }
