@@ -9,6 +9,7 @@
 #include "framework/oxpref.h"
 #include "framework/oxskin.h"
 #include "handler/oxmconverttaskhandler.h"
+#include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/columnmanager.h"
 #include "items/converttaskproductinfo.h"
@@ -30,6 +31,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -203,14 +205,16 @@ void HostSession::setUpProfiles(const HostOptions &options)
 
 void HostSession::setUpRuns(const HostOptions &options)
 {
-    const int cores = qMax(1, QThread::idealThreadCount());
-    m_jobs = options.jobs > 0 ? options.jobs : RunBudget::defaultJobs(cores, RunBudget::availableMemoryBytes());
+    m_cores = qMax(1, QThread::idealThreadCount());
+    m_jobsAsked = options.jobs > 0;
+    m_availableBytes = RunBudget::availableMemoryBytes();
+    m_jobs = m_jobsAsked ? options.jobs : RunBudget::defaultJobs(m_cores, m_availableBytes);
     // Without a limit nothing ever starts.
     ConvertController::instance()->slotUpdateMaxTpCount(m_jobs);
     // A share of the cores per run would leave a lone conversion, and the end of every batch, on part of the machine;
     // the operating system shares the cores among the runs as they come and go.
     OxmTaskItem::m_maxEncodeThreadCount = RunBudget::EngineChoosesThreads;
-    OxmTaskItem::m_maxDecodeThreadCount = RunBudget::decodeBudget(cores);
+    OxmTaskItem::m_maxDecodeThreadCount = RunBudget::decodeBudget(m_cores);
     // Phone videos carry their rotation; honouring it is the default.
     OxPref::setValue(PrefKey::CheckAutoRotation, OxPref::value(PrefKey::CheckAutoRotation, true));
 }
@@ -244,8 +248,29 @@ void HostSession::importPaths(const QStringList &paths)
     loadController()->addEverything(paths, true);
 }
 
+void HostSession::fitRunsToPictures()
+{
+    if (m_jobsAsked || !m_model)
+        return;
+    qint64 largest = 0;
+    m_model->rootItem()->forEachDescendant([&](const OxmTaskItem *task) {
+        if (const OxmTaskItemData *data = task->itemData()) {
+            const QSize picture = data->videoSize();
+            largest = std::max(largest, qint64(picture.width()) * picture.height());
+        }
+        return true;
+    });
+    const int jobs = RunBudget::defaultJobs(m_cores, m_availableBytes, largest);
+    if (jobs == m_jobs)
+        return;
+    m_jobs = jobs;
+    ConvertController::instance()->slotUpdateMaxTpCount(m_jobs);
+}
+
 void HostSession::onImportEnd()
 {
+    // Before anyone starts the new tasks.
+    fitRunsToPictures();
     const int firstRow = std::exchange(m_importFirstRow, -1);
     // The command line's files are joined; what the person adds later in the window is not.
     const bool join = std::exchange(m_joinImports, false);

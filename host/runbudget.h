@@ -15,13 +15,17 @@ inline constexpr int EngineChoosesThreads = 0;
 // holding 200 tasks takes about 115 MB).
 inline constexpr qint64 HostReserveBytes = 512LL << 20;
 
-// The peak memory of one 1080p H.264 conversion whose encoder chose its own threads on a machine of that many cores
-// (the encoder keeps frames per thread, and takes more threads on more cores).
-qint64 runMemoryBytes(int cores);
+// The picture that the memory of a run was measured on; a larger one takes more in proportion to its pixels.
+inline constexpr qint64 MeasuredPicturePixels = 1920LL * 1080;
 
-// The default number of conversions at once: one per core, as many as the available memory holds after the host's
-// reserve, and at least one. Unknown memory (negative) bounds nothing.
-int defaultJobs(int cores, qint64 availableBytes);
+// The peak memory of one H.264 conversion whose encoder chose its own threads on a machine of that many cores (the
+// encoder keeps frames per thread, and takes more threads on more cores), for pictures of 1080p or of that many pixels
+// when they are larger.
+qint64 runMemoryBytes(int cores, qint64 picturePixels = 0);
+
+// The default number of conversions at once: one per core, as many runs of the largest picture in the list as the
+// available memory holds after the host's reserve, and at least one. Unknown memory (negative) bounds nothing.
+int defaultJobs(int cores, qint64 availableBytes, qint64 largestPicturePixels = 0);
 
 // The decoder's thread budget, of which the engine's argument list takes half: one decoding thread per core, up to the
 // most that FFmpeg would choose itself.

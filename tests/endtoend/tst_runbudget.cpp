@@ -103,6 +103,8 @@ private slots:
 
     void defaultJobsFollowCoresAndMemory_data();
     void defaultJobsFollowCoresAndMemory();
+    void defaultJobsFollowTheLargestPicture_data();
+    void defaultJobsFollowTheLargestPicture();
     void decodeBudgetGivesAThreadPerCore_data();
     void decodeBudgetGivesAThreadPerCore();
     void everyEngineLeavesItsThreadsToTheEncoder_data();
@@ -135,6 +137,27 @@ void TestRunBudget::defaultJobsFollowCoresAndMemory_data()
     QTest::newRow("the window's share is kept") << 16 << 5 * runMemoryBytes(16) << 4;
     QTest::newRow("too little memory still runs one") << 4 << 100 * MiB << 1;
     QTest::newRow("no cores reported") << 0 << 64'000 * MiB << 1;
+}
+
+// A run of a larger picture takes more memory: a list holding one has fewer runs at once.
+void TestRunBudget::defaultJobsFollowTheLargestPicture_data()
+{
+    constexpr qint64 Uhd = 3840LL * 2160;
+    QTest::addColumn<qint64>("pixels");
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("no picture") << 0LL << 15;
+    QTest::newRow("smaller than 1080p") << 320LL * 240 << 15;
+    QTest::newRow("1080p") << 1920LL * 1080 << 15;
+    QTest::newRow("2160p takes four times the memory") << Uhd << 5;
+}
+
+void TestRunBudget::defaultJobsFollowTheLargestPicture()
+{
+    QFETCH(qint64, pixels);
+    QFETCH(int, jobs);
+    // Room for twenty runs of 1080p on fifteen cores.
+    const qint64 available = RunBudget::HostReserveBytes + 20 * RunBudget::runMemoryBytes(15);
+    QCOMPARE(RunBudget::defaultJobs(15, available, pixels), jobs);
 }
 
 void TestRunBudget::defaultJobsFollowCoresAndMemory()
