@@ -1,7 +1,8 @@
-// The whole program at work: oxmconvert --run on one long conversion, and on 200 short files with --jobs 8, against
-// FFmpeg given the very arguments that our engine gave it (read from a first run through a recording stand-in),
-// alone for the long one and under xargs -P8 for the short ones. The two take turns, and each figure comes with the
-// processor time spent, which tells our own cost apart from the machine's load.
+// The whole program at work, as a user meets it: oxmconvert --run on one long conversion with its default options, and
+// on 200 short files with its defaults and with --jobs 8, against the plain ffmpeg command a user would type for the
+// same work, leaving the thread counts to FFmpeg: alone for the long one, and under xargs for the short ones, as many
+// at once as the machine has processors or as --jobs says. The two take turns, and each figure comes with the processor
+// time spent, which tells our own cost apart from the machine's load.
 
 #include "benchreport.h"
 
@@ -14,21 +15,25 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <limits>
 
 namespace {
 
-constexpr int LongRounds = 2;
+constexpr int LongRounds = 3;
 constexpr int LongSeconds = 180;
 constexpr int ShortRounds = 3;
 constexpr int ShortFiles = 200;
 constexpr int ShortJobs = 8;
+// Leaves out --jobs: the host chooses.
+constexpr int DefaultJobs = 0;
 constexpr double GoalLong = 1.05;
 constexpr double GoalShort = 1.25;
 constexpr int TimeoutMs = 900'000;
@@ -161,7 +166,10 @@ public:
 private:
     static QStringList arguments(const QStringList &sources, int jobs, const QString &output)
     {
-        return QStringList{"--run", "--profile", "mp4", "--jobs", QString::number(jobs), "--output", output} + sources;
+        QStringList arguments{"--run", "--profile", "mp4", "--output", output};
+        if (jobs != DefaultJobs)
+            arguments << "--jobs" << QString::number(jobs);
+        return arguments + sources;
     }
 
     const QString m_oxmconvert;
@@ -169,6 +177,29 @@ private:
     QString m_calls;
     QProcessEnvironment m_recording;
 };
+
+// The rate the engine was told for the video, which the plain command takes as well.
+QString videoRate(const QStringList &call)
+{
+    for (const QString &name : {QStringLiteral("-b:v"), QStringLiteral("-b")}) {
+        if (const qsizetype at = call.indexOf(name); at >= 0 && at + 1 < call.size())
+            return call.at(at + 1);
+    }
+    qFatal("The engine's call names no video rate");
+}
+
+// What a user would type for the same work, leaving the thread counts to FFmpeg.
+QStringList plainCall(const QString &source, const QString &outputFolder, const QString &rate)
+{
+    const QString target = outputFolder + u'/' + QFileInfo(source).completeBaseName() + QStringLiteral(".mp4");
+    return {"-nostdin", "-v",   "error", "-i",   source, "-c:v", "libx264", "-preset",
+            "veryfast", "-b:v", rate,    "-c:a", "aac",  "-y",   target};
+}
+
+int processors()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
 
 void longConversion(BatchBench &bench)
 {
@@ -180,21 +211,27 @@ void longConversion(BatchBench &bench)
     const QString source = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), recipe);
     const QString output = Test::makeFolder();
 
-    const QList<QStringList> calls = bench.record({source}, 1, output);
+    // What the engine is told, from a short piece of the same picture.
+    recipe.seconds = 1;
+    const QString sample = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), recipe);
+    const QStringList call = bench.record({sample}, DefaultJobs, Test::makeFolder()).first();
+    const QStringList plain = plainCall(source, output, videoRate(call));
     const auto [ours, direct] =
-        bench.compare({source}, 1, LongRounds, output, [&] { return run(bench.ffmpeg(), calls.first()); });
+        bench.compare({source}, DefaultJobs, LongRounds, output, [&] { return run(bench.ffmpeg(), plain); });
     const double ratio = double(ours.wallMs) / double(direct.wallMs);
-    std::printf("one conversion, %d s of 1920x1080, best of %d: oxmconvert --run %lld ms, ffmpeg %lld ms, ratio %.3f; "
-                "processor time %lld ms against %lld ms; load %s\n",
+    std::printf("one conversion, %d s of 1920x1080, default options, best of %d: oxmconvert --run %lld ms, ffmpeg "
+                "%lld ms, ratio %.3f; processor time %lld ms against %lld ms; load %s\n",
                 LongSeconds, LongRounds, ours.wallMs, direct.wallMs, ratio, ours.cpuMs, direct.cpuMs,
                 qPrintable(Bench::loadAverage()));
-    std::printf("  ffmpeg %s\n", qPrintable(calls.first().join(u' ')));
-    Bench::report(QStringLiteral("one conversion through oxmconvert --run"),
+    std::printf("  the engine ran: ffmpeg %s\n  the user's:     ffmpeg %s\n", qPrintable(call.join(u' ')),
+                qPrintable(plain.join(u' ')));
+    Bench::report(QStringLiteral("one conversion through oxmconvert --run, default options"),
                   comparedFigure(ours, direct, QStringLiteral("ffmpeg")),
                   QStringLiteral("ratio <= 1.05, >= 20 s of work"), ratio <= GoalLong && direct.wallMs >= 20'000);
 }
 
-void shortFiles(BatchBench &bench)
+// The short sources: one clip, linked under as many names.
+QStringList makeShortFiles()
 {
     Test::ClipRecipe recipe;
     recipe.seconds = 2;
@@ -207,32 +244,42 @@ void shortFiles(BatchBench &bench)
         if (::link(QFile::encodeName(first).constData(), QFile::encodeName(sources.constLast()).constData()) != 0)
             qFatal("Cannot link %s", qPrintable(sources.constLast()));
     }
-    const QString output = Test::makeFolder();
+    return sources;
+}
 
-    const QList<QStringList> calls = bench.record(sources, ShortJobs, output);
+// The short files through oxmconvert --run, with --jobs or its default (0), against the plain command for each file
+// under xargs, as many at once as --jobs says or as the machine has processors.
+void shortFiles(BatchBench &bench, const QStringList &sources, int jobs)
+{
+    const QString output = Test::makeFolder();
+    const QStringList call = bench.record({sources.first()}, jobs, Test::makeFolder()).first();
+    const QString rate = videoRate(call);
     // xargs hands each call its own arguments: every call has as many.
-    const qsizetype perCall = calls.first().size();
     QByteArray list;
-    for (const QStringList &call : std::as_const(calls)) {
-        if (call.size() != perCall)
-            qFatal("The engine's calls differ in length");
-        for (const QString &argument : call)
+    qsizetype perCall = 0;
+    for (const QString &source : sources) {
+        const QStringList plain = plainCall(source, output, rate);
+        perCall = plain.size();
+        for (const QString &argument : plain)
             list += argument.toUtf8() + '\0';
     }
+    const int parallel = jobs > 0 ? jobs : processors();
     const QString listFile = Test::writeFile(Test::makeFolder() + QStringLiteral("/calls"), list);
-    const QStringList xargs{"-c", QStringLiteral("xargs -0 -P%1 -n%2 \"$0\" < \"$1\"").arg(ShortJobs).arg(perCall),
+    const QStringList xargs{"-c", QStringLiteral("xargs -0 -P%1 -n%2 \"$0\" < \"$1\"").arg(parallel).arg(perCall),
                             bench.ffmpeg(), listFile};
     const auto [ours, direct] =
-        bench.compare(sources, ShortJobs, ShortRounds, output, [&] { return run(QStringLiteral("/bin/sh"), xargs); });
+        bench.compare(sources, jobs, ShortRounds, output, [&] { return run(QStringLiteral("/bin/sh"), xargs); });
     const double ratio = double(ours.wallMs) / double(direct.wallMs);
-    std::printf("%d files of 2 s at 320x240, --jobs %d, best of %d: oxmconvert --run %lld ms, xargs -P%d ffmpeg "
-                "%lld ms, ratio %.3f; processor time %lld ms against %lld ms; load %s\n",
-                ShortFiles, ShortJobs, ShortRounds, ours.wallMs, ShortJobs, direct.wallMs, ratio, ours.cpuMs,
-                direct.cpuMs, qPrintable(Bench::loadAverage()));
-    std::printf("  ffmpeg %s\n", qPrintable(calls.first().join(u' ')));
-    Bench::report(QStringLiteral("200 short files, --jobs 8"),
-                  comparedFigure(ours, direct, QStringLiteral("xargs -P8 ffmpeg")), QStringLiteral("ratio <= 1.25"),
-                  ratio <= GoalShort);
+    const QString options = jobs > 0 ? QStringLiteral("--jobs %1").arg(jobs) : QStringLiteral("default options");
+    std::printf("%lld files of 2 s at 320x240, %s, best of %d: oxmconvert --run %lld ms, xargs -P%d ffmpeg %lld ms, "
+                "ratio %.3f; processor time %lld ms against %lld ms; load %s\n",
+                qlonglong(sources.size()), qPrintable(options), ShortRounds, ours.wallMs, parallel, direct.wallMs,
+                ratio, ours.cpuMs, direct.cpuMs, qPrintable(Bench::loadAverage()));
+    std::printf("  the engine ran: ffmpeg %s\n", qPrintable(call.join(u' ')));
+    const QString xargsName =
+        QStringLiteral("xargs -P%1 ffmpeg").arg(jobs > 0 ? QString::number(jobs) : QStringLiteral("$(nproc)"));
+    Bench::report(QStringLiteral("%1 short files, %2").arg(sources.size()).arg(options),
+                  comparedFigure(ours, direct, xargsName), QStringLiteral("ratio <= 1.25"), ratio <= GoalShort);
 }
 
 } // namespace
@@ -245,7 +292,10 @@ int main(int argc, char *argv[])
     const QString which = application.arguments().value(1);
     if (which.isEmpty() || which == QLatin1String("long"))
         longConversion(bench);
-    if (which.isEmpty() || which == QLatin1String("short"))
-        shortFiles(bench);
+    if (which.isEmpty() || which == QLatin1String("short")) {
+        const QStringList sources = makeShortFiles();
+        shortFiles(bench, sources, DefaultJobs);
+        shortFiles(bench, sources, ShortJobs);
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "hostsession.h"
 
+#include "runbudget.h"
+
 #include "controllers/editcontroller.h"
 #include "controllers/loadcontroller.h"
 #include "controllers/profilecontroller.h"
@@ -8,6 +10,7 @@
 #include "framework/oxpref.h"
 #include "framework/oxskin.h"
 #include "handler/oxmconverttaskhandler.h"
+#include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
 #include "items/columnmanager.h"
 #include "items/converttaskproductinfo.h"
@@ -30,6 +33,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -37,8 +41,6 @@ namespace {
 constexpr QLatin1StringView TemplateSuffix{".format.xml"};
 // The version that last ran: a new one starts with the default header layout.
 constexpr QLatin1StringView LastRunVersionPref{"last_run_version"};
-// Parallel conversions when the command line names none.
-constexpr int DefaultJobs = 2;
 // How long the header's check-all box may lag behind the rows' check boxes.
 constexpr int HeaderBoxPauseMs = 50;
 
@@ -227,14 +229,16 @@ void HostSession::answerDeviceQuestions()
 
 void HostSession::setUpRuns(const HostOptions &options)
 {
-    const int cores = qMax(1, QThread::idealThreadCount());
-    m_jobs = options.jobs > 0 ? options.jobs : qMin(DefaultJobs, cores);
+    m_cores = qMax(1, QThread::idealThreadCount());
+    m_jobsAsked = options.jobs > 0;
+    m_availableBytes = RunBudget::availableMemoryBytes();
+    m_jobs = m_jobsAsked ? options.jobs : RunBudget::defaultJobs(m_cores, m_availableBytes);
     // Without a limit nothing ever starts.
     ConvertController::instance()->slotUpdateMaxTpCount(m_jobs);
-    // The parallel conversions share the machine's cores.
-    const int threads = qMax(1, cores / m_jobs);
-    OxmTaskItem::m_maxEncodeThreadCount = threads;
-    OxmTaskItem::m_maxDecodeThreadCount = threads;
+    // A share of the cores per run would leave a lone conversion, and the end of every batch, on part of the machine;
+    // the operating system shares the cores among the runs as they come and go.
+    OxmTaskItem::m_maxEncodeThreadCount = RunBudget::EngineChoosesThreads;
+    OxmTaskItem::m_maxDecodeThreadCount = RunBudget::decodeBudget(m_cores);
     // Phone videos carry their rotation; honouring it is the default.
     OxPref::setValue(PrefKey::CheckAutoRotation, OxPref::value(PrefKey::CheckAutoRotation, true));
 }
@@ -268,8 +272,29 @@ void HostSession::importPaths(const QStringList &paths)
     loadController()->addEverything(paths, true);
 }
 
+void HostSession::fitRunsToPictures()
+{
+    if (m_jobsAsked || !m_model)
+        return;
+    qint64 largest = 0;
+    m_model->rootItem()->forEachDescendant([&](const OxmTaskItem *task) {
+        if (const OxmTaskItemData *data = task->itemData()) {
+            const QSize picture = data->videoSize();
+            largest = std::max(largest, qint64(picture.width()) * picture.height());
+        }
+        return true;
+    });
+    const int jobs = RunBudget::defaultJobs(m_cores, m_availableBytes, largest);
+    if (jobs == m_jobs)
+        return;
+    m_jobs = jobs;
+    ConvertController::instance()->slotUpdateMaxTpCount(m_jobs);
+}
+
 void HostSession::onImportEnd()
 {
+    // Before anyone starts the new tasks.
+    fitRunsToPictures();
     const int firstRow = std::exchange(m_importFirstRow, -1);
     // The command line's files are joined; what the person adds later in the window is not.
     const bool join = std::exchange(m_joinImports, false);

@@ -91,11 +91,18 @@ private:
     void setUpRuns(const HostOptions &options);
     // The tasks ask, before they start, whether their player is there; the answer is written during the signal.
     void answerDeviceQuestions();
+    // Without --jobs, the limit of parallel runs follows the largest picture in the list, so that a batch of large
+    // pictures does not run out of memory.
+    void fitRunsToPictures();
     // The header's check-all box follows the rows' check boxes, whoever changed them.
     void keepHeaderBoxInStep();
     void refreshHeaderBox();
 
     int m_jobs = 1;
+    bool m_jobsAsked = false;
+    int m_cores = 1;
+    // Measured once at the start, before any run takes its share.
+    qint64 m_availableBytes = -1;
     OxMediaPlayer *m_secondPlayer = nullptr;
     bool m_joinImports = false;
     // The first top-level row of the import under way, or -1.

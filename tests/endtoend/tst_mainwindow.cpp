@@ -6,6 +6,7 @@
 #include "editmenus.h"
 #include "hostsession.h"
 #include "mainwindow.h"
+#include "runbudget.h"
 #include "windowsession.h"
 
 #include "controllers/loadcontroller.h"
@@ -57,6 +58,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -123,6 +125,7 @@ private slots:
     void theClipFormReadsTypedTimes();
     // Last: it binds the scheduler to a session of its own, and binds it back.
     void onlyTheFirstImportIsJoined();
+    void aLargePictureLowersTheRunsAtOnceUnlessJobsWereAsked();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -1076,6 +1079,35 @@ void TestMainWindow::onlyTheFirstImportIsJoined()
         QCOMPARE(joinedRows(), 1);
     }
     ConvertController::instance()->init(model(), m_session->view());
+}
+
+// Runs of a 2160p picture take about four times the memory of 1080p ones: once one is in the list, fewer run at once,
+// unless the command line named the number.
+void TestMainWindow::aLargePictureLowersTheRunsAtOnceUnlessJobsWereAsked()
+{
+    constexpr QSize Uhd{3840, 2160};
+    const int cores = qMax(1, QThread::idealThreadCount());
+    const qint64 available = RunBudget::availableMemoryBytes();
+    if (RunBudget::defaultJobs(cores, available, qint64(Uhd.width()) * Uhd.height())
+        >= RunBudget::defaultJobs(cores, available))
+        QSKIP("This machine has the memory for one 2160p run per core.");
+    const QString large = makeClip(QStringLiteral("large.mkv"), 0.2, Uhd);
+    HostOptions options;
+    options.outputFolder = m_outputFolder;
+    for (const int asked : {0, cores}) {
+        options.jobs = asked;
+        HostSession session(options);
+        const int before = session.jobs();
+        QSignalSpy imports(&session, &HostSession::importFinished);
+        session.importPaths({large});
+        QVERIFY(imports.wait(60000));
+        if (asked == 0)
+            QVERIFY2(session.jobs() < before, qPrintable(QString::number(session.jobs())));
+        else
+            QCOMPARE(session.jobs(), asked);
+    }
+    ConvertController::instance()->init(model(), m_session->view());
+    ConvertController::instance()->slotUpdateMaxTpCount(m_session->jobs());
 }
 
 OXM_TEST_MAIN(TestMainWindow)
