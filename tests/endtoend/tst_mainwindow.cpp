@@ -33,6 +33,7 @@
 #include "support/mediaprobe.h"
 #include "support/pageshots.h"
 #include "support/sandbox.h"
+#include "support/toolrun.h"
 #include "view/oxmgettingstartbackground.h"
 #include "view/oxmtaskitemview.h"
 
@@ -48,6 +49,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -85,6 +88,32 @@ struct CommandStates
     bool stop;
 };
 
+struct SubtitleLine
+{
+    double start;
+    double end;
+    QString text;
+};
+
+// The lines of a file's first subtitle stream, as ffmpeg reads them back out as SRT.
+QList<SubtitleLine> subtitleLines(const QString &path)
+{
+    const QString srt = QString::fromUtf8(
+        Test::runTool(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-map", "0:s:0", "-f", "srt", "-"}));
+    static const QRegularExpression cue(
+        QStringLiteral(R"((\d+):(\d+):(\d+),(\d+) --> (\d+):(\d+):(\d+),(\d+)\r?\n([^\r\n]*))"));
+    const auto seconds = [](const QRegularExpressionMatch &match, int first) {
+        return match.captured(first).toDouble() * 3600 + match.captured(first + 1).toDouble() * 60
+               + match.captured(first + 2).toDouble() + match.captured(first + 3).toDouble() / 1000;
+    };
+    QList<SubtitleLine> lines;
+    for (auto it = cue.globalMatch(srt); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        lines.append({seconds(match, 1), seconds(match, 5), match.captured(9)});
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -115,6 +144,7 @@ private slots:
     void renamingSeveralTasksNumbersTheOneName();
     void theClipFormReadsTypedTimes_data();
     void theClipFormReadsTypedTimes();
+    void separatePiecesKeepTheirOwnSubtitleLines();
     // Last: it binds the scheduler to a session of its own, and binds it back.
     void onlyTheFirstImportIsJoined();
 
@@ -934,6 +964,72 @@ void TestMainWindow::theClipFormReadsTypedTimes()
     QCOMPARE(edit.pieces.first().startMs, startMs);
     QCOMPARE(edit.pieces.first().endMs, endMs);
     QCOMPARE(edit.pieces.first().id, 7LL);
+}
+
+// Separate pieces of a video with a subtitle file beside it: each output lasts its piece, with the lines of that
+// piece alone, at their times within it.
+void TestMainWindow::separatePiecesKeepTheirOwnSubtitleLines()
+{
+    OxProfileComboBox *combo = m_window->profileCombo();
+    QString url;
+    QString group;
+    model()->getCurrentProfile(url, group);
+    const int mkvRow = combo->findData(HostSession::profileUrl(QStringLiteral("mkv")), OxProfileComboBox::UrlRole);
+    QVERIFY(mkvRow >= 0);
+    combo->setCurrentIndex(mkvRow);
+    emit combo->activated(mkvRow);
+    const auto restoreProfile = qScopeGuard([&] {
+        model()->setCurrentProfile(url, group);
+        combo->changeProfile(url, group);
+    });
+
+    const QString video = makeClip(QStringLiteral("talk.mkv"), 10.0);
+    QFile subtitle(m_mediaFolder + QStringLiteral("/talk.srt"));
+    QVERIFY(subtitle.open(QIODevice::WriteOnly));
+    subtitle.write("1\n00:00:01,500 --> 00:00:02,500\nFirst piece\n\n"
+                   "2\n00:00:04,000 --> 00:00:05,000\nBetween\n\n"
+                   "3\n00:00:06,500 --> 00:00:07,500\nSecond piece\n\n"
+                   "4\n00:00:09,000 --> 00:00:09,500\nAfter\n\n");
+    subtitle.close();
+    addThroughDialog({video});
+    QCOMPARE(model()->rowCount(), 1);
+    OxmTaskItem *source = topTask(0);
+
+    selectTasks({source});
+    QTimer::singleShot(0, this, [] {
+        auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        form->setPieces({{1'000, 3'000, 0}, {6'000, 8'000, 0}});
+        form->setMerged(false);
+        form->accept();
+    });
+    QVERIFY(useGesture(EditMenus::Clip));
+    QCOMPARE(model()->rowCount(), 2);
+    OxmTaskItem *clip = topTask(1);
+    QCOMPARE(clip->childCount(), 2);
+    model()->setData(source->modelIndex(0), Qt::Unchecked, Qt::CheckStateRole);
+
+    QTRY_VERIFY(commandStates().start);
+    QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
+    m_window->action(MainWindow::Start)->trigger();
+    QVERIFY(sessionEnds.wait(RunTimeoutMs));
+
+    const QStringList expectedText{QStringLiteral("First piece"), QStringLiteral("Second piece")};
+    for (int piece = 0; piece < 2; ++piece) {
+        OxmTaskItem *segment = clip->child(piece);
+        QCOMPARE(segment->status(Oxm::StatusResultRole).toInt(), int(Oxm::Done));
+        const QString output = segment->getFirstOutPutFile();
+        QVERIFY(output.endsWith(QStringLiteral(".mkv")));
+        const Test::MediaFacts facts = Test::mediaFacts(output);
+        QCOMPARE(facts.streams, QStringList({"video", "audio", "subtitle"}));
+        QVERIFY2(qAbs(facts.seconds - 2.0) < 0.2,
+                 qPrintable(QStringLiteral("%1 lasts %2 s").arg(output).arg(facts.seconds)));
+        const QList<SubtitleLine> lines = subtitleLines(output);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().text, expectedText.at(piece));
+        QVERIFY2(qAbs(lines.first().start - 0.5) < 0.05 && qAbs(lines.first().end - 1.5) < 0.05,
+                 qPrintable(QStringLiteral("%1 - %2").arg(lines.first().start).arg(lines.first().end)));
+    }
 }
 
 // "--join" joins the files of the command line; files the person adds later in the same window stay apart.
