@@ -144,7 +144,7 @@ void TestProfileController::deviceWords()
     QFETCH(QString, url);
     QTEST(ProfileRules::deviceWord(url), "word");
     QTEST(ProfileController::deviceFromUrl(url), "device");
-    QCOMPARE(ProfileRules::panelFileName(QStringLiteral("a:b/c:")), QStringLiteral("a-b-c-"));
+    QCOMPARE(ProfileRules::panelFileName(QStringLiteral("a:b/c:")), QStringLiteral("a_b_c_"));
 }
 
 void TestProfileController::deviceQuestions_data()
@@ -497,7 +497,7 @@ void TestProfileController::selectionNoticeFeedsThePanel()
     emit list.view.selectionNotified();
     auto sent = panel.takeFirst().first().value<QList<OxmProfileData *>>();
     QCOMPARE(sent, (QList<OxmProfileData *>{&c->itemData()->profile(), &a->itemData()->profile()}));
-    QCOMPARE(a->itemData()->profile().paramText(Param::FileName), QStringLiteral("10-30-live"));
+    QCOMPARE(a->itemData()->profile().paramText(Param::FileName), QStringLiteral("10_30_live"));
 
     // Nothing with a profile selected: the panel shows what new tasks get.
     list.select({none});
