@@ -54,6 +54,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -134,6 +135,7 @@ private slots:
     void closingWhileIdleAsksNothing();
     void closingDuringARunAsksThenStopsTheEngine();
     void aRunUncheckedOnTheWayIsStoppedToo();
+    void theBarAfterAStopShowsNothingConverted();
     void editGesturesFollowTheControllersPreconditions();
     void theHeaderBoxFollowsTheRowsCheckBoxes();
     void aClipAJoinAndAPanelEditConvertWithSound();
@@ -145,6 +147,7 @@ private slots:
     void theClipFormReadsTypedTimes_data();
     void theClipFormReadsTypedTimes();
     void separatePiecesKeepTheirOwnSubtitleLines();
+    void theProfileBoxShowsWhatNewFilesGetAfterACellPick();
     // Last: it binds the scheduler to a session of its own, and binds it back.
     void onlyTheFirstImportIsJoined();
 
@@ -480,6 +483,29 @@ void TestMainWindow::aRunUncheckedOnTheWayIsStoppedToo()
     QVERIFY(!task->getTp());
     QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Aborted));
     QVERIFY(!QFileInfo::exists(m_outputFolder + QStringLiteral("/unchecked.mp4")));
+}
+
+// A paused run holds its settings: the panel shows them read-only. Stopped, the session's bar shows nothing done.
+void TestMainWindow::theBarAfterAStopShowsNothingConverted()
+{
+    OxmTaskItem *task = pausedRun(QStringLiteral("stopped.mkv"));
+    QVERIFY(task);
+    selectTasks({task});
+    m_session->view()->notfifySelection();
+    QVERIFY(m_window->profilePanel()->isReadOnly());
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-paused")));
+
+    OxMessageBox::setAnswerHook([](const OxMessageBox &) { return QDialogButtonBox::Yes; });
+    QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
+    QTRY_VERIFY(commandStates().stop);
+    m_window->action(MainWindow::Stop)->trigger();
+    QVERIFY(sessionEnds.count() > 0 || sessionEnds.wait(RunTimeoutMs));
+    QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Aborted));
+    const auto *bar = m_window->statusBar()->findChild<QProgressBar *>();
+    QVERIFY(bar);
+    QCOMPARE(bar->value(), 0);
+    QTRY_VERIFY(!m_window->profilePanel()->isReadOnly());
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-stopped")));
 }
 
 void TestMainWindow::selectTasks(const QList<OxmTaskItem *> &tasks)
@@ -1030,6 +1056,47 @@ void TestMainWindow::separatePiecesKeepTheirOwnSubtitleLines()
         QVERIFY2(qAbs(lines.first().start - 0.5) < 0.05 && qAbs(lines.first().end - 1.5) < 0.05,
                  qPrintable(QStringLiteral("%1 - %2").arg(lines.first().start).arg(lines.first().end)));
     }
+}
+
+// A profile picked in a task's own cell becomes the one new files get; the Profile box says so.
+void TestMainWindow::theProfileBoxShowsWhatNewFilesGetAfterACellPick()
+{
+    QString url;
+    QString group;
+    model()->getCurrentProfile(url, group);
+    OxProfileComboBox *box = m_window->profileCombo();
+    const auto restoreProfile = qScopeGuard([&] {
+        model()->setCurrentProfile(url, group);
+        box->changeProfile(url, group);
+    });
+    addThroughDialog({makeClip(QStringLiteral("picked.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 1);
+    OxmTaskItem *task = topTask(0);
+
+    OxmTaskItemView *view = m_session->view();
+    const QModelIndex cell =
+        ViewRows::toView(*view, model()->indexOf(task, ColumnManager::instance(model())->keyColumn(ColumnKey::Target)));
+    selectTasks({task});
+    emit view->mouseMoveInTargetColumn(view->visualRect(cell), cell);
+    auto *cellCombo = view->findChild<OxProfileComboBox *>();
+    QVERIFY(cellCombo && cellCombo->isVisible());
+    const QString ogg = HostSession::profileUrl(QStringLiteral("ogg"));
+    const int oggRow = cellCombo->findData(ogg, OxProfileComboBox::UrlRole);
+    QVERIFY(oggRow >= 0);
+    cellCombo->setCurrentIndex(oggRow);
+    emit cellCombo->activated(oggRow);
+    QCOMPARE(task->itemData()->profile().url(), ogg);
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-cell-pick")));
+
+    QString current;
+    QString currentGroup;
+    model()->getCurrentProfile(current, currentGroup);
+    QCOMPARE(current, ogg);
+    QCOMPARE(box->currentData(OxProfileComboBox::UrlRole).toString(), current);
+
+    addThroughDialog({makeClip(QStringLiteral("next.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(topTask(1)->itemData()->profile().url(), box->currentData(OxProfileComboBox::UrlRole).toString());
 }
 
 // "--join" joins the files of the command line; files the person adds later in the same window stay apart.
