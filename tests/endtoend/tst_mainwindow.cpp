@@ -1025,7 +1025,7 @@ void TestMainWindow::separatePiecesKeepTheirOwnSubtitleLines()
     QTimer::singleShot(0, this, [] {
         auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
         QVERIFY(form);
-        form->setPieces({{1'000, 3'000, 0}, {6'000, 8'000, 0}});
+        form->setPieces({{1'000, 3'000, 0}, {6'000, 8'500, 0}});
         form->setMerged(false);
         form->accept();
     });
@@ -1041,14 +1041,21 @@ void TestMainWindow::separatePiecesKeepTheirOwnSubtitleLines()
     QVERIFY(sessionEnds.wait(RunTimeoutMs));
 
     const QStringList expectedText{QStringLiteral("First piece"), QStringLiteral("Second piece")};
+    const QList<double> expectedSeconds{2.0, 2.5};
     for (int piece = 0; piece < 2; ++piece) {
         OxmTaskItem *segment = clip->child(piece);
         QCOMPARE(segment->status(Oxm::StatusResultRole).toInt(), int(Oxm::Done));
         const QString output = segment->getFirstOutPutFile();
         QVERIFY(output.endsWith(QStringLiteral(".mkv")));
+        // The panel names the piece as the file it wrote.
+        selectTasks({segment});
+        m_session->view()->notfifySelection();
+        OxProperty *fileName = m_window->profilePanel()->property(Param::FileName);
+        QVERIFY(fileName);
+        QCOMPARE(fileName->value().toString(), QFileInfo(output).completeBaseName());
         const Test::MediaFacts facts = Test::mediaFacts(output);
         QCOMPARE(facts.streams, QStringList({"video", "audio", "subtitle"}));
-        QVERIFY2(qAbs(facts.seconds - 2.0) < 0.2,
+        QVERIFY2(qAbs(facts.seconds - expectedSeconds.at(piece)) < 0.2,
                  qPrintable(QStringLiteral("%1 lasts %2 s").arg(output).arg(facts.seconds)));
         const QList<SubtitleLine> lines = subtitleLines(output);
         QCOMPARE(lines.size(), 1);
