@@ -1068,6 +1068,9 @@ void TestMainWindow::separatePiecesKeepTheirOwnSubtitleLines()
 // A profile picked in a task's own cell becomes the one new files get; the Profile box says so.
 void TestMainWindow::theProfileBoxShowsWhatNewFilesGetAfterACellPick()
 {
+    // The combo shows over a cell of a shown list; a test before may have closed the window.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QString url;
     QString group;
     model()->getCurrentProfile(url, group);
