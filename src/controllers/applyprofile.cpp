@@ -1,3 +1,4 @@
+#include "controllers/editcontroller.h"
 #include "controllers/profilecontroller.h"
 #include "controllers/profilerules.h"
 
@@ -187,7 +188,9 @@ bool ProfileController::applyToRow(const QModelIndex &row, OxmTaskItem *item, co
                                    const QString &profileKind, ProfileChangeSolution answer, bool sessionWorks,
                                    QList<OxmProfileData *> &changed)
 {
-    if (!takesProfile(*item, profileKind))
+    // A run that waits, works or is paused goes on with the settings it was given: a profile shown on its row
+    // would not be the one its output is written with.
+    if (!takesProfile(*item, profileKind) || EditController::settingsInUse(*item))
         return false;
     bool applied = true;
     const QString target = item->targetUrl();

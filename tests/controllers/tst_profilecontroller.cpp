@@ -242,12 +242,12 @@ void TestProfileController::chosenProfileReachesTheRowsThatTakeIt()
         const QString url = ProfileList::url(chosen.toLatin1().constData());
         list.profiles().setCurrentProfile(url, ProfileList::group(url));
 
-        const QString expected = takes ? url : ProfileList::url(own);
-        QCOMPARE(ProfileList::profileOf(idle), expected);
-        QCOMPARE(ProfileList::profileOf(working), expected);
+        QCOMPARE(ProfileList::profileOf(idle), takes ? url : ProfileList::url(own));
+        // A running row goes on with the profile it was started with, and shows that one.
+        QCOMPARE(ProfileList::profileOf(working), ProfileList::url(own));
         QCOMPARE(rowsTold.size(), 2);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().value<QList<OxmProfileData *>>().size(), takes ? 2 : 1);
+        QCOMPARE(changed.first().first().value<QList<OxmProfileData *>>().size(), 1);
         // Only an idle row is made ready again; a running one keeps its state and its check box.
         QCOMPARE(idle->checkState(), takes ? int(Qt::Checked) : int(Qt::Unchecked));
         QCOMPARE(ProfileList::result(idle), takes ? int(Oxm::InfoRead) : int(Oxm::Done));
