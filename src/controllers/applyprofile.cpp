@@ -188,10 +188,14 @@ bool ProfileController::applyToRow(const QModelIndex &row, OxmTaskItem *item, co
                                    const QString &profileKind, ProfileChangeSolution answer, bool sessionWorks,
                                    QList<OxmProfileData *> &changed)
 {
-    // A run that waits, works or is paused goes on with the settings it was given: a profile shown on its row
-    // would not be the one its output is written with.
-    if (!takesProfile(*item, profileKind) || EditController::settingsInUse(*item))
+    if (!takesProfile(*item, profileKind))
         return false;
+    // A run that waits, works or is paused goes on with the settings it was given: a profile shown on its row would
+    // not be the one its output is written with. The panel shows the settings it keeps.
+    if (EditController::settingsInUse(*item)) {
+        changed.append(&item->itemData()->profile());
+        return false;
+    }
     bool applied = true;
     const QString target = item->targetUrl();
     const QString family = item->getTargetDeviceFamily();

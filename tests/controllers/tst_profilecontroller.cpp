@@ -247,7 +247,11 @@ void TestProfileController::chosenProfileReachesTheRowsThatTakeIt()
         QCOMPARE(ProfileList::profileOf(working), ProfileList::url(own));
         QCOMPARE(rowsTold.size(), 2);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().value<QList<OxmProfileData *>>().size(), 1);
+        // The panel hears the settings each row converts with: the idle row's new ones, the running row's own.
+        const auto told = changed.first().first().value<QList<OxmProfileData *>>();
+        QCOMPARE(told.size(), takes ? 2 : 1);
+        if (takes)
+            QCOMPARE(told.last(), &working->itemData()->profile());
         // Only an idle row is made ready again; a running one keeps its state and its check box.
         QCOMPARE(idle->checkState(), takes ? int(Qt::Checked) : int(Qt::Unchecked));
         QCOMPARE(ProfileList::result(idle), takes ? int(Oxm::InfoRead) : int(Oxm::Done));
