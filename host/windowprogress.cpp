@@ -98,12 +98,14 @@ void MainWindow::noteTaskFinished(OxmTaskItem *task)
         ++m_sessionFailed;
 }
 
-// The scheduler clears its session when it ends; the bar then shows the whole session done.
+// The scheduler clears its session when it ends; the bar then shows the share of the session's tasks that were done,
+// so that a stopped or failed task never reads as converted.
 void MainWindow::showSessionEnd()
 {
     // A progress still to be shown belongs to the session that ended.
     m_progressTimer.stop();
-    m_progressBar->setValue(ProgressSteps);
+    const int finished = m_sessionDone + m_sessionFailed;
+    m_progressBar->setValue(finished == 0 ? 0 : progressSteps(100.0 * m_sessionDone / finished));
     m_progressText->setText(
         m_sessionFailed == 0 ? tr("Finished. Done: %1").arg(m_sessionDone)
                              : tr("Finished. Done: %1, failed or stopped: %2").arg(m_sessionDone).arg(m_sessionFailed));

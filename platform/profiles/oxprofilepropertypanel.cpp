@@ -73,6 +73,15 @@ void OxProfilePropertyPanel::slotFileRenamed(const QString &name)
     }
 }
 
+void OxProfilePropertyPanel::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    for (QWidget *editor : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (editor->property(PropertyName).isValid())
+            editor->setEnabled(!readOnly);
+    }
+}
+
 void OxProfilePropertyPanel::retranslate()
 {
     rebuild();
@@ -131,6 +140,7 @@ QWidget *OxProfilePropertyPanel::editorFor(OxProperty *property)
     }
     }
     editor->setProperty(PropertyName, property->propertyName());
+    editor->setEnabled(!m_readOnly);
     showValue(property);
     return editor;
 }
@@ -156,6 +166,10 @@ void OxProfilePropertyPanel::showValue(OxProperty *property)
 
 void OxProfilePropertyPanel::edited(OxProperty *property, const QVariant &value)
 {
+    if (m_readOnly) {
+        showValue(property);
+        return;
+    }
     const QVariant typed = property->editor() == OxProperty::Editor::Check
                                ? value
                                : Ox::profileParamValue(property->key(), value.toString());
@@ -165,16 +179,33 @@ void OxProfilePropertyPanel::edited(OxProperty *property, const QVariant &value)
     OxProfilePropertyManager::apply(*property, m_profile);
     emit propertyValueChanged(property);
 
-    // A quality level brings its bit rate with it; the rate's row and its readers follow.
-    const bool isLevel = property->key() == Param::VideoQuality || property->key() == Param::AudioQuality;
-    if (!isLevel || property->extAuTrack() >= 0)
+    if (property->extAuTrack() >= 0)
         return;
-    const QString rateKey =
-        property->key() == Param::VideoQuality ? QString(Param::VideoBitrate) : QString(Param::AudioBitrate);
-    OxProperty *rate = this->property(rateKey);
-    if (rate && rate->value() != m_profile.param(rateKey)) {
-        rate->setValue(m_profile.param(rateKey));
-        showValue(rate);
-        emit propertyValueChanged(rate);
+    // A quality level brings its bit rate with it, and a typed rate names its level (Custom for a rate of none);
+    // the other row and its readers follow.
+    const QString &key = property->key();
+    const bool isLevel = key == Param::VideoQuality || key == Param::AudioQuality;
+    const bool isRate = key == Param::VideoBitrate || key == Param::AudioBitrate;
+    if (isLevel) {
+        follow(this->property(key == Param::VideoQuality ? QString(Param::VideoBitrate) : QString(Param::AudioBitrate)),
+               m_profile.param(key == Param::VideoQuality ? Param::VideoBitrate : Param::AudioBitrate));
+    } else if (isRate) {
+        const QString levelKey =
+            key == Param::VideoBitrate ? QString(Param::VideoQuality) : QString(Param::AudioQuality);
+        OxProperty *level = this->property(levelKey);
+        if (level) {
+            const int index = m_profile.getQualityDataIndex(levelKey, typed.toString());
+            m_profile.setParam(levelKey, index);
+            follow(level, m_profile.param(levelKey));
+        }
     }
+}
+
+void OxProfilePropertyPanel::follow(OxProperty *other, const QVariant &value)
+{
+    if (!other || other->value() == value)
+        return;
+    other->setValue(value);
+    showValue(other);
+    emit propertyValueChanged(other);
 }

@@ -23,6 +23,7 @@ public:
 
     // The profile shown, with the edits made in the panel.
     const OxmProfileData &profile() const { return m_profile; }
+    bool isReadOnly() const { return m_readOnly; }
     // The property of a name as propertyName gives it, or null.
     OxProperty *property(const QString &name) const;
     void retranslate();
@@ -34,6 +35,8 @@ public slots:
     // output file name, tags and cover stay the data's own: they belong to a task, not to the settings.
     void getProfileData(OxmProfileData &data, bool forSave = false);
     void slotFileRenamed(const QString &name);
+    // A read-only panel shows its values and takes no edit: the tasks shown are converting with them.
+    void setReadOnly(bool readOnly);
 
 signals:
     void propertyValueChanged(OxProperty *property);
@@ -43,9 +46,12 @@ private:
     QWidget *editorFor(OxProperty *property);
     void edited(OxProperty *property, const QVariant &value);
     void showValue(OxProperty *property);
+    // Shows a value that another row's edit brought into the profile, and announces it like an edit.
+    void follow(OxProperty *other, const QVariant &value);
 
     OxProfileManager *m_manager;
     OxmProfileData m_profile;
     std::vector<std::unique_ptr<OxProperty>> m_properties;
     QFormLayout *m_form;
+    bool m_readOnly = false;
 };

@@ -66,6 +66,16 @@ void appendInputFile(QStringList &params, const OxmTaskItem *input, bool dvd, co
     }
 }
 
+// Whether the stream maps read the chosen subtitle file as an input of its own.
+bool readsSubtitleFile(const QStringList &maps, OxEffectModel *model)
+{
+    const OxEffectItemData *subtitle = model ? model->getSelectItem(EffectCategory::Subtitle) : nullptr;
+    if (!subtitle || !subtitle->data(EffectKey::SubFromFile).toBool())
+        return false;
+    const qsizetype at = maps.indexOf(subtitle->data(EffectKey::SubUrl).toString());
+    return at > 0 && maps.at(at - 1) == Input;
+}
+
 } // namespace
 
 QStringList OxmTaskItem::zoomParamsFor(const OxmTaskItem *input) const
@@ -102,7 +112,7 @@ QStringList OxmTaskItem::singleInputParams()
         params << dvdInputParams(true, false, false);
     QStringList times = durationParams();
     emit paramsVerification(times);
-    params << times;
+    const qsizetype timesAt = params.size();
     const QString decoder = m_data->decodeFormat();
     if (decoder == DvrMsDecoder)
         params << Format << AsfFormat;
@@ -121,10 +131,19 @@ QStringList OxmTaskItem::singleInputParams()
     }
 
     const QStringList profileArgs = m_data->argsFromProfile(OxProfileManager::instance(nullptr, false), 1);
+    QStringList maps;
     if (dvd)
-        params << getStreamMapForDVD(profileArgs, this);
+        maps = getStreamMapForDVD(profileArgs, this);
     else if (decoder != DirectShowDecoder)
-        params << getStreamMap(profileArgs, this, false);
+        maps = getStreamMap(profileArgs, this, false);
+    params << maps;
+    // A subtitle file cannot be sought exactly: the lines before the start would come along, at times before the
+    // output's start, and the muxer would shift every stream to make room for them. Bound to the output, the start
+    // and the length cut every stream alike, the subtitle's lines included.
+    if (!dvd && readsSubtitleFile(maps, model))
+        params << times;
+    else
+        params = params.mid(0, timesAt) + times + params.mid(timesAt);
     if (ConvertTaskProductInfo::instance()->isBDRipper())
         params << bdInputParams(true, false);
     return params;

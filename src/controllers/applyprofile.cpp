@@ -1,3 +1,4 @@
+#include "controllers/editcontroller.h"
 #include "controllers/profilecontroller.h"
 #include "controllers/profilerules.h"
 
@@ -189,6 +190,12 @@ bool ProfileController::applyToRow(const QModelIndex &row, OxmTaskItem *item, co
 {
     if (!takesProfile(*item, profileKind))
         return false;
+    // A run that waits, works or is paused goes on with the settings it was given: a profile shown on its row would
+    // not be the one its output is written with. The panel shows the settings it keeps.
+    if (EditController::settingsInUse(*item)) {
+        changed.append(&item->itemData()->profile());
+        return false;
+    }
     bool applied = true;
     const QString target = item->targetUrl();
     const QString family = item->getTargetDeviceFamily();

@@ -110,14 +110,18 @@ void EditController::applyCurrentProfileToAllItem()
 
     // A profile without a name or without settings has nothing to give: copying it would wipe every task's profile.
     if (!profile.url().isEmpty() && profile != asked) {
+        QList<OxmTaskItem *> changed;
         forEachTask([&](OxmTaskItem *item) {
             if (!isRunningOrPaused(item) && !selected.contains(item) && !isDiscRoot(item)
                 && item->profileIsEffective(profile)) {
                 applyProfileData(profile, item->itemData()->profile());
                 refreshAudioExtendForApplyAll(item, profile.url());
+                changed.append(item);
             }
             return true;
         });
+        // A size measured or estimated under the old settings no longer tells what the new ones will write.
+        refreshOutputCells(changed, true);
     }
     emit applyToAllEnd();
 }

@@ -67,6 +67,11 @@ public:
     // invalid for a null or stale pointer, which it never follows.
     QModelIndex findIndexByItem(const OxmTaskItem *item, const QModelIndex &parent) const;
 
+    // --- Panel edits (propertyedits.cpp) ---
+    // Whether the task's settings are in the hands of a run: the task, a task below it or one above it is waiting,
+    // working or paused. Such a task takes no panel edit, for its run could not honour it.
+    static bool settingsInUse(const OxmTaskItem &item);
+
     // --- Check states, chapters and disc information (checkstates.cpp, chapters.cpp) ---
     void showChapters(bool show);
     // Answers the number of selected rows.

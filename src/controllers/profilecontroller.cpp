@@ -14,6 +14,8 @@ ProfileController::ProfileController(OxmTaskItemModel *model, OxmTaskItemView *v
     connect(view, &OxmTaskItemView::mouseMoveInTargetColumn, this, &ProfileController::on_mouseMoveInTargetColumn);
     connect(view, &OxmTaskItemView::mouseMoveOutTargetColumn, this, &ProfileController::on_mouseMoveOutTargetColumn);
     connect(view, &OxmTaskItemView::selectionNotified, this, &ProfileController::on_selectionNotified);
+    // Statuses reach the view as data changes.
+    connect(model, &QAbstractItemModel::dataChanged, this, &ProfileController::refreshPanelReadOnly);
 }
 
 // The combo is a child of the view and goes with it.

@@ -111,6 +111,8 @@ signals:
     void currentItemChanged(const QModelIndex &current, const QModelIndex &previous);
     void profileChanged(const QList<OxmProfileData *> &profiles, int audiostreamnum = 1);
     void putProfileData(const QList<OxmProfileData *> &profiles);
+    // The panel shows settings that a run holds (read-only) or that take edits again.
+    void panelReadOnlyChanged(bool readOnly);
 
 protected:
     // Installed on the in-place combo only; never swallows an event.
@@ -125,6 +127,8 @@ private slots:
 
     // --- The selection's profiles (selectionprofiles.cpp) ---
     void on_selectionNotified();
+    // Tells the panel when the shown tasks start or end converting.
+    void refreshPanelReadOnly();
 
 private:
     // --- The in-place combo (profilecombo.cpp) ---
@@ -133,6 +137,10 @@ private:
     // Whether the combo may be offered on the row: convertable and not converting.
     bool comboSuits(const QModelIndex &idx) const;
     void hideCombo();
+
+    // --- The selection's profiles (selectionprofiles.cpp) ---
+    // Whether a run holds the settings of a selected task.
+    bool selectionSettingsInUse() const;
 
     // --- Applying a chosen profile (applyprofile.cpp) ---
     // Emits with the ignore flag raised, so that the host's combo does not echo the change back.
@@ -161,6 +169,7 @@ private:
     QPointer<OxProfileModel> m_profileModel;
     QString m_comboLastView;
     bool m_ignoreProfileChange = false;
+    bool m_panelReadOnly = false;
     // A child of the view, which deletes it.
     QPointer<OxProfileComboBox> m_profileCombo;
     // The row under the combo. It goes invalid when the row is removed; the combo hides then.

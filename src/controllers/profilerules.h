@@ -14,7 +14,8 @@ namespace ProfileRules {
 QRect comboGeometry(const QRect &cell, int comboHeight);
 
 // --- The selection's profiles (controllers/selectionprofiles.cpp) ---
-// An output file name as the panel shows it: every ":" and "/" turned into "-".
+// An output file name as the panel shows it: as the output file is named, every character that a file name cannot
+// hold (":" and "/" among them) turned into "_".
 QString panelFileName(const QString &name);
 
 // --- Device checks (controllers/devicechecks.cpp) ---

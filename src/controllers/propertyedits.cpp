@@ -1,6 +1,6 @@
-// A parameter changed in the profile panel: its value goes into the profile of every selected task, and the name
-// of the parameter decides what follows (renames, refreshed cells, 3D scripts, display times of pictures, effects
-// refitted to a new picture size, notices to the player and the information window).
+// A parameter changed in the profile panel: its value goes into the profile of every selected task that no run
+// holds, and the name of the parameter decides what follows (renames, refreshed cells, 3D scripts, display times of
+// pictures, effects refitted to a new picture size, notices to the player and the information window).
 
 #include "controllers/editcontroller.h"
 #include "controllers/editrules.h"
@@ -104,6 +104,17 @@ void storeValue(OxmTaskItem &item, const OxProperty &property, const QString &na
 
 } // namespace
 
+bool EditController::settingsInUse(const OxmTaskItem &item)
+{
+    if (item.hasConvertingItem(true))
+        return true;
+    for (const OxmTaskItem *above = item.parent(); above; above = above->parent()) {
+        if (above->isConverting(true))
+            return true;
+    }
+    return false;
+}
+
 void EditController::slotPropertyValueChanged(OxProperty *prop)
 {
     const QString name = prop->propertyName();
@@ -114,7 +125,10 @@ void EditController::slotPropertyValueChanged(OxProperty *prop)
     if (name == Param::TimeDelay)
         value = EditRules::storedTimeDelay(value);
 
-    const QModelIndexList rows = sortedSelection();
+    QModelIndexList rows = sortedSelection();
+    rows.removeIf([this](const QModelIndex &row) { return settingsInUse(*m_model->getItem(row)); });
+    if (rows.isEmpty())
+        return;
     const QList<OxmTaskItem *> items = itemsOf(rows);
     const bool single = items.size() == 1;
     for (OxmTaskItem *item : items)

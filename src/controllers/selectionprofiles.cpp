@@ -1,7 +1,9 @@
+#include "controllers/editcontroller.h"
 #include "controllers/profilecontroller.h"
 #include "controllers/profilerules.h"
 #include "controllers/viewrows.h"
 
+#include "framework/oxescape.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
@@ -15,10 +17,7 @@
 
 QString ProfileRules::panelFileName(const QString &name)
 {
-    QString shown = name;
-    shown.replace(u':', u'-');
-    shown.replace(u'/', u'-');
-    return shown;
+    return Ox::escapeFileName(name);
 }
 
 void ProfileController::on_selectionNotified()
@@ -29,7 +28,7 @@ void ProfileController::on_selectionNotified()
         if (data && !data->profile().url().isEmpty())
             profiles.append(&data->profile());
     }
-    // The panel edits the name as a file name, which holds neither separator.
+    // The panel edits the name as the file name that the output is written under.
     for (OxmProfileData *profile : std::as_const(profiles))
         profile->setParam(Param::FileName, ProfileRules::panelFileName(profile->paramText(Param::FileName)));
 
@@ -50,8 +49,30 @@ void ProfileController::on_selectionNotified()
         }
     }
 
+    // The panel was filled anew: it hears its state whether or not that changed.
+    m_panelReadOnly = selectionSettingsInUse();
+    emit panelReadOnlyChanged(m_panelReadOnly);
+
     const QScopedValueRollback ignore(m_ignoreProfileChange, true);
     m_view->emitSelectionChanged();
+}
+
+bool ProfileController::selectionSettingsInUse() const
+{
+    const QItemSelectionModel *selection = m_view->selectionModel();
+    const QModelIndexList rows = selection ? selection->selectedRows(0) : QModelIndexList();
+    return std::any_of(rows.cbegin(), rows.cend(), [this](const QModelIndex &row) {
+        return EditController::settingsInUse(*m_model->getItem(row));
+    });
+}
+
+void ProfileController::refreshPanelReadOnly()
+{
+    const bool readOnly = selectionSettingsInUse();
+    if (readOnly == m_panelReadOnly)
+        return;
+    m_panelReadOnly = readOnly;
+    emit panelReadOnlyChanged(readOnly);
 }
 
 bool ProfileController::addProfile(OxmProfileData &data, QString &url)

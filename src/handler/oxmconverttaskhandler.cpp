@@ -228,6 +228,8 @@ void OxmConvertTaskHandler::connectToProfile(QObject *combo, QObject *panel)
                   showProfiles);
     connectToHost(m_profileController, QMetaMethod::fromSignal(&ProfileController::profileChanged), panel,
                   showProfiles);
+    connectToHost(m_profileController, QMetaMethod::fromSignal(&ProfileController::panelReadOnlyChanged), panel,
+                  "setReadOnly(bool)");
     connectToHost(m_taskView, QMetaMethod::fromSignal(&OxmTaskItemView::itemRenamed), panel, takeName);
     connectToHost(m_editController, QMetaMethod::fromSignal(&EditController::itemRenamed), panel, takeName);
 }

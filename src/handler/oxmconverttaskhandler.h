@@ -81,7 +81,8 @@ public:
     // Wires the host's profile combo and profile panel, either of which may be null, to the controllers, the
     // scheduler and the view. The combo needs currentProfileChanged(QString, QString); the panel the slots
     // getProfileData(OxmProfileData &, bool), which fills the value before it returns, putProfileData(const
-    // QList<OxmProfileData *> &) and slotFileRenamed(const QString &). Each call connects again.
+    // QList<OxmProfileData *> &), slotFileRenamed(const QString &) and setReadOnly(bool), which the panel hears while
+    // the tasks it shows are converting. Each call connects again.
     void connectToProfile(QObject *combo, QObject *panel);
 
     virtual void profileDataChanged(const QString &key, const QVariant &value);

@@ -3,6 +3,7 @@
 #include "effects/oxeffectmodel.h"
 #include "framework/tagkeys.h"
 #include "importlist.h"
+#include "itemdata/propkeys.h"
 #include "items/oxtaskcolumn.h"
 #include "panelstub.h"
 #include "profiles/oxprofilepropertypanel.h"
@@ -96,11 +97,26 @@ private slots:
         PanelStub panel(*mixed.list.edit);
         panel.shown.insert(Param::AudioCodec, PanelCodec);
         const BoxAnswers yes(QDialogButtonBox::Yes);
+        // A size measured under the old settings, which only the tasks that take new ones forget.
+        constexpr qint64 Measured = 175'500'000;
+        for (OxmTaskItem *task : std::as_const(mixed.tasks))
+            task->setProperty(Prop::RealOutputSize.data(), Measured);
+        QSignalSpy changes(&mixed.list.tree.model, &QAbstractItemModel::dataChanged);
 
         mixed.list.edit->applyCurrentProfileToAllItem();
 
-        for (auto it = mixed.tasks.cbegin(); it != mixed.tasks.cend(); ++it)
-            QVERIFY2(tookThePanelsProfile(it.value()) == receivers.contains(it.key()), qPrintable(it.key()));
+        const int outSize = mixed.list.tree.column(ColumnKey::OutSize);
+        for (auto it = mixed.tasks.cbegin(); it != mixed.tasks.cend(); ++it) {
+            const bool receives = receivers.contains(it.key());
+            QVERIFY2(tookThePanelsProfile(it.value()) == receives, qPrintable(it.key()));
+            QVERIFY2((it.value()->property(Prop::RealOutputSize.data()).toLongLong() == Measured) != receives,
+                     qPrintable(it.key()));
+            const bool refreshed = std::any_of(changes.cbegin(), changes.cend(), [&](const QList<QVariant> &change) {
+                const QModelIndex cell = change.at(0).toModelIndex();
+                return cell.column() == outSize && mixed.list.tree.model.getItem(cell) == it.value();
+            });
+            QVERIFY2(refreshed == receives, qPrintable(it.key()));
+        }
         QCOMPARE(panel.askedUrls, QStringList{mixed.tasks.value(selected)->itemData()->profile().url()});
     }
 

@@ -144,7 +144,7 @@ void TestProfileController::deviceWords()
     QFETCH(QString, url);
     QTEST(ProfileRules::deviceWord(url), "word");
     QTEST(ProfileController::deviceFromUrl(url), "device");
-    QCOMPARE(ProfileRules::panelFileName(QStringLiteral("a:b/c:")), QStringLiteral("a-b-c-"));
+    QCOMPARE(ProfileRules::panelFileName(QStringLiteral("a:b/c:")), QStringLiteral("a_b_c_"));
 }
 
 void TestProfileController::deviceQuestions_data()
@@ -242,12 +242,16 @@ void TestProfileController::chosenProfileReachesTheRowsThatTakeIt()
         const QString url = ProfileList::url(chosen.toLatin1().constData());
         list.profiles().setCurrentProfile(url, ProfileList::group(url));
 
-        const QString expected = takes ? url : ProfileList::url(own);
-        QCOMPARE(ProfileList::profileOf(idle), expected);
-        QCOMPARE(ProfileList::profileOf(working), expected);
+        QCOMPARE(ProfileList::profileOf(idle), takes ? url : ProfileList::url(own));
+        // A running row goes on with the profile it was started with, and shows that one.
+        QCOMPARE(ProfileList::profileOf(working), ProfileList::url(own));
         QCOMPARE(rowsTold.size(), 2);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().value<QList<OxmProfileData *>>().size(), takes ? 2 : 1);
+        // The panel hears the settings each row converts with: the idle row's new ones, the running row's own.
+        const auto told = changed.first().first().value<QList<OxmProfileData *>>();
+        QCOMPARE(told.size(), takes ? 2 : 1);
+        if (takes)
+            QCOMPARE(told.last(), &working->itemData()->profile());
         // Only an idle row is made ready again; a running one keeps its state and its check box.
         QCOMPARE(idle->checkState(), takes ? int(Qt::Checked) : int(Qt::Unchecked));
         QCOMPARE(ProfileList::result(idle), takes ? int(Oxm::InfoRead) : int(Oxm::Done));
@@ -497,7 +501,7 @@ void TestProfileController::selectionNoticeFeedsThePanel()
     emit list.view.selectionNotified();
     auto sent = panel.takeFirst().first().value<QList<OxmProfileData *>>();
     QCOMPARE(sent, (QList<OxmProfileData *>{&c->itemData()->profile(), &a->itemData()->profile()}));
-    QCOMPARE(a->itemData()->profile().paramText(Param::FileName), QStringLiteral("10-30-live"));
+    QCOMPARE(a->itemData()->profile().paramText(Param::FileName), QStringLiteral("10_30_live"));
 
     // Nothing with a profile selected: the panel shows what new tasks get.
     list.select({none});

@@ -181,6 +181,53 @@ private slots:
         QVERIFY(!b->itemData()->profile().hasParam(Param::AudioBitrate));
     }
 
+    // A task that waits, works or is paused converts with the settings it had: an edit would be shown and not used.
+    void aTaskThatARunHoldsTakesNoEdit_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("idle") << int(Oxm::Idle) << true;
+        QTest::newRow("waiting") << int(Oxm::Waiting) << false;
+        QTest::newRow("working") << int(Oxm::Working) << false;
+        QTest::newRow("paused") << int(Oxm::Paused) << false;
+    }
+    void aTaskThatARunHoldsTakesNoEdit()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, taken);
+        EditList list;
+        OxmTaskItem *held = list.add(QStringLiteral("held"));
+        OxmTaskItem *free = list.add(QStringLiteral("free"));
+        held->setStatus(status, Oxm::StatusStatusRole);
+        list.select({held, free});
+        QSignalSpy changes(&list.tree.model, &QAbstractItemModel::dataChanged);
+        OxProperty property(Param::Size, QStringLiteral("640x480"));
+
+        list.edit->slotPropertyValueChanged(&property);
+
+        QCOMPARE(held->itemData()->profile().paramText(Param::Size) == u"640x480", taken);
+        QCOMPARE(held->itemData()->propValue(Prop::CustomizedParams).toBool(), taken);
+        QCOMPARE(free->itemData()->profile().paramText(Param::Size), QStringLiteral("640x480"));
+        QCOMPARE(refreshedCells(changes, list.tree.column(ColumnKey::OutSize)), taken ? 2 : 1);
+
+        // Alone in the selection, the held task leaves the edit without any follow-up, and the panel that shows it
+        // is told to take none; it takes edits again once the run lets the task go.
+        QSignalSpy readOnly(&list.profiles(), &ProfileController::panelReadOnlyChanged);
+        list.select({held});
+        list.view.notfifySelection();
+        QCOMPARE(readOnly.count(), 1);
+        QCOMPARE(readOnly.takeFirst().at(0).toBool(), !taken);
+        Notices notices(list.edit);
+        OxProperty rename(Param::FileName, QStringLiteral("renamed"));
+        list.edit->slotPropertyValueChanged(&rename);
+        QCOMPARE(EditList::nameOf(held) == u"renamed", taken);
+        QCOMPARE(notices.names.count(), taken ? 1 : 0);
+        held->setStatus(int(Oxm::Idle), Oxm::StatusStatusRole);
+        QCOMPARE(readOnly.count(), taken ? 0 : 1);
+        if (!taken)
+            QCOMPARE(readOnly.first().at(0).toBool(), false);
+    }
+
     // A setting of an extra audio track goes to that track under its key; the information window shows only the
     // profile's own parameters.
     void extraTrackSettingGoesToItsTrack()

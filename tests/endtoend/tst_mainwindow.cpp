@@ -36,6 +36,7 @@
 #include "support/mediaprobe.h"
 #include "support/pageshots.h"
 #include "support/sandbox.h"
+#include "support/toolrun.h"
 #include "view/oxmgettingstartbackground.h"
 #include "view/oxmtaskitemview.h"
 
@@ -52,11 +53,13 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -92,6 +95,32 @@ struct CommandStates
     bool stop;
 };
 
+struct SubtitleLine
+{
+    double start;
+    double end;
+    QString text;
+};
+
+// The lines of a file's first subtitle stream, as ffmpeg reads them back out as SRT.
+QList<SubtitleLine> subtitleLines(const QString &path)
+{
+    const QString srt = QString::fromUtf8(
+        Test::runTool(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-map", "0:s:0", "-f", "srt", "-"}));
+    static const QRegularExpression cue(
+        QStringLiteral(R"((\d+):(\d+):(\d+),(\d+) --> (\d+):(\d+):(\d+),(\d+)\r?\n([^\r\n]*))"));
+    const auto seconds = [](const QRegularExpressionMatch &match, int first) {
+        return match.captured(first).toDouble() * 3600 + match.captured(first + 1).toDouble() * 60
+               + match.captured(first + 2).toDouble() + match.captured(first + 3).toDouble() / 1000;
+    };
+    QList<SubtitleLine> lines;
+    for (auto it = cue.globalMatch(srt); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        lines.append({seconds(match, 1), seconds(match, 5), match.captured(9)});
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -113,6 +142,7 @@ private slots:
     void closingWhileIdleAsksNothing();
     void closingDuringARunAsksThenStopsTheEngine();
     void aRunUncheckedOnTheWayIsStoppedToo();
+    void theBarAfterAStopShowsNothingConverted();
     void editGesturesFollowTheControllersPreconditions();
     void theHeaderBoxFollowsTheRowsCheckBoxes();
     void aClipAJoinAndAPanelEditConvertWithSound();
@@ -123,6 +153,8 @@ private slots:
     void renamingSeveralTasksNumbersTheOneName();
     void theClipFormReadsTypedTimes_data();
     void theClipFormReadsTypedTimes();
+    void separatePiecesKeepTheirOwnSubtitleLines();
+    void theProfileBoxShowsWhatNewFilesGetAfterACellPick();
     // Last: it binds the scheduler to a session of its own, and binds it back.
     void onlyTheFirstImportIsJoined();
     void aLargePictureLowersTheRunsAtOnceUnlessJobsWereAsked();
@@ -561,6 +593,29 @@ void TestMainWindow::aRunUncheckedOnTheWayIsStoppedToo()
     QVERIFY(!task->getTp());
     QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Aborted));
     QVERIFY(!QFileInfo::exists(m_outputFolder + QStringLiteral("/unchecked.mp4")));
+}
+
+// A paused run holds its settings: the panel shows them read-only. Stopped, the session's bar shows nothing done.
+void TestMainWindow::theBarAfterAStopShowsNothingConverted()
+{
+    OxmTaskItem *task = pausedRun(QStringLiteral("stopped.mkv"));
+    QVERIFY(task);
+    selectTasks({task});
+    m_session->view()->notfifySelection();
+    QVERIFY(m_window->profilePanel()->isReadOnly());
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-paused")));
+
+    OxMessageBox::setAnswerHook([](const OxMessageBox &) { return QDialogButtonBox::Yes; });
+    QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
+    QTRY_VERIFY(commandStates().stop);
+    m_window->action(MainWindow::Stop)->trigger();
+    QVERIFY(sessionEnds.count() > 0 || sessionEnds.wait(RunTimeoutMs));
+    QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Aborted));
+    const auto *bar = m_window->statusBar()->findChild<QProgressBar *>();
+    QVERIFY(bar);
+    QCOMPARE(bar->value(), 0);
+    QTRY_VERIFY(!m_window->profilePanel()->isReadOnly());
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-stopped")));
 }
 
 void TestMainWindow::selectTasks(const QList<OxmTaskItem *> &tasks)
@@ -1045,6 +1100,123 @@ void TestMainWindow::theClipFormReadsTypedTimes()
     QCOMPARE(edit.pieces.first().startMs, startMs);
     QCOMPARE(edit.pieces.first().endMs, endMs);
     QCOMPARE(edit.pieces.first().id, 7LL);
+}
+
+// Separate pieces of a video with a subtitle file beside it: each output lasts its piece, with the lines of that
+// piece alone, at their times within it.
+void TestMainWindow::separatePiecesKeepTheirOwnSubtitleLines()
+{
+    OxProfileComboBox *combo = m_window->profileCombo();
+    QString url;
+    QString group;
+    model()->getCurrentProfile(url, group);
+    const int mkvRow = combo->findData(HostSession::profileUrl(QStringLiteral("mkv")), OxProfileComboBox::UrlRole);
+    QVERIFY(mkvRow >= 0);
+    combo->setCurrentIndex(mkvRow);
+    emit combo->activated(mkvRow);
+    const auto restoreProfile = qScopeGuard([&] {
+        model()->setCurrentProfile(url, group);
+        combo->changeProfile(url, group);
+    });
+
+    const QString video = makeClip(QStringLiteral("talk.mkv"), 10.0);
+    QFile subtitle(m_mediaFolder + QStringLiteral("/talk.srt"));
+    QVERIFY(subtitle.open(QIODevice::WriteOnly));
+    subtitle.write("1\n00:00:01,500 --> 00:00:02,500\nFirst piece\n\n"
+                   "2\n00:00:04,000 --> 00:00:05,000\nBetween\n\n"
+                   "3\n00:00:06,500 --> 00:00:07,500\nSecond piece\n\n"
+                   "4\n00:00:09,000 --> 00:00:09,500\nAfter\n\n");
+    subtitle.close();
+    addThroughDialog({video});
+    QCOMPARE(model()->rowCount(), 1);
+    OxmTaskItem *source = topTask(0);
+
+    selectTasks({source});
+    QTimer::singleShot(0, this, [] {
+        auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        form->setPieces({{1'000, 3'000, 0}, {6'000, 8'500, 0}});
+        form->setMerged(false);
+        form->accept();
+    });
+    QVERIFY(useGesture(EditMenus::Clip));
+    QCOMPARE(model()->rowCount(), 2);
+    OxmTaskItem *clip = topTask(1);
+    QCOMPARE(clip->childCount(), 2);
+    model()->setData(source->modelIndex(0), Qt::Unchecked, Qt::CheckStateRole);
+
+    QTRY_VERIFY(commandStates().start);
+    QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
+    m_window->action(MainWindow::Start)->trigger();
+    QVERIFY(sessionEnds.wait(RunTimeoutMs));
+
+    const QStringList expectedText{QStringLiteral("First piece"), QStringLiteral("Second piece")};
+    const QList<double> expectedSeconds{2.0, 2.5};
+    for (int piece = 0; piece < 2; ++piece) {
+        OxmTaskItem *segment = clip->child(piece);
+        QCOMPARE(segment->status(Oxm::StatusResultRole).toInt(), int(Oxm::Done));
+        const QString output = segment->getFirstOutPutFile();
+        QVERIFY(output.endsWith(QStringLiteral(".mkv")));
+        // The panel names the piece as the file it wrote.
+        selectTasks({segment});
+        m_session->view()->notfifySelection();
+        OxProperty *fileName = m_window->profilePanel()->property(Param::FileName);
+        QVERIFY(fileName);
+        QCOMPARE(fileName->value().toString(), QFileInfo(output).completeBaseName());
+        const Test::MediaFacts facts = Test::mediaFacts(output);
+        QCOMPARE(facts.streams, QStringList({"video", "audio", "subtitle"}));
+        QVERIFY2(qAbs(facts.seconds - expectedSeconds.at(piece)) < 0.2,
+                 qPrintable(QStringLiteral("%1 lasts %2 s").arg(output).arg(facts.seconds)));
+        const QList<SubtitleLine> lines = subtitleLines(output);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().text, expectedText.at(piece));
+        QVERIFY2(qAbs(lines.first().start - 0.5) < 0.05 && qAbs(lines.first().end - 1.5) < 0.05,
+                 qPrintable(QStringLiteral("%1 - %2").arg(lines.first().start).arg(lines.first().end)));
+    }
+}
+
+// A profile picked in a task's own cell becomes the one new files get; the Profile box says so.
+void TestMainWindow::theProfileBoxShowsWhatNewFilesGetAfterACellPick()
+{
+    // The combo shows over a cell of a shown list; a test before may have closed the window.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QString url;
+    QString group;
+    model()->getCurrentProfile(url, group);
+    OxProfileComboBox *box = m_window->profileCombo();
+    const auto restoreProfile = qScopeGuard([&] {
+        model()->setCurrentProfile(url, group);
+        box->changeProfile(url, group);
+    });
+    addThroughDialog({makeClip(QStringLiteral("picked.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 1);
+    OxmTaskItem *task = topTask(0);
+
+    OxmTaskItemView *view = m_session->view();
+    const QModelIndex cell =
+        ViewRows::toView(*view, model()->indexOf(task, ColumnManager::instance(model())->keyColumn(ColumnKey::Target)));
+    selectTasks({task});
+    emit view->mouseMoveInTargetColumn(view->visualRect(cell), cell);
+    auto *cellCombo = view->findChild<OxProfileComboBox *>();
+    QVERIFY(cellCombo && cellCombo->isVisible());
+    const QString ogg = HostSession::profileUrl(QStringLiteral("ogg"));
+    const int oggRow = cellCombo->findData(ogg, OxProfileComboBox::UrlRole);
+    QVERIFY(oggRow >= 0);
+    cellCombo->setCurrentIndex(oggRow);
+    emit cellCombo->activated(oggRow);
+    QCOMPARE(task->itemData()->profile().url(), ogg);
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-cell-pick")));
+
+    QString current;
+    QString currentGroup;
+    model()->getCurrentProfile(current, currentGroup);
+    QCOMPARE(current, ogg);
+    QCOMPARE(box->currentData(OxProfileComboBox::UrlRole).toString(), current);
+
+    addThroughDialog({makeClip(QStringLiteral("next.mkv"), 1.0)});
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(topTask(1)->itemData()->profile().url(), box->currentData(OxProfileComboBox::UrlRole).toString());
 }
 
 // "--join" joins the files of the command line; files the person adds later in the same window stay apart.

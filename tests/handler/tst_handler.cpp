@@ -54,6 +54,10 @@ public slots:
     {
         calls.append(QStringLiteral("show %1").arg(profiles.size()));
     }
+    void setReadOnly(bool readOnly) { this->readOnly = readOnly; }
+
+public:
+    bool readOnly = false;
 };
 
 class HostPanel : public PanelWithoutRename

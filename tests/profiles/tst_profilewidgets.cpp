@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -197,6 +199,19 @@ void TestProfileWidgets::panelEditsAnnounceTheirProperty()
     QCOMPARE(OxProfilePropertyManager::propertyValue(rate), QVariant("1600k"));
     QCOMPARE(panel.profile().paramText("b"), "1600k");
 
+    // A typed bit rate names its level: Custom for a rate of none, the level whose rate it is otherwise.
+    auto *rateLine = qobject_cast<QLineEdit *>(editorOf(panel, "b"));
+    QVERIFY(rateLine);
+    for (const auto &[typed, expected] : {std::pair{"777k", 3}, std::pair{"1600k", 0}}) {
+        changed.clear();
+        rateLine->setText(typed);
+        emit rateLine->editingFinished();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(1).at(0).value<OxProperty *>()->propertyName(), "b/");
+        QCOMPARE(panel.profile().param("b/").toInt(), expected);
+        QCOMPARE(qobject_cast<QComboBox *>(editorOf(panel, "b/"))->currentData().toInt(), expected);
+    }
+
     auto *noAudio = qobject_cast<QAbstractButton *>(editorOf(panel, "an"));
     QVERIFY(noAudio);
     noAudio->click();
@@ -212,6 +227,19 @@ void TestProfileWidgets::panelEditsAnnounceTheirProperty()
     QTest::keyClick(volume, Qt::Key_Return);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(OxProfilePropertyManager::propertyValue(changed.first().at(0).value<OxProperty *>()), QVariant(512));
+
+    // Read-only, the panel shows its values and announces no edit, on the rows it has and on those it builds.
+    panel.setReadOnly(true);
+    changed.clear();
+    QVERIFY(!noAudio->isEnabled());
+    rateLine->setText("300k");
+    emit rateLine->editingFinished();
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(rateLine->text(), "1600k");
+    panel.putProfileData({&shown});
+    QVERIFY(!editorOf(panel, "vcodec")->isEnabled());
+    panel.setReadOnly(false);
+    QVERIFY(editorOf(panel, "vcodec")->isEnabled());
 }
 
 OXM_TEST_MAIN(TestProfileWidgets)
