@@ -62,8 +62,10 @@ void OxmTaskItem::pauseTp()
 {
     if (!m_tp || m_tp->state() == QProcess::NotRunning)
         return;
-    m_tp->pause();
-    m_workingTime += runClockElapsed();
+    // An engine that has ended, its end not handled yet, cannot be paused: the task goes on to its next stage or
+    // ends, as it would have a moment later.
+    if (m_tp->pause())
+        m_workingTime += runClockElapsed();
 }
 
 bool OxmTaskItem::resumeTp()

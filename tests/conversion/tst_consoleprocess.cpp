@@ -85,6 +85,7 @@ private slots:
     void refusesControlWithoutAChild();
     void failedStartIsReported();
     void pauseAndResumeReachTheWholeGroup();
+    void pauseRefusesAChildThatHasEndedUnseen();
     void stopAsksOnceWithQ();
     void stopKillsTheGroupThatIgnoresIt();
     void deletingKillsTheGroupSilently();
@@ -187,6 +188,31 @@ void TestConsoleProcess::pauseAndResumeReachTheWholeGroup()
     QCOMPARE(pauses.count(), 1);
     QCOMPARE(resumes.count(), 1);
     QCOMPARE(points.count(), 3);
+    killFamily(process, grandchild);
+}
+
+// A child that has ended while no event was handled still counts as running: the pause must not pass for one, and
+// what it left in its group goes on.
+void TestConsoleProcess::pauseRefusesAChildThatHasEndedUnseen()
+{
+    OxConsoleProcess process;
+    QSignalSpy pauses(&process, &OxConsoleProcess::paused);
+    startChild(process, QStringLiteral("family"));
+    QVERIFY(process.waitForStarted(StartMs));
+    const qint64 child = process.processId();
+    const qint64 grandchild = grandchildOf(process);
+    QVERIFY(grandchild > 0);
+
+    ::kill(pid_t(child), SIGKILL);
+    for (int waited = 0; stateOf(child) != 'Z' && waited < StartMs; ++waited)
+        ::usleep(1000);
+    QCOMPARE(stateOf(child), 'Z');
+    QVERIFY(process.isRunning());
+
+    QVERIFY(!process.pause());
+    QVERIFY(!process.isPaused());
+    QCOMPARE(pauses.count(), 0);
+    QTRY_VERIFY(stateOf(grandchild) != 'T');
     killFamily(process, grandchild);
 }
 
