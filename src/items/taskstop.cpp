@@ -74,6 +74,14 @@ bool OxmTaskItem::resumeTp()
         OXM_LOG_POINT("no engine to resume");
         return false;
     }
+    if (m_tp->state() == QProcess::Starting && Oxm::isPausedStatus(status(Oxm::StatusStatusRole).toInt())) {
+        // Paused as one engine ended, the run has the next one on its way: not holding it when it starts is the
+        // resume.
+        setStatus(Oxm::Working, Oxm::StatusStatusRole);
+        emit tpResumed(this);
+        m_runClock.restart();
+        return true;
+    }
     const bool resumed = m_tp->resume();
     m_runClock.restart();
     return resumed;

@@ -13,9 +13,9 @@
 #include "items/scriptedengine.h"
 #include "items/taskmodelfixture.h"
 #include "profiles/profilekeys.h"
+#include "support/processstate.h"
 #include "support/sandbox.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -25,7 +25,6 @@
 #include <memory>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,31 +42,6 @@ int statusOf(const OxmTaskItem *task)
 int resultOf(const OxmTaskItem *task)
 {
     return task->status(Oxm::StatusResultRole).toInt();
-}
-
-// The state letter of a process: R or S while it runs, T stopped, Z ended and not yet collected by its parent.
-char processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return '?';
-    const QByteArray line = stat.readAll();
-    const qsizetype nameEnd = line.lastIndexOf(')');
-    return nameEnd >= 0 && nameEnd + 2 < line.size() ? line.at(nameEnd + 2) : '?';
-}
-
-// Waits, without handling a single event, until the process has ended: its end is then known to the system but
-// not yet to the task.
-bool waitUntilEndedUnhandled(qint64 pid)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (processState(pid) != 'Z') {
-        if (clock.elapsed() > RunTimeoutMs)
-            return false;
-        usleep(1000);
-    }
-    return true;
 }
 
 // Every question is answered Yes.
@@ -331,7 +305,7 @@ private slots:
         char engineStateAtB = '?';
         connect(scheduler(), &ConvertController::tpStarted, &m_watch, [&](OxmTaskItem *task) {
             if (task == b)
-                engineStateAtB = processState(engine);
+                engineStateAtB = Test::processState(engine);
         });
         QVERIFY(scheduler()->startTp());
         QTRY_COMPARE_WITH_TIMEOUT(statusOf(a), int(Oxm::Working), RunTimeoutMs);
@@ -340,7 +314,7 @@ private slots:
         engine = a->getTp()->processId();
 
         // The task's own pause, which the scheduler's pauses call: those would also take B out of the queue.
-        QVERIFY(waitUntilEndedUnhandled(engine));
+        QVERIFY(Test::waitUntilEndedUnhandled(engine, RunTimeoutMs));
         a->pauseTp();
         QCOMPARE(statusOf(a), int(Oxm::Working));
         QCOMPARE(pauses.count(), 0);
@@ -353,11 +327,11 @@ private slots:
         QTest::qWait(SettleMs);
         QCOMPARE(statusOf(a), int(Oxm::Working));
         QCOMPARE(m_started, QStringList{"A"});
-        QVERIFY(processState(engine) != 'T');
+        QVERIFY(Test::processState(engine) != 'T');
 
         a->pauseTp();
         QCOMPARE(statusOf(a), int(Oxm::Paused));
-        QCOMPARE(processState(engine), 'T');
+        QCOMPARE(Test::processState(engine), 'T');
         QTRY_COMPARE_WITH_TIMEOUT(m_finished, QStringList{"B"}, RunTimeoutMs);
         QCOMPARE(engineStateAtB, 'T');
         QTest::qWait(SettleMs);
@@ -365,7 +339,7 @@ private slots:
 
         QVERIFY(scheduler()->startTp());
         QCOMPARE(statusOf(a), int(Oxm::Working));
-        QVERIFY(processState(engine) != 'T');
+        QVERIFY(Test::processState(engine) != 'T');
         a->quitTp(false);
         waitForSessionEnd(ends);
         QCOMPARE(m_finished, QStringList({"B", "A"}));
