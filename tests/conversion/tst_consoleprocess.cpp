@@ -1,6 +1,7 @@
 #include "conversion/oxconsoleprocess.h"
 
 #include "../items/logpoints.h"
+#include "support/processstate.h"
 #include "support/sandbox.h"
 
 #include <QElapsedTimer>
@@ -39,10 +40,11 @@ QList<QByteArray> statusOf(qint64 pid)
     return text.mid(text.lastIndexOf(')') + 2).split(' ');
 }
 
+// The state letter, 0 for a process that is gone.
 char stateOf(qint64 pid)
 {
-    const QList<QByteArray> fields = statusOf(pid);
-    return fields.isEmpty() ? 0 : fields[0].at(0);
+    const char state = Test::processState(pid);
+    return state == '?' ? 0 : state;
 }
 
 int niceOf(qint64 pid)
@@ -204,9 +206,7 @@ void TestConsoleProcess::pauseRefusesAChildThatHasEndedUnseen()
     QVERIFY(grandchild > 0);
 
     ::kill(pid_t(child), SIGKILL);
-    for (int waited = 0; stateOf(child) != 'Z' && waited < StartMs; ++waited)
-        ::usleep(1000);
-    QCOMPARE(stateOf(child), 'Z');
+    QVERIFY(Test::waitUntilEndedUnhandled(child, StartMs));
     QVERIFY(process.isRunning());
 
     QVERIFY(!process.pause());
