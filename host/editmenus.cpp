@@ -100,8 +100,7 @@ int nextClipIndex(const OxmTaskItem &root, const OxmTaskItem &task)
     int clips = 0;
     for (int row = 0; row < root.childCount(); ++row) {
         const OxmTaskItem *top = root.child(row);
-        if (top->itemType() == ItemDefines::Clip
-            && top->itemData()->propValue(Prop::ClippedTask).toULongLong() == handleOf(&task))
+        if (ClipEdit::isClipOf(*top, task))
             ++clips;
     }
     return clips + 1;

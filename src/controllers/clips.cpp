@@ -21,11 +21,6 @@ namespace {
 
 constexpr qint64 MsPerSecond = 1000;
 
-qulonglong handleOf(const OxmTaskItem *item)
-{
-    return qulonglong(quintptr(item));
-}
-
 // A segment cut from a chapter plays from the chapter's start within its title.
 void markChapterStart(const OxmTaskItem &chapter, OxmTaskItem &root)
 {
@@ -97,7 +92,7 @@ OxmTaskItem *EditController::createClip(QList<QMap<QString, QVariant>> &clips, O
     }
     selectOnly(rootIndex);
 
-    root->itemData()->setPropValue(Prop::ClippedTask, handleOf(task));
+    root->itemData()->setPropValue(Prop::ClippedTask, qulonglong(task->identity()));
     root->itemData()->setPropValue(Prop::ClipIndex, clipIndex);
     if (kind == Chapter)
         markChapterStart(*task, *root);
@@ -224,10 +219,17 @@ ClipEdit ClipEdit::fromClip(const OxmTaskItem &clipRoot)
 
 OxmTaskItem *ClipEdit::clippedTask(const OxmTaskItem &clipRoot, const EditController &edits)
 {
-    const qulonglong handle = clipRoot.itemData()->propValue(Prop::ClippedTask).toULongLong();
-    const auto *task = reinterpret_cast<const OxmTaskItem *>(quintptr(handle)); // NOLINT(performance-no-int-to-ptr)
-    const QModelIndex index = edits.findIndexByItem(task, QModelIndex());
-    return index.isValid() ? edits.sourceModel()->getItem(index) : nullptr;
+    const qulonglong identity = clipRoot.itemData()->propValue(Prop::ClippedTask).toULongLong();
+    if (identity == 0)
+        return nullptr;
+    return edits.sourceModel()->rootItem()->findDescendant(
+        [identity](const OxmTaskItem *item) { return item->identity() == identity; });
+}
+
+bool ClipEdit::isClipOf(const OxmTaskItem &clipRoot, const OxmTaskItem &task)
+{
+    return clipRoot.itemType() == Clip
+           && clipRoot.itemData()->propValue(Prop::ClippedTask).toULongLong() == task.identity();
 }
 
 QList<QMap<QString, QVariant>> ClipEdit::records(const OxmTaskItem &source) const

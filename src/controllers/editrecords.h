@@ -36,6 +36,8 @@ struct ClipEdit
     static ClipEdit fromClip(const OxmTaskItem &clipRoot);
     // The task the clip root was cut from, when it is still in the list; null otherwise.
     static OxmTaskItem *clippedTask(const OxmTaskItem &clipRoot, const EditController &edits);
+    // Whether the clip root was cut from this very task; never for a task that merely took a removed one's place.
+    static bool isClipOf(const OxmTaskItem &clipRoot, const OxmTaskItem &task);
     // The segment records of createClip and setClip: times in milliseconds with "isMs" true, "index" counted from
     // 1, and a "nID" unique among them, kept for pieces that edit a segment (by the first of pieces that share
     // one). Audio pieces for a source without video.

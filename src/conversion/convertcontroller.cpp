@@ -87,6 +87,8 @@ void ConvertController::resetState()
     m_startingTpCount = 0;
     m_pausedTpCount = 0;
     m_startingItems.clear();
+    m_runningItems.clear();
+    m_pausedItems.clear();
     clearSessionRecords();
 }
 

@@ -262,8 +262,11 @@ private:
     // Running sums of the session map's positions and durations.
     qint64 m_sumPosition = 0;
     qint64 m_sumDuration = 0;
-    // The tasks counted in m_startingTpCount.
+    // The tasks counted in m_startingTpCount, m_runningTpCount and m_pausedTpCount, so that a task that goes gives
+    // back exactly what it holds.
     QSet<OxmTaskItem *> m_startingItems;
+    QSet<OxmTaskItem *> m_runningItems;
+    QSet<OxmTaskItem *> m_pausedItems;
     // The tasks in a session status.
     QSet<OxmTaskItem *> m_sessionItems;
     // The filler's walk in progress, and a further fill asked for meanwhile.

@@ -2,15 +2,46 @@
 
 #include "items/writelog.h"
 
+#include <QElapsedTimer>
+
+#include <cerrno>
 #include <csignal>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int KillWaitMs = 1000;
+// A child that is neither stopped nor ended this long after a stop signal has not been scheduled yet; the signal
+// still stops it when it is.
+constexpr int StopSettleMs = 500;
+constexpr useconds_t StopPollUs = 200;
+
+enum class AfterStop { Stopped, Ended, Unsettled };
+
+// Where the child stands after a stop signal. The base hears of a child's end only from its event loop, so until
+// then a child that has ended still counts as running there, and the signal stops nothing. Nothing is reaped: the
+// base collects the child as usual.
+AfterStop settleAfterStop(pid_t child)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        siginfo_t info{};
+        if (::waitid(P_PID, id_t(child), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) != 0) {
+            if (errno == EINTR)
+                continue;
+            return AfterStop::Ended; // collected already
+        }
+        if (info.si_pid == child)
+            return info.si_code == CLD_STOPPED ? AfterStop::Stopped : AfterStop::Ended;
+        ::usleep(StopPollUs);
+    } while (clock.elapsed() < StopSettleMs);
+    return AfterStop::Unsettled;
+}
 
 // Runs in the child between fork and exec, so it may call only async-signal-safe functions.
 void leadGroupThatDiesWithParent(pid_t parent)
@@ -118,6 +149,12 @@ bool OxConsoleProcess::pause()
     }
     if (!signalGroup(SIGSTOP)) {
         OXM_LOG_POINT();
+        return false;
+    }
+    if (settleAfterStop(pid_t(processId())) == AfterStop::Ended) {
+        // Whatever the child left running in its group goes on; the end is reported by finished() as usual.
+        signalGroup(SIGCONT);
+        OXM_LOG_POINT("the child had ended before it could be paused");
         return false;
     }
     m_paused = true;

@@ -43,6 +43,8 @@ public:
     // True once the child has started, not while it is still starting.
     bool isRunning() const;
     bool isPaused() const;
+    // True only once the child has stopped (or will, as soon as it is scheduled): a child that has already ended,
+    // though its end is not handled yet, is not paused, and nothing is emitted.
     bool pause();
     bool resume();
     void stop();

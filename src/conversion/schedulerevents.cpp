@@ -67,6 +67,7 @@ void ConvertController::on_tpStarted(OxmTaskItem *ti)
         emit tpInfoChanged(tpProgress());
     }
     ++m_runningTpCount;
+    m_runningItems.insert(ti);
     restartSessionClockIfStopped();
     if (m_startingItems.remove(ti))
         lowerCount(m_startingTpCount);
@@ -84,9 +85,11 @@ void ConvertController::on_tpItemStarted(OxmTaskItem *ti)
 
 void ConvertController::on_tpPaused(OxmTaskItem *ti)
 {
+    m_runningItems.remove(ti);
     if (!lowerCount(m_runningTpCount))
         OXM_LOG_POINT("no task was running");
     ++m_pausedTpCount;
+    m_pausedItems.insert(ti);
     emit tpPaused(ti);
     startTpM(QModelIndex());
     if (m_runningTpCount + m_startingTpCount == 0)
@@ -97,6 +100,8 @@ void ConvertController::on_tpPaused(OxmTaskItem *ti)
 void ConvertController::on_tpResumed(OxmTaskItem *ti)
 {
     ++m_runningTpCount;
+    m_runningItems.insert(ti);
+    m_pausedItems.remove(ti);
     if (!lowerCount(m_pausedTpCount))
         OXM_LOG_POINT("no task was paused");
     emit tpResumed(ti);
@@ -127,6 +132,8 @@ int ConvertController::closeRun(OxmTaskItem *ti)
     const bool wasStarting = m_startingItems.remove(ti);
     if (wasStarting)
         lowerCount(m_startingTpCount);
+    m_runningItems.remove(ti);
+    m_pausedItems.remove(ti);
     switch (statusOf(ti)) {
     case Oxm::Waiting:
         break;
@@ -266,24 +273,15 @@ void ConvertController::on_transferFinished(OxmTaskItem *theItem, int transferin
 
 void ConvertController::forgetItem(OxmTaskItem *item)
 {
-    bool freed = m_startingItems.remove(item);
-    if (freed)
-        lowerCount(m_startingTpCount);
-    // A copy made outside the tree may carry a run's status without holding a run: only a task of the session
-    // gives counts back.
-    const Oxm::TaskStatus status = m_tpTimeInfos.contains(item) ? statusOf(item) : Oxm::Idle;
-    switch (status) {
-    case Oxm::Working:
-        if (!freed)
-            freed = lowerCount(item->stage() == OxmTaskItem::DecodeCheck ? m_startingTpCount : m_runningTpCount);
-        break;
-    case Oxm::Paused:
-    case Oxm::Pending:
+    // The task gives back what it was counted for, whatever its status or the session map say: a copy made outside
+    // the tree may carry a run's status without holding a run, and a run may hold a slot without a record.
+    bool freed = false;
+    if (m_startingItems.remove(item))
+        freed = lowerCount(m_startingTpCount);
+    if (m_runningItems.remove(item))
+        freed = lowerCount(m_runningTpCount) || freed;
+    if (m_pausedItems.remove(item))
         freed = lowerCount(m_pausedTpCount) || freed;
-        break;
-    default:
-        break;
-    }
     m_transferringItems.remove(item);
     // A removed run counts as stopped.
     if (freed)
@@ -314,8 +312,10 @@ void ConvertController::afterRemoval()
 
 void ConvertController::runTakenOver(OxmTaskItem *from, OxmTaskItem *to)
 {
-    if (m_startingItems.remove(from))
-        m_startingItems.insert(to);
+    for (QSet<OxmTaskItem *> *holders : {&m_startingItems, &m_runningItems, &m_pausedItems}) {
+        if (holders->remove(from))
+            holders->insert(to);
+    }
     if (const auto found = m_tpTimeInfos.constFind(from); found != m_tpTimeInfos.cend()) {
         const TpTimeInfo record = *found;
         removeSessionRecord(from);

@@ -75,7 +75,7 @@ inline constexpr QLatin1StringView ClipId{"nID"};
 inline constexpr QLatin1StringView UniqueId{"uniqueID"};
 inline constexpr QLatin1StringView IsAudioSegment{"isAudioSegment"};
 inline constexpr QLatin1StringView Merge{"merge"};
-inline constexpr QLatin1StringView ClippedTask{"orignal"}; // a clip root's source task, its address as qulonglong
+inline constexpr QLatin1StringView ClippedTask{"orignal"}; // a clip root's source task: its identity() as qulonglong
 
 // Joined items and transitions
 inline constexpr QLatin1StringView AutoJointAudio{"autojointaudio"};

@@ -60,6 +60,12 @@ enum TaskStatus : int {
     Hidden = 5,       // shown without text or picture
 };
 
+// A run that holds no slot while it stays so: paused, or queued to resume.
+constexpr bool isPausedStatus(int status)
+{
+    return status == Paused || status == Pending;
+}
+
 // The result of a task's last run, kept beside its status.
 enum TaskResult : int {
     NoResult = -1,

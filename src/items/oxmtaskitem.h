@@ -139,6 +139,9 @@ public:
     OxmTaskItem *dvdRoot() const;
     OxmTaskItem *Convertabledata_root() const;
     bool isAncestorOf(const OxmTaskItem *other) const;
+    // A number that no other item of this process has had or will have, unlike the item's address, which a later
+    // item may take over; what keeps an item's name in a property or a record. Never 0.
+    quint64 identity() const { return m_identity; }
     // How many items stand above this one: 0 for the invisible root, 1 for a top-level task.
     int depth() const;
     bool isRelationalWith(const OxmTaskItem *other) const;
@@ -511,6 +514,7 @@ protected:
     QStringList m_runTemporaryFiles;
     // The delayed restart of a failed GPU-encoded run.
     QTimer m_gpuRetryTimer;
+    const quint64 m_identity;
 
 private:
     // The engine's argument list of a conversion stage (commandline/): builds it for the pass (0, 1 or 2), clears the

@@ -257,8 +257,12 @@ void OxmTaskItem::on_tpStarted()
     const int current = status(Oxm::StatusStatusRole).toInt();
     if (current == Oxm::Working)
         return; // a later stage of the same run
-    if (current == Oxm::Pending)
-        emit tpResumed(this);
+    if (Oxm::isPausedStatus(current)) {
+        // A pause took the engine before this one as it was ending: the run stays paused, and so does its new
+        // engine, until the task is resumed.
+        m_tp->pause();
+        return;
+    }
     setStatus(Oxm::Working, Oxm::StatusStatusRole);
     emit tpStarted(this);
 }
@@ -277,6 +281,9 @@ void OxmTaskItem::on_tpStderrReady()
 
 void OxmTaskItem::on_tpPaused()
 {
+    // The held engine of a later stage: the run was paused, and counted so, already.
+    if (Oxm::isPausedStatus(status(Oxm::StatusStatusRole).toInt()))
+        return;
     setStatus(Oxm::Paused, Oxm::StatusStatusRole);
     emit tpPaused(this);
 }

@@ -62,8 +62,10 @@ void OxmTaskItem::pauseTp()
 {
     if (!m_tp || m_tp->state() == QProcess::NotRunning)
         return;
-    m_tp->pause();
-    m_workingTime += runClockElapsed();
+    // An engine that has ended, its end not handled yet, cannot be paused: the task goes on to its next stage or
+    // ends, as it would have a moment later.
+    if (m_tp->pause())
+        m_workingTime += runClockElapsed();
 }
 
 bool OxmTaskItem::resumeTp()
@@ -71,6 +73,14 @@ bool OxmTaskItem::resumeTp()
     if (!m_tp) {
         OXM_LOG_POINT("no engine to resume");
         return false;
+    }
+    if (m_tp->state() == QProcess::Starting && Oxm::isPausedStatus(status(Oxm::StatusStatusRole).toInt())) {
+        // Paused as one engine ended, the run has the next one on its way: not holding it when it starts is the
+        // resume.
+        setStatus(Oxm::Working, Oxm::StatusStatusRole);
+        emit tpResumed(this);
+        m_runClock.restart();
+        return true;
     }
     const bool resumed = m_tp->resume();
     m_runClock.restart();

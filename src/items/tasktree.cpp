@@ -12,6 +12,8 @@
 #include "items/oxtaskcolumn.h"
 #include "items/writelog.h"
 
+#include <atomic>
+
 bool OxmTaskItem::m_useAVSlimitless = true;
 int OxmTaskItem::m_maxEncodeThreadCount = 1;
 int OxmTaskItem::m_maxDecodeThreadCount = 1;
@@ -43,10 +45,18 @@ OxmTaskItemModel *treeModel(const OxmTaskItem *item)
     return model && model->rootItem() == item ? model : nullptr;
 }
 
+// Atomic, so that an item made away from the GUI thread still gets a number of its own.
+quint64 nextIdentity()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 } // namespace
 
 OxmTaskItem::OxmTaskItem(const QString &url, OxmTaskItemModel *model, OxmTaskItem *parent)
-    : QObject(nullptr), m_url(url), m_parentItem(parent), m_model(model), m_data(new OxmTaskItemData)
+    : QObject(nullptr), m_url(url), m_parentItem(parent), m_model(model), m_data(new OxmTaskItemData),
+      m_identity(nextIdentity())
 {
     if (m_model) {
         m_targetUrl = m_model->targetUrl();

@@ -212,6 +212,56 @@ private slots:
         QVERIFY(added->itemData()->propValue(Prop::IsAudioSegment).toBool());
     }
 
+    // The memory of a removed task goes to the next one made, so a source that is found by its address comes back
+    // as whatever took its place: another file, or a segment of the clip itself, which the re-clip then deletes and
+    // reads. These run without a sanitizer, whose quarantine of freed memory would hide the reuse.
+    void aRemovedSourceStaysGoneWhateverTakesItsPlace_data()
+    {
+        QTest::addColumn<bool>("cloneTheClip");
+        QTest::newRow("a file imported after the removal") << false;
+        QTest::newRow("a clone of the clip, cut again") << true;
+    }
+    void aRemovedSourceStaysGoneWhateverTakesItsPlace()
+    {
+        QFETCH(bool, cloneTheClip);
+        EditList list;
+        OxmTaskItem *source = addVideo(list, QStringLiteral("x"));
+        OxmTaskItem *other = cloneTheClip ? addVideo(list, QStringLiteral("w")) : nullptr;
+        auto records = threePieces(*source, false);
+        OxmTaskItem *root = list.edit->createClip(records, source, false, 1);
+        QCOMPARE(ClipEdit::clippedTask(*root, *list.edit), source);
+
+        list.select(other ? QList<OxmTaskItem *>{source, other} : QList<OxmTaskItem *>{source});
+        list.edit->removeSelected();
+        QCOMPARE(list.tree.model.rowCount(), 1);
+        if (cloneTheClip) {
+            list.select({root});
+            list.edit->clone();
+            root = list.top(1);
+            QCOMPARE(root->itemType(), Clip);
+            QCOMPARE(root->childCount(), 3);
+        } else {
+            // A few, so that one is likely to be made where the source was.
+            for (int file = 0; file < 4; ++file) {
+                OxmTaskItem *imported = addVideo(list, QStringLiteral("y%1").arg(file));
+                QVERIFY(!ClipEdit::isClipOf(*root, *imported));
+                QCOMPARE(ClipEdit::clippedTask(*root, *list.edit), nullptr);
+            }
+        }
+
+        // The host's re-clip: no source, so nothing is cut and the clip stays as it was.
+        OxmTaskItem *found = ClipEdit::clippedTask(*root, *list.edit);
+        if (found) {
+            ClipEdit edit = ClipEdit::fromClip(*root);
+            edit.pieces.removeFirst();
+            auto fewer = edit.records(*found);
+            list.edit->setClip(fewer, found, root, false, false);
+        }
+        QCOMPARE(found, nullptr);
+        QCOMPARE(root->childCount(), 3);
+        QVERIFY(list.tree.consistent());
+    }
+
     void setClipOfAStaleRootChangesNothing()
     {
         EditList list;

@@ -1,6 +1,7 @@
 #include "conversion/oxconsoleprocess.h"
 
 #include "../items/logpoints.h"
+#include "support/processstate.h"
 #include "support/sandbox.h"
 
 #include <QElapsedTimer>
@@ -39,10 +40,11 @@ QList<QByteArray> statusOf(qint64 pid)
     return text.mid(text.lastIndexOf(')') + 2).split(' ');
 }
 
+// The state letter, 0 for a process that is gone.
 char stateOf(qint64 pid)
 {
-    const QList<QByteArray> fields = statusOf(pid);
-    return fields.isEmpty() ? 0 : fields[0].at(0);
+    const char state = Test::processState(pid);
+    return state == '?' ? 0 : state;
 }
 
 int niceOf(qint64 pid)
@@ -85,6 +87,7 @@ private slots:
     void refusesControlWithoutAChild();
     void failedStartIsReported();
     void pauseAndResumeReachTheWholeGroup();
+    void pauseRefusesAChildThatHasEndedUnseen();
     void stopAsksOnceWithQ();
     void stopKillsTheGroupThatIgnoresIt();
     void deletingKillsTheGroupSilently();
@@ -187,6 +190,29 @@ void TestConsoleProcess::pauseAndResumeReachTheWholeGroup()
     QCOMPARE(pauses.count(), 1);
     QCOMPARE(resumes.count(), 1);
     QCOMPARE(points.count(), 3);
+    killFamily(process, grandchild);
+}
+
+// A child that has ended while no event was handled still counts as running: the pause must not pass for one, and
+// what it left in its group goes on.
+void TestConsoleProcess::pauseRefusesAChildThatHasEndedUnseen()
+{
+    OxConsoleProcess process;
+    QSignalSpy pauses(&process, &OxConsoleProcess::paused);
+    startChild(process, QStringLiteral("family"));
+    QVERIFY(process.waitForStarted(StartMs));
+    const qint64 child = process.processId();
+    const qint64 grandchild = grandchildOf(process);
+    QVERIFY(grandchild > 0);
+
+    ::kill(pid_t(child), SIGKILL);
+    QVERIFY(Test::waitUntilEndedUnhandled(child, StartMs));
+    QVERIFY(process.isRunning());
+
+    QVERIFY(!process.pause());
+    QVERIFY(!process.isPaused());
+    QCOMPARE(pauses.count(), 0);
+    QTRY_VERIFY(stateOf(grandchild) != 'T');
     killFamily(process, grandchild);
 }
 

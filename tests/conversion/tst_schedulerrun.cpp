@@ -12,6 +12,8 @@
 #include "items/oxmconverttaskutils.h"
 #include "items/scriptedengine.h"
 #include "items/taskmodelfixture.h"
+#include "profiles/profilekeys.h"
+#include "support/processstate.h"
 #include "support/sandbox.h"
 
 #include <QFile>
@@ -284,6 +286,85 @@ private slots:
         waitForSessionEnd(ends);
         QCOMPARE(ends.constFirst().constFirst().toBool(), false);
         QCOMPARE(resultOf(a), int(Oxm::Aborted));
+    }
+
+    // A pause that lands after the first pass's engine has ended, before its end is handled, stops nothing: the
+    // task stays working and goes on to its second pass, which a later pause does stop. The task shows paused
+    // exactly while its engine is stopped, at a limit of one the next task runs only beside a stopped engine, and
+    // the session ends.
+    void aPauseBetweenTwoPassesPausesOnlyAStoppedEngine()
+    {
+        plan({"slow", "hang", "ok"});
+        OxmTaskItem *a = addTask("A");
+        a->itemData()->profile().setParam(Param::TwoPass, true);
+        OxmTaskItem *b = addTask("B");
+        scheduler()->slotUpdateMaxTpCount(1);
+        QSignalSpy ends(scheduler(), qOverload<bool>(&ConvertController::tpFinished));
+        QSignalSpy pauses(scheduler(), &ConvertController::tpPaused);
+        qint64 engine = 0;
+        char engineStateAtB = '?';
+        connect(scheduler(), &ConvertController::tpStarted, &m_watch, [&](OxmTaskItem *task) {
+            if (task == b)
+                engineStateAtB = Test::processState(engine);
+        });
+        QVERIFY(scheduler()->startTp());
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(a), int(Oxm::Working), RunTimeoutMs);
+        waitForEngineRuns(1);
+        QCOMPARE(a->stage(), int(OxmTaskItem::FirstPass));
+        engine = a->getTp()->processId();
+
+        // The task's own pause, which the scheduler's pauses call: those would also take B out of the queue.
+        QVERIFY(Test::waitUntilEndedUnhandled(engine, RunTimeoutMs));
+        a->pauseTp();
+        QCOMPARE(statusOf(a), int(Oxm::Working));
+        QCOMPARE(pauses.count(), 0);
+
+        // The second pass runs in A's slot; B waits.
+        waitForEngineRuns(2);
+        QTRY_COMPARE_WITH_TIMEOUT(a->stage(), int(OxmTaskItem::SecondPass), RunTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(a->getTp()->isRunning(), RunTimeoutMs);
+        engine = a->getTp()->processId();
+        QTest::qWait(SettleMs);
+        QCOMPARE(statusOf(a), int(Oxm::Working));
+        QCOMPARE(m_started, QStringList{"A"});
+        QVERIFY(Test::processState(engine) != 'T');
+
+        a->pauseTp();
+        QCOMPARE(statusOf(a), int(Oxm::Paused));
+        QCOMPARE(Test::processState(engine), 'T');
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished, QStringList{"B"}, RunTimeoutMs);
+        QCOMPARE(engineStateAtB, 'T');
+        QTest::qWait(SettleMs);
+        QCOMPARE(ends.count(), 0);
+
+        QVERIFY(scheduler()->startTp());
+        QCOMPARE(statusOf(a), int(Oxm::Working));
+        QVERIFY(Test::processState(engine) != 'T');
+        a->quitTp(false);
+        waitForSessionEnd(ends);
+        QCOMPARE(m_finished, QStringList({"B", "A"}));
+    }
+
+    // A task that took a slot outside the scheduler's queue holds no record of the session until its first progress
+    // line; removed before it, the task still gives the slot back.
+    void aRemovedRunWithoutARecordGivesItsSlotBack()
+    {
+        plan({"mute", "ok"});
+        OxmTaskItem *a = addTask("A");
+        addTask("B")->setCheckState(Qt::Unchecked);
+        scheduler()->slotUpdateMaxTpCount(1);
+        a->startTp();
+        QTRY_COMPARE_WITH_TIMEOUT(m_started, QStringList{"A"}, RunTimeoutMs);
+        waitForEngineRuns(1);
+        QVERIFY(m_tree->model.removeRows(0, 1));
+        QTest::qWait(SettleMs);
+
+        m_tree->model.rootItem()->child(0)->setCheckState(Qt::Checked);
+        QSignalSpy ends(scheduler(), qOverload<bool>(&ConvertController::tpFinished));
+        QVERIFY(scheduler()->startTp());
+        waitForSessionEnd(ends);
+        QCOMPARE(m_started, QStringList({"A", "B"}));
+        QCOMPARE(ends.constFirst().constFirst().toBool(), true);
     }
 
     void aPendingTaskThatEndsLeavesNothingBehind()

@@ -7,6 +7,8 @@
 //   fail   a line of error output, exit code 1
 //   crash  killed by a signal
 //   hang   a progress line, then waits for "q" on its input and exits with 255; exits with 1 after 20 s
+//   mute   as hang, without the progress line
+//   slow   as ok, a second later
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -60,9 +62,10 @@ int main(int argc, char *argv[])
         std::cerr << "Error while encoding\n";
         return 1;
     }
-    if (act == "hang") {
+    if (act == "hang" || act == "mute") {
         alarm(HangLimitSeconds);
-        progressLine();
+        if (act == "hang")
+            progressLine();
         for (int c = std::getchar(); c != EOF; c = std::getchar()) {
             if (c == 'q')
                 return 255;
@@ -70,6 +73,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     progressLine();
+    if (act == "slow")
+        sleep(1);
     std::cerr << "Stream mapping done\n";
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "items/oxmtaskitem.h"
 #include "profiles/profilekeys.h"
 #include "scriptedengine.h"
+#include "support/processstate.h"
 #include "support/sandbox.h"
 #include "taskmodelfixture.h"
 
@@ -185,6 +186,40 @@ private slots:
                                           [](const QList<QVariant> &args) { return args.at(2).toInt() == 2; });
         QVERIFY(between != spies.statusChanged.cend());
         QCOMPARE(task->itemData()->propValue(Prop::PassLogFile).toString(), passLog);
+    }
+
+    // A pause can be reported for an engine that was already on its way out, too late to stop it: the run stays
+    // paused, its next pass is held as soon as it starts, and a resume lets it go, with no second start told.
+    void aRunPausedAsAPassEndsHoldsTheNextPass()
+    {
+        plan({"slow", "hang"});
+        auto task = makeTask();
+        const RunSignals spies(task.get());
+        QSignalSpy pauses(task.get(), &OxmTaskItem::tpPaused);
+        QSignalSpy resumes(task.get(), &OxmTaskItem::tpResumed);
+        startAt(task.get(), OxmTaskItem::FirstPass);
+        QTRY_COMPARE_WITH_TIMEOUT(spies.started.count(), 1, RunTimeoutMs);
+        QVERIFY(Test::waitUntilEndedUnhandled(task->getTp()->processId(), RunTimeoutMs));
+        task->setStatus(Oxm::Paused, Oxm::StatusStatusRole);
+
+        // Held as it starts, the engine has not come to note its run yet.
+        QTRY_VERIFY_WITH_TIMEOUT(task->getTp()->isPaused(), RunTimeoutMs);
+        const qint64 second = task->getTp()->processId();
+        QTRY_COMPARE_WITH_TIMEOUT(Test::processState(second), 'T', RunTimeoutMs);
+        QCOMPARE(task->stage(), int(OxmTaskItem::SecondPass));
+        QCOMPARE(task->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Paused));
+        QCOMPARE(spies.started.count(), 1);
+        QCOMPARE(pauses.count(), 0);
+
+        QVERIFY(task->resumeTp());
+        QCOMPARE(task->status(Oxm::StatusStatusRole).toInt(), int(Oxm::Working));
+        QCOMPARE(resumes.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(Test::processState(second) != 'T', RunTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 2, RunTimeoutMs);
+        task->quitTp(false);
+        waitForEnd(spies);
+        QCOMPARE(result(task.get()), int(Oxm::Aborted));
+        QCOMPARE(spies.started.count(), 1);
     }
 
     void queuedRunsComeBeforeTheConversionAndTheSecondPass()
