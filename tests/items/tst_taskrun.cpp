@@ -203,7 +203,7 @@ private slots:
         task->setStatus(Oxm::Paused, Oxm::StatusStatusRole);
 
         // Held as it starts, the engine has not come to note its run yet.
-        QTRY_VERIFY_WITH_TIMEOUT(task->getTp()->isPaused(), RunTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(task->getTp() && task->getTp()->isPaused(), RunTimeoutMs);
         const qint64 second = task->getTp()->processId();
         QTRY_COMPARE_WITH_TIMEOUT(Test::processState(second), 'T', RunTimeoutMs);
         QCOMPARE(task->stage(), int(OxmTaskItem::SecondPass));
