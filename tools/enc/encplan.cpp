@@ -350,6 +350,9 @@ bool Planner::foldsSurround() const
 void Planner::addLanguage(QStringList &args, int output, const QString &selector) const
 {
     const QString stream = QStringLiteral(":s:a:%1").arg(output);
+    // A map that may find no stream cannot name one to take tags from.
+    if (selector.endsWith(u'?'))
+        return;
     if (!selector.startsWith(QLatin1String("0:"))) {
         args << QStringLiteral("-map_metadata") + stream << selector.section(u':', 0, 0) + QStringLiteral(":s:a:0");
     } else if (const Stream *track = joins() ? nullptr : audioStream(selector); track && !track->language.isEmpty()) {
