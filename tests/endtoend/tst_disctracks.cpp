@@ -98,7 +98,7 @@ private:
     OxmTaskItem *title(int number) const;
     OxmCheckComboBox *trackCombo() const;
     QComboBox *subtitleCombo() const { return m_window->findChild<QComboBox *>(QStringLiteral("subtitleCombo")); }
-    void importDisc(const QString &profile);
+    void importDisc(const QString &profile, bool image = false);
     void select(OxmTaskItem *task);
     void tickTracks(int count);
     void convertOnly(OxmTaskItem *task);
@@ -107,6 +107,7 @@ private:
     std::unique_ptr<HostSession> &m_session = m_hosted.session;
     std::unique_ptr<MainWindow> &m_window = m_hosted.window;
     QString m_dvd;
+    QString m_image;
     QString m_outputFolder;
 };
 
@@ -115,6 +116,7 @@ void TestDiscTracks::initTestCase()
     OxPref::setValue(HandlerPref::LogWindowVisible, false);
     OxPref::setValue(HandlerPref::InfoWindowVisible, false);
     m_dvd = Test::makeDvd(Test::makeFolder() + QStringLiteral("/MOVIE"), discTitles());
+    m_image = Test::makeDvdImage(Test::makeFolder() + QStringLiteral("/MOVIE.iso"), m_dvd, QStringLiteral("MOVIE"));
     m_outputFolder = Test::makeFolder();
     m_hosted.open(m_outputFolder, {1100, 640});
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -144,14 +146,17 @@ OxmCheckComboBox *TestDiscTracks::trackCombo() const
     return m_window->findChild<QFrame *>(QStringLiteral("audioFrame"))->findChild<OxmCheckComboBox *>();
 }
 
-void TestDiscTracks::importDisc(const QString &profile)
+void TestDiscTracks::importDisc(const QString &profile, bool image)
 {
     QString url;
     QString group;
     model()->getCurrentProfile(url, group);
     model()->setCurrentProfile(HostSession::profileUrl(profile), group);
     QSignalSpy imports(m_session->loadController(), &LoadController::loadingFinished);
-    m_session->loadController()->addDVDFolder(m_dvd);
+    if (image)
+        m_session->loadController()->addDVDISO({m_image});
+    else
+        m_session->loadController()->addDVDFolder(m_dvd);
     QVERIFY(imports.wait(ImportTimeoutMs));
     model()->setCurrentProfile(url, group);
     QCOMPARE(model()->getItem(model()->index(0, 0))->childCount(), 2);
@@ -205,22 +210,28 @@ void TestDiscTracks::aChapterKeepsPictureAndSoundTogether_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("tracks");
-    QTest::newRow("one track, MKV") << "mkv" << 1;
-    QTest::newRow("both tracks, MKV") << "mkv" << 2;
-    QTest::newRow("one track, MP4") << "mp4" << 1;
+    QTest::addColumn<int>("titleNumber");
+    QTest::addColumn<bool>("image");
+    QTest::newRow("one track, MKV") << "mkv" << 1 << 2 << false;
+    QTest::newRow("both tracks, MKV") << "mkv" << 2 << 2 << false;
+    QTest::newRow("one track, MP4") << "mp4" << 1 << 2 << false;
+    QTest::newRow("both tracks, first title's chapter, MKV") << "mkv" << 2 << 1 << false;
+    QTest::newRow("both tracks, disc image, MKV") << "mkv" << 2 << 2 << true;
 }
 
-// The second title's second chapter, 3 s from 3 s: its 75 frames and each track's tone, all starting together,
-// each track at the profile's rate and with the disc's language.
+// A title's second chapter, 3 s from 3 s: its 75 frames and each track's tone, all starting together, each track
+// at the profile's rate and with the disc's language.
 void TestDiscTracks::aChapterKeepsPictureAndSoundTogether()
 {
     QFETCH(QString, profile);
     QFETCH(int, tracks);
-    importDisc(profile);
-    OxmTaskItem *second = title(2);
-    second->showChapters(true, model()->index(0, 0), false);
-    QCOMPARE(second->childCount(), 2);
-    OxmTaskItem *chapter = second->child(1);
+    QFETCH(int, titleNumber);
+    QFETCH(bool, image);
+    importDisc(profile, image);
+    OxmTaskItem *titleItem = title(titleNumber);
+    titleItem->showChapters(true, model()->index(0, 0), false);
+    QVERIFY(titleItem->childCount() >= 2);
+    OxmTaskItem *chapter = titleItem->child(1);
     select(chapter);
     if (profile == "mkv")
         tickTracks(tracks);
