@@ -86,9 +86,8 @@ void OxmTaskItem::addExtendAudioParams(QStringList &args)
     const QHash<QString, AudioEntry> entries = entriesByUrl(chosen);
     // The stage's own length option, taken before any block adds one.
     QString lengthText = ArgRules::valueOf(args, u"-t").value_or(QString());
-    const QStringList stageArgs = args;
 
-    OxmExtAuProfileData tracks = m_data->profile().m_extAu;
+    OxmExtAuProfileData tracks = ExtraAudio::withMainSettings(m_data->profile().m_extAu, args);
     int firstCall = 1;
     int templateLength = 0;
     // Taken before any block, so that an extraction never writes what an added file's block holds.
@@ -119,8 +118,7 @@ void OxmTaskItem::addExtendAudioParams(QStringList &args)
         if (!lengthText.isEmpty())
             args << QStringLiteral("-t") << lengthText;
         for (QLatin1StringView setting : ExtraAudio::TrackSettings)
-            args << u'-' + setting
-                 << ExtraAudio::trackSetting(tracks.getExtAuValue(setting, j).toString(), stageArgs, setting);
+            args << u'-' + setting << tracks.getExtAuValue(setting, j).toString();
         args << QStringLiteral("-newaudio");
     }
 }

@@ -62,12 +62,16 @@ QStringList ExtraAudio::extractionTemplate(const QStringList &stageArgs)
     return kept;
 }
 
-QString ExtraAudio::trackSetting(const QString &own, const QStringList &stageArgs, QLatin1StringView setting)
+OxmExtAuProfileData ExtraAudio::withMainSettings(OxmExtAuProfileData tracks, const QStringList &stageArgs)
 {
-    if (!own.isEmpty())
-        return own;
-    const QString option = QLatin1Char('-') + QString(setting);
-    return ArgRules::valueOf(stageArgs, option).value_or(QString());
+    for (QLatin1StringView setting : TrackSettings) {
+        const QString main = ArgRules::valueOf(stageArgs, QString(u'-' + setting)).value_or(QString());
+        for (int j = 0; j < tracks.extAuCounts(); ++j) {
+            if (tracks.getExtAuValue(setting, j).toString().isEmpty())
+                tracks.setExtAuValue(setting, main, j);
+        }
+    }
+    return tracks;
 }
 
 void ExtraAudio::setOptionValue(QStringList &args, const QString &option, const QString &value)
@@ -118,11 +122,8 @@ void OxmTaskItem::createDrMulitaudioPara(QStringList &args, int &firstCall, QStr
     getDVDAudioParamFromTrack(trackId, &track, &format);
     ExtraAudio::setOptionValue(templateArgs, QStringLiteral("-audio_track"), QString::number(track));
     ExtraAudio::setOptionValue(templateArgs, QStringLiteral("-audio_format"), QString::number(format));
-    // The template still holds the main sound's settings, which a setting left open keeps.
     for (QLatin1StringView setting : ExtraAudio::TrackSettings)
-        ExtraAudio::setOptionValue(
-            templateArgs, u'-' + setting,
-            ExtraAudio::trackSetting(tracks.getExtAuValue(setting, trackIndex).toString(), templateArgs, setting));
+        ExtraAudio::setOptionValue(templateArgs, u'-' + setting, tracks.getExtAuValue(setting, trackIndex).toString());
     if (templateLength >= 1 && templateLength <= templateArgs.size())
         templateArgs[templateLength - 1] = QDir::toNativeSeparators(extracted);
 

@@ -295,6 +295,40 @@ private slots:
         QCOMPARE(task->temporaryFiles(), QStringList({french, german}));
     }
 
+    // A track whose settings the profile leaves open is encoded as the main sound, also after a track with settings
+    // of its own, in its extraction run and in its block alike.
+    void openSettingsTakeTheMainSounds()
+    {
+        TaskUnderTest *task = makeTask(ItemDefines::Title);
+        task->itemData()->setStreams({
+            TaskTree::stream("video"),
+            TaskTree::stream("audio", {{Key::AudioTrack, 0}, {Key::AudioFormat, 1}}),
+            TaskTree::stream("audio", {{Key::AudioTrack, 1}, {Key::AudioFormat, 2}}),
+            TaskTree::stream("audio", {{Key::AudioTrack, 2}, {Key::AudioFormat, 0}}),
+        });
+        setAudioEntries(task, {sourceTrack("English", "1"), sourceTrack("French", "2"), sourceTrack("German", "3")}, 1);
+        setExtraTracks(task, {"French", "German"});
+        OxmExtAuProfileData &tracks = task->itemData()->profile().m_extAu;
+        for (const char *setting : {"acodec", "ab", "ar", "ac"})
+            tracks.setExtAuValue(setting, QString(), 1);
+        QStringList args = DvdStage;
+        task->addExtendAudioParams(args);
+
+        const QList<QStringList> runs = task->extAudioParams();
+        QCOMPARE(runs.size(), 2);
+        const QStringList main{"-acodec", "ac3", "-ab", "448k", "-ar", "48000", "-ac", "6"};
+        const QStringList own{"-acodec", "aac", "-ab", "128k", "-ar", "44100", "-ac", "2"};
+        const auto settingsOf = [](const QStringList &list, qsizetype from) {
+            const qsizetype at = list.indexOf("-acodec", from);
+            return at < 0 ? QStringList() : list.mid(at, 8);
+        };
+        QCOMPARE(settingsOf(runs.at(0), 0), own);
+        QCOMPARE(settingsOf(runs.at(1), 0), main);
+        const qsizetype german = args.indexOf(runs.at(1).last());
+        QVERIFY(german > 0);
+        QCOMPARE(settingsOf(args, german), main);
+    }
+
     void dvdAddedFilesAreNotMappedWithTheDiscsOwnAudio()
     {
         OxmTaskItem *task = makeTask(ItemDefines::Chapter);
