@@ -399,11 +399,14 @@ void TestEncPlan::feedsDvdTitle()
     QVERIFY2(graph.contains("[1:i:0x20]format=rgba,colorchannelmixer=aa=0.75[subtitle]"), qPrintable(graph));
 }
 
-// A later part of a split title starts its feed where the part before ended and covers only the rest of the length.
+// A later part of a split title starts its feed where the part before ended and covers only the rest of the length;
+// an extracted track, which holds the whole stretch, is still placed by the stretch's start.
 void TestEncPlan::splitsDvdTitle()
 {
     QString error;
-    const auto job = parse({"-pgc", "1", "-ss", "4", "-t", "2", "-ifo", "/dvd", "-vs", "1", "-y", "/o/a.mp4"}, &error);
+    const auto job = parse({"-pgc", "1", "-ss", "4", "-t", "2", "-ifo", "/dvd", "-vs", "1", "-y", "/o/a.mp4", "-i",
+                            m_source, "-acodec", "mp3", "-newaudio"},
+                           &error);
     QVERIFY2(job, qPrintable(error));
     Facts facts;
     facts.parts << dvdTitleFacts();
@@ -414,6 +417,9 @@ void TestEncPlan::splitsDvdTitle()
     QCOMPARE(part.feeds.first().start, 5.5);
     QCOMPARE(part.output, QStringLiteral("/o/a-01.mp4"));
     QVERIFY2(holds(part.arguments, {"-t", "0.500"}), qPrintable(part.arguments.join(u' ')));
+    QCOMPARE(part.ownClocks.size(), 1);
+    QCOMPARE(part.arguments.value(part.ownClocks.first().argument + 1), "file:" + m_source);
+    QCOMPARE(part.ownClocks.first().origin, 4.0);
 }
 
 void TestEncPlan::timesDvdTitleByStamps_data()

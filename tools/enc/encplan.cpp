@@ -839,8 +839,9 @@ void Planner::addExtraAudio(QStringList &args, QStringList &inputs)
         if (!extra.input.isEmpty()) {
             if (extra.length && *extra.length > 0.0)
                 inputs << QStringLiteral("-t") << seconds(*extra.length);
-            // A track of its own file begins with the stretch converted, as its preparation run wrote it.
-            m_ownClocks.append({int(inputs.size()), m_sourceStart});
+            // A track of its own file begins with the whole stretch converted, as its preparation run wrote it, also
+            // for a later part of a split output.
+            m_ownClocks.append({int(inputs.size()), m_job.inputs.first().timing.start.value_or(0.0)});
             inputs << QStringLiteral("-i") << ffmpegPath(sourcePath(extra.input, nullptr));
             map = QStringLiteral("%1:a:0").arg(m_nextInput++);
         }
