@@ -106,6 +106,18 @@ class TestExtraAudio : public QObject
         m_owned.emplace_back(task);
         return task;
     }
+    // A DVD title of three sound tracks, whose numbers and formats on the disc differ.
+    TaskUnderTest *makeDvdTitle()
+    {
+        TaskUnderTest *task = makeTask(ItemDefines::Title);
+        task->itemData()->setStreams({
+            TaskTree::stream("video"),
+            TaskTree::stream("audio", {{Key::AudioTrack, 0}, {Key::AudioFormat, 1}}),
+            TaskTree::stream("audio", {{Key::AudioTrack, 1}, {Key::AudioFormat, 2}}),
+            TaskTree::stream("audio", {{Key::AudioTrack, 2}, {Key::AudioFormat, 0}}),
+        });
+        return task;
+    }
     std::vector<std::unique_ptr<OxmTaskItem>> m_owned;
 
 private slots:
@@ -254,13 +266,7 @@ private slots:
 
     void dvdTracksAreExtracted()
     {
-        TaskUnderTest *task = makeTask(ItemDefines::Title);
-        task->itemData()->setStreams({
-            TaskTree::stream("video"),
-            TaskTree::stream("audio", {{Key::AudioTrack, 0}, {Key::AudioFormat, 1}}),
-            TaskTree::stream("audio", {{Key::AudioTrack, 1}, {Key::AudioFormat, 2}}),
-            TaskTree::stream("audio", {{Key::AudioTrack, 2}, {Key::AudioFormat, 0}}),
-        });
+        TaskUnderTest *task = makeDvdTitle();
         // The main audio is an added file, so added files are mapped; extracted tracks take inputs of their own.
         setAudioEntries(task,
                         {addedFile("/music/main.mp3"), addedFile("/music/extra.mp3"), sourceTrack("French", "2"),
@@ -299,13 +305,7 @@ private slots:
     // of its own, in its extraction run and in its block alike.
     void openSettingsTakeTheMainSounds()
     {
-        TaskUnderTest *task = makeTask(ItemDefines::Title);
-        task->itemData()->setStreams({
-            TaskTree::stream("video"),
-            TaskTree::stream("audio", {{Key::AudioTrack, 0}, {Key::AudioFormat, 1}}),
-            TaskTree::stream("audio", {{Key::AudioTrack, 1}, {Key::AudioFormat, 2}}),
-            TaskTree::stream("audio", {{Key::AudioTrack, 2}, {Key::AudioFormat, 0}}),
-        });
+        TaskUnderTest *task = makeDvdTitle();
         setAudioEntries(task, {sourceTrack("English", "1"), sourceTrack("French", "2"), sourceTrack("German", "3")}, 1);
         setExtraTracks(task, {"French", "German"});
         OxmExtAuProfileData &tracks = task->itemData()->profile().m_extAu;

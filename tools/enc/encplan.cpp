@@ -281,9 +281,9 @@ private:
     const Facts &m_facts;
     QString *m_error;
     int m_nextInput = 0;
-    double m_sourceStart = 0.0; // where the step reads the source from, in seconds of the source
-    QString m_videoLabel;       // the mapped picture after the filters, empty without filters
-    QList<Feed> m_feeds;        // of the step being planned
+    double m_sourceStart = 0.0;  // where the step reads the source from, in seconds of the source
+    QString m_videoLabel;        // the mapped picture after the filters, empty without filters
+    QList<Feed> m_feeds;         // of the step being planned
     QList<OwnClock> m_ownClocks; // of the step being planned
 };
 
