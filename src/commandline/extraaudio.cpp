@@ -87,7 +87,7 @@ void OxmTaskItem::addExtendAudioParams(QStringList &args)
     // The stage's own length option, taken before any block adds one.
     QString lengthText = ArgRules::valueOf(args, u"-t").value_or(QString());
 
-    OxmExtAuProfileData tracks = m_data->profile().m_extAu;
+    OxmExtAuProfileData tracks = ExtraAudio::withMainSettings(m_data->profile().m_extAu, args);
     int firstCall = 1;
     int templateLength = 0;
     // Taken before any block, so that an extraction never writes what an added file's block holds.

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class OxmExtAuProfileData;
+
 // The argument rules of a task's extra audio tracks and of the engine runs that prepare them, over plain values. An
 // added file's repeated copy follows the rules of the stream maps (commandline/streammaps.h).
 namespace ExtraAudio {
@@ -10,6 +12,10 @@ namespace ExtraAudio {
 // The audio settings of an extra track, under the names of the profile and of the engine's options.
 inline constexpr QLatin1StringView TrackSettings[] = {QLatin1StringView("acodec"), QLatin1StringView("ab"),
                                                       QLatin1StringView("ar"), QLatin1StringView("ac")};
+
+// The extra tracks with each setting they leave open taken from the stage's main sound, so that such a track is
+// encoded as the profile asks for the main one rather than kept as the source has it.
+OxmExtAuProfileData withMainSettings(OxmExtAuProfileData tracks, const QStringList &stageArgs);
 
 // A DVD stage's list made into the template of its extraction runs: the list as the stage built it, without the
 // stream maps and the inputs after the source, "-an", and the split and two-pass options, which would keep the

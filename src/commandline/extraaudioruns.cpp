@@ -1,6 +1,7 @@
 // The engine runs that prepare extra audio tracks before a conversion: repeated copies of added audio files and the
 // audio tracks of a DVD source, each made into a temporary file that the conversion then reads as a further input.
 
+#include "commandline/argrules.h"
 #include "commandline/extraaudioargs.h"
 #include "commandline/streammaps.h"
 #include "framework/oxfolders.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr QLatin1StringView ExtractionSuffix{".avi"};
+// Matroska keeps the track's language, which the conversion then gives the output's track.
+constexpr QLatin1StringView ExtractionSuffix{".mka"};
 constexpr int NoDvdTrack = -1;
 
 // A fresh name in the temporary folder, free on disk and none of those to avoid.
@@ -58,6 +60,18 @@ QStringList ExtraAudio::extractionTemplate(const QStringList &stageArgs)
         kept.append(element);
     }
     return kept;
+}
+
+OxmExtAuProfileData ExtraAudio::withMainSettings(OxmExtAuProfileData tracks, const QStringList &stageArgs)
+{
+    for (QLatin1StringView setting : TrackSettings) {
+        const QString main = ArgRules::valueOf(stageArgs, QString(u'-' + setting)).value_or(QString());
+        for (int j = 0; j < tracks.extAuCounts(); ++j) {
+            if (tracks.getExtAuValue(setting, j).toString().isEmpty())
+                tracks.setExtAuValue(setting, main, j);
+        }
+    }
+    return tracks;
 }
 
 void ExtraAudio::setOptionValue(QStringList &args, const QString &option, const QString &value)

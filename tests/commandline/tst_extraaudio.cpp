@@ -106,6 +106,18 @@ class TestExtraAudio : public QObject
         m_owned.emplace_back(task);
         return task;
     }
+    // A DVD title of three sound tracks, whose numbers and formats on the disc differ.
+    TaskUnderTest *makeDvdTitle()
+    {
+        TaskUnderTest *task = makeTask(ItemDefines::Title);
+        task->itemData()->setStreams({
+            TaskTree::stream("video"),
+            TaskTree::stream("audio", {{Key::AudioTrack, 0}, {Key::AudioFormat, 1}}),
+            TaskTree::stream("audio", {{Key::AudioTrack, 1}, {Key::AudioFormat, 2}}),
+            TaskTree::stream("audio", {{Key::AudioTrack, 2}, {Key::AudioFormat, 0}}),
+        });
+        return task;
+    }
     std::vector<std::unique_ptr<OxmTaskItem>> m_owned;
 
 private slots:
@@ -254,13 +266,7 @@ private slots:
 
     void dvdTracksAreExtracted()
     {
-        TaskUnderTest *task = makeTask(ItemDefines::Title);
-        task->itemData()->setStreams({
-            TaskTree::stream("video"),
-            TaskTree::stream("audio", {{Key::AudioTrack, 0}, {Key::AudioFormat, 1}}),
-            TaskTree::stream("audio", {{Key::AudioTrack, 1}, {Key::AudioFormat, 2}}),
-            TaskTree::stream("audio", {{Key::AudioTrack, 2}, {Key::AudioFormat, 0}}),
-        });
+        TaskUnderTest *task = makeDvdTitle();
         // The main audio is an added file, so added files are mapped; extracted tracks take inputs of their own.
         setAudioEntries(task,
                         {addedFile("/music/main.mp3"), addedFile("/music/extra.mp3"), sourceTrack("French", "2"),
@@ -277,7 +283,7 @@ private slots:
         const QString german = runs.at(1).last();
         QVERIFY(french != german);
         for (const QString &name : {french, german})
-            QVERIFY2(name.startsWith(Ox::tempPath() + '/') && name.endsWith(".avi"), qPrintable(name));
+            QVERIFY2(name.startsWith(Ox::tempPath() + '/') && name.endsWith(".mka"), qPrintable(name));
 
         const auto extraction = [](const QString &track, const QString &format, int j, const QString &output) {
             return words("-@ -threads 2 -audio_track") + QStringList{track, "-audio_format", format}
@@ -293,6 +299,34 @@ private slots:
                            + block({"-i", french}, 1, length) + block({"-i", german}, 2, length)
                            + block({"-i", "/music/last.mp3", "-map", "6:0"}, 3, length));
         QCOMPARE(task->temporaryFiles(), QStringList({french, german}));
+    }
+
+    // A track whose settings the profile leaves open is encoded as the main sound, also after a track with settings
+    // of its own, in its extraction run and in its block alike.
+    void openSettingsTakeTheMainSounds()
+    {
+        TaskUnderTest *task = makeDvdTitle();
+        setAudioEntries(task, {sourceTrack("English", "1"), sourceTrack("French", "2"), sourceTrack("German", "3")}, 1);
+        setExtraTracks(task, {"French", "German"});
+        OxmExtAuProfileData &tracks = task->itemData()->profile().m_extAu;
+        for (const char *setting : {"acodec", "ab", "ar", "ac"})
+            tracks.setExtAuValue(setting, QString(), 1);
+        QStringList args = DvdStage;
+        task->addExtendAudioParams(args);
+
+        const QList<QStringList> runs = task->extAudioParams();
+        QCOMPARE(runs.size(), 2);
+        const QStringList main{"-acodec", "ac3", "-ab", "448k", "-ar", "48000", "-ac", "6"};
+        const QStringList own{"-acodec", "aac", "-ab", "128k", "-ar", "44100", "-ac", "2"};
+        const auto settingsOf = [](const QStringList &list, qsizetype from) {
+            const qsizetype at = list.indexOf("-acodec", from);
+            return at < 0 ? QStringList() : list.mid(at, 8);
+        };
+        QCOMPARE(settingsOf(runs.at(0), 0), own);
+        QCOMPARE(settingsOf(runs.at(1), 0), main);
+        const qsizetype german = args.indexOf(runs.at(1).last());
+        QVERIFY(german > 0);
+        QCOMPARE(settingsOf(args, german), main);
     }
 
     void dvdAddedFilesAreNotMappedWithTheDiscsOwnAudio()
