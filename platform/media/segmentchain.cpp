@@ -1,5 +1,6 @@
 #include "media/segmentchain_p.h"
 
+#include "media/discoptions.h"
 #include "media/effectfilters.h"
 #include "media/location.h"
 
@@ -257,7 +258,7 @@ QString stepText(const PictureStep &step, PictureShape &shape, const QString &so
 } // namespace
 
 std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
-                                          const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
+                                          const QStringList &sourceFilters, const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
                                           const ChainFormat &format, QString *error)
 {
     if (sampleAspect.num <= 0 || sampleAspect.den <= 0)
@@ -265,7 +266,7 @@ std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampl
     PictureShape shape{first.width, first.height, double(first.width) * av_q2d(sampleAspect) / first.height};
     QList<QByteArray> inputs{FilterGraph::pictureInput(first.width, first.height, first.format, sampleAspect)};
     std::vector<Av::Frame> overlays;
-    QStringList filters;
+    QStringList filters = sourceFilters;
     for (const PictureStep &step : steps) {
         const QString label = QStringLiteral("in%1").arg(inputs.size());
         if (const auto *mark = std::get_if<Watermark>(&step)) {
@@ -303,7 +304,10 @@ bool PictureChain::makeGraph(const AVFrame &first, QString *error)
     AVRational sampleAspect = first.sample_aspect_ratio;
     if (m_segment.displayRatio > 0.0)
         sampleAspect = av_d2q(m_segment.displayRatio * first.height / first.width, 10000);
-    m_graph = pictureGraph(first, sampleAspect, m_segment.picture, m_segment.zoom,
+    const AVStream *stream = m_source.stream(ServerSource::Stream::Video);
+    const double rate = stream && stream->avg_frame_rate.num > 0 ? av_q2d(stream->avg_frame_rate) : 0.0;
+    m_graph = pictureGraph(first, sampleAspect, DiscOption::pictureFilters(m_segment.discOptions, rate),
+                           m_segment.picture, m_segment.zoom,
                            Location::parse(m_segment.location).path, m_format, error);
     return m_graph != nullptr;
 }
@@ -372,6 +376,7 @@ SoundPlan SoundPlan::of(const Segment &segment)
     plan.speed = speedOf(segment);
     plan.length = timelineLength(segment);
     plan.steps = segment.sound;
+    plan.discOptions = segment.discOptions;
     return plan;
 }
 
@@ -396,7 +401,7 @@ void SoundChain::place(const AVFrame &frame)
 
 // The graph brings the sound to the output's format first, so that the steps count in output samples, then applies
 // the steps, which may change the sample format.
-static QString soundText(const SoundPlan &plan, const ChainFormat &format)
+static QString soundText(const SoundPlan &plan, const ChainFormat &format, int sourceChannels)
 {
     AVChannelLayout layout{};
     av_channel_layout_default(&layout, format.channels);
@@ -404,11 +409,13 @@ static QString soundText(const SoundPlan &plan, const ChainFormat &format)
         QStringLiteral("aformat=sample_fmts=%1:channel_layouts=%2")
             .arg(QString::fromLatin1(av_get_sample_fmt_name(format.samples)), QString::fromLatin1(layoutName(layout)));
     av_channel_layout_uninit(&layout);
-    QStringList filters{QStringLiteral("aresample=%1").arg(format.sampleRate), output};
+    QStringList filters = DiscOption::soundFilters(plan.discOptions, sourceChannels, format.channels);
+    const qsizetype converted = filters.size() + 2;
+    filters << QStringLiteral("aresample=%1").arg(format.sampleRate) << output;
     for (const SoundStep &step : plan.steps)
         filters << Filters::sound(step, plan.length);
     filters.removeAll(QString());
-    if (filters.size() > 2)
+    if (filters.size() > converted)
         filters << output;
     return QStringLiteral("[in0]%1[out]").arg(filters.join(u','));
 }
@@ -442,8 +449,9 @@ bool SoundChain::feed(QString *error)
     const double seconds = (sourceSeconds - m_plan.start) / m_plan.speed;
     decoded->pts = std::llround(seconds * decoded->sample_rate);
     if (!m_graph) {
-        m_graph = FilterGraph::make(false, {FilterGraph::soundInput(*m_source.decoder(ServerSource::Stream::Audio))},
-                                    soundText(m_plan, m_format), error);
+        const AVCodecContext &decoder = *m_source.decoder(ServerSource::Stream::Audio);
+        m_graph = FilterGraph::make(false, {FilterGraph::soundInput(decoder)},
+                                    soundText(m_plan, m_format, decoder.ch_layout.nb_channels), error);
         if (!m_graph)
             return false;
     }

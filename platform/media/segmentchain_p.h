@@ -96,11 +96,11 @@ double speedOf(const Segment &segment);
 // Seconds that the segment lasts on the timeline: its length in the source, changed by its speed.
 double timelineLength(const Segment &segment);
 
-// A picture graph that applies the steps, in their order, to pictures like the first one, then fits the result into
-// the output frame by the zoom. Pictures that the steps lay over the frame enter as inputs after the first and are
+// A picture graph that applies the source's own filters (a DVD title's deinterlacing), then the steps, in their
+// order, to pictures like the first one, then fits the result into the output frame by the zoom. Pictures that the steps lay over the frame enter as inputs after the first and are
 // given to the graph here. Null, with the reason, when the steps do not make a graph.
 std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
-                                          const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
+                                          const QStringList &sourceFilters, const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
                                           const ChainFormat &format, QString *error);
 
 // Turns one decoded picture stream into output pictures through a graph that the picture steps and the fit to the
@@ -134,6 +134,7 @@ struct SoundPlan
     double length = 0.0; // 0: to the source's end
     QList<SoundStep> steps;
     bool loop = false;
+    QMap<QString, QString> discOptions; // of a DVD title, whose sync, fold-down and volume come first
     static SoundPlan of(const Segment &segment);
 };
 

@@ -21,6 +21,8 @@ Q_DECLARE_METATYPE(Media::Transition)
 Q_DECLARE_METATYPE(Media::PictureStep)
 Q_DECLARE_METATYPE(Media::SoundStep)
 
+using DiscOptions = QMap<QString, QString>;
+
 namespace {
 
 // The colour of a yuv420p picture at a point, by the usual studio-range conversion.
@@ -219,6 +221,10 @@ private slots:
     void subtitlesAreBurntIn();
     void lengthsComeFromTheIndexAndTheSpeed();
     void aDvdTitlePlaysAndSeeks();
+    void discLocationsPlayWhatTheirOptionsChoose_data();
+    void discLocationsPlayWhatTheirOptionsChoose();
+    void anUnreadableDiscFailsWithTheReason_data();
+    void anUnreadableDiscFailsWithTheReason();
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
@@ -232,8 +238,12 @@ private slots:
     void aSpeedOfTheWholeOutputSpeedsEverything();
 
 private:
+    // The test discs, made once when first asked for: "dvd", "iso", "cd", "cue", "bluray".
+    const QMap<QString, QString> &discs();
+
     QTemporaryDir m_folder;
     QMap<QString, QString> m_media;
+    QMap<QString, QString> m_discs;
 };
 
 void TestFrameServer::initTestCase()
@@ -960,6 +970,115 @@ void TestFrameServer::aDvdTitlePlaysAndSeeks()
                 qPrintable(
                     QStringLiteral("%1 s, point %2: %3, not %4").arg(seconds).arg(at).arg(grid[at]).arg(expected[at])));
     }
+}
+
+const QMap<QString, QString> &TestFrameServer::discs()
+{
+    if (m_discs.isEmpty()) {
+        m_discs["dvd"] = Test::makeDvdFolder(m_folder.filePath("discs/dvd"));
+        m_discs["iso"] = Test::makeDvdImage(m_folder.filePath("discs/disc.iso"), m_discs["dvd"]);
+        m_discs["cd"] = Test::makeAudioCdImage(m_folder.filePath("discs/cd/disc.cue"), {3, 3});
+        m_discs["cue"] = Test::makeCueOverFlac(m_folder.filePath("discs/flac/album.cue"), {3, 3});
+        m_discs["bluray"] = Test::makeBluRayFolder(m_folder.filePath("discs/bluray"));
+    }
+    return m_discs;
+}
+
+void TestFrameServer::discLocationsPlayWhatTheirOptionsChoose_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<DiscOptions>("options");
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<double>("gain"); // of the loudness that the reader's default volume gives
+    const QMap<QString, QString> &disc = discs();
+    // The first DVD title sounds 440 Hz on its first track and 880 Hz on its second, the second title 660 Hz; the
+    // CD and CUE tracks are 330 and 440 Hz; the Blu-ray title 440 Hz.
+    QTest::newRow("DVD folder, second track") << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}} << 880 << 1.0;
+    QTest::newRow("DVD folder, first track") << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "0"}} << 440 << 1.0;
+    QTest::newRow("DVD image, second track")
+        << "DVDISO://" + disc["iso"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}} << 880 << 1.0;
+    QTest::newRow("DVD IFO file, second title") << disc["dvd"] + "/VIDEO_TS/VIDEO_TS.IFO" << DiscOptions{{"pgc", "2"}} << 660
+                                                << 1.0;
+    QTest::newRow("DVD title at half the volume")
+        << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}, {"volume", "1.5"}} << 880 << 0.5;
+    QTest::newRow("CD track") << disc["cd"] + "?cdda/Track 02.wav" << DiscOptions{} << 440 << 1.0;
+    QTest::newRow("CUE track") << disc["cue"] + "|1" << DiscOptions{} << 330 << 1.0;
+    QTest::newRow("Blu-ray title") << "file://bdfile://" + disc["bluray"] + "/BDMV/PLAYLIST/00000.mpls" << DiscOptions{}
+                                   << 440 << 1.0;
+}
+
+// Every location that the engine opens directly plays here too, through the same readers; a DVD's reader options
+// choose its title and sound track and set its volume, the tone telling which track plays.
+void TestFrameServer::discLocationsPlayWhatTheirOptionsChoose()
+{
+    QFETCH(QString, location);
+    QFETCH(DiscOptions, options);
+    QFETCH(int, hz);
+    QFETCH(double, gain);
+    const auto play = [&](const DiscOptions &chosen) {
+        Timeline timeline;
+        timeline.format = smallFormat();
+        timeline.segments = {segmentOf(location, Segment::Kind::Video, 2.0)};
+        timeline.segments[0].start = 0.5;
+        timeline.segments[0].seek = Segment::Seek::Timestamp;
+        timeline.segments[0].discOptions = chosen;
+        ServerError error;
+        const auto server = FrameServer::open(timeline, {}, &error);
+        if (!server)
+            qWarning("%s", qPrintable(error.text()));
+        return server ? playAll(*server) : Played{};
+    };
+    const Played played = play(options);
+    QCOMPARE(played.left.size(), 96000);
+    // Two zero crossings a period.
+    int crossings = 0;
+    for (qsizetype at = 24000 + 1; at < 72000; ++at)
+        crossings += (played.left[at - 1] < 0) != (played.left[at] < 0);
+    QVERIFY2(std::abs(crossings - 2 * hz) <= 4, qPrintable(QString::number(crossings / 2)));
+    if (gain != 1.0) {
+        DiscOptions unchanged = options;
+        unchanged.remove("volume");
+        const double ratio = loudnessAt(played.left, 1.0) / loudnessAt(play(unchanged).left, 1.0);
+        QVERIFY2(std::abs(ratio - gain) < 0.05, qPrintable(QString::number(ratio)));
+    }
+}
+
+void TestFrameServer::anUnreadableDiscFailsWithTheReason_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<DiscOptions>("options");
+    QTest::addColumn<QString>("reason");
+    const QMap<QString, QString> &disc = discs();
+    QTest::newRow("a title the disc lacks") << disc["dvd"] << DiscOptions{{"pgc", "9"}}
+                                            << "the DVD has no title 9";
+    QTest::newRow("a sound track the title lacks")
+        << disc["dvd"] << DiscOptions{{"pgc", "2"}, {"audio_track", "3"}} << "the title has no sound track 3";
+    QTest::newRow("a missing DVD folder") << m_folder.filePath("nodisc") << DiscOptions{{"pgc", "1"}}
+                                          << "cannot be found";
+    QTest::newRow("a track after the last") << disc["cd"] + "?cdda/Track 05.wav" << DiscOptions{}
+                                            << "track 5";
+}
+
+void TestFrameServer::anUnreadableDiscFailsWithTheReason()
+{
+    QFETCH(QString, location);
+    QFETCH(DiscOptions, options);
+    QFETCH(QString, reason);
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(location, Segment::Kind::Video, 1.0)};
+    timeline.segments[0].discOptions = options;
+    timeline.segments[0].line = 2;
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    if (server) {
+        VideoFrame frame;
+        while (server->readVideo(frame)) {
+        }
+        error = server->error();
+    }
+    QCOMPARE(error.line, 2);
+    QVERIFY2(error.text().contains(reason, Qt::CaseInsensitive), qPrintable(error.text()));
 }
 
 // A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added
