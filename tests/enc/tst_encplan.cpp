@@ -180,8 +180,8 @@ void TestEncPlan::arguments_data()
     QTest::newRow("a soft subtitle from a further input, shifted by the start")
         << QStringList{"-ss", "2", "-i", in, "-i", in, "-scodec", "Timed text", "-y", out}
         << QList<QStringList>{{"-ss", "2.000", "-i"}, {"-map", "1:s:0?"}, {"-c:s", "mov_text"}} << QList<QStringList>{};
-    const QString sound = QDir::home().filePath("in/music.mp3");
-    const QString subtitle = QDir::home().filePath("in/words.srt");
+    const QString sound = Test::writeFile(QDir::home().filePath("in/music.mp3"));
+    const QString subtitle = Test::writeFile(QDir::home().filePath("in/words.srt"));
     QTest::newRow("an added sound file plays from its own start")
         << QStringList{"-ss", "8", "-i", in, "-i", sound, "-map", "0:0", "-map", "1:0", "-y", out}
         << QList<QStringList>{{"-ss", "8.000", "-i", "file:" + in}, {"-i", "file:" + sound}}
