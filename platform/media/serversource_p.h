@@ -52,6 +52,12 @@ public:
     // The frame's time on the source's clock.
     double seconds(const AVFrame *frame, Stream which) const;
     const QString &error() const { return m_error; }
+    const Location &location() const { return m_location; }
+    // The number that a DVD title gives the subtitle its reader options burn in; none for no subtitle.
+    std::optional<int> discSubtitle() const
+    {
+        return m_subtitleId == NoStreamId ? std::nullopt : std::optional(m_subtitleId);
+    }
 
 private:
     struct Decoding

@@ -225,6 +225,7 @@ private slots:
     void discLocationsPlayWhatTheirOptionsChoose();
     void anUnreadableDiscFailsWithTheReason_data();
     void anUnreadableDiscFailsWithTheReason();
+    void aDvdTitleBurnsTheSubtitleItsOptionsChoose();
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
@@ -1079,6 +1080,49 @@ void TestFrameServer::anUnreadableDiscFailsWithTheReason()
     }
     QCOMPARE(error.line, 2);
     QVERIFY2(error.text().contains(reason, Qt::CaseInsensitive), qPrintable(error.text()));
+}
+
+// The first DVD title's subtitles, chosen by its reader options, where and when the disc shows them: the first one's
+// numbered lines at the bottom all along, the third one's line at the top from 0.5 s to 1.5 s only.
+void TestFrameServer::aDvdTitleBurnsTheSubtitleItsOptionsChoose()
+{
+    const auto frameAt = [this](int subtitle, double seconds) {
+        Timeline timeline;
+        timeline.format = smallFormat();
+        std::tie(timeline.format.width, timeline.format.height) = std::pair{360, 288};
+        timeline.segments = {segmentOf(discs()["dvd"])};
+        timeline.segments[0].seek = Segment::Seek::Timestamp;
+        timeline.segments[0].discOptions = {{"pgc", "1"}, {"subtitle", QString::number(subtitle)}};
+        ServerError error;
+        const auto server = FrameServer::open(timeline, {}, &error);
+        VideoFrame frame;
+        if (!server || !server->seek(seconds) || !server->readVideo(frame))
+            qWarning("no picture at %g s: %s", seconds, qPrintable(server ? server->error().text() : error.text()));
+        return frame;
+    };
+    // The pixels of each half that the subtitle changed.
+    const auto changed = [](const VideoFrame &with, const VideoFrame &without) {
+        std::pair<int, int> halves{0, 0};
+        for (int y = 0; y < with.height && y < without.height; ++y) {
+            for (int x = 0; x < with.width; ++x) {
+                const int difference = std::abs(with.planes[0][y * with.strides[0] + x]
+                                                - without.planes[0][y * without.strides[0] + x]);
+                (y < with.height / 2 ? halves.first : halves.second) += difference > 60;
+            }
+        }
+        return halves;
+    };
+    const VideoFrame plain = frameAt(-1, 1.0);
+    const VideoFrame bottom = frameAt(0, 1.0);
+    const VideoFrame top = frameAt(2, 1.0);
+    QVERIFY(PageShots::keep(shotOf(bottom), "frameserver-dvd-subtitle-bottom"));
+    QVERIFY(PageShots::keep(shotOf(top), "frameserver-dvd-subtitle-top"));
+    const auto [bottomAbove, bottomBelow] = changed(bottom, plain);
+    QVERIFY2(bottomBelow > 30 && bottomAbove < 5, qPrintable(QStringLiteral("%1 %2").arg(bottomAbove).arg(bottomBelow)));
+    const auto [topAbove, topBelow] = changed(top, plain);
+    QVERIFY2(topAbove > 30 && topBelow < 5, qPrintable(QStringLiteral("%1 %2").arg(topAbove).arg(topBelow)));
+    const auto [laterAbove, laterBelow] = changed(frameAt(2, 2.5), frameAt(-1, 2.5));
+    QCOMPARE(laterAbove + laterBelow, 0);
 }
 
 // A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added
