@@ -67,6 +67,7 @@ private slots:
     void editedDiscTasksConvert_data();
     void editedDiscTasksConvert();
     void anEditedTitleIsBrighterThanTheDirectOne();
+    void theChosenSubtitleShowsOnBothWays();
 
 private:
     OxmTaskItemModel *model() const { return m_session->model(); }
@@ -278,6 +279,41 @@ void TestDiscEdits::anEditedTitleIsBrighterThanTheDirectOne()
     }
     qInfo("mean luma %.1f directly, %.1f with brightness 30", brightness[0], brightness[1]);
     QVERIFY2(brightness[1] > brightness[0] + 15.0, qPrintable(QString::number(brightness[1] - brightness[0])));
+}
+
+// The first DVD title's third subtitle, its line at the top from 0.5 s to 1.5 s, chosen as the list's subtitle box
+// chooses it: burnt in on the direct way and through the script of a brighter title alike.
+void TestDiscEdits::theChosenSubtitleShowsOnBothWays()
+{
+    // The pixels of the upper half that differ between two pictures.
+    const auto changedAbove = [](const QImage &with, const QImage &without) {
+        int changed = 0;
+        for (int y = 0; y < with.height() / 2 && y < without.height(); ++y) {
+            for (int x = 0; x < with.width() && x < without.width(); ++x)
+                changed += std::abs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))) > 60;
+        }
+        return changed;
+    };
+    for (const Edit edit : {Edit::None, Edit::Effect}) {
+        QString outputs[2];
+        for (const bool subtitled : {false, true}) {
+            const QList<OxmTaskItem *> tasks = import(m_discs["DVD folder"]);
+            QVERIFY(!tasks.isEmpty());
+            OxEffectModel *effects = tasks[0]->itemData()->effectData();
+            QVERIFY(effects);
+            effects->selectItemByKey(EffectCategory::Subtitle, EffectKey::SubIndex, subtitled ? 3 : -100);
+            QCOMPARE(effects->getEmbededSutitleStreamID(), subtitled ? 3 : -1);
+            outputs[subtitled] = convert(edited(edit, tasks, 0, false));
+            QVERIFY(!outputs[subtitled].isEmpty());
+            cleanup();
+        }
+        const int shown = changedAbove(Test::frameAt(outputs[1], 1.0), Test::frameAt(outputs[0], 1.0));
+        const int gone = changedAbove(Test::frameAt(outputs[1], 2.5), Test::frameAt(outputs[0], 2.5));
+        qInfo("%s: %d pixels of the subtitle at 1 s, %d at 2.5 s", edit == Edit::None ? "direct" : "script", shown,
+              gone);
+        QVERIFY(shown > 100);
+        QVERIFY(gone < 10);
+    }
 }
 
 OXM_TEST_MAIN(TestDiscEdits)
