@@ -40,17 +40,6 @@ enum class Edit { None, Effect, MergedClip, Join };
 // Seconds of the output and the tone heard there.
 using Tones = QList<std::pair<double, double>>;
 
-// The mean luma of a picture, 0 to 255.
-double brightnessOf(const QImage &picture)
-{
-    double sum = 0.0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            sum += qGray(picture.pixel(x, y));
-    }
-    return picture.isNull() ? 0.0 : sum / (double(picture.width()) * picture.height());
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -260,7 +249,7 @@ void TestDiscEdits::editedDiscTasksConvert()
     if (!sound) {
         const QImage frame = Test::frameAt(output, 1.0);
         QVERIFY(!frame.isNull());
-        QVERIFY(brightnessOf(frame) > 10.0);
+        QVERIFY(Test::meanLuma(frame) > 10.0);
     }
 }
 
@@ -274,7 +263,7 @@ void TestDiscEdits::anEditedTitleIsBrighterThanTheDirectOne()
         OxmTaskItem *task = edited(brighter ? Edit::Effect : Edit::None, tasks, 0, false);
         const QString output = convert(task);
         QVERIFY(!output.isEmpty());
-        brightness[brighter] = brightnessOf(Test::frameAt(output, 2.0));
+        brightness[brighter] = Test::meanLuma(Test::frameAt(output, 2.0));
         cleanup();
     }
     qInfo("mean luma %.1f directly, %.1f with brightness 30", brightness[0], brightness[1]);

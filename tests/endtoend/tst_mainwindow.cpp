@@ -750,12 +750,7 @@ void TestMainWindow::aBrighterDvdTitleConvertsAndPlays()
         }
         const QImage frame = Test::frameAt(title->getFirstOutPutFile(), 2.0);
         PageShots::keep(frame, shot + "-frame");
-        double sum = 0.0;
-        for (int y = 0; y < frame.height(); ++y) {
-            for (int x = 0; x < frame.width(); ++x)
-                sum += qGray(frame.pixel(x, y));
-        }
-        return frame.isNull() ? -1.0 : sum / (double(frame.width()) * frame.height());
+        return frame.isNull() ? -1.0 : Test::meanLuma(frame);
     };
     const double direct = convertTitle("window-dvd-direct");
     QVERIFY(direct >= 0.0);
