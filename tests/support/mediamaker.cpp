@@ -37,23 +37,6 @@ void ffmpeg(const QStringList &arguments)
     runTool("ffmpeg", words("-nostdin -hide_banner -loglevel error -y") + arguments);
 }
 
-// An MPEG-2 program stream for a DVD title: a test picture and one tone of each frequency as its audio tracks.
-void makeDvdTitleVideo(const QString &path, int seconds, const QString &aspect, const QList<int> &tones)
-{
-    QStringList arguments{"-f", "lavfi", "-i", QStringLiteral("testsrc=size=720x576:rate=25:duration=%1").arg(seconds)};
-    QStringList maps{"-map", "0:v"};
-    for (qsizetype tone = 0; tone < tones.size(); ++tone) {
-        arguments << "-f"
-                  << "lavfi"
-                  << "-i"
-                  << QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(tones[tone]).arg(seconds);
-        maps << "-map" << QStringLiteral("%1:a").arg(tone + 1);
-    }
-    ffmpeg(arguments << maps << "-target"
-                     << "pal-dvd"
-                     << "-aspect" << aspect << path);
-}
-
 // A sheet's INDEX time: minutes, seconds and frames of 1/75 s.
 QString cueTime(int seconds)
 {
@@ -224,69 +207,145 @@ QString makeSongWithGuessedLength(const QString &path)
     return path;
 }
 
-QString makeDvdFolder(const QString &folder)
-{
-    QDir().mkpath(folder);
-    const QString first = folder + "/.title1.mpg";
-    const QString second = folder + "/.title2.mpg";
-    makeDvdTitleVideo(first, 6, "16:9", {440, 880});
-    makeDvdTitleVideo(second, 3, "4:3", {660});
+namespace {
 
-    // Three subtitle picture tracks for the first title, muxed in one after another by spumux: numbered lines at the
-    // bottom in the first two, a line at the top from 0.5 s to 1.5 s and from 4.5 s to 5.5 s in the third.
-    const QString subtitles = folder + "/.title1-sub.mpg";
-    const QString spuXml = folder + "/.spu.xml";
-    const QString srt = folder + "/.title1.srt";
-    const QString muxed = folder + "/.title1-muxed.mpg";
+// An MPEG-2 program stream for a DVD title: a test picture and one tone of each frequency as its audio tracks.
+void makeDvdTitleVideo(const QString &path, const DvdTitleRecipe &title)
+{
+    QStringList arguments{"-f", "lavfi", "-i",
+                          QStringLiteral("testsrc=size=720x576:rate=25:duration=%1").arg(title.seconds)};
+    QStringList maps{"-map", "0:v"};
+    for (qsizetype track = 0; track < title.audio.size(); ++track) {
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2")
+                         .arg(title.audio[track].toneHz)
+                         .arg(title.seconds);
+        maps << "-map" << QStringLiteral("%1:a").arg(track + 1);
+    }
+    ffmpeg(arguments << maps << "-target"
+                     << "pal-dvd"
+                     << "-aspect" << title.aspect << path);
+}
+
+QString srtTime(double seconds)
+{
+    const qint64 ms = qRound64(seconds * 1000);
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(ms / 3'600'000, 2, 10, QLatin1Char('0'))
+        .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QByteArray subtitleText(const DvdSubtitle &subtitle, int seconds)
+{
+    if (subtitle.cues.isEmpty())
+        return subtitleText(seconds);
+    QByteArray text;
+    for (qsizetype cue = 0; cue < subtitle.cues.size(); ++cue)
+        text += QStringLiteral("%1\n%2 --> %3\n%4\n\n")
+                    .arg(cue + 1)
+                    .arg(srtTime(subtitle.cues[cue].from), srtTime(subtitle.cues[cue].to), subtitle.cues[cue].text)
+                    .toUtf8();
+    return text;
+}
+
+// Muxes the title's subtitle picture tracks into its stream one after another with spumux. Without a font for text
+// subtitles the disc simply has fewer.
+void muxDvdSubtitles(const QString &stream, const DvdTitleRecipe &title, const QString &scratch)
+{
+    const QString spuXml = scratch + ".spu.xml";
+    const QString srt = scratch + ".srt";
+    const QString muxed = scratch + "-muxed.mpg";
     // spumux finds its fonts in ~/.spumux.
     const QString fonts = QDir::home().filePath(".spumux");
     QDir().mkpath(fonts);
     QFile::copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts + "/DejaVuSans.ttf");
-    const QByteArray thirdText =
-        "1\n00:00:00,500 --> 00:00:01,500\nThird\n\n2\n00:00:04,500 --> 00:00:05,500\nThird\n\n";
-    const QList<std::pair<QByteArray, const char *>> tracks = {
-        {subtitleText(6), "bottom"}, {subtitleText(6), "bottom"}, {thirdText, "top"}};
-    QFile::copy(first, subtitles);
-    for (qsizetype track = 0; track < tracks.size(); ++track) {
-        writeFile(srt, tracks[track].first);
+    for (qsizetype track = 0; track < title.subtitles.size(); ++track) {
+        writeFile(srt, subtitleText(title.subtitles[track], title.seconds));
         writeFile(spuXml, QStringLiteral("<subpictures format=\"PAL\"><stream><textsub filename=\"%1\" "
                                          "font=\"DejaVuSans.ttf\" fontsize=\"28\" horizontal-alignment=\"center\" "
                                          "vertical-alignment=\"%2\" movie-width=\"720\" movie-height=\"576\"/>"
                                          "</stream></subpictures>")
-                              .arg(srt, QLatin1String(tracks[track].second))
+                              .arg(srt, title.subtitles[track].top ? "top" : "bottom")
                               .toUtf8());
         QProcess spumux;
-        spumux.setStandardInputFile(subtitles);
+        spumux.setStandardInputFile(stream);
         spumux.setStandardOutputFile(muxed);
         spumux.start("spumux", {"-s", QString::number(track), spuXml});
-        // Without a font for text subtitles the disc simply has fewer.
         if (spumux.waitForFinished(ToolTimeoutMs) && spumux.exitCode() == 0) {
-            QFile::remove(subtitles);
-            QFile::rename(muxed, subtitles);
+            QFile::remove(stream);
+            QFile::rename(muxed, stream);
         }
     }
-    const QString xml = folder + "/.dvd.xml";
-    writeFile(xml, QStringLiteral("<dvdauthor dest=\"%1\"><vmgm/>"
-                                  "<titleset><titles>"
-                                  "<audio lang=\"en\"/><audio lang=\"fr\"/>"
-                                  "<subpicture lang=\"en\"/><subpicture lang=\"de\"/><subpicture lang=\"fr\"/>"
-                                  "<pgc><vob file=\"%2\" chapters=\"0,00:00:02,00:00:04\"/></pgc>"
-                                  "</titles></titleset>"
-                                  "<titleset><titles><audio lang=\"de\"/>"
-                                  "<pgc><vob file=\"%3\"/></pgc></titles></titleset>"
-                                  "</dvdauthor>")
-                       .arg(folder, subtitles, second)
-                       .toUtf8());
+    for (const QString &file : {spuXml, srt, muxed})
+        QFile::remove(file);
+}
+
+QString chapterTime(double seconds)
+{
+    const qint64 ms = qRound64(seconds * 1000);
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(ms / 3'600'000)
+        .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString titleSetXml(const DvdTitleRecipe &title, const QString &stream)
+{
+    QString xml = QStringLiteral("<titleset><titles>");
+    for (const AudioTrack &track : title.audio)
+        xml += track.language.isEmpty() ? QStringLiteral("<audio/>")
+                                        : QStringLiteral("<audio lang=\"%1\"/>").arg(track.language);
+    for (const DvdSubtitle &subtitle : title.subtitles)
+        xml += subtitle.language.isEmpty() ? QStringLiteral("<subpicture/>")
+                                           : QStringLiteral("<subpicture lang=\"%1\"/>").arg(subtitle.language);
+    QStringList chapters;
+    for (double start : title.chapters)
+        chapters << chapterTime(start);
+    return xml + QStringLiteral("<pgc><vob file=\"%1\" chapters=\"%2\"/></pgc></titles></titleset>")
+                     .arg(stream, chapters.join(u','));
+}
+
+} // namespace
+
+QString makeDvd(const QString &folder, const QList<DvdTitleRecipe> &titles)
+{
+    QDir().mkpath(folder);
+    QStringList streams;
+    QString xml = QStringLiteral("<dvdauthor dest=\"%1\"><vmgm/>").arg(folder);
+    for (qsizetype title = 0; title < titles.size(); ++title) {
+        const QString scratch = QStringLiteral("%1/.title%2").arg(folder).arg(title + 1);
+        streams << scratch + ".mpg";
+        makeDvdTitleVideo(streams.last(), titles[title]);
+        muxDvdSubtitles(streams.last(), titles[title], scratch);
+        xml += titleSetXml(titles[title], streams.last());
+    }
+    const QString xmlPath = folder + "/.dvd.xml";
+    writeFile(xmlPath, (xml + "</dvdauthor>").toUtf8());
     QProcess dvdauthor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VIDEO_FORMAT", "PAL");
     dvdauthor.setProcessEnvironment(environment);
-    dvdauthor.start("dvdauthor", {"-x", xml});
+    dvdauthor.start("dvdauthor", {"-x", xmlPath});
     if (!dvdauthor.waitForFinished(ToolTimeoutMs) || dvdauthor.exitCode() != 0)
         qFatal("dvdauthor failed:\n%s", dvdauthor.readAllStandardError().right(4000).constData());
-    for (const QString &scratch : {first, second, subtitles, muxed, spuXml, srt, xml})
+    for (const QString &scratch : streams << xmlPath)
         QFile::remove(scratch);
     return folder;
+}
+
+QString makeDvdFolder(const QString &folder)
+{
+    DvdTitleRecipe first{6, "16:9", {0, 2, 4}, {{440, "en"}, {880, "fr"}}, {}};
+    first.subtitles = {{"en", {}, false},
+                       {"de", {}, false},
+                       {"fr", {{0.5, 1.5, "Third"}, {4.5, 5.5, "Third"}}, true}};
+    const DvdTitleRecipe second{3, "4:3", {0}, {{660, "de"}}, {}};
+    return makeDvd(folder, {first, second});
 }
 
 namespace {
