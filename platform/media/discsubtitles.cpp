@@ -71,8 +71,9 @@ std::unique_ptr<DiscSubtitles> DiscSubtitles::open(const Location &title, int an
     if (!subtitles->m_input)
         return nullptr;
     const qint64 start = subtitles->m_input->context()->start_time;
-    subtitles->m_clockStart =
-        ticks ? double(*ticks) / 90000.0 : start == AV_NOPTS_VALUE ? 0.0 : double(start) / AV_TIME_BASE;
+    subtitles->m_clockStart = ticks                     ? double(*ticks) / 90000.0
+                              : start == AV_NOPTS_VALUE ? 0.0
+                                                        : double(start) / AV_TIME_BASE;
     return subtitles;
 }
 
@@ -91,9 +92,8 @@ void DiscSubtitles::decode(const AVPacket &packet, const AVStream &stream)
     const double stamp = double(packet.pts) * av_q2d(stream.time_base) - m_clockStart + m_discStart;
     Shown shown;
     shown.start = stamp + subtitle->start_display_time / 1000.0;
-    shown.end = subtitle->end_display_time > subtitle->start_display_time
-                    ? stamp + subtitle->end_display_time / 1000.0
-                    : shown.start + LongestShownSeconds;
+    shown.end = subtitle->end_display_time > subtitle->start_display_time ? stamp + subtitle->end_display_time / 1000.0
+                                                                          : shown.start + LongestShownSeconds;
     shown.width = m_decoder->width > 0 ? m_decoder->width : 720;
     shown.height = m_decoder->height > 0 ? m_decoder->height : 576;
     shown.pixels = drawn(*subtitle, shown.width, shown.height);
@@ -146,9 +146,9 @@ Av::Frame DiscSubtitles::canvasAt(double seconds, int width, int height, qint64 
         return nullptr;
     while (!m_shown.empty() && m_shown.front().end <= seconds)
         m_shown.pop_front();
-    const Shown *showing =
-        !m_shown.empty() && m_shown.front().start <= seconds && !m_shown.front().pixels.empty() ? &m_shown.front()
-                                                                                                : nullptr;
+    const Shown *showing = !m_shown.empty() && m_shown.front().start <= seconds && !m_shown.front().pixels.empty()
+                               ? &m_shown.front()
+                               : nullptr;
     const std::optional<double> wanted = showing ? std::optional(showing->start) : std::nullopt;
     if (!m_canvas || m_drawn != wanted || m_canvas->width != width || m_canvas->height != height) {
         m_canvas = frameOf(showing, width, height);

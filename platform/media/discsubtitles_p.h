@@ -60,7 +60,7 @@ private:
     double m_clockStart = 0.0; // stamp seconds of the reading's beginning
     double m_discStart = 0.0;  // seconds of the title where the reading begins
     bool m_ended = false;
-    std::deque<Shown> m_shown; // in their order, the earliest still showing first
+    std::deque<Shown> m_shown;     // in their order, the earliest still showing first
     std::optional<double> m_drawn; // the start of the subtitle that m_canvas shows; none for the empty canvas
     Av::Frame m_canvas;
     QString m_error;

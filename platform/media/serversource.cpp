@@ -65,8 +65,7 @@ std::unique_ptr<ServerSource> ServerSource::open(const Segment &segment, bool vi
     std::unique_ptr<ServerSource> source(new ServerSource(counters));
     source->m_segment = segment;
     source->m_picture = segment.kind == Segment::Kind::Picture;
-    source->m_location =
-        resolveLocation(segment.location, segment.discOptions.value(QLatin1String(DiscOption::Title)));
+    source->m_location = resolveLocation(segment.location, segment.discOptions.value(QLatin1String(DiscOption::Title)));
     bool opened = false;
     switch (source->m_location.kind) {
     case Location::Kind::File:
@@ -134,8 +133,7 @@ bool ServerSource::readDvdStreams(QString *error)
     const auto idOf = [&record](QLatin1StringView type, int chosen) {
         for (const QVariantMap &entry : record->streams) {
             const QString index = entry.value(Key::Index).toString();
-            if (entry.value(Key::Type).toString() == type
-                && index.mid(index.indexOf(u'.') + 1).toInt() == chosen + 1)
+            if (entry.value(Key::Type).toString() == type && index.mid(index.indexOf(u'.') + 1).toInt() == chosen + 1)
                 return entry.value(Key::StreamId, NoStreamId).toInt();
         }
         return int(NoStreamId);

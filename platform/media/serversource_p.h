@@ -85,8 +85,9 @@ private:
     Segment m_segment;
     Location m_location;
     // A DVD title's sound track and subtitle chosen by its reader options, by the numbers the disc gives them.
-    std::optional<int> m_audioId;    // none: the segment's track; NoStreamId: no sound
-    int m_subtitleId = NoStreamId;    Av::Format m_file;
+    std::optional<int> m_audioId; // none: the segment's track; NoStreamId: no sound
+    int m_subtitleId = NoStreamId;
+    Av::Format m_file;
     std::unique_ptr<Av::DiscInput> m_disc;
     double m_discStart = 0.0;  // seconds of the title where the disc data begins
     double m_clockStart = 0.0; // stamp seconds of the source's beginning

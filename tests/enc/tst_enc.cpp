@@ -305,9 +305,9 @@ void TestEnc::playsAnAddedSoundFromItsBeginning()
 {
     const QString source = Test::makeClip(path("long.mp4"), sourceRecipe(15));
     const QString sound = path("rising.wav");
-    Test::runTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=880:duration=1", "-f", "lavfi", "-i",
-                             "sine=frequency=440:duration=2", "-filter_complex", "[0:a][1:a]concat=n=2:v=0:a=1", "-y",
-                             sound});
+    Test::runTool("ffmpeg",
+                  {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=880:duration=1", "-f", "lavfi", "-i",
+                   "sine=frequency=440:duration=2", "-filter_complex", "[0:a][1:a]concat=n=2:v=0:a=1", "-y", sound});
     const QString out = path("added.mp4");
     const Run run = enc({"-ss", "12", "-t", "3", "-i", source, "-i", sound, "-map", "0:0", "-map", "1:0", "-vcodec",
                          "h264", "-acodec", "libfaac", "-y", out});

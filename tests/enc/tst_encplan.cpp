@@ -570,9 +570,10 @@ void TestEncPlan::appliesDvdOptions()
 void TestEncPlan::joinedDvdPartsKeepTheirOptions()
 {
     QString error;
-    const auto job = parse({"-pgc", "1", "-audio_track", "1", "-deinterlace_ifo", "3", "-volume", "1.5", "-dolby", "1",
-                            "-ifo", "/dvd", "-pgc", "2", "-force_24hz", "1", "-ifo", "/dvd", "-y", "/o/j.mp4"},
-                           &error);
+    const auto job =
+        parse({"-pgc", "1",    "-audio_track", "1", "-deinterlace_ifo", "3", "-volume", "1.5",  "-dolby", "1",
+               "-ifo", "/dvd", "-pgc",         "2", "-force_24hz",      "1", "-ifo",    "/dvd", "-y",     "/o/j.mp4"},
+              &error);
     QVERIFY2(job, qPrintable(error));
     Facts facts;
     facts.parts << dvdTitleFacts() << dvdTitleFacts();

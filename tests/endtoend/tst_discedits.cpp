@@ -88,10 +88,11 @@ void TestDiscEdits::initTestCase()
 
     const QString media = Test::makeFolder();
     // The first DVD title is 6 s of 440 Hz on its first track and 880 Hz on its second, the second title 3 s of
-    // 660 Hz; CD and CUE tracks of 4 s sound 330 Hz, then 440 Hz; the Blu-ray title is 4 s of 440 Hz.
+    // 660 Hz; CD and CUE tracks of 4 s sound 330 Hz, then 440 Hz; the Blu-ray title is 4 s of 440 Hz on its first
+    // track and 880 Hz on its second.
     m_discs["DVD folder"] = Test::makeDvdFolder(media + "/dvd");
     m_discs["DVD image"] = Test::makeDvdImage(media + "/disc.iso", m_discs["DVD folder"]);
-    m_discs["Blu-ray folder"] = Test::makeBluRayFolder(media + "/bluray");
+    m_discs["Blu-ray folder"] = Test::makeBluRayFolder(media + "/bluray", {4}, {{440, "eng"}, {880, "fre"}});
     m_discs["CUE sheet"] = Test::makeCueOverFlac(media + "/cue/album.cue", {4, 4});
     m_discs["CD"] = Test::makeAudioCdImage(media + "/cd/disc.cue", {4, 4});
 }
@@ -188,8 +189,8 @@ void TestDiscEdits::editedDiscTasksConvert_data()
 {
     QTest::addColumn<QString>("disc");
     QTest::addColumn<Edit>("edit");
-    QTest::addColumn<int>("first");     // the row among the disc's that is edited
-    QTest::addColumn<int>("track");     // the DVD sound track chosen, from 1; 0 for the default
+    QTest::addColumn<int>("first");      // the row among the disc's that is edited
+    QTest::addColumn<int>("track");      // the DVD sound track chosen, from 1; 0 for the default
     QTest::addColumn<double>("seconds"); // of the output
     QTest::addColumn<Tones>("tones");
 
@@ -203,6 +204,8 @@ void TestDiscEdits::editedDiscTasksConvert_data()
         QTest::addRow("%s titles joined", dvd) << name << Edit::Join << 0 << 2 << 9.0 << Tones{{3.0, 880}, {7.5, 660}};
     }
     QTest::newRow("Blu-ray title, brighter") << "Blu-ray folder" << Edit::Effect << 0 << 0 << 4.0 << Tones{{2.5, 440}};
+    QTest::newRow("Blu-ray title, second track, brighter")
+        << "Blu-ray folder" << Edit::Effect << 0 << 2 << 4.0 << Tones{{2.5, 880}};
     QTest::newRow("Blu-ray title, merged clip")
         << "Blu-ray folder" << Edit::MergedClip << 0 << 0 << 2.5 << Tones{{1.8, 440}};
     for (const char *sound : {"CUE sheet", "CD"}) {
@@ -244,7 +247,8 @@ void TestDiscEdits::editedDiscTasksConvert()
     QCOMPARE(facts.streams.contains("video"), !sound);
     for (const auto &[at, hz] : tones) {
         const double pitch = Test::pitchAt(output, at);
-        QVERIFY2(std::abs(pitch - hz) < PitchToleranceHz, qPrintable(QStringLiteral("%1 Hz at %2 s").arg(pitch).arg(at)));
+        QVERIFY2(std::abs(pitch - hz) < PitchToleranceHz,
+                 qPrintable(QStringLiteral("%1 Hz at %2 s").arg(pitch).arg(at)));
     }
     if (!sound) {
         const QImage frame = Test::frameAt(output, 1.0);

@@ -3,8 +3,8 @@
 // player beside the list, and the large rows with each video's own picture.
 
 #include "clipform.h"
-#include "effectform.h"
 #include "editmenus.h"
+#include "effectform.h"
 #include "hostsession.h"
 #include "mainwindow.h"
 #include "windowsession.h"

@@ -980,7 +980,8 @@ const QMap<QString, QString> &TestFrameServer::discs()
         m_discs["iso"] = Test::makeDvdImage(m_folder.filePath("discs/disc.iso"), m_discs["dvd"]);
         m_discs["cd"] = Test::makeAudioCdImage(m_folder.filePath("discs/cd/disc.cue"), {3, 3});
         m_discs["cue"] = Test::makeCueOverFlac(m_folder.filePath("discs/flac/album.cue"), {3, 3});
-        m_discs["bluray"] = Test::makeBluRayFolder(m_folder.filePath("discs/bluray"));
+        m_discs["bluray"] =
+            Test::makeBluRayFolder(m_folder.filePath("discs/bluray"), {4}, {{440, "eng"}, {880, "fre"}});
     }
     return m_discs;
 }
@@ -991,21 +992,29 @@ void TestFrameServer::discLocationsPlayWhatTheirOptionsChoose_data()
     QTest::addColumn<DiscOptions>("options");
     QTest::addColumn<int>("hz");
     QTest::addColumn<double>("gain"); // of the loudness that the reader's default volume gives
+    QTest::addColumn<int>("track");   // the script's own choice of sound track
     const QMap<QString, QString> &disc = discs();
     // The first DVD title sounds 440 Hz on its first track and 880 Hz on its second, the second title 660 Hz; the
-    // CD and CUE tracks are 330 and 440 Hz; the Blu-ray title 440 Hz.
-    QTest::newRow("DVD folder, second track") << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}} << 880 << 1.0;
-    QTest::newRow("DVD folder, first track") << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "0"}} << 440 << 1.0;
+    // CD and CUE tracks are 330 and 440 Hz; the Blu-ray title 440 Hz on its first track and 880 Hz on its second.
+    QTest::newRow("DVD folder, second track")
+        << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}} << 880 << 1.0 << int(Segment::DefaultTrack);
+    QTest::newRow("DVD folder, first track")
+        << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "0"}} << 440 << 1.0 << int(Segment::DefaultTrack);
     QTest::newRow("DVD image, second track")
-        << "DVDISO://" + disc["iso"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}} << 880 << 1.0;
-    QTest::newRow("DVD IFO file, second title") << disc["dvd"] + "/VIDEO_TS/VIDEO_TS.IFO" << DiscOptions{{"pgc", "2"}} << 660
-                                                << 1.0;
+        << "DVDISO://" + disc["iso"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}} << 880 << 1.0
+        << int(Segment::DefaultTrack);
+    QTest::newRow("DVD IFO file, second title") << disc["dvd"] + "/VIDEO_TS/VIDEO_TS.IFO" << DiscOptions{{"pgc", "2"}}
+                                                << 660 << 1.0 << int(Segment::DefaultTrack);
     QTest::newRow("DVD title at half the volume")
-        << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}, {"volume", "1.5"}} << 880 << 0.5;
-    QTest::newRow("CD track") << disc["cd"] + "?cdda/Track 02.wav" << DiscOptions{} << 440 << 1.0;
-    QTest::newRow("CUE track") << disc["cue"] + "|1" << DiscOptions{} << 330 << 1.0;
-    QTest::newRow("Blu-ray title") << "file://bdfile://" + disc["bluray"] + "/BDMV/PLAYLIST/00000.mpls" << DiscOptions{}
-                                   << 440 << 1.0;
+        << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}, {"volume", "1.5"}} << 880 << 0.5
+        << int(Segment::DefaultTrack);
+    QTest::newRow("CD track") << disc["cd"] + "?cdda/Track 02.wav" << DiscOptions{} << 440 << 1.0
+                              << int(Segment::DefaultTrack);
+    QTest::newRow("CUE track") << disc["cue"] + "|1" << DiscOptions{} << 330 << 1.0 << int(Segment::DefaultTrack);
+    const QString playlist = "file://bdfile://" + disc["bluray"] + "/BDMV/PLAYLIST/00000.mpls";
+    QTest::newRow("Blu-ray title") << playlist << DiscOptions{} << 440 << 1.0 << int(Segment::DefaultTrack);
+    // A Blu-ray title's track is the script's own choice, as a file's is.
+    QTest::newRow("Blu-ray title, second track") << playlist << DiscOptions{} << 880 << 1.0 << 2;
 }
 
 // Every location that the engine opens directly plays here too, through the same readers; a DVD's reader options
@@ -1016,6 +1025,7 @@ void TestFrameServer::discLocationsPlayWhatTheirOptionsChoose()
     QFETCH(DiscOptions, options);
     QFETCH(int, hz);
     QFETCH(double, gain);
+    QFETCH(int, track);
     const auto play = [&](const DiscOptions &chosen) {
         Timeline timeline;
         timeline.format = smallFormat();
@@ -1023,6 +1033,7 @@ void TestFrameServer::discLocationsPlayWhatTheirOptionsChoose()
         timeline.segments[0].start = 0.5;
         timeline.segments[0].seek = Segment::Seek::Timestamp;
         timeline.segments[0].discOptions = chosen;
+        timeline.segments[0].audioTrack = track;
         ServerError error;
         const auto server = FrameServer::open(timeline, {}, &error);
         if (!server)
@@ -1050,14 +1061,12 @@ void TestFrameServer::anUnreadableDiscFailsWithTheReason_data()
     QTest::addColumn<DiscOptions>("options");
     QTest::addColumn<QString>("reason");
     const QMap<QString, QString> &disc = discs();
-    QTest::newRow("a title the disc lacks") << disc["dvd"] << DiscOptions{{"pgc", "9"}}
-                                            << "the DVD has no title 9";
+    QTest::newRow("a title the disc lacks") << disc["dvd"] << DiscOptions{{"pgc", "9"}} << "the DVD has no title 9";
     QTest::newRow("a sound track the title lacks")
         << disc["dvd"] << DiscOptions{{"pgc", "2"}, {"audio_track", "3"}} << "the title has no sound track 3";
-    QTest::newRow("a missing DVD folder") << m_folder.filePath("nodisc") << DiscOptions{{"pgc", "1"}}
-                                          << "cannot be found";
-    QTest::newRow("a track after the last") << disc["cd"] + "?cdda/Track 05.wav" << DiscOptions{}
-                                            << "track 5";
+    QTest::newRow("a missing DVD folder")
+        << m_folder.filePath("nodisc") << DiscOptions{{"pgc", "1"}} << "cannot be found";
+    QTest::newRow("a track after the last") << disc["cd"] + "?cdda/Track 05.wav" << DiscOptions{} << "track 5";
 }
 
 void TestFrameServer::anUnreadableDiscFailsWithTheReason()
@@ -1105,8 +1114,8 @@ void TestFrameServer::aDvdTitleBurnsTheSubtitleItsOptionsChoose()
         std::pair<int, int> halves{0, 0};
         for (int y = 0; y < with.height && y < without.height; ++y) {
             for (int x = 0; x < with.width; ++x) {
-                const int difference = std::abs(with.planes[0][y * with.strides[0] + x]
-                                                - without.planes[0][y * without.strides[0] + x]);
+                const int difference =
+                    std::abs(with.planes[0][y * with.strides[0] + x] - without.planes[0][y * without.strides[0] + x]);
                 (y < with.height / 2 ? halves.first : halves.second) += difference > 60;
             }
         }
@@ -1118,7 +1127,8 @@ void TestFrameServer::aDvdTitleBurnsTheSubtitleItsOptionsChoose()
     QVERIFY(PageShots::keep(shotOf(bottom), "frameserver-dvd-subtitle-bottom"));
     QVERIFY(PageShots::keep(shotOf(top), "frameserver-dvd-subtitle-top"));
     const auto [bottomAbove, bottomBelow] = changed(bottom, plain);
-    QVERIFY2(bottomBelow > 30 && bottomAbove < 5, qPrintable(QStringLiteral("%1 %2").arg(bottomAbove).arg(bottomBelow)));
+    QVERIFY2(bottomBelow > 30 && bottomAbove < 5,
+             qPrintable(QStringLiteral("%1 %2").arg(bottomAbove).arg(bottomBelow)));
     const auto [topAbove, topBelow] = changed(top, plain);
     QVERIFY2(topAbove > 30 && topBelow < 5, qPrintable(QStringLiteral("%1 %2").arg(topAbove).arg(topBelow)));
     const auto [laterAbove, laterBelow] = changed(frameAt(2, 2.5), frameAt(-1, 2.5));

@@ -376,8 +376,7 @@ QString Planner::subtitleInput(QStringList &inputs, const Stream &subtitle)
 QString Planner::dvdPicture(const QString &subtitle) const
 {
     const Input &input = m_job.inputs.first();
-    const QStringList filters =
-        source().disc ? Dvd::pictureFilters(input.disc, source().frameRate) : QStringList();
+    const QStringList filters = source().disc ? Dvd::pictureFilters(input.disc, source().frameRate) : QStringList();
     if (subtitle.isEmpty())
         return filters.isEmpty() ? QString() : filters.join(u',') + u',';
     // 0 is opaque, 100 invisible.
@@ -743,12 +742,13 @@ void Planner::addAudio(QStringList &args)
     QStringList filters;
     QStringList discSound;
     if (dvd)
-        discSound = Dvd::soundFilters(source.disc, trackChannels(source, this->source()),
-                                      m_job.option(Opt::Channels).toInt());
+        discSound =
+            Dvd::soundFilters(source.disc, trackChannels(source, this->source()), m_job.option(Opt::Channels).toInt());
     // The disc's volume comes after the profile's, as the sync and the fold-down come before it.
-    const qsizetype discVolume = std::find_if(discSound.cbegin(), discSound.cend(), [](const QString &filter) {
-                                     return filter.startsWith(QLatin1String("volume="));
-                                 }) - discSound.cbegin();
+    const qsizetype discVolume =
+        std::find_if(discSound.cbegin(), discSound.cend(),
+                     [](const QString &filter) { return filter.startsWith(QLatin1String("volume=")); })
+        - discSound.cbegin();
     filters << discSound.mid(0, discVolume);
     if (const QString volume = m_job.option(Opt::Volume); !volume.isEmpty() && volume.toInt() != 256)
         filters << QStringLiteral("volume=%1").arg(volume.toDouble() / 256.0);
