@@ -121,6 +121,21 @@ QString sourcePath(const OxmTaskItem *task)
     return QDir::cleanPath(path);
 }
 
+// A disc's title or chapter and a CD's or sheet's track share their medium's file: each is named as the list names
+// it. Any other task by its source file.
+QString reportedSource(const OxmTaskItem *task)
+{
+    switch (task->itemType()) {
+    case ItemDefines::Title:
+    case ItemDefines::Chapter:
+    case ItemDefines::CdTrack:
+    case ItemDefines::CueTrack:
+        return task->itemData()->displayName();
+    default:
+        return sourcePath(task);
+    }
+}
+
 // A task that did not end done names its output only if it left a file there, so that no line points at nothing.
 QString reportedOutput(const OxmTaskItem *task, int result)
 {
@@ -312,9 +327,9 @@ int BatchRun::reportTasks()
             continue;
         }
         const int result = holdsSession(task) ? int(Oxm::NoResult) : resultOf(task);
-        writeLine(stdout,
-                  QStringLiteral("%1\t%2\t%3")
-                      .arg(resultWord(result), lineField(reportedOutput(task, result)), lineField(sourcePath(task))));
+        writeLine(stdout, QStringLiteral("%1\t%2\t%3")
+                              .arg(resultWord(result), lineField(reportedOutput(task, result)),
+                                   lineField(reportedSource(task))));
         if (result != Oxm::Done) {
             ++notDone;
             explainFailure(task);

@@ -197,7 +197,7 @@ void TestEncPlan::arguments_data()
                        "-newaudio", "-i",      in,        "-map", "1:0", "-acodec", "vorbis", "-newaudio"}
         << QList<QStringList>{{"-map", "0:2", "-c:a:1", "libmp3lame", "-b:a:1", "96k", "-ar:a:1", "22050", "-ac:a:1",
                                "1"},
-                              {"-map", "1:a:0", "-c:a:2", "libvorbis"},
+                              {"-map", "1:a:0", "-map_metadata:s:a:2", "1:s:a:0", "-c:a:2", "libvorbis"},
                               {"-t", "5.000", "-threads"}}
         << QList<QStringList>{};
     QTest::newRow("no sound drops the extra streams")
@@ -431,27 +431,34 @@ void TestEncPlan::timesDvdTitleByStamps_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("after"); // elements after the output
     QTest::addColumn<QString>("rate");      // the output is held to, empty: timed by FFmpeg's own count
-    QTest::newRow("the disc's rate") << QStringList{"-vcodec", "h264"} << QStringList() << "25";
+    QTest::addColumn<double>("origin");     // of the one input with a clock of its own, -1 for none
+    QTest::newRow("the disc's rate") << QStringList{"-vcodec", "h264"} << QStringList() << "25" << -1.0;
     QTest::newRow("the rate asked for") << QStringList{"-vcodec", "h264", "-r", "30000:1001"} << QStringList()
-                                        << "30000:1001";
+                                        << "30000:1001" << -1.0;
     QTest::newRow("the target's norm") << QStringList{"-vcodec", "mpeg2video", "-target", "ntsc-dvd"} << QStringList()
-                                       << "30000/1001";
+                                       << "30000/1001" << -1.0;
     QTest::newRow("a target without a norm")
-        << QStringList{"-vcodec", "mpeg2video", "-target", "dvd"} << QStringList() << "25";
-    QTest::newRow("sound alone") << QStringList{"-vn", "-acodec", "mp3"} << QStringList() << "";
+        << QStringList{"-vcodec", "mpeg2video", "-target", "dvd"} << QStringList() << "25" << -1.0;
+    QTest::newRow("sound alone") << QStringList{"-vn", "-acodec", "mp3"} << QStringList() << "" << -1.0;
+    // An extracted track begins with the stretch converted, a subtitle file with the source.
     QTest::newRow("a sound file after the output")
-        << QStringList{"-vcodec", "h264"} << QStringList{"-i", "/a.wav", "-acodec", "mp3", "-newaudio"} << "";
-    QTest::newRow("a watermark") << QStringList{
-        "-vhook", "libvhook_mwatermark.dylib?-width?720?-height?576?-wmf?/w.png", "-vcodec",
-        "h264"} << QStringList() << "";
+        << QStringList{"-vcodec", "h264"} << QStringList{"-i", "/a.wav", "-acodec", "mp3", "-newaudio"} << "25" << 4.0;
+    QTest::newRow("a subtitle file") << QStringList{"-i", "/s.srt", "-vcodec", "h264", "-scodec", "srt"}
+                                     << QStringList() << "25" << 0.0;
+    QTest::newRow("a watermark") << QStringList{"-vhook",
+                                                "libvhook_mwatermark.dylib?-width?720?-height?576?-wmf?/w.png",
+                                                "-vcodec", "h264"}
+                                 << QStringList() << "25" << 4.0;
 }
 
-// Only a step whose every input is the disc's data keeps the data's time stamps, and counts the frames it writes.
+// A step that writes the disc's pictures at a known rate keeps the data's time stamps and counts the frames it
+// writes; every other input is marked by its "-i" to be moved onto those stamps.
 void TestEncPlan::timesDvdTitleByStamps()
 {
     QFETCH(QStringList, options);
     QFETCH(QStringList, after);
     QFETCH(QString, rate);
+    QFETCH(double, origin);
     QString error;
     const auto planned = dvdPlan(
         QStringList{"-pgc", "1", "-ss", "4", "-ifo", "/dvd"} + options + QStringList{"-y", "/o/a.mkv"} + after, &error);
@@ -460,6 +467,13 @@ void TestEncPlan::timesDvdTitleByStamps()
     QCOMPARE(step.feeds.first().timesByStamps, !rate.isEmpty());
     QCOMPARE(step.frameRate > 0.0, !rate.isEmpty());
     QCOMPARE(holds(step.arguments, {"-fps_mode", "cfr", "-r", rate}), !rate.isEmpty());
+    QCOMPARE(step.ownClocks.size(), origin < 0 ? 0 : 1);
+    if (origin >= 0) {
+        const OwnClock &clock = step.ownClocks.first();
+        QCOMPARE(step.arguments.value(clock.argument), "-i");
+        QVERIFY(step.arguments.value(clock.argument + 1) != "pipe:");
+        QCOMPARE(clock.origin, origin);
+    }
 }
 
 void TestEncPlan::mapsDvdStreams_data()

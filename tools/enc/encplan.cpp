@@ -248,6 +248,8 @@ private:
     const Stream *burntSubtitle() const;
     int trackChannels(const Input &input, const SourceFacts &facts) const;
     bool restoresFilm() const;
+    const Stream *audioStream(const QString &selector) const;
+    void addLanguage(QStringList &args, int output, const QString &selector) const;
     QString outputFrameRate() const;
     int sequencePictures() const;
     QString subtitleInput(QStringList &inputs, const Stream &subtitle);
@@ -270,6 +272,7 @@ private:
     double m_sourceStart = 0.0; // where the step reads the source from, in seconds of the source
     QString m_videoLabel;       // the mapped picture after the filters, empty without filters
     QList<Feed> m_feeds;        // of the step being planned
+    QList<OwnClock> m_ownClocks; // of the step being planned
 };
 
 // The source's "-i": a file by its name, a disc title or track through the feeder's pipe, which the runner starts
@@ -318,6 +321,34 @@ int Planner::trackChannels(const Input &input, const SourceFacts &facts) const
         return stream.type == Stream::Type::Audio && SourceFacts::selector(stream) == selector;
     });
     return track == facts.streams.cend() ? 0 : track->channels;
+}
+
+// The source's sound stream that a selector of input 0 picks; null for none.
+const Stream *Planner::audioStream(const QString &selector) const
+{
+    if (selector == QLatin1String("0:a:0")) {
+        const int first = source().first(Stream::Type::Audio);
+        return first < 0 ? nullptr : source().stream(first, Stream::Type::Audio);
+    }
+    const auto track = std::find_if(source().streams.cbegin(), source().streams.cend(), [&](const Stream &stream) {
+        return stream.type == Stream::Type::Audio && SourceFacts::selector(stream) == selector;
+    });
+    return track == source().streams.cend() ? nullptr : &*track;
+}
+
+// The output's sound stream number output keeps the language of the track it is made of, so that the tracks of a
+// file can be told apart: a source's track by what was read of it, a further input's by that file's own tag.
+void Planner::addLanguage(QStringList &args, int output, const QString &selector) const
+{
+    const QString stream = QStringLiteral(":s:a:%1").arg(output);
+    // A map that may find no stream cannot name one to take tags from.
+    if (selector.endsWith(u'?'))
+        return;
+    if (!selector.startsWith(QLatin1String("0:"))) {
+        args << QStringLiteral("-map_metadata") + stream << selector.section(u':', 0, 0) + QStringLiteral(":s:a:0");
+    } else if (const Stream *track = joins() ? nullptr : audioStream(selector); track && !track->language.isEmpty()) {
+        args << QStringLiteral("-metadata") + stream << QStringLiteral("language=") + track->language;
+    }
 }
 
 // The subtitle burnt into the picture: on a DVD the one of "-subtitle", counted from 0, on a Blu-ray title the one
@@ -591,8 +622,11 @@ void Planner::addInputs(QStringList &args, double splitStart)
     // added to the output plays from its own beginning, and only a split goes on where the part before it ended.
     const double start = joins() ? 0.0 : source.timing.start.value_or(0.0) + splitStart;
     for (const Input &further : m_job.furtherInputs()) {
-        if (const double skipped = isSubtitleFile(further.location) ? start : splitStart; skipped > 0.0)
+        const bool subtitle = isSubtitleFile(further.location);
+        if (const double skipped = subtitle ? start : splitStart; skipped > 0.0)
             args << QStringLiteral("-ss") << seconds(skipped);
+        // On a disc's own clock a subtitle file's times count on the source's, a sound file's from the task's start.
+        m_ownClocks.append({int(args.size()), subtitle ? 0.0 : start - splitStart});
         args << QStringLiteral("-i") << ffmpegPath(sourcePath(further.location, nullptr));
         ++m_nextInput;
     }
@@ -621,7 +655,10 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
             return false;
         const Stream *subtitle = burntSubtitle();
         const QString dvd = dvdPicture(subtitle ? subtitleInput(inputs, *subtitle) : QString());
+        const qsizetype before = inputs.size();
         chain = wiredWatermarks(*picture, m_nextInput, inputs);
+        for (qsizetype at = before; at < inputs.size(); at += 2)
+            m_ownClocks.append({int(at), m_sourceStart});
         if (!dvd.isEmpty())
             chain = dvd + (chain.isEmpty() ? QStringLiteral("null") : chain);
     }
@@ -720,10 +757,15 @@ void Planner::addAudio(QStringList &args)
 {
     if (!audioOut())
         return;
+    const qsizetype firstMap = args.size();
     const bool mapped = addMaps(args, Stream::Type::Audio, QStringLiteral("a"));
     if (!mapped && m_job.accumulated.value(Opt::Map).isEmpty())
         args << QStringLiteral("-map")
              << (joins() ? QStringLiteral("0:a:0?") : sourceAudio(m_job.inputs.first(), source()));
+    QStringList languages;
+    for (qsizetype at = firstMap; at + 1 < args.size(); at += 2)
+        addLanguage(languages, int(at - firstMap) / 2, args.at(at + 1));
+    args << languages;
     if (const QString codec = m_job.option(Opt::AudioCodec); !codec.isEmpty())
         args << QStringLiteral("-c:a:0") << encoderName(codec);
     if (wantsAudioQuality(m_job))
@@ -788,6 +830,8 @@ void Planner::addExtraAudio(QStringList &args, QStringList &inputs)
         if (!extra.input.isEmpty()) {
             if (extra.length && *extra.length > 0.0)
                 inputs << QStringLiteral("-t") << seconds(*extra.length);
+            // A track of its own file begins with the stretch converted, as its preparation run wrote it.
+            m_ownClocks.append({int(inputs.size()), m_sourceStart});
             inputs << QStringLiteral("-i") << ffmpegPath(sourcePath(extra.input, nullptr));
             map = QStringLiteral("%1:a:0").arg(m_nextInput++);
         }
@@ -796,6 +840,7 @@ void Planner::addExtraAudio(QStringList &args, QStringList &inputs)
         if (map.isEmpty())
             continue;
         args << QStringLiteral("-map") << map;
+        addLanguage(args, stream, map);
         const QString index = QString::number(stream++);
         if (!extra.codec.isEmpty())
             args << QStringLiteral("-c:a:") + index << encoderName(extra.codec);
@@ -898,6 +943,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
         args << QStringLiteral("-target") << target;
     QStringList inputs;
     m_feeds.clear();
+    m_ownClocks.clear();
     addInputs(inputs, splitStart);
     if (!addVideo(args, inputs))
         return std::nullopt;
@@ -933,12 +979,14 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     step.output = firstPass ? QString() : output;
     step.seconds = std::max(0.0, expectedSeconds() - splitStart);
     step.feeds = m_feeds;
+    step.ownClocks = m_ownClocks;
     // Timed by the data's own stamps, FFmpeg's count of the output's time is off, and the frames written tell it.
-    // Every other input, further, watermark or sound, has stamps of its own that count from its own start; and a
-    // muxer of variable rate would write a film's frames at their own pace, so the output is held to the rate.
+    // Every other input, further, watermark or sound, has stamps of its own that count from its own start, and is
+    // moved onto the data's; a muxer of variable rate would write a film's frames at their own pace, so the output
+    // is held to the rate.
     const QString rate = outputFrameRate();
-    if (const double fps = ratioValue(rate); !m_feeds.isEmpty() && !m_feeds.first().script && !joins()
-                                             && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
+    if (const double fps = ratioValue(rate);
+        !m_feeds.isEmpty() && !m_feeds.first().script && !joins() && videoOut() && fps > 0.0) {
         for (Feed &feed : step.feeds)
             feed.timesByStamps = true;
         step.frameRate = fps;
