@@ -1,5 +1,6 @@
 #include "media/discoptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -46,6 +47,25 @@ const char *filmFilter(const Options &options, double frameRate)
     if (isOn(options, Detect24Hz))
         return detected24HzFilter;
     return nullptr;
+}
+
+// "sub_font_color" and "sub_border_color" (0xBBGGRR, -1 as on the disc) paint the subtitle's bright pixels, its
+// letters, and its dark ones, their border; a colour left as on the disc keeps its lightness. Empty when both stay
+// as the disc has them.
+QString subtitleColours(const Options &options)
+{
+    const int font = number(options, SubtitleFontColour).value_or(discColour);
+    const int border = number(options, SubtitleBorderColour).value_or(discColour);
+    if (font == discColour && border == discColour)
+        return {};
+    const auto component = [](int colour, int shift) {
+        return colour == discColour ? QStringLiteral("val") : QString::number((colour >> shift) & 0xff);
+    };
+    QStringList channels;
+    for (const auto &[name, shift] : {std::pair{"r", 0}, std::pair{"g", 8}, std::pair{"b", 16}})
+        channels << QStringLiteral("%1='if(gte(val,128),%2,%3)'")
+                        .arg(QLatin1String(name), component(font, shift), component(border, shift));
+    return QStringLiteral(",colorchannelmixer=.3:.59:.11:0:.3:.59:.11:0:.3:.59:.11:0,lutrgb=") + channels.join(u':');
 }
 
 } // namespace
@@ -105,6 +125,31 @@ std::optional<int> sampleRate(const Options &options)
     if (down == QLatin1String("0") || down == QLatin1String("1"))
         return downsampledRate;
     return std::nullopt;
+}
+
+bool movesSubtitle(const Options &options)
+{
+    return number(options, SubtitlePosition).value_or(discPosition) >= 0;
+}
+
+std::optional<int> subtitleShift(const Options &options, const std::optional<QRect> &area, int height)
+{
+    const int asked = number(options, SubtitlePosition).value_or(discPosition);
+    if (asked < 0 || !area || area->isEmpty())
+        return std::nullopt;
+    const int lowest = height > 0 ? std::max(area->height() - 1, std::min(asked, height - 1)) : asked;
+    return lowest - area->bottom();
+}
+
+QString subtitleOverlay(const Options &options, const QString &subtitleInput, std::optional<int> shift)
+{
+    // 0 is opaque, 100 invisible.
+    const int transparency = std::clamp(number(options, SubtitleTransparency).value_or(0), 0, 100);
+    return QStringLiteral("[base];[%1]format=rgba%2,colorchannelmixer=aa=%3[subtitle];"
+                          "[base][subtitle]overlay=eof_action=pass:format=auto%4")
+        .arg(subtitleInput, subtitleColours(options))
+        .arg((100 - transparency) / 100.0)
+        .arg(shift ? QStringLiteral(":y=%1").arg(*shift) : QString());
 }
 
 } // namespace Media::DiscOption

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +13,7 @@
 //   pgc, angle                 which title and angle the reader plays
 //   audio_track, subtitle      the sound track and the burnt-in subtitle, counted from 0 in the loader's order;
 //                              -1 for none
-//   subTrans, sub_pos, sub_font_color, sub_border_color   how that subtitle is drawn (the direct way only; a
-//                              script draws the disc's subtitle as the disc has it)
+//   subTrans, sub_pos, sub_font_color, sub_border_color   how that subtitle is drawn, below
 //   deinterlace_ifo, detect_24hz, force_24hz              picture filters, below
 //   av_synch, dolby, volume    sound filters, below
 //   downsampling               the sound's rate where the output keeps the source's
@@ -61,5 +61,16 @@ bool restoresFilm(const Options &options, double frameRate);
 QStringList soundFilters(const Options &options, int sourceChannels, int outputChannels);
 // The sound's rate that "downsampling" asks for where the output keeps the source's; nullopt to keep it.
 std::optional<int> sampleRate(const Options &options);
+
+// Whether "sub_pos" asks for a line of its own, so that the place of the subtitle's pictures must be read.
+bool movesSubtitle(const Options &options);
+// The lines that "sub_pos" moves the subtitle down (up, when negative) so that the lowest line of its pictures, which
+// cover area, stands at the line asked for, the whole subtitle kept in a picture of the given height; nullopt leaves
+// it where the disc has it.
+std::optional<int> subtitleShift(const Options &options, const std::optional<QRect> &area, int height);
+// FFmpeg filters that lay the subtitle, a picture of the frame's size read from the graph's label subtitleInput,
+// over the picture labelled "base" before them, in the colours and transparency that the options ask for, moved by
+// shift lines. The text begins with the label "[base]" that closes the picture's chain.
+QString subtitleOverlay(const Options &options, const QString &subtitleInput, std::optional<int> shift);
 
 } // namespace Media::DiscOption

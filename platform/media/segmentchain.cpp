@@ -3,6 +3,7 @@
 #include "media/discoptions.h"
 #include "media/effectfilters.h"
 #include "media/location.h"
+#include "media/subtitlearea.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -258,7 +259,7 @@ QString stepText(const PictureStep &step, PictureShape &shape, const QString &so
 } // namespace
 
 std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
-                                          const QStringList &sourceFilters, bool discSubtitle,
+                                          const QStringList &sourceFilters, const QString &discSubtitle,
                                           const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
                                           const ChainFormat &format, QString *error)
 {
@@ -268,10 +269,9 @@ std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampl
     QList<QByteArray> inputs{FilterGraph::pictureInput(first.width, first.height, first.format, sampleAspect)};
     std::vector<Av::Frame> overlays;
     QStringList filters = sourceFilters;
-    if (discSubtitle) {
+    if (!discSubtitle.isEmpty()) {
         inputs << FilterGraph::pictureInput(first.width, first.height, AV_PIX_FMT_RGB32, sampleAspect);
-        filters << QStringLiteral("null[disc.base];[in1]format=yuva420p[disc.sub];"
-                                  "[disc.base][disc.sub]overlay=eof_action=pass:format=auto");
+        filters << QStringLiteral("null") + discSubtitle;
     }
     const int firstOverlay = int(inputs.size());
     for (const PictureStep &step : steps) {
@@ -308,29 +308,41 @@ PictureChain::PictureChain(ServerSource &source, const Segment &segment, const C
 
 bool PictureChain::makeGraph(const AVFrame &first, double sourceSeconds, QString *error)
 {
+    QString subtitleOverlay;
     if (const std::optional<int> subtitle = m_source.discSubtitle()) {
+        const int angle = DiscOption::angle(m_segment.discOptions);
         // A subtitle that began a little before the first picture still shows on it.
         constexpr double EarlierSeconds = 5.0;
-        m_subtitles = DiscSubtitles::open(m_source.location(), DiscOption::angle(m_segment.discOptions), *subtitle,
-                                          sourceSeconds - EarlierSeconds, error);
+        m_subtitles = DiscSubtitles::open(m_source.location(), angle, *subtitle, sourceSeconds - EarlierSeconds, error);
         if (!m_subtitles)
             return false;
+        std::optional<QRect> area;
+        if (DiscOption::movesSubtitle(m_segment.discOptions)) {
+            // Moved as a whole, the subtitle keeps the place of its lines within the stretch that is played.
+            SubtitleAreaOptions options;
+            options.startMs = qint64(m_segment.start * 1000.0);
+            if (m_segment.length > 0.0)
+                options.lengthMs = qint64(m_segment.length * 1000.0);
+            options.angle = angle;
+            area = subtitleArea(m_source.location(), *subtitle, options, error);
+            if (!area)
+                return false;
+        }
+        subtitleOverlay =
+            DiscOption::subtitleOverlay(m_segment.discOptions, QStringLiteral("in1"),
+                                        DiscOption::subtitleShift(m_segment.discOptions, area, first.height));
     }
     AVRational sampleAspect = first.sample_aspect_ratio;
     if (m_segment.displayRatio > 0.0)
         sampleAspect = av_d2q(m_segment.displayRatio * first.height / first.width, 10000);
     const AVStream *stream = m_source.stream(ServerSource::Stream::Video);
     const double rate = stream && stream->avg_frame_rate.num > 0 ? av_q2d(stream->avg_frame_rate) : 0.0;
-    m_graph = pictureGraph(first, sampleAspect, DiscOption::pictureFilters(m_segment.discOptions, rate),
-                           m_subtitles != nullptr, m_segment.picture, m_segment.zoom,
-                           Location::parse(m_segment.location).path, m_format, error);
+    m_graph =
+        pictureGraph(first, sampleAspect, DiscOption::pictureFilters(m_segment.discOptions, rate), subtitleOverlay,
+                     m_segment.picture, m_segment.zoom, Location::parse(m_segment.location).path, m_format, error);
     return m_graph != nullptr;
 }
 
-// Decodes one frame and takes what the graph then gives. False on a failure; at the end m_ended is set. The graph
-// is ended after the first picture past the segment's end, so that nothing is decoded that does not play. The graph
-// counts on the source's own clock, so that a subtitle of the source stands where it stands in its file however
-// late the segment starts in it.
 bool PictureChain::pullOne(QString *error)
 {
     Av::Frame decoded = m_inputDone ? nullptr : m_source.next(ServerSource::Stream::Video);

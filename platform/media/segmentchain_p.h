@@ -97,13 +97,14 @@ double speedOf(const Segment &segment);
 // Seconds that the segment lasts on the timeline: its length in the source, changed by its speed.
 double timelineLength(const Segment &segment);
 
-// A picture graph that applies the source's own filters (a DVD title's deinterlacing) and lays its own subtitle over
-// it, when discSubtitle is set, from a picture of the frame's size that input 1 is given before each frame; then the
-// steps, in their order, to pictures like the first one; then fits the result into the output frame by the zoom.
-// Pictures that the steps lay over the frame enter as inputs after the first and are given to the graph here. Null,
-// with the reason, when the steps do not make a graph.
+// A picture graph that applies the source's own filters (a DVD title's deinterlacing) and, unless discSubtitle is
+// empty, the filters it holds, which lay the title's subtitle from the label "in1" over the result: a picture of the
+// frame's size that input 1 is given before each frame. Then it applies the steps, in their order, to pictures like
+// the first one, and fits the result into the output frame by the zoom. Pictures that the steps lay over the frame
+// enter as inputs after the first and are given to the graph here. Null, with the reason, when the steps do not make a
+// graph.
 std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
-                                          const QStringList &sourceFilters, bool discSubtitle,
+                                          const QStringList &sourceFilters, const QString &discSubtitle,
                                           const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
                                           const ChainFormat &format, QString *error);
 

@@ -192,6 +192,24 @@ struct ThreeDStage
     QList<std::pair<QPoint, QColor>> probes;
 };
 
+// The pixels of each half of a picture's given plane, the upper and the lower, that differ by more than 60 between
+// two pictures.
+using Options = QMap<QString, QString>;
+
+std::pair<int, int> changedHalves(const VideoFrame &with, const VideoFrame &without, int plane = 0)
+{
+    std::pair<int, int> halves{0, 0};
+    const int down = plane == 0 ? 1 : 2; // the chroma planes of 4:2:0 pictures are halved
+    for (int y = 0; y < with.height / down && y < without.height / down; ++y) {
+        for (int x = 0; x < with.width / down; ++x) {
+            const int difference = std::abs(with.planes[plane][y * with.strides[plane] + x]
+                                            - without.planes[plane][y * without.strides[plane] + x]);
+            (y < with.height / down / 2 ? halves.first : halves.second) += difference > 60;
+        }
+    }
+    return halves;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<ThreeDStage>)
@@ -226,6 +244,8 @@ private slots:
     void anUnreadableDiscFailsWithTheReason_data();
     void anUnreadableDiscFailsWithTheReason();
     void aDvdTitleBurnsTheSubtitleItsOptionsChoose();
+    void aDvdSubtitleIsDrawnAsItsOptionsAsk_data();
+    void aDvdSubtitleIsDrawnAsItsOptionsAsk();
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
@@ -241,6 +261,8 @@ private slots:
 private:
     // The test discs, made once when first asked for: "dvd", "iso", "cd", "cue", "bluray".
     const QMap<QString, QString> &discs();
+    // The first DVD title's picture at that time, played with those reader options beside its first title's.
+    VideoFrame dvdFrameAt(const QMap<QString, QString> &options, double seconds);
 
     QTemporaryDir m_folder;
     QMap<QString, QString> m_media;
@@ -1096,43 +1118,81 @@ void TestFrameServer::anUnreadableDiscFailsWithTheReason()
 void TestFrameServer::aDvdTitleBurnsTheSubtitleItsOptionsChoose()
 {
     const auto frameAt = [this](int subtitle, double seconds) {
-        Timeline timeline;
-        timeline.format = smallFormat();
-        std::tie(timeline.format.width, timeline.format.height) = std::pair{360, 288};
-        timeline.segments = {segmentOf(discs()["dvd"])};
-        timeline.segments[0].seek = Segment::Seek::Timestamp;
-        timeline.segments[0].discOptions = {{"pgc", "1"}, {"subtitle", QString::number(subtitle)}};
-        ServerError error;
-        const auto server = FrameServer::open(timeline, {}, &error);
-        VideoFrame frame;
-        if (!server || !server->seek(seconds) || !server->readVideo(frame))
-            qWarning("no picture at %g s: %s", seconds, qPrintable(server ? server->error().text() : error.text()));
-        return frame;
-    };
-    // The pixels of each half that the subtitle changed.
-    const auto changed = [](const VideoFrame &with, const VideoFrame &without) {
-        std::pair<int, int> halves{0, 0};
-        for (int y = 0; y < with.height && y < without.height; ++y) {
-            for (int x = 0; x < with.width; ++x) {
-                const int difference =
-                    std::abs(with.planes[0][y * with.strides[0] + x] - without.planes[0][y * without.strides[0] + x]);
-                (y < with.height / 2 ? halves.first : halves.second) += difference > 60;
-            }
-        }
-        return halves;
+        return dvdFrameAt({{"subtitle", QString::number(subtitle)}}, seconds);
     };
     const VideoFrame plain = frameAt(-1, 1.0);
     const VideoFrame bottom = frameAt(0, 1.0);
     const VideoFrame top = frameAt(2, 1.0);
     QVERIFY(PageShots::keep(shotOf(bottom), "frameserver-dvd-subtitle-bottom"));
     QVERIFY(PageShots::keep(shotOf(top), "frameserver-dvd-subtitle-top"));
-    const auto [bottomAbove, bottomBelow] = changed(bottom, plain);
+    const auto [bottomAbove, bottomBelow] = changedHalves(bottom, plain);
     QVERIFY2(bottomBelow > 30 && bottomAbove < 5,
              qPrintable(QStringLiteral("%1 %2").arg(bottomAbove).arg(bottomBelow)));
-    const auto [topAbove, topBelow] = changed(top, plain);
+    const auto [topAbove, topBelow] = changedHalves(top, plain);
     QVERIFY2(topAbove > 30 && topBelow < 5, qPrintable(QStringLiteral("%1 %2").arg(topAbove).arg(topBelow)));
-    const auto [laterAbove, laterBelow] = changed(frameAt(2, 2.5), frameAt(-1, 2.5));
+    const auto [laterAbove, laterBelow] = changedHalves(frameAt(2, 2.5), frameAt(-1, 2.5));
     QCOMPARE(laterAbove + laterBelow, 0);
+}
+
+VideoFrame TestFrameServer::dvdFrameAt(const QMap<QString, QString> &options, double seconds)
+{
+    Timeline timeline;
+    timeline.format = smallFormat();
+    std::tie(timeline.format.width, timeline.format.height) = std::pair{360, 288};
+    timeline.segments = {segmentOf(discs()["dvd"])};
+    timeline.segments[0].seek = Segment::Seek::Timestamp;
+    timeline.segments[0].discOptions = options;
+    timeline.segments[0].discOptions.insert("pgc", "1");
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    VideoFrame frame;
+    if (!server || !server->seek(seconds) || !server->readVideo(frame))
+        qWarning("no picture at %g s: %s", seconds, qPrintable(server ? server->error().text() : error.text()));
+    return frame;
+}
+
+// The first subtitle's numbered lines, at the bottom of the disc's picture, drawn as the reader options ask: moved
+// so that their lowest line stands at "sub_pos", faded by "subTrans", painted by the two colours.
+void TestFrameServer::aDvdSubtitleIsDrawnAsItsOptionsAsk_data()
+{
+    QTest::addColumn<Options>("style");
+    QTest::addColumn<bool>("above"); // the subtitle stands in the upper half
+    QTest::addColumn<bool>("below");
+    QTest::addColumn<bool>("coloured"); // its pixels differ in colour from the disc's own, in the same place
+
+    QTest::newRow("as on the disc") << Options{} << false << true << false;
+    QTest::newRow("moved to line 100") << Options{{"sub_pos", "100"}} << true << false << false;
+    QTest::newRow("invisible") << Options{{"subTrans", "100"}} << false << false << false;
+    QTest::newRow("red letters, blue border")
+        << Options{{"sub_font_color", "255"}, {"sub_border_color", "16711680"}} << false << true << true;
+}
+
+void TestFrameServer::aDvdSubtitleIsDrawnAsItsOptionsAsk()
+{
+    QFETCH(Options, style);
+    QFETCH(bool, above);
+    QFETCH(bool, below);
+    QFETCH(bool, coloured);
+
+    Options chosen = style;
+    chosen.insert("subtitle", "0");
+    const VideoFrame plain = dvdFrameAt({{"subtitle", "-1"}}, 1.0);
+    const VideoFrame shown = dvdFrameAt(chosen, 1.0);
+    const auto [upper, lower] = changedHalves(shown, plain);
+    qInfo("%d pixels changed above, %d below", upper, lower);
+    QCOMPARE(upper > 30, above);
+    QCOMPARE(lower > 30, below);
+    QVERIFY(upper < 5 || lower < 5);
+    Options uncoloured = chosen;
+    uncoloured.remove("sub_font_color");
+    uncoloured.remove("sub_border_color");
+    const VideoFrame disc = dvdFrameAt(uncoloured, 1.0);
+    int tinted = 0;
+    for (const int plane : {1, 2}) {
+        const auto [upperTint, lowerTint] = changedHalves(shown, disc, plane);
+        tinted += upperTint + lowerTint;
+    }
+    QCOMPARE(tinted > 10, coloured);
 }
 
 // A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added

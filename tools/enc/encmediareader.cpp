@@ -93,10 +93,8 @@ std::optional<SourceFacts> soundTrack(const Media::Location &location, QString *
 // with the reason in error, when the title's data cannot be read.
 bool readSubtitleArea(const Input &input, SourceFacts &facts, QString *error)
 {
-    const int position =
-        input.disc.value(QLatin1String(Dvd::SubtitlePosition), QString::number(Dvd::discPosition)).toInt();
     const Stream *subtitle = chosenSubtitle(input, facts);
-    if (position < 0 || !subtitle || subtitle->id < 0)
+    if (!Dvd::movesSubtitle(input.disc) || !subtitle || subtitle->id < 0)
         return true;
     Media::SubtitleAreaOptions options;
     options.startMs = qint64(input.timing.start.value_or(0.0) * 1000);

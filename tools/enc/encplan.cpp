@@ -176,39 +176,6 @@ QString audioQuality(const Job &job)
     return QString::number(std::clamp(quality, 0.0, 9.0), 'g', 4);             // LAME's 0 (best) to 9
 }
 
-// "-sub_font_color" and "-sub_border_color" (0xBBGGRR, -1 as on the disc) paint the subtitle's bright pixels, its
-// letters, and its dark ones, their border; a colour left as on the disc keeps its lightness.
-QString subtitleColours(const QMap<QString, QString> &options)
-{
-    const int font = options.value(QLatin1String(Dvd::SubtitleFontColour), QString::number(Dvd::discColour)).toInt();
-    const int border =
-        options.value(QLatin1String(Dvd::SubtitleBorderColour), QString::number(Dvd::discColour)).toInt();
-    if (font == Dvd::discColour && border == Dvd::discColour)
-        return {};
-    const auto component = [](int colour, int shift) {
-        return colour == Dvd::discColour ? QStringLiteral("val") : QString::number((colour >> shift) & 0xff);
-    };
-    QStringList channels;
-    for (const auto &[name, shift] : {std::pair{"r", 0}, std::pair{"g", 8}, std::pair{"b", 16}})
-        channels << QStringLiteral("%1='if(gte(val,128),%2,%3)'")
-                        .arg(QLatin1String(name), component(font, shift), component(border, shift));
-    return QStringLiteral(",colorchannelmixer=.3:.59:.11:0:.3:.59:.11:0:.3:.59:.11:0,lutrgb=") + channels.join(u':');
-}
-
-// Where the overlay lays the canvas of the burnt-in DVD subtitle: moved down so far (up, when negative) that the
-// lowest line of its pictures stands at the line "-sub_pos" asks for, the whole subtitle kept in the picture. An
-// empty text leaves it where the disc has it.
-QString subtitlePlace(const Input &input, const SourceFacts &facts)
-{
-    const int asked =
-        input.disc.value(QLatin1String(Dvd::SubtitlePosition), QString::number(Dvd::discPosition)).toInt();
-    if (asked < 0 || !facts.subtitleArea || facts.subtitleArea->isEmpty())
-        return {};
-    const QRect &area = *facts.subtitleArea;
-    const int lowest = facts.height > 0 ? std::max(area.height() - 1, std::min(asked, facts.height - 1)) : asked;
-    return QStringLiteral(":y=%1").arg(lowest - area.bottom());
-}
-
 // The picture's chain with each watermark's label naming the input that reads it; those inputs are added to
 // inputs, numbered from nextInput on.
 QString wiredWatermarks(const PictureGraph &picture, int &nextInput, QStringList &inputs)
@@ -269,9 +236,9 @@ private:
     const Facts &m_facts;
     QString *m_error;
     int m_nextInput = 0;
-    double m_sourceStart = 0.0; // where the step reads the source from, in seconds of the source
-    QString m_videoLabel;       // the mapped picture after the filters, empty without filters
-    QList<Feed> m_feeds;        // of the step being planned
+    double m_sourceStart = 0.0;  // where the step reads the source from, in seconds of the source
+    QString m_videoLabel;        // the mapped picture after the filters, empty without filters
+    QList<Feed> m_feeds;         // of the step being planned
     QList<OwnClock> m_ownClocks; // of the step being planned
 };
 
@@ -410,14 +377,10 @@ QString Planner::dvdPicture(const QString &subtitle) const
     const QStringList filters = source().disc ? Dvd::pictureFilters(input.disc, source().frameRate) : QStringList();
     if (subtitle.isEmpty())
         return filters.isEmpty() ? QString() : filters.join(u',') + u',';
-    // 0 is opaque, 100 invisible.
-    const int transparency = std::clamp(input.disc.value(QLatin1String(Dvd::SubtitleTransparency)).toInt(), 0, 100);
     return (filters.isEmpty() ? QStringLiteral("null") : filters.join(u','))
-           + QStringLiteral("[base];[%1]format=rgba%2,colorchannelmixer=aa=%3[subtitle];"
-                            "[base][subtitle]overlay=eof_action=pass:format=auto%4,")
-                 .arg(subtitle, subtitleColours(input.disc))
-                 .arg((100 - transparency) / 100.0)
-                 .arg(subtitlePlace(input, source()));
+           + Dvd::subtitleOverlay(input.disc, subtitle,
+                                  Dvd::subtitleShift(input.disc, source().subtitleArea, source().height))
+           + u',';
 }
 
 bool Planner::fail(const QString &message)
