@@ -502,6 +502,15 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
                 return std::nullopt;
             if (dvd)
                 chain << Dvd::pictureFilters(part.disc, facts.frameRate);
+            if (const Stream *subtitle = dvd ? chosenSubtitle(part, facts) : nullptr) {
+                // The subtitle comes from a second reading of the part, as a single title's does.
+                addSourceInput(args, part, facts, part.timing.start.value_or(0.0), part.timing.length);
+                const QString shown = SourceFacts::selector(*subtitle, extra++);
+                chain =
+                    QStringList{(chain.isEmpty() ? QStringLiteral("null") : chain.join(u','))
+                                + Dvd::subtitleOverlay(
+                                    part.disc, shown, Dvd::subtitleShift(part.disc, facts.subtitleArea, facts.height))};
+            }
             if (!picture->filters.isEmpty())
                 chain << wiredWatermarks(*picture, extra, watermarkInputs);
         }
