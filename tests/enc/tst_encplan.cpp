@@ -584,10 +584,11 @@ void TestEncPlan::appliesDvdOptions()
 void TestEncPlan::joinedDvdPartsKeepTheirOptions()
 {
     QString error;
-    const auto job =
-        parse({"-pgc", "1",    "-audio_track", "1", "-deinterlace_ifo", "3", "-volume", "1.5",  "-dolby", "1",
-               "-ifo", "/dvd", "-pgc",         "2", "-force_24hz",      "1", "-ifo",    "/dvd", "-y",     "/o/j.mp4"},
-              &error);
+    const auto job = parse({"-pgc",    "1",    "-audio_track", "1",       "-deinterlace_ifo", "3",
+                            "-volume", "1.5",  "-dolby",       "1",       "-downsampling",    "0",
+                            "-ifo",    "/dvd", "-pgc",         "2",       "-force_24hz",      "1",
+                            "-ifo",    "/dvd", "-y",           "/o/j.mp4"},
+                           &error);
     QVERIFY2(job, qPrintable(error));
     Facts facts;
     facts.parts << dvdTitleFacts() << dvdTitleFacts();
@@ -606,6 +607,9 @@ void TestEncPlan::joinedDvdPartsKeepTheirOptions()
     const QString secondGraph = second.at(second.indexOf("-filter_complex") + 1);
     QVERIFY2(secondGraph.contains("[0:V:0]fieldmatch,decimate,scale="), qPrintable(secondGraph));
     QVERIFY2(!secondGraph.contains("volume") && !secondGraph.contains("yadif"), qPrintable(secondGraph));
+    // The first part's down-sampling gives the joined sound its rate.
+    const QStringList &joined = planned->steps.at(2).arguments;
+    QCOMPARE(joined.value(joined.indexOf("-ar:a:0") + 1), "44100");
 }
 
 void TestEncPlan::burnsBluRaySubtitle_data()

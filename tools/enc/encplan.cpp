@@ -748,8 +748,8 @@ void Planner::addAudio(QStringList &args)
     const bool dvd = !joins() && this->source().disc && this->source().hasVideo();
     if (const QString rate = m_job.option(Opt::SampleRate); !rate.isEmpty())
         args << QStringLiteral("-ar:a:0") << rate;
-    else if (const auto rate = Dvd::sampleRate(source.disc); dvd && rate)
-        args << QStringLiteral("-ar:a:0") << QString::number(*rate);
+    else if (const auto rate = Dvd::sampleRate(source.disc); this->source().disc && this->source().hasVideo() && rate)
+        args << QStringLiteral("-ar:a:0") << QString::number(*rate); // of a join, its first part's, as a script's
     if (const QString channels = m_job.option(Opt::Channels); !channels.isEmpty())
         args << QStringLiteral("-ac:a:0") << channels;
 
