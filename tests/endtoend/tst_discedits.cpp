@@ -275,7 +275,8 @@ void TestDiscEdits::anEditedTitleIsBrighterThanTheDirectOne()
 }
 
 // The first DVD title's third subtitle, its line at the top from 0.5 s to 1.5 s, chosen as the list's subtitle box
-// chooses it: burnt in on the direct way and through the script of a brighter title alike.
+// chooses it: burnt in on the direct way and through the script of a brighter title, a merged clip (whose second
+// piece, from 2 s, shows none) and a join with the second title alike.
 void TestDiscEdits::theChosenSubtitleShowsOnBothWays()
 {
     // The pixels of the upper half that differ between two pictures.
@@ -287,7 +288,7 @@ void TestDiscEdits::theChosenSubtitleShowsOnBothWays()
         }
         return changed;
     };
-    for (const Edit edit : {Edit::None, Edit::Effect}) {
+    for (const Edit edit : {Edit::None, Edit::Effect, Edit::MergedClip, Edit::Join}) {
         QString outputs[2];
         for (const bool subtitled : {false, true}) {
             const QList<OxmTaskItem *> tasks = import(m_discs["DVD folder"]);
@@ -300,10 +301,9 @@ void TestDiscEdits::theChosenSubtitleShowsOnBothWays()
             QVERIFY(!outputs[subtitled].isEmpty());
             cleanup();
         }
-        const int shown = changedAbove(Test::frameAt(outputs[1], 1.0), Test::frameAt(outputs[0], 1.0));
+        const int shown = changedAbove(Test::frameAt(outputs[1], 0.8), Test::frameAt(outputs[0], 0.8));
         const int gone = changedAbove(Test::frameAt(outputs[1], 2.5), Test::frameAt(outputs[0], 2.5));
-        qInfo("%s: %d pixels of the subtitle at 1 s, %d at 2.5 s", edit == Edit::None ? "direct" : "script", shown,
-              gone);
+        qInfo("edit %d: %d pixels of the subtitle at 0.8 s, %d at 2.5 s", int(edit), shown, gone);
         QVERIFY(shown > 100);
         QVERIFY(gone < 10);
     }
