@@ -306,8 +306,9 @@ QString titleSetXml(const DvdTitleRecipe &title, const QString &stream)
     QStringList chapters;
     for (double start : title.chapters)
         chapters << chapterTime(start);
-    return xml + QStringLiteral("<pgc><vob file=\"%1\" chapters=\"%2\"/></pgc></titles></titleset>")
-                     .arg(stream, chapters.join(u','));
+    return xml
+           + QStringLiteral("<pgc><vob file=\"%1\" chapters=\"%2\"/></pgc></titles></titleset>")
+                 .arg(stream, chapters.join(u','));
 }
 
 } // namespace
@@ -341,9 +342,7 @@ QString makeDvd(const QString &folder, const QList<DvdTitleRecipe> &titles)
 QString makeDvdFolder(const QString &folder)
 {
     DvdTitleRecipe first{6, "16:9", {0, 2, 4}, {{440, "en"}, {880, "fr"}}, {}};
-    first.subtitles = {{"en", {}, false},
-                       {"de", {}, false},
-                       {"fr", {{0.5, 1.5, "Third"}, {4.5, 5.5, "Third"}}, true}};
+    first.subtitles = {{"en", {}, false}, {"de", {}, false}, {"fr", {{0.5, 1.5, "Third"}, {4.5, 5.5, "Third"}}, true}};
     const DvdTitleRecipe second{3, "4:3", {0}, {{660, "de"}}, {}};
     return makeDvd(folder, {first, second});
 }

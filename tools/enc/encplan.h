@@ -49,11 +49,11 @@ struct Step
 {
     enum class Role { Part, Pass, Main, Unturn };
     Role role = Role::Main;
-    QStringList arguments;  // without the program
-    QString output;         // the file it writes; empty for a first pass
-    double seconds = 0.0;   // the length it is expected to write, 0 when unknown
-    double share = 1.0;     // of the whole run's progress
-    QList<Feed> feeds;      // the source's first, then a second reading of it for a burnt-in subtitle
+    QStringList arguments; // without the program
+    QString output;        // the file it writes; empty for a first pass
+    double seconds = 0.0;  // the length it is expected to write, 0 when unknown
+    double share = 1.0;    // of the whole run's progress
+    QList<Feed> feeds;     // the source's first, then a second reading of it for a burnt-in subtitle
     // The other inputs. Where the step times by the data's stamps, each is moved to the place of its origin on them.
     QList<OwnClock> ownClocks;
     double frameRate = 0.0; // > 0: the progress counts the pictures written at this rate, not FFmpeg's time
