@@ -1,7 +1,9 @@
 #include "media/segmentchain_p.h"
 
+#include "media/discoptions.h"
 #include "media/effectfilters.h"
 #include "media/location.h"
+#include "media/subtitlearea.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -257,6 +259,7 @@ QString stepText(const PictureStep &step, PictureShape &shape, const QString &so
 } // namespace
 
 std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
+                                          const QStringList &sourceFilters, const QString &discSubtitle,
                                           const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
                                           const ChainFormat &format, QString *error)
 {
@@ -265,7 +268,12 @@ std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampl
     PictureShape shape{first.width, first.height, double(first.width) * av_q2d(sampleAspect) / first.height};
     QList<QByteArray> inputs{FilterGraph::pictureInput(first.width, first.height, first.format, sampleAspect)};
     std::vector<Av::Frame> overlays;
-    QStringList filters;
+    QStringList filters = sourceFilters;
+    if (!discSubtitle.isEmpty()) {
+        inputs << FilterGraph::pictureInput(first.width, first.height, AV_PIX_FMT_RGB32, sampleAspect);
+        filters << QStringLiteral("null") + discSubtitle;
+    }
+    const int firstOverlay = int(inputs.size());
     for (const PictureStep &step : steps) {
         const QString label = QStringLiteral("in%1").arg(inputs.size());
         if (const auto *mark = std::get_if<Watermark>(&step)) {
@@ -285,7 +293,7 @@ std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampl
     // Each laid-over picture is one frame, which the graph repeats to the end.
     for (size_t at = 0; graph && at < overlays.size(); ++at) {
         overlays[at]->pts = 0;
-        if (!graph->push(int(at) + 1, overlays[at].get()) || !graph->push(int(at) + 1, nullptr)) {
+        if (!graph->push(firstOverlay + int(at), overlays[at].get()) || !graph->push(firstOverlay + int(at), nullptr)) {
             if (error)
                 *error = QStringLiteral("the picture laid over the frame cannot be filtered");
             return nullptr;
@@ -298,20 +306,43 @@ PictureChain::PictureChain(ServerSource &source, const Segment &segment, const C
     : m_source(source), m_segment(segment), m_format(format), m_pictures(format.frameRate)
 {}
 
-bool PictureChain::makeGraph(const AVFrame &first, QString *error)
+bool PictureChain::makeGraph(const AVFrame &first, double sourceSeconds, QString *error)
 {
+    QString subtitleOverlay;
+    if (const std::optional<int> subtitle = m_source.discSubtitle()) {
+        const int angle = DiscOption::angle(m_segment.discOptions);
+        // A subtitle that began a little before the first picture still shows on it.
+        constexpr double EarlierSeconds = 5.0;
+        m_subtitles = DiscSubtitles::open(m_source.location(), angle, *subtitle, sourceSeconds - EarlierSeconds, error);
+        if (!m_subtitles)
+            return false;
+        std::optional<QRect> area;
+        if (DiscOption::movesSubtitle(m_segment.discOptions)) {
+            // Moved as a whole, the subtitle keeps the place of its lines within the stretch that is played.
+            SubtitleAreaOptions options;
+            options.startMs = qint64(m_segment.start * 1000.0);
+            if (m_segment.length > 0.0)
+                options.lengthMs = qint64(m_segment.length * 1000.0);
+            options.angle = angle;
+            area = subtitleArea(m_source.location(), *subtitle, options, error);
+            if (!area)
+                return false;
+        }
+        subtitleOverlay =
+            DiscOption::subtitleOverlay(m_segment.discOptions, QStringLiteral("in1"),
+                                        DiscOption::subtitleShift(m_segment.discOptions, area, first.height));
+    }
     AVRational sampleAspect = first.sample_aspect_ratio;
     if (m_segment.displayRatio > 0.0)
         sampleAspect = av_d2q(m_segment.displayRatio * first.height / first.width, 10000);
-    m_graph = pictureGraph(first, sampleAspect, m_segment.picture, m_segment.zoom,
-                           Location::parse(m_segment.location).path, m_format, error);
+    const AVStream *stream = m_source.stream(ServerSource::Stream::Video);
+    const double rate = stream && stream->avg_frame_rate.num > 0 ? av_q2d(stream->avg_frame_rate) : 0.0;
+    m_graph =
+        pictureGraph(first, sampleAspect, DiscOption::pictureFilters(m_segment.discOptions, rate), subtitleOverlay,
+                     m_segment.picture, m_segment.zoom, Location::parse(m_segment.location).path, m_format, error);
     return m_graph != nullptr;
 }
 
-// Decodes one frame and takes what the graph then gives. False on a failure; at the end m_ended is set. The graph
-// is ended after the first picture past the segment's end, so that nothing is decoded that does not play. The graph
-// counts on the source's own clock, so that a subtitle of the source stands where it stands in its file however
-// late the segment starts in it.
 bool PictureChain::pullOne(QString *error)
 {
     Av::Frame decoded = m_inputDone ? nullptr : m_source.next(ServerSource::Stream::Video);
@@ -324,7 +355,7 @@ bool PictureChain::pullOne(QString *error)
         const double sourceSeconds = m_source.seconds(decoded.get(), ServerSource::Stream::Video);
         seconds = (sourceSeconds - m_segment.start) / speedOf(m_segment);
         decoded->pts = std::llround(sourceSeconds * Microseconds.den);
-        if (!m_graph && !makeGraph(*decoded, error))
+        if (!m_graph && !makeGraph(*decoded, sourceSeconds, error))
             return false;
     }
     if (!m_graph) {
@@ -334,7 +365,20 @@ bool PictureChain::pullOne(QString *error)
     if (!m_inputDone) {
         const bool last =
             !decoded || (m_segment.kind != Segment::Kind::Picture && seconds >= timelineLength(m_segment));
-        if ((decoded && !m_graph->push(0, decoded.get())) || (last && !m_graph->push(0, nullptr))) {
+        if (decoded && m_subtitles) {
+            Av::Frame canvas = m_subtitles->canvasAt(m_source.seconds(decoded.get(), ServerSource::Stream::Video),
+                                                     decoded->width, decoded->height, decoded->pts);
+            if (!canvas) {
+                *error = m_subtitles->error();
+                return false;
+            }
+            if (!m_graph->push(1, canvas.get())) {
+                *error = QStringLiteral("the subtitle cannot be laid over the picture");
+                return false;
+            }
+        }
+        if ((decoded && !m_graph->push(0, decoded.get())) || (last && !m_graph->push(0, nullptr))
+            || (last && m_subtitles && !m_graph->push(1, nullptr))) {
             *error = QStringLiteral("the picture cannot be filtered");
             return false;
         }
@@ -372,6 +416,7 @@ SoundPlan SoundPlan::of(const Segment &segment)
     plan.speed = speedOf(segment);
     plan.length = timelineLength(segment);
     plan.steps = segment.sound;
+    plan.discOptions = segment.discOptions;
     return plan;
 }
 
@@ -396,7 +441,7 @@ void SoundChain::place(const AVFrame &frame)
 
 // The graph brings the sound to the output's format first, so that the steps count in output samples, then applies
 // the steps, which may change the sample format.
-static QString soundText(const SoundPlan &plan, const ChainFormat &format)
+static QString soundText(const SoundPlan &plan, const ChainFormat &format, int sourceChannels)
 {
     AVChannelLayout layout{};
     av_channel_layout_default(&layout, format.channels);
@@ -404,11 +449,13 @@ static QString soundText(const SoundPlan &plan, const ChainFormat &format)
         QStringLiteral("aformat=sample_fmts=%1:channel_layouts=%2")
             .arg(QString::fromLatin1(av_get_sample_fmt_name(format.samples)), QString::fromLatin1(layoutName(layout)));
     av_channel_layout_uninit(&layout);
-    QStringList filters{QStringLiteral("aresample=%1").arg(format.sampleRate), output};
+    QStringList filters = DiscOption::soundFilters(plan.discOptions, sourceChannels, format.channels);
+    const qsizetype converted = filters.size() + 2;
+    filters << QStringLiteral("aresample=%1").arg(format.sampleRate) << output;
     for (const SoundStep &step : plan.steps)
         filters << Filters::sound(step, plan.length);
     filters.removeAll(QString());
-    if (filters.size() > 2)
+    if (filters.size() > converted)
         filters << output;
     return QStringLiteral("[in0]%1[out]").arg(filters.join(u','));
 }
@@ -442,8 +489,9 @@ bool SoundChain::feed(QString *error)
     const double seconds = (sourceSeconds - m_plan.start) / m_plan.speed;
     decoded->pts = std::llround(seconds * decoded->sample_rate);
     if (!m_graph) {
-        m_graph = FilterGraph::make(false, {FilterGraph::soundInput(*m_source.decoder(ServerSource::Stream::Audio))},
-                                    soundText(m_plan, m_format), error);
+        const AVCodecContext &decoder = *m_source.decoder(ServerSource::Stream::Audio);
+        m_graph = FilterGraph::make(false, {FilterGraph::soundInput(decoder)},
+                                    soundText(m_plan, m_format, decoder.ch_layout.nb_channels), error);
         if (!m_graph)
             return false;
     }

@@ -72,6 +72,7 @@ private slots:
     void joinsUnlikeParts();
     void encodesTwoPasses();
     void addsAudioAndSubtitle();
+    void playsAnAddedSoundFromItsBeginning();
     void splitsBySize();
     void embedsCover_data();
     void embedsCover();
@@ -296,6 +297,24 @@ void TestEnc::addsAudioAndSubtitle()
     QCOMPARE(facts.codecs.at(3), QStringLiteral("mp3"));
     QVERIFY(qAbs(Test::pitchAt(out, 1.0, 0) - 440) < 10);
     QVERIFY(qAbs(Test::pitchAt(out, 1.0, 1) - 880) < 15);
+}
+
+// A source started at 12 s under a sound file of 3 s, 880 Hz for its first second and 440 Hz after: the output
+// sounds the file from its beginning, where a seek of the file past its end would leave it silent.
+void TestEnc::playsAnAddedSoundFromItsBeginning()
+{
+    const QString source = Test::makeClip(path("long.mp4"), sourceRecipe(15));
+    const QString sound = path("rising.wav");
+    Test::runTool("ffmpeg",
+                  {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=880:duration=1", "-f", "lavfi", "-i",
+                   "sine=frequency=440:duration=2", "-filter_complex", "[0:a][1:a]concat=n=2:v=0:a=1", "-y", sound});
+    const QString out = path("added.mp4");
+    const Run run = enc({"-ss", "12", "-t", "3", "-i", source, "-i", sound, "-map", "0:0", "-map", "1:0", "-vcodec",
+                         "h264", "-acodec", "libfaac", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QVERIFY(std::abs(Test::mediaFacts(out).seconds - 3.0) < 0.2);
+    QVERIFY2(std::abs(Test::pitchAt(out, 0.3) - 880) < 15, qPrintable(QString::number(Test::pitchAt(out, 0.3))));
+    QVERIFY(std::abs(Test::pitchAt(out, 2.0) - 440) < 15);
 }
 
 void TestEnc::splitsBySize()
@@ -776,17 +795,28 @@ void TestEnc::convertsDvdImageTitle()
     QVERIFY2(missing.errors.contains("title 9"), missing.errors.constData());
 }
 
+// Two titles joined, the first with its first subtitle's lowest line at line 200: the subtitle shows on the first
+// part as it would on the title alone, and not on the second.
 void TestEnc::joinsDvdTitles()
 {
-    const QString out = path("titles.mp4");
-    const Run run = enc(
-        {"-pgc", "1", "-ifo", m_dvd, "-pgc", "2", "-ifo", m_dvd, "-vcodec", "h264", "-acodec", "libfaac", "-y", out});
-    QVERIFY2(run.exitCode == 0, run.errors.constData());
-    const auto facts = Test::mediaFacts(out);
-    QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
-    QVERIFY2(qAbs(facts.seconds - 9.0) < 0.4, qPrintable(QString::number(facts.seconds)));
-    QVERIFY(qAbs(Test::pitchAt(out, 1.0) - 440) < 10);
-    QVERIFY(qAbs(Test::pitchAt(out, 7.5) - 660) < 15);
+    QString outs[2];
+    for (const bool subtitled : {false, true}) {
+        outs[subtitled] = path(subtitled ? "subtitled titles.mp4" : "titles.mp4");
+        const QStringList subtitle =
+            subtitled ? QStringList{"-subtitle", "0", "-sub_pos", "200"} : QStringList{"-subtitle", "-1"};
+        const Run run = enc(QStringList{"-pgc", "1"} + subtitle
+                            + QStringList{"-ifo", m_dvd, "-pgc", "2", "-ifo", m_dvd, "-vcodec", "h264", "-acodec",
+                                          "libfaac", "-y", outs[subtitled]});
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        const auto facts = Test::mediaFacts(outs[subtitled]);
+        QCOMPARE(facts.streams, (QStringList{"video", "audio"}));
+        QVERIFY2(qAbs(facts.seconds - 9.0) < 0.4, qPrintable(QString::number(facts.seconds)));
+        QVERIFY(qAbs(Test::pitchAt(outs[subtitled], 1.0) - 440) < 10);
+        QVERIFY(qAbs(Test::pitchAt(outs[subtitled], 7.5) - 660) < 15);
+    }
+    const QList<int> rows = subtitleRows(Test::frameAt(outs[1], 0.4), Test::frameAt(outs[0], 0.4)).first;
+    QVERIFY2(!rows.isEmpty() && qAbs(rows.last() - 200) <= 2, qPrintable(QString::number(rows.value(0))));
+    QVERIFY(subtitleRows(Test::frameAt(outs[1], 7.5), Test::frameAt(outs[0], 7.5)).first.isEmpty());
 }
 
 void TestEnc::convertsBluRayTitle()

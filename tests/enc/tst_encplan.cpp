@@ -34,6 +34,7 @@ private slots:
     void mapsDvdStreams();
     void appliesDvdOptions_data();
     void appliesDvdOptions();
+    void joinedDvdPartsKeepTheirOptions();
     void burnsBluRaySubtitle_data();
     void burnsBluRaySubtitle();
 
@@ -179,6 +180,15 @@ void TestEncPlan::arguments_data()
     QTest::newRow("a soft subtitle from a further input, shifted by the start")
         << QStringList{"-ss", "2", "-i", in, "-i", in, "-scodec", "Timed text", "-y", out}
         << QList<QStringList>{{"-ss", "2.000", "-i"}, {"-map", "1:s:0?"}, {"-c:s", "mov_text"}} << QList<QStringList>{};
+    const QString sound = Test::writeFile(QDir::home().filePath("in/music.mp3"));
+    const QString subtitle = Test::writeFile(QDir::home().filePath("in/words.srt"));
+    QTest::newRow("an added sound file plays from its own start")
+        << QStringList{"-ss", "8", "-i", in, "-i", sound, "-map", "0:0", "-map", "1:0", "-y", out}
+        << QList<QStringList>{{"-ss", "8.000", "-i", "file:" + in}, {"-i", "file:" + sound}}
+        << QList<QStringList>{{"-ss", "8.000", "-i", "file:" + sound}};
+    QTest::newRow("a subtitle file keeps step with the source's start")
+        << QStringList{"-ss", "8", "-i", in, "-i", subtitle, "-scodec", "Timed text", "-y", out}
+        << QList<QStringList>{{"-ss", "8.000", "-i", "file:" + subtitle}} << QList<QStringList>{};
     QTest::newRow("no subtitle without a codec") << QStringList{"-i", in, "-map", "0:0", "-map", "0:3", "-y", out}
                                                  << QList<QStringList>{} << QList<QStringList>{{"-map", "0:3"}};
     QTest::newRow("extra audio streams have options of their own")
@@ -574,6 +584,38 @@ void TestEncPlan::appliesDvdOptions()
     if (!picture.contains("pullup") && !picture.contains("decimate"))
         QVERIFY2(!graph.contains("pullup") && !graph.contains("decimate"), qPrintable(graph));
     QCOMPARE(args.contains("-filter:a:0") ? args.at(args.indexOf("-filter:a:0") + 1) : QString(), sound);
+}
+
+// Each DVD part of a direct join is deinterlaced, filmed back and given its volume as a single title would be.
+void TestEncPlan::joinedDvdPartsKeepTheirOptions()
+{
+    QString error;
+    const auto job = parse({"-pgc",    "1",    "-audio_track", "1",       "-deinterlace_ifo", "3",
+                            "-volume", "1.5",  "-dolby",       "1",       "-downsampling",    "0",
+                            "-ifo",    "/dvd", "-pgc",         "2",       "-force_24hz",      "1",
+                            "-ifo",    "/dvd", "-y",           "/o/j.mp4"},
+                           &error);
+    QVERIFY2(job, qPrintable(error));
+    Facts facts;
+    facts.parts << dvdTitleFacts() << dvdTitleFacts();
+    facts.parts[1].frameRate = 29.97;
+    facts.temporaryFolder = "/tmp/enc-test";
+    const auto planned = plan(*job, facts, &error);
+    QVERIFY2(planned, qPrintable(error));
+    QCOMPARE(planned->steps.size(), 3);
+    const QStringList &first = planned->steps.at(0).arguments;
+    const QString firstGraph = first.at(first.indexOf("-filter_complex") + 1);
+    QVERIFY2(firstGraph.contains("[0:V:0]yadif=mode=send_frame:deint=interlaced,scale="), qPrintable(firstGraph));
+    QVERIFY2(firstGraph.contains("[0:i:0x81]aresample=matrix_encoding=dolby,aformat=channel_layouts=stereo,"
+                                 "volume=0.5,alimiter=limit=1:level=false,aresample=48000"),
+             qPrintable(firstGraph));
+    const QStringList &second = planned->steps.at(1).arguments;
+    const QString secondGraph = second.at(second.indexOf("-filter_complex") + 1);
+    QVERIFY2(secondGraph.contains("[0:V:0]fieldmatch,decimate,scale="), qPrintable(secondGraph));
+    QVERIFY2(!secondGraph.contains("volume") && !secondGraph.contains("yadif"), qPrintable(secondGraph));
+    // The first part's down-sampling gives the joined sound its rate.
+    const QStringList &joined = planned->steps.at(2).arguments;
+    QCOMPARE(joined.value(joined.indexOf("-ar:a:0") + 1), "44100");
 }
 
 void TestEncPlan::burnsBluRaySubtitle_data()

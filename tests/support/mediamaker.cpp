@@ -420,7 +420,7 @@ QByteArray movieObjectFile()
     return file.bytes();
 }
 
-// The stream table of a play item, and of the clip's program: video, then the English AC-3 track.
+// The stream table of a play item, and of the clip's program: video, then the AC-3 tracks.
 DiscTable streamEntry(int pid)
 {
     return DiscTable().u8(1).u16(pid).zeros(6);
@@ -429,9 +429,9 @@ DiscTable videoAttributes()
 {
     return DiscTable().u8(0x02).u8(0x33).u8(0x30).zeros(2);
 }
-DiscTable audioAttributes()
+DiscTable audioAttributes(const AudioTrack &track)
 {
-    return DiscTable().u8(0x81).u8(0x31).text("eng");
+    return DiscTable().u8(0x81).u8(0x31).text(track.language.toLatin1().leftJustified(3, ' ', true));
 }
 
 // One clip of a title: its M2TS data, the times of its play item and its entry points.
@@ -442,15 +442,18 @@ struct BluRayClip
     quint32 outTime = 0;
     quint32 packets = 0;
     QList<PacketFacts> keyFrames;
+    QList<AudioTrack> audio;
 };
 
 QByteArray playlistFile(const QList<BluRayClip> &clips)
 {
     const DiscTable appInfo = DiscTable().u8(0).u8(1).u16(0).zeros(8).u16(0);
+    const QList<AudioTrack> &audio = clips.first().audio;
     DiscTable streams;
-    streams.u16(0).u8(1).u8(1).zeros(6).zeros(4);
+    streams.u16(0).u8(1).u8(quint8(audio.size())).zeros(6).zeros(4);
     streams.block(streamEntry(VideoPid), 1).block(videoAttributes(), 1);
-    streams.block(streamEntry(AudioPid), 1).block(audioAttributes(), 1);
+    for (qsizetype track = 0; track < audio.size(); ++track)
+        streams.block(streamEntry(AudioPid + int(track)), 1).block(audioAttributes(audio[track]), 1);
     DiscTable list;
     list.u16(0).u16(quint16(clips.size())).u16(0);
     DiscTable marks;
@@ -520,8 +523,10 @@ QByteArray clipInfoFile(const BluRayClip &clip)
     const DiscTable sequence =
         DiscTable().u8(0).u8(1).u32(0).u8(1).u8(0).u16(VideoPid).u32(0).u32(clip.inTime).u32(clip.outTime);
     DiscTable program;
-    program.u8(0).u8(1).u32(0).u16(0x1000).u8(2).u8(0);
-    program.u16(VideoPid).block(videoAttributes(), 1).u16(AudioPid).block(audioAttributes(), 1);
+    program.u8(0).u8(1).u32(0).u16(0x1000).u8(quint8(1 + clip.audio.size())).u8(0);
+    program.u16(VideoPid).block(videoAttributes(), 1);
+    for (qsizetype track = 0; track < clip.audio.size(); ++track)
+        program.u16(AudioPid + int(track)).block(audioAttributes(clip.audio[track]), 1);
     constexpr int entryPointMapKind = 1;
     const DiscTable cpi = DiscTable().u16(entryPointMapKind).block(entryPointMap(clip.keyFrames), 0);
 
@@ -536,32 +541,22 @@ QByteArray clipInfoFile(const BluRayClip &clip)
 }
 
 // Encodes one clip of the test picture and tone, whose time stamps start where ffmpeg starts them.
-BluRayClip makeBluRayClip(const QString &bdmv, const QString &id, int seconds)
+BluRayClip makeBluRayClip(const QString &bdmv, const QString &id, int seconds, const QList<AudioTrack> &audio)
 {
     const QString stream = bdmv + "/STREAM/" + id + ".m2ts";
-    ffmpeg({"-f",
-            "lavfi",
-            "-i",
-            QStringLiteral("testsrc=size=320x240:rate=25:duration=%1").arg(seconds),
-            "-f",
-            "lavfi",
-            "-i",
-            QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
-            "-c:v",
-            "mpeg2video",
-            "-g",
-            "12",
-            "-c:a",
-            "ac3",
-            "-metadata:s:a:0",
-            "language=eng",
-            "-f",
-            "mpegts",
-            "-mpegts_m2ts_mode",
-            "1",
-            "-mpegts_start_pid",
-            QString::number(VideoPid),
-            stream});
+    QStringList args{"-f", "lavfi", "-i", QStringLiteral("testsrc=size=320x240:rate=25:duration=%1").arg(seconds)};
+    for (const AudioTrack &track : audio)
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(track.toneHz).arg(seconds);
+    args << "-map"
+         << "0:v";
+    for (qsizetype track = 0; track < audio.size(); ++track)
+        args << "-map" << QStringLiteral("%1:a").arg(track + 1) << QStringLiteral("-metadata:s:a:%1").arg(track)
+             << "language=" + audio[track].language;
+    ffmpeg(args << words("-c:v mpeg2video -g 12 -c:a ac3 -f mpegts -mpegts_m2ts_mode 1 -mpegts_start_pid")
+                << QString::number(VideoPid) << stream);
 
     // A disc is read in units of 32 packets: fill the last one with null packets.
     QByteArray data = readFile(stream);
@@ -573,6 +568,7 @@ BluRayClip makeBluRayClip(const QString &bdmv, const QString &id, int seconds)
 
     BluRayClip clip;
     clip.id = id;
+    clip.audio = audio;
     clip.packets = quint32(data.size() / M2tsPacketSize);
     for (const PacketFacts &packet : packetFacts(stream)) {
         if (packet.key && packet.position >= 0)
@@ -589,14 +585,15 @@ BluRayClip makeBluRayClip(const QString &bdmv, const QString &id, int seconds)
 
 } // namespace
 
-QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds)
+QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds, const QList<AudioTrack> &audio)
 {
     const QString bdmv = folder + "/BDMV";
     for (const char *sub : {"PLAYLIST", "CLIPINF", "STREAM", "BACKUP/PLAYLIST", "BACKUP/CLIPINF"})
         QDir().mkpath(bdmv + u'/' + QLatin1StringView(sub));
     QList<BluRayClip> clips;
     for (qsizetype clip = 0; clip < clipSeconds.size(); ++clip)
-        clips.append(makeBluRayClip(bdmv, QStringLiteral("%1").arg(clip, 5, 10, QLatin1Char('0')), clipSeconds[clip]));
+        clips.append(
+            makeBluRayClip(bdmv, QStringLiteral("%1").arg(clip, 5, 10, QLatin1Char('0')), clipSeconds[clip], audio));
 
     QList<std::pair<QString, QByteArray>> files{
         {"index.bdmv", indexFile()},

@@ -95,9 +95,11 @@ QString makeDvdImage(const QString &path, const QString &dvdFolder, const QStrin
 
 // A Blu-ray folder of one title, BDMV/PLAYLIST/00000.mpls, that plays a clip (00000, 00001 ...) of each length given
 // in a row, with a chapter every two seconds of each clip. A clip is MPEG-2 video 320x240 at 25 fps with an I-frame
-// every 12 frames and an AC-3 tone ("eng") in an M2TS stream; its information maps each I-frame as an entry point.
-// Every clip's time stamps start anew where ffmpeg starts them. Returns the folder.
-QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds = {4});
+// every 12 frames and an AC-3 tone for each sound track (languages of three letters) in an M2TS stream; its
+// information maps each I-frame as an entry point. Every clip's time stamps start anew where ffmpeg starts them.
+// Returns the folder.
+QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds = {4},
+                         const QList<AudioTrack> &audio = {{440, "eng"}});
 
 // An audio CD image: raw CD sound in a BINARY file and its sheet, a tone of its own for each track, of the given
 // lengths in seconds. With CD-Text the disc is "Test Album" by "Test Band" and track N is "Song N". Returns the sheet.

@@ -49,18 +49,6 @@ constexpr double megabyte = 1024.0 * 1024.0;
 // The least output length a split part is given, so that what is left of a length never reads as no limit.
 constexpr double minimumLength = 0.001;
 
-// "-deinterlace_ifo": how the interlaced picture of a DVD is made whole, keeping the frame size.
-constexpr const char *deinterlaceFilters[] = {
-    "",                                       // 0: as it is
-    "field=type=top,scale=iw:ih*2",           // 1: the odd field
-    "field=type=bottom,scale=iw:ih*2",        // 2: the even field
-    "yadif=mode=send_frame:deint=interlaced", // 3: interpolate frames marked interlaced
-};
-
-// Film on an NTSC disc: 24 pictures a second spread over 30 by repeated fields. "-force_24hz" takes every title
-// for film and restores its 4 frames of 5; "-detect_24hz" restores them only where fields repeat.
-constexpr const char *forced24HzFilter = "fieldmatch,decimate";
-constexpr const char *detected24HzFilter = "pullup";
 constexpr double ntscFrameRate = 30000.0 / 1001.0;
 constexpr double palFrameRate = 25.0;
 
@@ -69,13 +57,8 @@ constexpr double palFrameRate = 25.0;
 constexpr std::pair<const char *, const char *> targetRates[] = {
     {"pal", "25"}, {"ntsc", "30000/1001"}, {"film", "24000/1001"}};
 
-// "-av_synch": the sound follows the pictures' clock, stretched, squeezed or padded where the disc's stamps jump.
-constexpr const char *audioVideoSyncFilter = "aresample=async=1000";
-// "-dolby": surround sound folded into two channels that a surround decoder can unfold again.
-constexpr const char *dolbyDownmixFilter = "aresample=matrix_encoding=dolby,aformat=channel_layouts=stereo";
-
-// "-downsampling" 0 and 1 convert 48 kHz sound to 44.1 kHz; the other values keep the rate.
-constexpr int downsampledRate = 44100;
+// Subtitle files, whose times count on the source's clock.
+constexpr const char *subtitleSuffixes[] = {"srt", "ass", "ssa", "sub", "idx", "vtt", "smi", "sup"};
 
 // Data that the runner reads and pipes to FFmpeg, which then has no length of its own to cut by.
 bool isFed(const SourceFacts &facts)
@@ -107,6 +90,11 @@ bool isOneOf(const QString &text, const auto &names)
 {
     return std::any_of(std::begin(names), std::end(names),
                        [&](const char *name) { return text == QLatin1String(name); });
+}
+
+bool isSubtitleFile(const QString &path)
+{
+    return isOneOf(suffixOf(path), subtitleSuffixes);
 }
 
 bool isUnmuxable(const QString &path)
@@ -188,39 +176,6 @@ QString audioQuality(const Job &job)
     return QString::number(std::clamp(quality, 0.0, 9.0), 'g', 4);             // LAME's 0 (best) to 9
 }
 
-// "-sub_font_color" and "-sub_border_color" (0xBBGGRR, -1 as on the disc) paint the subtitle's bright pixels, its
-// letters, and its dark ones, their border; a colour left as on the disc keeps its lightness.
-QString subtitleColours(const QMap<QString, QString> &options)
-{
-    const int font = options.value(QLatin1String(Dvd::SubtitleFontColour), QString::number(Dvd::discColour)).toInt();
-    const int border =
-        options.value(QLatin1String(Dvd::SubtitleBorderColour), QString::number(Dvd::discColour)).toInt();
-    if (font == Dvd::discColour && border == Dvd::discColour)
-        return {};
-    const auto component = [](int colour, int shift) {
-        return colour == Dvd::discColour ? QStringLiteral("val") : QString::number((colour >> shift) & 0xff);
-    };
-    QStringList channels;
-    for (const auto &[name, shift] : {std::pair{"r", 0}, std::pair{"g", 8}, std::pair{"b", 16}})
-        channels << QStringLiteral("%1='if(gte(val,128),%2,%3)'")
-                        .arg(QLatin1String(name), component(font, shift), component(border, shift));
-    return QStringLiteral(",colorchannelmixer=.3:.59:.11:0:.3:.59:.11:0:.3:.59:.11:0,lutrgb=") + channels.join(u':');
-}
-
-// Where the overlay lays the canvas of the burnt-in DVD subtitle: moved down so far (up, when negative) that the
-// lowest line of its pictures stands at the line "-sub_pos" asks for, the whole subtitle kept in the picture. An
-// empty text leaves it where the disc has it.
-QString subtitlePlace(const Input &input, const SourceFacts &facts)
-{
-    const int asked =
-        input.disc.value(QLatin1String(Dvd::SubtitlePosition), QString::number(Dvd::discPosition)).toInt();
-    if (asked < 0 || !facts.subtitleArea || facts.subtitleArea->isEmpty())
-        return {};
-    const QRect &area = *facts.subtitleArea;
-    const int lowest = facts.height > 0 ? std::max(area.height() - 1, std::min(asked, facts.height - 1)) : asked;
-    return QStringLiteral(":y=%1").arg(lowest - area.bottom());
-}
-
 // The picture's chain with each watermark's label naming the input that reads it; those inputs are added to
 // inputs, numbered from nextInput on.
 QString wiredWatermarks(const PictureGraph &picture, int &nextInput, QStringList &inputs)
@@ -258,10 +213,10 @@ private:
                         std::optional<double> length = std::nullopt);
     QString sourceAudio(const Input &input, const SourceFacts &facts) const;
     const Stream *burntSubtitle() const;
-    bool foldsSurround() const;
+    int trackChannels(const Input &input, const SourceFacts &facts) const;
+    bool restoresFilm() const;
     const Stream *audioStream(const QString &selector) const;
     void addLanguage(QStringList &args, int output, const QString &selector) const;
-    const char *filmFilter() const;
     QString outputFrameRate() const;
     int sequencePictures() const;
     QString subtitleInput(QStringList &inputs, const Stream &subtitle);
@@ -305,7 +260,7 @@ void Planner::addSourceInput(QStringList &args, const Input &input, const Source
         feed.length = length.value_or(0.0);
     } else {
         feed.location = *facts.disc;
-        feed.angle = std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt());
+        feed.angle = Dvd::angle(input.disc);
     }
     args << QStringLiteral("-f") << facts.feedFormat << QStringLiteral("-i");
     feed.argument = int(args.size());
@@ -325,6 +280,16 @@ QString Planner::sourceAudio(const Input &input, const SourceFacts &facts) const
     return track ? SourceFacts::selector(*track) : QString();
 }
 
+// The channels of the title's chosen sound track; 0 when unknown.
+int Planner::trackChannels(const Input &input, const SourceFacts &facts) const
+{
+    const QString selector = sourceAudio(input, facts);
+    const auto track = std::find_if(facts.streams.cbegin(), facts.streams.cend(), [&](const Stream &stream) {
+        return stream.type == Stream::Type::Audio && SourceFacts::selector(stream) == selector;
+    });
+    return track == facts.streams.cend() ? 0 : track->channels;
+}
+
 // The source's sound stream that a selector of input 0 picks; null for none.
 const Stream *Planner::audioStream(const QString &selector) const
 {
@@ -336,13 +301,6 @@ const Stream *Planner::audioStream(const QString &selector) const
         return stream.type == Stream::Type::Audio && SourceFacts::selector(stream) == selector;
     });
     return track == source().streams.cend() ? nullptr : &*track;
-}
-
-// Whether the output's two channels take the sound of a title's surround track.
-bool Planner::foldsSurround() const
-{
-    const Stream *track = audioStream(sourceAudio(m_job.inputs.first(), source()));
-    return track && track->channels > 2 && m_job.option(Opt::Channels) == "2";
 }
 
 // The output's sound stream number output keeps the language of the track it is made of, so that the tracks of a
@@ -375,18 +333,10 @@ const Stream *Planner::burntSubtitle() const
     return chosenSubtitle(input, source());
 }
 
-// The filter that takes an NTSC title's film frames back to their own rate, when "-force_24hz" or
-// "-detect_24hz" ask for it; null for none.
-const char *Planner::filmFilter() const
+// Whether a film filter takes an NTSC title's film frames back to their own rate.
+bool Planner::restoresFilm() const
 {
-    const Input &input = m_job.inputs.first();
-    if (!source().disc || std::abs(source().frameRate - ntscFrameRate) >= 0.05)
-        return nullptr;
-    if (input.disc.value(QLatin1String(Dvd::Force24Hz)) == QLatin1String("1"))
-        return forced24HzFilter;
-    if (input.disc.value(QLatin1String(Dvd::Detect24Hz)) == QLatin1String("1"))
-        return detected24HzFilter;
-    return nullptr;
+    return source().disc && Dvd::restoresFilm(m_job.inputs.first().disc, source().frameRate);
 }
 
 // The rate of the picture written, in FFmpeg's words, when it is certain before the run: the one "-r" asks for,
@@ -405,7 +355,7 @@ QString Planner::outputFrameRate() const
                                         [&](const auto &pair) { return norm == QLatin1String(pair.first); });
         return found == std::end(targetRates) ? QString() : latin(found->second);
     }
-    if (filmFilter() || source().frameRate <= 0.0)
+    if (restoresFilm() || source().frameRate <= 0.0)
         return {};
     return ntsc ? QStringLiteral("30000/1001") : QString::number(source().frameRate, 'g', 6);
 }
@@ -424,22 +374,13 @@ QString Planner::subtitleInput(QStringList &inputs, const Stream &subtitle)
 QString Planner::dvdPicture(const QString &subtitle) const
 {
     const Input &input = m_job.inputs.first();
-    QStringList filters;
-    if (const char *film = filmFilter())
-        filters << latin(film);
-    const int deinterlace = input.disc.value(QLatin1String(Dvd::Deinterlace)).toInt();
-    if (source().disc && deinterlace > 0 && deinterlace < int(std::size(deinterlaceFilters)))
-        filters << latin(deinterlaceFilters[deinterlace]);
+    const QStringList filters = source().disc ? Dvd::pictureFilters(input.disc, source().frameRate) : QStringList();
     if (subtitle.isEmpty())
         return filters.isEmpty() ? QString() : filters.join(u',') + u',';
-    // 0 is opaque, 100 invisible.
-    const int transparency = std::clamp(input.disc.value(QLatin1String(Dvd::SubtitleTransparency)).toInt(), 0, 100);
     return (filters.isEmpty() ? QStringLiteral("null") : filters.join(u','))
-           + QStringLiteral("[base];[%1]format=rgba%2,colorchannelmixer=aa=%3[subtitle];"
-                            "[base][subtitle]overlay=eof_action=pass:format=auto%4,")
-                 .arg(subtitle, subtitleColours(input.disc))
-                 .arg((100 - transparency) / 100.0)
-                 .arg(subtitlePlace(input, source()));
+           + Dvd::subtitleOverlay(input.disc, subtitle,
+                                  Dvd::subtitleShift(input.disc, source().subtitleArea, source().height))
+           + u',';
 }
 
 bool Planner::fail(const QString &message)
@@ -551,25 +492,41 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
 
     QStringList graph;
     QStringList watermarkInputs;
+    // A DVD part's own options act on it as they do on a single title, before its picture options.
+    const bool dvd = facts.disc && facts.disc->kind == Media::Location::Kind::DvdTitle;
     if (video) {
-        QString chain = QStringLiteral("null");
+        QStringList chain;
         if (facts.hasVideo()) {
             const auto picture = pictureGraph(part.picture, facts.width, facts.height, m_error);
             if (!picture)
                 return std::nullopt;
+            if (dvd)
+                chain << Dvd::pictureFilters(part.disc, facts.frameRate);
+            if (const Stream *subtitle = dvd ? chosenSubtitle(part, facts) : nullptr) {
+                // The subtitle comes from a second reading of the part, as a single title's does.
+                addSourceInput(args, part, facts, part.timing.start.value_or(0.0), part.timing.length);
+                const QString shown = SourceFacts::selector(*subtitle, extra++);
+                chain =
+                    QStringList{(chain.isEmpty() ? QStringLiteral("null") : chain.join(u','))
+                                + Dvd::subtitleOverlay(
+                                    part.disc, shown, Dvd::subtitleShift(part.disc, facts.subtitleArea, facts.height))};
+            }
             if (!picture->filters.isEmpty())
-                chain = wiredWatermarks(*picture, extra, watermarkInputs);
+                chain << wiredWatermarks(*picture, extra, watermarkInputs);
         }
         graph << QStringLiteral("[%1:V:0]%2,scale=%3:%4,setsar=1,fps=%5,format=yuv420p[v]")
                      .arg(videoInput)
-                     .arg(chain)
+                     .arg(chain.isEmpty() ? QStringLiteral("null") : chain.join(u','))
                      .arg(width)
                      .arg(height)
                      .arg(rate);
     }
     if (audio) {
-        QString sound =
-            QStringLiteral("[%1]aresample=48000,aformat=sample_fmts=s16:channel_layouts=stereo").arg(audioInput);
+        QStringList discSound;
+        if (dvd && !partAudio.isEmpty())
+            discSound = Dvd::soundFilters(part.disc, trackChannels(part, facts), 2);
+        discSound << QStringLiteral("aresample=48000,aformat=sample_fmts=s16:channel_layouts=stereo");
+        QString sound = QStringLiteral("[%1]%2").arg(audioInput, discSound.join(u','));
         const double length = part.timing.length.value_or(facts.duration - part.timing.start.value_or(0.0));
         if (part.timing.fadeIn > 0.0)
             sound += QStringLiteral(",afade=t=in:d=%1").arg(part.timing.fadeIn);
@@ -633,12 +590,15 @@ void Planner::addInputs(QStringList &args, double splitStart)
         addSourceInput(args, source, this->source(), start, left);
     }
     m_nextInput = 1;
-    // Subtitle and sound files keep step with the source's start.
+    // A subtitle file keeps step with the source's start, as its times count on the source's clock; a sound file
+    // added to the output plays from its own beginning, and only a split goes on where the part before it ended.
     const double start = joins() ? 0.0 : source.timing.start.value_or(0.0) + splitStart;
     for (const Input &further : m_job.furtherInputs()) {
-        if (start > 0.0)
-            args << QStringLiteral("-ss") << seconds(start);
-        m_ownClocks.append({int(args.size()), 0.0});
+        const bool subtitle = isSubtitleFile(further.location);
+        if (const double skipped = subtitle ? start : splitStart; skipped > 0.0)
+            args << QStringLiteral("-ss") << seconds(skipped);
+        // On a disc's own clock a subtitle file's times count on the source's, a sound file's from the task's start.
+        m_ownClocks.append({int(args.size()), subtitle ? 0.0 : start - splitStart});
         args << QStringLiteral("-i") << ffmpegPath(sourcePath(further.location, nullptr));
         ++m_nextInput;
     }
@@ -788,22 +748,25 @@ void Planner::addAudio(QStringList &args)
     const bool dvd = !joins() && this->source().disc && this->source().hasVideo();
     if (const QString rate = m_job.option(Opt::SampleRate); !rate.isEmpty())
         args << QStringLiteral("-ar:a:0") << rate;
-    else if (const QString down = source.disc.value(QLatin1String(Dvd::Downsampling));
-             dvd && (down == "0" || down == "1"))
-        args << QStringLiteral("-ar:a:0") << QString::number(downsampledRate);
+    else if (const auto rate = Dvd::sampleRate(source.disc); this->source().disc && this->source().hasVideo() && rate)
+        args << QStringLiteral("-ar:a:0") << QString::number(*rate); // of a join, its first part's, as a script's
     if (const QString channels = m_job.option(Opt::Channels); !channels.isEmpty())
         args << QStringLiteral("-ac:a:0") << channels;
 
     QStringList filters;
-    if (dvd && source.disc.value(QLatin1String(Dvd::AudioVideoSync)) == QLatin1String("1"))
-        filters << latin(audioVideoSyncFilter);
-    if (dvd && source.disc.value(QLatin1String(Dvd::Dolby)) == QLatin1String("1") && foldsSurround())
-        filters << latin(dolbyDownmixFilter);
+    QStringList discSound;
+    if (dvd)
+        discSound =
+            Dvd::soundFilters(source.disc, trackChannels(source, this->source()), m_job.option(Opt::Channels).toInt());
+    // The disc's volume comes after the profile's, as the sync and the fold-down come before it.
+    const qsizetype discVolume =
+        std::find_if(discSound.cbegin(), discSound.cend(),
+                     [](const QString &filter) { return filter.startsWith(QLatin1String("volume=")); })
+        - discSound.cbegin();
+    filters << discSound.mid(0, discVolume);
     if (const QString volume = m_job.option(Opt::Volume); !volume.isEmpty() && volume.toInt() != 256)
         filters << QStringLiteral("volume=%1").arg(volume.toDouble() / 256.0);
-    if (const QString gain = source.disc.value(QLatin1String(Dvd::Volume));
-        dvd && !gain.isEmpty() && gain.toDouble() != Dvd::unchangedVolume)
-        filters << QStringLiteral("volume=%1,alimiter=limit=1:level=false").arg(gain.toDouble() / Dvd::unchangedVolume);
+    filters << discSound.mid(discVolume);
     if (!joins()) {
         const double length = source.timing.length.value_or(this->source().duration - source.timing.start.value_or(0));
         if (source.timing.fadeIn > 0.0)
