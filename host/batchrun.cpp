@@ -122,6 +122,21 @@ QString sourcePath(const OxmTaskItem *task)
     return QDir::cleanPath(path);
 }
 
+// A disc's title or chapter and a CD's or sheet's track share their medium's file: each is named as the list names
+// it. Any other task by its source file.
+QString reportedSource(const OxmTaskItem *task)
+{
+    switch (task->itemType()) {
+    case ItemDefines::Title:
+    case ItemDefines::Chapter:
+    case ItemDefines::CdTrack:
+    case ItemDefines::CueTrack:
+        return task->itemData()->displayName();
+    default:
+        return sourcePath(task);
+    }
+}
+
 // The folders of a player that receive copies: its own, and the one it keeps music in. None when it is not there.
 QStringList playerPlaces(const QString &target)
 {
@@ -367,7 +382,7 @@ int BatchRun::reportTasks()
         const int result = holdsSession(task) ? int(Oxm::NoResult) : resultOf(task);
         writeLine(stdout, QStringLiteral("%1\t%2\t%3")
                               .arg(resultWord(result), lineField(reportedOutput(task, result, m_playerFilesBefore)),
-                                   lineField(sourcePath(task))));
+                                   lineField(reportedSource(task))));
         if (result != Oxm::Done) {
             ++notDone;
             explainFailure(task);

@@ -21,9 +21,10 @@ inline constexpr QLatin1StringView EncodedBy{"encodedby"};
 inline constexpr QLatin1StringView Year{"year"};
 inline constexpr QLatin1StringView Timestamp{"timstamp"};
 inline constexpr QLatin1StringView Track{"track"};
+inline constexpr QLatin1StringView AlbumArtist{"album_artist"};
 
 inline constexpr std::array All{Title,    Author,         Artist,    Copyright, Comment,   Album, Genre,
-                                Composer, OriginalArtist, EncodedBy, Year,      Timestamp, Track};
+                                Composer, OriginalArtist, EncodedBy, Year,      Timestamp, Track, AlbumArtist};
 
 // These travel with the tags, but have engine options of their own.
 inline constexpr QLatin1StringView Lyrics{"lyrics"};

@@ -13,6 +13,7 @@ extern "C" {
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 
 #include <dlfcn.h>
 
@@ -57,6 +58,9 @@ QVariantMap tagsOf(const Cdtext *text, Rem *remarks, bool ofDisc)
     };
     put(ofDisc ? Tag::Album : Tag::Title, textOf(text, PTI_TITLE));
     put(Tag::Artist, textOf(text, PTI_PERFORMER));
+    // The sheet's performer is the album's artist; a track's own performer may differ from it.
+    if (ofDisc)
+        put(Tag::AlbumArtist, textOf(text, PTI_PERFORMER));
     put(Tag::Composer, textOf(text, PTI_SONGWRITER));
     put(Tag::Genre, textOf(text, PTI_GENRE));
     put(Tag::Comment, textOf(text, PTI_MESSAGE));
@@ -93,6 +97,19 @@ QString findBeside(const QString &sheet, const QString &name)
     return {};
 }
 
+// A sheet's text in UTF-8 for the parser, and so for every tag and name it gives: read by its byte-order mark, else
+// as UTF-8 when its bytes are valid UTF-8, else as Latin-1, in which many sheets are written.
+QByteArray sheetText(const QByteArray &bytes)
+{
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*marked); // drops the mark
+        return QString(decoder(bytes)).toUtf8();
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes).toUtf8() : bytes;
+}
+
 std::optional<qint64> msOfTimeText(const QString &text)
 {
     const QStringList fields = text.split(u':');
@@ -113,9 +130,7 @@ std::optional<CueSheet> readCueSheet(const QString &path, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSheetSize)
         return fail(QStringLiteral("%1 cannot be read as a CUE sheet").arg(path));
-    QByteArray text = file.readAll();
-    if (text.startsWith("\xef\xbb\xbf"))
-        text.remove(0, 3);
+    const QByteArray text = sheetText(file.readAll());
     // What is no text never reaches the parser, which would only complain about it on standard error.
     const bool plainText = std::all_of(text.begin(), text.end(),
                                        [](char c) { return uchar(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n'; });

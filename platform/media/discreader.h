@@ -10,6 +10,11 @@
 namespace Media {
 
 // The data of one disc title or track from a given time on, as a byte stream that FFmpeg can demultiplex.
+// Where a source's data lies, for the engine's inputs and the frame server's sources alike: its location text, in
+// which a DVD folder, IFO file, image or drive named without a title takes the title given apart (the reader
+// option "pgc"), which also wins over a title that the text names; a DVD named without any plays its first title.
+Location resolveLocation(const QString &text, const QString &title = {});
+
 class DiscReader
 {
 public:

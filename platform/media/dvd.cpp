@@ -202,4 +202,19 @@ std::optional<DvdDisc> readDvd(const QString &path, QString *error)
     return disc;
 }
 
+std::optional<Record> readDvdTitle(const Location &location, QString *error)
+{
+    const auto disc = readDvd(location.path, error);
+    if (!disc)
+        return std::nullopt;
+    const int title = std::max(1, location.number);
+    for (const Record &record : disc->titles) {
+        if (record.props.value(Key::TitleNumber).toInt() == title)
+            return record;
+    }
+    if (error)
+        *error = QStringLiteral("the DVD has no title %1").arg(title);
+    return std::nullopt;
+}
+
 } // namespace Media

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/location.h"
 #include "media/record.h"
 
 #include <QString>
@@ -18,6 +19,10 @@ struct DvdDisc
 };
 
 std::optional<DvdDisc> readDvd(const QString &path, QString *error = nullptr);
+
+// The record of one title of a DVD, by its number from 1 (a location without one names the first); null, with the
+// reason in error, when the disc cannot be read or has no such title.
+std::optional<Record> readDvdTitle(const Location &location, QString *error = nullptr);
 
 // Whether the file is a DVD image, by its content.
 bool isDvdImage(const QString &path);

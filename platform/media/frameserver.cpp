@@ -1,5 +1,6 @@
 #include "media/frameserver.h"
 
+#include "media/discoptions.h"
 #include "media/location.h"
 #include "media/segmentchain_p.h"
 #include "media/sourceindex.h"
@@ -248,7 +249,7 @@ void ServerEngine::takeSoundFormat()
     if (!decoder)
         return;
     if (m_format.sampleRate <= 0)
-        m_format.sampleRate = decoder->sample_rate;
+        m_format.sampleRate = DiscOption::sampleRate(sounding->discOptions).value_or(decoder->sample_rate);
     if (m_format.channels <= 0)
         m_format.channels = std::min(decoder->ch_layout.nb_channels, MaxChannels);
 }
@@ -480,8 +481,8 @@ SharedFrame ServerEngine::wholeOutput(const SharedFrame &shown, QString *error)
     if (m_timeline.picture.isEmpty())
         return shown;
     if (!m_outputPicture) {
-        m_outputPicture = pictureGraph(*shown, shown->sample_aspect_ratio, m_timeline.picture, Zoom::Letterbox, {},
-                                       m_chainFormat, error);
+        m_outputPicture = pictureGraph(*shown, shown->sample_aspect_ratio, {}, false, m_timeline.picture,
+                                       Zoom::Letterbox, {}, m_chainFormat, error);
         if (!m_outputPicture)
             return nullptr;
     }

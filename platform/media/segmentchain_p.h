@@ -2,6 +2,7 @@
 
 // Inside the frame server only: this header sees FFmpeg's types.
 
+#include "media/discsubtitles_p.h"
 #include "media/serversource_p.h"
 
 extern "C" {
@@ -96,10 +97,13 @@ double speedOf(const Segment &segment);
 // Seconds that the segment lasts on the timeline: its length in the source, changed by its speed.
 double timelineLength(const Segment &segment);
 
-// A picture graph that applies the steps, in their order, to pictures like the first one, then fits the result into
-// the output frame by the zoom. Pictures that the steps lay over the frame enter as inputs after the first and are
-// given to the graph here. Null, with the reason, when the steps do not make a graph.
+// A picture graph that applies the source's own filters (a DVD title's deinterlacing) and lays its own subtitle over
+// it, when discSubtitle is set, from a picture of the frame's size that input 1 is given before each frame; then the
+// steps, in their order, to pictures like the first one; then fits the result into the output frame by the zoom.
+// Pictures that the steps lay over the frame enter as inputs after the first and are given to the graph here. Null,
+// with the reason, when the steps do not make a graph.
 std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
+                                          const QStringList &sourceFilters, bool discSubtitle,
                                           const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
                                           const ChainFormat &format, QString *error);
 
@@ -114,9 +118,10 @@ public:
 
 private:
     bool pullOne(QString *error);
-    bool makeGraph(const AVFrame &first, QString *error);
+    bool makeGraph(const AVFrame &first, double sourceSeconds, QString *error);
 
     ServerSource &m_source;
+    std::unique_ptr<DiscSubtitles> m_subtitles; // of a DVD title whose subtitle is burnt in
     const Segment &m_segment;
     ChainFormat m_format;
     std::unique_ptr<FilterGraph> m_graph;
@@ -134,6 +139,7 @@ struct SoundPlan
     double length = 0.0; // 0: to the source's end
     QList<SoundStep> steps;
     bool loop = false;
+    QMap<QString, QString> discOptions; // of a DVD title, whose sync, fold-down and volume come first
     static SoundPlan of(const Segment &segment);
 };
 

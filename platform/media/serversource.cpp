@@ -1,7 +1,10 @@
 #include "media/serversource_p.h"
 
 #include "media/discinput.h"
+#include "media/discoptions.h"
+#include "media/dvd.h"
 #include "media/location.h"
+#include "media/recordkeys.h"
 
 #include <QFileInfo>
 
@@ -34,6 +37,16 @@ int audioStreamIndex(AVFormatContext *context, int track)
     return -1;
 }
 
+// The stream that carries the disc's number; -1 when the data holds none.
+int streamIndexById(AVFormatContext *context, int id)
+{
+    for (unsigned at = 0; at < context->nb_streams; ++at) {
+        if (context->streams[at]->id == id)
+            return int(at);
+    }
+    return -1;
+}
+
 } // namespace
 
 ServerSource::ServerSource(ServerCounters &counters) : m_counters(counters)
@@ -52,10 +65,25 @@ std::unique_ptr<ServerSource> ServerSource::open(const Segment &segment, bool vi
     std::unique_ptr<ServerSource> source(new ServerSource(counters));
     source->m_segment = segment;
     source->m_picture = segment.kind == Segment::Kind::Picture;
-    const Location location = Location::parse(segment.location);
-    const bool opened = location.kind == Location::Kind::DvdTitle
-                            ? source->openDisc(segment, segment.start, error)
-                            : source->openFile(location.path, source->m_picture, error);
+    source->m_location = resolveLocation(segment.location, segment.discOptions.value(QLatin1String(DiscOption::Title)));
+    bool opened = false;
+    switch (source->m_location.kind) {
+    case Location::Kind::File:
+        opened = source->openFile(source->m_location.path, source->m_picture, error);
+        break;
+    case Location::Kind::AudioCd:
+        if (error)
+            *error = QStringLiteral("names a whole CD, not one of its tracks");
+        break;
+    case Location::Kind::DvdTitle:
+        opened = source->readDvdStreams(error) && source->openDisc(segment.start, error);
+        break;
+    case Location::Kind::BluRayTitle:
+    case Location::Kind::CdTrack:
+    case Location::Kind::CueTrack:
+        opened = source->openDisc(segment.start, error);
+        break;
+    }
     if (!opened || !source->chooseStreams(segment, video, audio, error))
         return nullptr;
     return source;
@@ -90,16 +118,44 @@ bool ServerSource::openFile(const QString &path, bool picture, QString *error)
     return true;
 }
 
-bool ServerSource::openDisc(const Segment &segment, double seconds, QString *error)
+// The numbers that the DVD gives the title's chosen sound track and subtitle, by which they are found in its data
+// whatever order the demultiplexer meets them in.
+bool ServerSource::readDvdStreams(QString *error)
+{
+    const std::optional<int> track = DiscOption::audioTrack(m_segment.discOptions);
+    const std::optional<int> subtitle = DiscOption::subtitle(m_segment.discOptions);
+    if (!track && !subtitle)
+        return true;
+    const auto record = readDvdTitle(m_location, error);
+    if (!record)
+        return false;
+    // The loader counts each kind from 1 in the disc's order; the options count from 0.
+    const auto idOf = [&record](QLatin1StringView type, int chosen) {
+        for (const QVariantMap &entry : record->streams) {
+            const QString index = entry.value(Key::Index).toString();
+            if (entry.value(Key::Type).toString() == type && index.mid(index.indexOf(u'.') + 1).toInt() == chosen + 1)
+                return entry.value(Key::StreamId, NoStreamId).toInt();
+        }
+        return int(NoStreamId);
+    };
+    if (track)
+        m_audioId = *track < 0 ? NoStreamId : idOf(StreamType::Audio, *track);
+    if (track && *track >= 0 && m_audioId == NoStreamId) {
+        if (error)
+            *error = QStringLiteral("the title has no sound track %1").arg(*track);
+        return false;
+    }
+    if (subtitle && *subtitle >= 0)
+        m_subtitleId = idOf(StreamType::Subtitle, *subtitle);
+    return true;
+}
+
+bool ServerSource::openDisc(double seconds, QString *error)
 {
     DiscReader::Options options;
     options.startMs = qint64(std::floor(std::max(0.0, seconds) * 1000.0));
-    options.angle = std::max(1, segment.discOptions.value(QStringLiteral("angle"), QStringLiteral("1")).toInt());
-    // The title is the location's, or else the reader option's, as the engine's "-pgc" gives it.
-    Location location = Location::parse(segment.location);
-    if (location.number <= 0)
-        location.number = segment.discOptions.value(QStringLiteral("pgc"), QStringLiteral("1")).toInt();
-    auto reader = DiscReader::open(location, options, error);
+    options.angle = DiscOption::angle(m_segment.discOptions);
+    auto reader = DiscReader::open(m_location, options, error);
     if (!reader)
         return false;
     m_duration = double(reader->durationMs()) / 1000.0;
@@ -119,7 +175,7 @@ bool ServerSource::chooseStreams(const Segment &segment, bool video, bool audio,
     if (video && segment.kind != Segment::Kind::Audio)
         m_video.index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (audio && segment.kind != Segment::Kind::Picture)
-        m_audio.index = audioStreamIndex(format, segment.audioTrack);
+        m_audio.index = m_audioId ? streamIndexById(format, *m_audioId) : audioStreamIndex(format, segment.audioTrack);
     for (Decoding *wanted : {&m_video, &m_audio}) {
         if (wanted->index < 0) {
             wanted->index = -1;
@@ -174,7 +230,7 @@ bool ServerSource::seek(double seconds)
         // A title is sought by reading it anew from the point of entry before the time.
         m_disc.reset();
         QString reason;
-        if (!openDisc(m_segment, seconds, &reason)) {
+        if (!openDisc(seconds, &reason)) {
             m_error = reason;
             return false;
         }

@@ -3,12 +3,14 @@
 // Inside the frame server only: this header sees FFmpeg's types.
 
 #include "media/avhandles.h"
+#include "media/location.h"
 #include "media/timeline.h"
 
 #include <QString>
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace Media {
 
@@ -50,6 +52,12 @@ public:
     // The frame's time on the source's clock.
     double seconds(const AVFrame *frame, Stream which) const;
     const QString &error() const { return m_error; }
+    const Location &location() const { return m_location; }
+    // The number that a DVD title gives the subtitle its reader options burn in; none for no subtitle.
+    std::optional<int> discSubtitle() const
+    {
+        return m_subtitleId == NoStreamId ? std::nullopt : std::optional(m_subtitleId);
+    }
 
 private:
     struct Decoding
@@ -62,7 +70,8 @@ private:
 
     explicit ServerSource(ServerCounters &counters);
     bool openFile(const QString &path, bool picture, QString *error);
-    bool openDisc(const Segment &segment, double seconds, QString *error);
+    bool readDvdStreams(QString *error);
+    bool openDisc(double seconds, QString *error);
     bool chooseStreams(const Segment &segment, bool video, bool audio, QString *error);
     bool readPacket();
     void receive(Decoding &decoding);
@@ -71,7 +80,13 @@ private:
     AVFormatContext *context() const;
 
     ServerCounters &m_counters;
+    static constexpr int NoStreamId = -1;
+
     Segment m_segment;
+    Location m_location;
+    // A DVD title's sound track and subtitle chosen by its reader options, by the numbers the disc gives them.
+    std::optional<int> m_audioId; // none: the segment's track; NoStreamId: no sound
+    int m_subtitleId = NoStreamId;
     Av::Format m_file;
     std::unique_ptr<Av::DiscInput> m_disc;
     double m_discStart = 0.0;  // seconds of the title where the disc data begins

@@ -86,6 +86,7 @@ void OxmTaskItem::addExtendAudioParams(QStringList &args)
     const QHash<QString, AudioEntry> entries = entriesByUrl(chosen);
     // The stage's own length option, taken before any block adds one.
     QString lengthText = ArgRules::valueOf(args, u"-t").value_or(QString());
+    const QStringList stageArgs = args;
 
     OxmExtAuProfileData tracks = m_data->profile().m_extAu;
     int firstCall = 1;
@@ -118,7 +119,8 @@ void OxmTaskItem::addExtendAudioParams(QStringList &args)
         if (!lengthText.isEmpty())
             args << QStringLiteral("-t") << lengthText;
         for (QLatin1StringView setting : ExtraAudio::TrackSettings)
-            args << u'-' + setting << tracks.getExtAuValue(setting, j).toString();
+            args << u'-' + setting
+                 << ExtraAudio::trackSetting(tracks.getExtAuValue(setting, j).toString(), stageArgs, setting);
         args << QStringLiteral("-newaudio");
     }
 }

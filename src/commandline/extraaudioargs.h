@@ -11,6 +11,10 @@ namespace ExtraAudio {
 inline constexpr QLatin1StringView TrackSettings[] = {QLatin1StringView("acodec"), QLatin1StringView("ab"),
                                                       QLatin1StringView("ar"), QLatin1StringView("ac")};
 
+// An extra track's setting: its own, else the stage's main sound's, so that a track the profile leaves open is
+// encoded as the profile asks for the main one rather than kept as the source has it.
+QString trackSetting(const QString &own, const QStringList &stageArgs, QLatin1StringView setting);
+
 // A DVD stage's list made into the template of its extraction runs: the list as the stage built it, without the
 // stream maps and the inputs after the source, "-an", and the split and two-pass options, which would keep the
 // extracted file from being written or write it elsewhere; its last element stays the output file.

@@ -1,6 +1,7 @@
 // The engine runs that prepare extra audio tracks before a conversion: repeated copies of added audio files and the
 // audio tracks of a DVD source, each made into a temporary file that the conversion then reads as a further input.
 
+#include "commandline/argrules.h"
 #include "commandline/extraaudioargs.h"
 #include "commandline/streammaps.h"
 #include "framework/oxfolders.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr QLatin1StringView ExtractionSuffix{".avi"};
+// Matroska keeps the track's language, which the conversion then gives the output's track.
+constexpr QLatin1StringView ExtractionSuffix{".mka"};
 constexpr int NoDvdTrack = -1;
 
 // A fresh name in the temporary folder, free on disk and none of those to avoid.
@@ -58,6 +60,14 @@ QStringList ExtraAudio::extractionTemplate(const QStringList &stageArgs)
         kept.append(element);
     }
     return kept;
+}
+
+QString ExtraAudio::trackSetting(const QString &own, const QStringList &stageArgs, QLatin1StringView setting)
+{
+    if (!own.isEmpty())
+        return own;
+    const QString option = QLatin1Char('-') + QString(setting);
+    return ArgRules::valueOf(stageArgs, option).value_or(QString());
 }
 
 void ExtraAudio::setOptionValue(QStringList &args, const QString &option, const QString &value)
@@ -108,8 +118,11 @@ void OxmTaskItem::createDrMulitaudioPara(QStringList &args, int &firstCall, QStr
     getDVDAudioParamFromTrack(trackId, &track, &format);
     ExtraAudio::setOptionValue(templateArgs, QStringLiteral("-audio_track"), QString::number(track));
     ExtraAudio::setOptionValue(templateArgs, QStringLiteral("-audio_format"), QString::number(format));
+    // The template still holds the main sound's settings, which a setting left open keeps.
     for (QLatin1StringView setting : ExtraAudio::TrackSettings)
-        ExtraAudio::setOptionValue(templateArgs, u'-' + setting, tracks.getExtAuValue(setting, trackIndex).toString());
+        ExtraAudio::setOptionValue(
+            templateArgs, u'-' + setting,
+            ExtraAudio::trackSetting(tracks.getExtAuValue(setting, trackIndex).toString(), templateArgs, setting));
     if (templateLength >= 1 && templateLength <= templateArgs.size())
         templateArgs[templateLength - 1] = QDir::toNativeSeparators(extracted);
 

@@ -29,6 +29,9 @@ qint64 fittedVideoRate(qint64 rate, QSize sourceSize, bool flashOutput);
 // The rate scaled from the source's picture area to the wanted one.
 qint64 scaledVideoRate(qint64 rate, QSize sourceSize, QSize wantedSize);
 
+// The bit rate of sound of 16-bit samples: an upper bound for a lossless coder, which states none.
+qint64 sampleBitrate(qint64 sampleRate, qint64 channels);
+
 // Bytes of an output of that bit rate and length in milliseconds.
 qint64 estimatedBytes(qint64 bitsPerSecond, qint64 lengthMs);
 // Bytes of a picture sequence: one picture every "a/b" seconds over the length, three bytes a pixel, shrunk by

@@ -137,8 +137,18 @@ int OxmTaskItem::audioOutputBitrate() const
         return profile.param(Param::SampleRate).toInt() * profile.param(Param::Channels).toInt()
                * (sixteenBits ? 16 : 8);
     }
-    if (const int stream = m_data->streamIndex(audioType()); stream >= 0)
-        return int(numberOf(m_data->streamProp(stream, Key::Bitrate)));
+    if (const int stream = m_data->streamIndex(audioType()); stream >= 0) {
+        if (const qint64 rate = numberOf(m_data->streamProp(stream, Key::Bitrate)); rate > 0)
+            return int(rate);
+        // A disc's sound tracks state no bit rate: what their samples take, at the profile's rate and channels
+        // where it sets them.
+        const auto setting = [&](QLatin1StringView param, QLatin1StringView key) {
+            const qint64 own = numberOf(profile.param(param));
+            return own > 0 ? own : numberOf(m_data->streamProp(stream, key));
+        };
+        return int(OutputRate::sampleBitrate(setting(Param::SampleRate, Key::SampleRate),
+                                             setting(Param::Channels, Key::Channels)));
+    }
     const OxmTaskItem *part = representativePart(sourceOf(*this), false);
     return part ? int(partRate(*part, audioType(), PartAudioFallback)) : 0;
 }
@@ -164,6 +174,12 @@ qint64 OxmTaskItem::videoOutputBitrate() const
 }
 
 namespace OutputRate {
+
+qint64 sampleBitrate(qint64 sampleRate, qint64 channels)
+{
+    constexpr qint64 BitsPerSample = 16;
+    return std::max<qint64>(sampleRate, 0) * std::max<qint64>(channels, 0) * BitsPerSample;
+}
 
 double usableFrameRate(double framesPerSecond)
 {

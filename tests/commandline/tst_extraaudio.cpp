@@ -277,7 +277,7 @@ private slots:
         const QString german = runs.at(1).last();
         QVERIFY(french != german);
         for (const QString &name : {french, german})
-            QVERIFY2(name.startsWith(Ox::tempPath() + '/') && name.endsWith(".avi"), qPrintable(name));
+            QVERIFY2(name.startsWith(Ox::tempPath() + '/') && name.endsWith(".mka"), qPrintable(name));
 
         const auto extraction = [](const QString &track, const QString &format, int j, const QString &output) {
             return words("-@ -threads 2 -audio_track") + QStringList{track, "-audio_format", format}

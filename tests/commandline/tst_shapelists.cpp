@@ -432,6 +432,8 @@ private slots:
                                  "vorbis",
                                  "-metadata",
                                  "album=Cue Album",
+                                 "-metadata",
+                                 "album_artist=Cue Band",
                                  "-ar",
                                  "44100",
                                  "-metadata",

@@ -72,6 +72,7 @@ private slots:
     void joinsUnlikeParts();
     void encodesTwoPasses();
     void addsAudioAndSubtitle();
+    void playsAnAddedSoundFromItsBeginning();
     void splitsBySize();
     void embedsCover_data();
     void embedsCover();
@@ -296,6 +297,24 @@ void TestEnc::addsAudioAndSubtitle()
     QCOMPARE(facts.codecs.at(3), QStringLiteral("mp3"));
     QVERIFY(qAbs(Test::pitchAt(out, 1.0, 0) - 440) < 10);
     QVERIFY(qAbs(Test::pitchAt(out, 1.0, 1) - 880) < 15);
+}
+
+// A source started at 12 s under a sound file of 3 s, 880 Hz for its first second and 440 Hz after: the output
+// sounds the file from its beginning, where a seek of the file past its end would leave it silent.
+void TestEnc::playsAnAddedSoundFromItsBeginning()
+{
+    const QString source = Test::makeClip(path("long.mp4"), sourceRecipe(15));
+    const QString sound = path("rising.wav");
+    Test::runTool("ffmpeg",
+                  {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=880:duration=1", "-f", "lavfi", "-i",
+                   "sine=frequency=440:duration=2", "-filter_complex", "[0:a][1:a]concat=n=2:v=0:a=1", "-y", sound});
+    const QString out = path("added.mp4");
+    const Run run = enc({"-ss", "12", "-t", "3", "-i", source, "-i", sound, "-map", "0:0", "-map", "1:0", "-vcodec",
+                         "h264", "-acodec", "libfaac", "-y", out});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QVERIFY(std::abs(Test::mediaFacts(out).seconds - 3.0) < 0.2);
+    QVERIFY2(std::abs(Test::pitchAt(out, 0.3) - 880) < 15, qPrintable(QString::number(Test::pitchAt(out, 0.3))));
+    QVERIFY(std::abs(Test::pitchAt(out, 2.0) - 440) < 15);
 }
 
 void TestEnc::splitsBySize()

@@ -34,6 +34,7 @@ private slots:
     void mapsDvdStreams();
     void appliesDvdOptions_data();
     void appliesDvdOptions();
+    void joinedDvdPartsKeepTheirOptions();
     void burnsBluRaySubtitle_data();
     void burnsBluRaySubtitle();
 
@@ -179,6 +180,15 @@ void TestEncPlan::arguments_data()
     QTest::newRow("a soft subtitle from a further input, shifted by the start")
         << QStringList{"-ss", "2", "-i", in, "-i", in, "-scodec", "Timed text", "-y", out}
         << QList<QStringList>{{"-ss", "2.000", "-i"}, {"-map", "1:s:0?"}, {"-c:s", "mov_text"}} << QList<QStringList>{};
+    const QString sound = Test::writeFile(QDir::home().filePath("in/music.mp3"));
+    const QString subtitle = Test::writeFile(QDir::home().filePath("in/words.srt"));
+    QTest::newRow("an added sound file plays from its own start")
+        << QStringList{"-ss", "8", "-i", in, "-i", sound, "-map", "0:0", "-map", "1:0", "-y", out}
+        << QList<QStringList>{{"-ss", "8.000", "-i", "file:" + in}, {"-i", "file:" + sound}}
+        << QList<QStringList>{{"-ss", "8.000", "-i", "file:" + sound}};
+    QTest::newRow("a subtitle file keeps step with the source's start")
+        << QStringList{"-ss", "8", "-i", in, "-i", subtitle, "-scodec", "Timed text", "-y", out}
+        << QList<QStringList>{{"-ss", "8.000", "-i", "file:" + subtitle}} << QList<QStringList>{};
     QTest::newRow("no subtitle without a codec") << QStringList{"-i", in, "-map", "0:0", "-map", "0:3", "-y", out}
                                                  << QList<QStringList>{} << QList<QStringList>{{"-map", "0:3"}};
     QTest::newRow("extra audio streams have options of their own")
@@ -187,7 +197,7 @@ void TestEncPlan::arguments_data()
                        "-newaudio", "-i",      in,        "-map", "1:0", "-acodec", "vorbis", "-newaudio"}
         << QList<QStringList>{{"-map", "0:2", "-c:a:1", "libmp3lame", "-b:a:1", "96k", "-ar:a:1", "22050", "-ac:a:1",
                                "1"},
-                              {"-map", "1:a:0", "-c:a:2", "libvorbis"},
+                              {"-map", "1:a:0", "-map_metadata:s:a:2", "1:s:a:0", "-c:a:2", "libvorbis"},
                               {"-t", "5.000", "-threads"}}
         << QList<QStringList>{};
     QTest::newRow("no sound drops the extra streams")
@@ -421,27 +431,34 @@ void TestEncPlan::timesDvdTitleByStamps_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("after"); // elements after the output
     QTest::addColumn<QString>("rate");      // the output is held to, empty: timed by FFmpeg's own count
-    QTest::newRow("the disc's rate") << QStringList{"-vcodec", "h264"} << QStringList() << "25";
+    QTest::addColumn<double>("origin");     // of the one input with a clock of its own, -1 for none
+    QTest::newRow("the disc's rate") << QStringList{"-vcodec", "h264"} << QStringList() << "25" << -1.0;
     QTest::newRow("the rate asked for") << QStringList{"-vcodec", "h264", "-r", "30000:1001"} << QStringList()
-                                        << "30000:1001";
+                                        << "30000:1001" << -1.0;
     QTest::newRow("the target's norm") << QStringList{"-vcodec", "mpeg2video", "-target", "ntsc-dvd"} << QStringList()
-                                       << "30000/1001";
+                                       << "30000/1001" << -1.0;
     QTest::newRow("a target without a norm")
-        << QStringList{"-vcodec", "mpeg2video", "-target", "dvd"} << QStringList() << "25";
-    QTest::newRow("sound alone") << QStringList{"-vn", "-acodec", "mp3"} << QStringList() << "";
+        << QStringList{"-vcodec", "mpeg2video", "-target", "dvd"} << QStringList() << "25" << -1.0;
+    QTest::newRow("sound alone") << QStringList{"-vn", "-acodec", "mp3"} << QStringList() << "" << -1.0;
+    // An extracted track begins with the stretch converted, a subtitle file with the source.
     QTest::newRow("a sound file after the output")
-        << QStringList{"-vcodec", "h264"} << QStringList{"-i", "/a.wav", "-acodec", "mp3", "-newaudio"} << "";
-    QTest::newRow("a watermark") << QStringList{
-        "-vhook", "libvhook_mwatermark.dylib?-width?720?-height?576?-wmf?/w.png", "-vcodec",
-        "h264"} << QStringList() << "";
+        << QStringList{"-vcodec", "h264"} << QStringList{"-i", "/a.wav", "-acodec", "mp3", "-newaudio"} << "25" << 4.0;
+    QTest::newRow("a subtitle file") << QStringList{"-i", "/s.srt", "-vcodec", "h264", "-scodec", "srt"}
+                                     << QStringList() << "25" << 0.0;
+    QTest::newRow("a watermark") << QStringList{"-vhook",
+                                                "libvhook_mwatermark.dylib?-width?720?-height?576?-wmf?/w.png",
+                                                "-vcodec", "h264"}
+                                 << QStringList() << "25" << 4.0;
 }
 
-// Only a step whose every input is the disc's data keeps the data's time stamps, and counts the frames it writes.
+// A step that writes the disc's pictures at a known rate keeps the data's time stamps and counts the frames it
+// writes; every other input is marked by its "-i" to be moved onto those stamps.
 void TestEncPlan::timesDvdTitleByStamps()
 {
     QFETCH(QStringList, options);
     QFETCH(QStringList, after);
     QFETCH(QString, rate);
+    QFETCH(double, origin);
     QString error;
     const auto planned = dvdPlan(
         QStringList{"-pgc", "1", "-ss", "4", "-ifo", "/dvd"} + options + QStringList{"-y", "/o/a.mkv"} + after, &error);
@@ -450,6 +467,13 @@ void TestEncPlan::timesDvdTitleByStamps()
     QCOMPARE(step.feeds.first().timesByStamps, !rate.isEmpty());
     QCOMPARE(step.frameRate > 0.0, !rate.isEmpty());
     QCOMPARE(holds(step.arguments, {"-fps_mode", "cfr", "-r", rate}), !rate.isEmpty());
+    QCOMPARE(step.ownClocks.size(), origin < 0 ? 0 : 1);
+    if (origin >= 0) {
+        const OwnClock &clock = step.ownClocks.first();
+        QCOMPARE(step.arguments.value(clock.argument), "-i");
+        QVERIFY(step.arguments.value(clock.argument + 1) != "pipe:");
+        QCOMPARE(clock.origin, origin);
+    }
 }
 
 void TestEncPlan::mapsDvdStreams_data()
@@ -554,6 +578,34 @@ void TestEncPlan::appliesDvdOptions()
     if (!picture.contains("pullup") && !picture.contains("decimate"))
         QVERIFY2(!graph.contains("pullup") && !graph.contains("decimate"), qPrintable(graph));
     QCOMPARE(args.contains("-filter:a:0") ? args.at(args.indexOf("-filter:a:0") + 1) : QString(), sound);
+}
+
+// Each DVD part of a direct join is deinterlaced, filmed back and given its volume as a single title would be.
+void TestEncPlan::joinedDvdPartsKeepTheirOptions()
+{
+    QString error;
+    const auto job =
+        parse({"-pgc", "1",    "-audio_track", "1", "-deinterlace_ifo", "3", "-volume", "1.5",  "-dolby", "1",
+               "-ifo", "/dvd", "-pgc",         "2", "-force_24hz",      "1", "-ifo",    "/dvd", "-y",     "/o/j.mp4"},
+              &error);
+    QVERIFY2(job, qPrintable(error));
+    Facts facts;
+    facts.parts << dvdTitleFacts() << dvdTitleFacts();
+    facts.parts[1].frameRate = 29.97;
+    facts.temporaryFolder = "/tmp/enc-test";
+    const auto planned = plan(*job, facts, &error);
+    QVERIFY2(planned, qPrintable(error));
+    QCOMPARE(planned->steps.size(), 3);
+    const QStringList &first = planned->steps.at(0).arguments;
+    const QString firstGraph = first.at(first.indexOf("-filter_complex") + 1);
+    QVERIFY2(firstGraph.contains("[0:V:0]yadif=mode=send_frame:deint=interlaced,scale="), qPrintable(firstGraph));
+    QVERIFY2(firstGraph.contains("[0:i:0x81]aresample=matrix_encoding=dolby,aformat=channel_layouts=stereo,"
+                                 "volume=0.5,alimiter=limit=1:level=false,aresample=48000"),
+             qPrintable(firstGraph));
+    const QStringList &second = planned->steps.at(1).arguments;
+    const QString secondGraph = second.at(second.indexOf("-filter_complex") + 1);
+    QVERIFY2(secondGraph.contains("[0:V:0]fieldmatch,decimate,scale="), qPrintable(secondGraph));
+    QVERIFY2(!secondGraph.contains("volume") && !secondGraph.contains("yadif"), qPrintable(secondGraph));
 }
 
 void TestEncPlan::burnsBluRaySubtitle_data()

@@ -17,6 +17,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtEndian>
 
 namespace {
 
@@ -71,6 +74,23 @@ bool looksLike(const QColor &found, const QColor &wanted)
            < Tolerance;
 }
 
+// The value of a FLAC file's Vorbis comment, as its bytes: each comment is a length of four bytes, little-endian,
+// then "KEY=value". Empty when the file has none of that key.
+QByteArray flacComment(const QString &path, const QByteArray &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(1 << 16);
+    const QByteArray wanted = key.toLower() + '=';
+    for (qsizetype at = bytes.toLower().indexOf(wanted); at >= 4; at = bytes.toLower().indexOf(wanted, at + 1)) {
+        const auto length = qFromLittleEndian<quint32>(bytes.constData() + at - 4);
+        if (length >= quint32(wanted.size()) && at + length <= bytes.size())
+            return bytes.mid(at + wanted.size(), length - wanted.size());
+    }
+    return {};
+}
+
 QString formatName(const QString &path)
 {
     return Test::probeReport(path)
@@ -99,6 +119,8 @@ private slots:
     void aPlayerReceivesItsOutputsThroughTheDeviceTool_data();
     void aPlayerReceivesItsOutputsThroughTheDeviceTool();
     void turnsPhoneClipsUpright();
+    void aSheetsTextReachesTheTagsInUtf8_data();
+    void aSheetsTextReachesTheTagsInUtf8();
     void joinsTheGivenFilesIntoOne_data();
     void joinsTheGivenFilesIntoOne();
     void leavesNoPreferencesBehind();
@@ -188,6 +210,15 @@ void TestEndToEnd::convertsEverySourceKind()
         QCOMPARE(facts.codecs, codecs);
         QVERIFY2(qAbs(facts.seconds - seconds.at(i)) < LengthToleranceSeconds,
                  qPrintable(QStringLiteral("%1 lasts %2 s").arg(file).arg(facts.seconds)));
+    }
+
+    // A title shares the disc's file with the other: each is named as the list names it.
+    if (sources.first().endsWith(".iso")) {
+        QStringList named;
+        for (const QString &line : conversion.lines)
+            named << line.section(u'\t', 2);
+        named.sort();
+        QCOMPARE(named, QStringList({"Title 1", "Title 2"}));
     }
 
     if (profile == "mp3") {
@@ -321,6 +352,53 @@ void TestEndToEnd::turnsPhoneClipsUpright()
     const QColor left = Test::pixelAt(out, 1.0, {60, 30});
     const QColor right = Test::pixelAt(out, 1.0, {100, 30});
     QVERIFY2(looksLike(left, Qt::blue) && looksLike(right, Qt::red), qPrintable(left.name() + " " + right.name()));
+}
+
+void TestEndToEnd::aSheetsTextReachesTheTagsInUtf8_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << false;
+    QTest::newRow("ISO-8859-1") << QByteArray("ISO-8859-1") << false;
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("UTF-8") << true;
+    QTest::newRow("UTF-16 with a byte-order mark") << QByteArray("UTF-16LE") << true;
+}
+
+// Whatever the sheet's encoding, its performer and titles reach FLAC's tags as valid UTF-8 of the same text, the
+// sheet's performer as the album's artist as well; each line names its track as the list does.
+void TestEndToEnd::aSheetsTextReachesTheTagsInUtf8()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(bool, marked);
+    const QString sheet = Test::makeCueOverFlac(Test::makeFolder() + "/sheet/album.cue", {1, 1});
+    QFile written(sheet);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll())
+                             .replace("Cue Band", QStringLiteral("H\u00e9aut"))
+                             .replace("Movement", QStringLiteral("\u00c9t\u00e9"));
+    written.close();
+    QStringEncoder encoder(encoding.constData(),
+                           marked ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    QVERIFY(encoder.isValid());
+    Test::writeFile(sheet, encoder.encode(text));
+
+    const Conversion conversion = convert({sheet}, "flac");
+    QVERIFY2(conversion.exitCode == 0, qPrintable(conversion.errors));
+    const QString title = QStringLiteral("\u00c9t\u00e9 1");
+    QCOMPARE(conversion.outputs(), QStringList({title + ".flac", QStringLiteral("\u00c9t\u00e9 2.flac")}));
+    QVERIFY2(conversion.lines.first().endsWith(u'\t' + title), qPrintable(conversion.lines.first()));
+
+    const QString first = conversion.outputFolder + u'/' + title + ".flac";
+    // FLAC's comment for the album's artist is ALBUMARTIST.
+    const QList<std::pair<QByteArray, QString>> tags{
+        {"artist", QStringLiteral("H\u00e9aut")}, {"albumartist", QStringLiteral("H\u00e9aut")}, {"title", title}};
+    for (const auto &[key, value] : tags) {
+        const QByteArray bytes = flacComment(first, key);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString read = utf8(bytes);
+        QVERIFY2(!utf8.hasError(), bytes.toHex(' ').constData());
+        QCOMPARE(read, value);
+    }
 }
 
 void TestEndToEnd::joinsTheGivenFilesIntoOne_data()

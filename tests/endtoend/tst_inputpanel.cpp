@@ -53,23 +53,6 @@ constexpr int ImportTimeoutMs = 30'000;
 constexpr int FirstTone = 440;
 constexpr int SecondTone = 880;
 
-bool isTrackRow(const QComboBox *combo, int row)
-{
-    const QString key = combo->itemData(row, Qt::UserRole).toString();
-    return !key.isEmpty() && key != InputRow::None && key != InputRow::Auto && !InputRow::isFixedRow(key);
-}
-
-// The rows of the combo that stand for tracks, in order.
-QList<int> trackRows(const QComboBox *combo)
-{
-    QList<int> rows;
-    for (int row = 0; row < combo->count(); ++row) {
-        if (isTrackRow(combo, row))
-            rows.append(row);
-    }
-    return rows;
-}
-
 QAction *actionNamed(QWidget *window, const QString &text)
 {
     for (QAction *action : window->findChildren<QAction *>()) {
@@ -177,20 +160,9 @@ void TestInputPanel::import(const QStringList &files)
     QVERIFY(imports.wait(ImportTimeoutMs));
 }
 
-// As a person selects: the view reports the settled selection, which refills the panel.
 void TestInputPanel::selectTasks(const QList<OxmTaskItem *> &tasks)
 {
-    OxmTaskItemView *view = m_session->view();
-    QSignalSpy settled(view, &OxmTaskItemView::selectionItemChanged);
-    QItemSelection selection;
-    for (const OxmTaskItem *task : tasks) {
-        const QModelIndex row = m_session->handler()->proxyModel()->mapFromSource(model()->indexOf(task));
-        selection.select(row, row);
-    }
-    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QVERIFY(settled.wait());
-    // The window refills the panel from a zero timer: the next pass of the loop.
-    QCoreApplication::processEvents();
+    m_hosted.selectTasks(tasks);
 }
 
 void TestInputPanel::convertAll()
@@ -209,7 +181,7 @@ void TestInputPanel::thePanelRefillsForTheSelectionAndLocksDuringARun()
     QCOMPARE(model()->rowCount(), 2);
     QComboBox *audio = audioCombo();
     selectTasks({topTask(0)});
-    QTRY_COMPARE(trackRows(audio).size(), 2);
+    QTRY_COMPARE(WindowSession::trackRows(audio).size(), 2);
     QVERIFY(audio->isEnabled());
     QVERIFY(subtitleCombo()->isEnabled());
     QVERIFY(subtitleCombo()->count() > 1);
@@ -244,7 +216,7 @@ void TestInputPanel::anOpenPopupStaysOpenAcrossProgress()
     import({makeTwoTrackClip(QStringLiteral("popup.mkv"), 1.0)});
     selectTasks({topTask(0)});
     QComboBox *audio = audioCombo();
-    QTRY_COMPARE(trackRows(audio).size(), 2);
+    QTRY_COMPARE(WindowSession::trackRows(audio).size(), 2);
     audio->showPopup();
     QTRY_VERIFY(audio->view()->isVisible());
     // Progress and model changes do not refill the panel: a refill would close the popup under the pointer.
@@ -257,7 +229,7 @@ void TestInputPanel::anOpenPopupStaysOpenAcrossProgress()
 
     // Another task of a batch starting asks for a refill: it waits until the user has closed the popup.
     const int chosen = audio->currentIndex();
-    const int other = trackRows(audio).at(1);
+    const int other = WindowSession::trackRows(audio).at(1);
     QVERIFY(chosen != other);
     {
         const QSignalBlocker quiet(audio);
@@ -278,9 +250,9 @@ void TestInputPanel::eachSourceRefillsThePanelOncePerBurst()
     import({makeTwoTrackClip(QStringLiteral("sources.mkv"), 1.0)});
     selectTasks({topTask(0)});
     QComboBox *audio = audioCombo();
-    QTRY_COMPARE(trackRows(audio).size(), 2);
+    QTRY_COMPARE(WindowSession::trackRows(audio).size(), 2);
     const int chosen = audio->currentIndex();
-    const int other = trackRows(audio).at(1);
+    const int other = WindowSession::trackRows(audio).at(1);
     QVERIFY(chosen != other);
     QSignalSpy filled(audio->model(), &QAbstractItemModel::rowsInserted);
     m_session->handler()->refreshSelectItems();
@@ -321,7 +293,7 @@ void TestInputPanel::aPickReachesTheProfilePanel()
     import({makeTwoTrackClip(QStringLiteral("panel.mkv"), 1.0)});
     selectTasks({topTask(0)});
     QComboBox *audio = audioCombo();
-    QTRY_COMPARE(trackRows(audio).size(), 2);
+    QTRY_COMPARE(WindowSession::trackRows(audio).size(), 2);
     const int none = audio->findData(InputRow::None, Qt::UserRole);
     QVERIFY(none >= 0);
     audio->setCurrentIndex(none);
@@ -338,9 +310,9 @@ void TestInputPanel::theSecondTrackPickedReachesTheOutput()
     import({makeTwoTrackClip(QStringLiteral("second.mkv"), 2.0)});
     selectTasks({topTask(0)});
     QComboBox *audio = audioCombo();
-    QTRY_COMPARE(trackRows(audio).size(), 2);
+    QTRY_COMPARE(WindowSession::trackRows(audio).size(), 2);
     // A pick as the popup makes it.
-    const int second = trackRows(audio).at(1);
+    const int second = WindowSession::trackRows(audio).at(1);
     audio->setCurrentIndex(second);
     QCOMPARE(audio->currentIndex(), second);
     convertAll();
@@ -356,7 +328,7 @@ void TestInputPanel::bothAudioFormsAreShown()
 {
     import({makeTwoTrackClip(QStringLiteral("forms.mkv"), 1.0)});
     selectTasks({topTask(0)});
-    QTRY_COMPARE(trackRows(audioCombo()).size(), 2);
+    QTRY_COMPARE(WindowSession::trackRows(audioCombo()).size(), 2);
     QVERIFY(audioCombo()->isVisible());
     QVERIFY(!checkCombo()->isVisible());
     QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("input-plain")));
@@ -373,7 +345,7 @@ void TestInputPanel::bothAudioFormsAreShown()
     selectTasks({topTask(1)});
     QTRY_VERIFY(checkCombo()->isVisible());
     QVERIFY(!audioCombo()->isVisible());
-    QCOMPARE(trackRows(checkCombo()).size(), 2);
+    QCOMPARE(WindowSession::trackRows(checkCombo()).size(), 2);
     QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("input-checked")));
     OxmCheckComboBox *checked = checkCombo();
     checked->showPopup();

@@ -4,6 +4,7 @@
 
 #include "clipform.h"
 #include "editmenus.h"
+#include "effectform.h"
 #include "hostsession.h"
 #include "mainwindow.h"
 #include "windowsession.h"
@@ -13,6 +14,7 @@
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
 #include "conversion/oxmdesterrordialog.h"
+#include "effects/effectkeys.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxfolders.h"
 #include "framework/oxmessagebox.h"
@@ -116,6 +118,7 @@ private slots:
     void aClipAJoinAndAPanelEditConvertWithSound();
     void theSelectedFileShowsItsFirstFrameAndPlaysOnADoubleClick();
     void aDoubleClickedJoinedTaskPlaysItsPartsInOrder();
+    void aBrighterDvdTitleConvertsAndPlays();
     void largeRowsShowEachVideosOwnPicture();
     void thePanelShowsTheSelectedTasksRows();
     void renamingSeveralTasksNumbersTheOneName();
@@ -828,6 +831,76 @@ void TestMainWindow::aDoubleClickedJoinedTaskPlaysItsPartsInOrder()
     // The cut comes after the first part's second.
     QVERIFY2(qAbs(firstBlue->first - 1'000) <= 120, qPrintable(QString::number(firstBlue->first)));
     QVERIFY(shown.last().first > 1'500);
+}
+
+// A DVD folder's first title given a brightness of 30 in the effect editor converts through its script: its row
+// shows done, its picture is brighter than the same title's converted without the effect, and its preview plays.
+void TestMainWindow::aBrighterDvdTitleConvertsAndPlays()
+{
+    addThroughDialog({Test::makeDvdFolder(m_mediaFolder + "/dvd")});
+    QCOMPARE(model()->rowCount(), 1);
+    OxmTaskItem *disc = topTask(0);
+    QVERIFY(disc->childCount() >= 2);
+    OxmTaskItem *title = disc->child(0);
+    model()->setData(disc->child(1)->modelIndex(0), Qt::Unchecked, Qt::CheckStateRole);
+
+    const auto convertTitle = [&](const QString &shot) -> double {
+        if (!QTest::qWaitFor([this] { return commandStates().start; }, ImportTimeoutMs))
+            return -1.0;
+        QSignalSpy sessionEnds(ConvertController::instance(), qOverload<bool>(&ConvertController::tpFinished));
+        m_window->action(MainWindow::Start)->trigger();
+        const bool ended = sessionEnds.wait(RunTimeoutMs);
+        PageShots::keep(m_window.get(), shot);
+        if (!ended || title->status(Oxm::StatusResultRole).toInt() != int(Oxm::Done)) {
+            qWarning("%s: ended %d, result %d, questions %s", qPrintable(shot), ended,
+                     title->status(Oxm::StatusResultRole).toInt(), qPrintable(m_questions.join(u';')));
+            return -1.0;
+        }
+        const QImage frame = Test::frameAt(title->getFirstOutPutFile(), 2.0);
+        PageShots::keep(frame, shot + "-frame");
+        return frame.isNull() ? -1.0 : Test::meanLuma(frame);
+    };
+    const double direct = convertTitle("window-dvd-direct");
+    QVERIFY(direct >= 0.0);
+
+    selectTasks({title});
+    QTimer::singleShot(0, this, [] {
+        auto *form = qobject_cast<EffectForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        form->setCategory(EffectCategory::Color);
+        form->setValue(EffectKey::BcsBrightness, 30);
+        form->accept();
+    });
+    QVERIFY(useGesture(EditMenus::Effects));
+    QVERIFY(title->hasEffects());
+    model()->setData(title->modelIndex(0), Qt::Checked, Qt::CheckStateRole);
+    const double brighter = convertTitle("window-dvd-brighter");
+    qInfo("mean luma %.1f directly, %.1f with brightness 30", direct, brighter);
+    QVERIFY2(brighter > direct + 15.0, qPrintable(QStringLiteral("%1 against %2").arg(brighter).arg(direct)));
+
+    // The preview of the output plays the title through its script, brighter than the source's.
+    OxMediaPlayer *player = m_window->player();
+    QVERIFY(showInPlayer(title));
+    // The black bar at the left of the test pattern.
+    const auto luma = [player] {
+        const QImage shot = player->pictureArea()->grab().toImage();
+        return qGray(shot.pixel(shot.width() / 25, shot.height() / 2));
+    };
+    const int sourceBar = luma();
+    auto *output = player->findChild<QToolButton *>(QStringLiteral("player_output_Button"));
+    QVERIFY(output);
+    QSignalSpy shown(player, &OxMediaPreviewWidget::frameShown);
+    output->click();
+    QVERIFY(shown.count() > 0 || shown.wait(ImportTimeoutMs));
+    QVERIFY2(player->errorText().isEmpty(), qPrintable(player->errorText()));
+    const int outputBar = luma();
+    shown.clear();
+    player->play();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() > 25, RunTimeoutMs);
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-dvd-preview")));
+    QVERIFY2(player->errorText().isEmpty(), qPrintable(player->errorText()));
+    qInfo("the black bar: luma %d in the source's preview, %d in the output's", sourceBar, outputBar);
+    QVERIFY(outputBar > sourceBar + 15);
 }
 
 // Without a picture of its own a video's large row is black: the window has the pictures made while the rows are

@@ -6,11 +6,18 @@
 #include "framework/oxfiledialog.h"
 #include "framework/oxmessagebox.h"
 #include "framework/oxpopwidget.h"
+#include "handler/inputrows.h"
+#include "handler/oxmconverttaskhandler.h"
 #include "items/oxmtaskitemmodel.h"
+#include "items/oxmtaskitemproxymodel.h"
 #include "support/sandbox.h"
+#include "view/oxmtaskitemview.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -46,6 +53,34 @@ struct WindowSession
         session.reset();
         closeNotices();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // As a person selects: the view reports the settled selection, which refills the panel.
+    void selectTasks(const QList<OxmTaskItem *> &tasks) const
+    {
+        OxmTaskItemView *view = session->view();
+        QSignalSpy settled(view, &OxmTaskItemView::selectionItemChanged);
+        QItemSelection selection;
+        for (const OxmTaskItem *task : tasks) {
+            const QModelIndex row = session->handler()->proxyModel()->mapFromSource(session->model()->indexOf(task));
+            selection.select(row, row);
+        }
+        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY(settled.wait());
+        // The window refills the panel from a zero timer: the next pass of the loop.
+        QCoreApplication::processEvents();
+    }
+
+    // The rows of an input panel's combo that stand for tracks, in order.
+    static QList<int> trackRows(const QComboBox *combo)
+    {
+        QList<int> rows;
+        for (int row = 0; row < combo->count(); ++row) {
+            const QString key = combo->itemData(row, Qt::UserRole).toString();
+            if (!key.isEmpty() && key != InputRow::None && key != InputRow::Auto && !InputRow::isFixedRow(key))
+                rows.append(row);
+        }
+        return rows;
     }
 
     // The notices of finished conversions close themselves a few seconds later; one that slides in takes the focus.

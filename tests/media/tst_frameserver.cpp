@@ -21,6 +21,8 @@ Q_DECLARE_METATYPE(Media::Transition)
 Q_DECLARE_METATYPE(Media::PictureStep)
 Q_DECLARE_METATYPE(Media::SoundStep)
 
+using DiscOptions = QMap<QString, QString>;
+
 namespace {
 
 // The colour of a yuv420p picture at a point, by the usual studio-range conversion.
@@ -219,6 +221,11 @@ private slots:
     void subtitlesAreBurntIn();
     void lengthsComeFromTheIndexAndTheSpeed();
     void aDvdTitlePlaysAndSeeks();
+    void discLocationsPlayWhatTheirOptionsChoose_data();
+    void discLocationsPlayWhatTheirOptionsChoose();
+    void anUnreadableDiscFailsWithTheReason_data();
+    void anUnreadableDiscFailsWithTheReason();
+    void aDvdTitleBurnsTheSubtitleItsOptionsChoose();
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
@@ -232,8 +239,12 @@ private slots:
     void aSpeedOfTheWholeOutputSpeedsEverything();
 
 private:
+    // The test discs, made once when first asked for: "dvd", "iso", "cd", "cue", "bluray".
+    const QMap<QString, QString> &discs();
+
     QTemporaryDir m_folder;
     QMap<QString, QString> m_media;
+    QMap<QString, QString> m_discs;
 };
 
 void TestFrameServer::initTestCase()
@@ -960,6 +971,168 @@ void TestFrameServer::aDvdTitlePlaysAndSeeks()
                 qPrintable(
                     QStringLiteral("%1 s, point %2: %3, not %4").arg(seconds).arg(at).arg(grid[at]).arg(expected[at])));
     }
+}
+
+const QMap<QString, QString> &TestFrameServer::discs()
+{
+    if (m_discs.isEmpty()) {
+        m_discs["dvd"] = Test::makeDvdFolder(m_folder.filePath("discs/dvd"));
+        m_discs["iso"] = Test::makeDvdImage(m_folder.filePath("discs/disc.iso"), m_discs["dvd"]);
+        m_discs["cd"] = Test::makeAudioCdImage(m_folder.filePath("discs/cd/disc.cue"), {3, 3});
+        m_discs["cue"] = Test::makeCueOverFlac(m_folder.filePath("discs/flac/album.cue"), {3, 3});
+        m_discs["bluray"] =
+            Test::makeBluRayFolder(m_folder.filePath("discs/bluray"), {4}, {{440, "eng"}, {880, "fre"}});
+    }
+    return m_discs;
+}
+
+void TestFrameServer::discLocationsPlayWhatTheirOptionsChoose_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<DiscOptions>("options");
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<double>("gain"); // of the loudness that the reader's default volume gives
+    QTest::addColumn<int>("track");   // the script's own choice of sound track
+    const QMap<QString, QString> &disc = discs();
+    // The first DVD title sounds 440 Hz on its first track and 880 Hz on its second, the second title 660 Hz; the
+    // CD and CUE tracks are 330 and 440 Hz; the Blu-ray title 440 Hz on its first track and 880 Hz on its second.
+    QTest::newRow("DVD folder, second track")
+        << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}} << 880 << 1.0 << int(Segment::DefaultTrack);
+    QTest::newRow("DVD folder, first track")
+        << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "0"}} << 440 << 1.0 << int(Segment::DefaultTrack);
+    QTest::newRow("DVD image, second track")
+        << "DVDISO://" + disc["iso"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}} << 880 << 1.0
+        << int(Segment::DefaultTrack);
+    QTest::newRow("DVD IFO file, second title") << disc["dvd"] + "/VIDEO_TS/VIDEO_TS.IFO" << DiscOptions{{"pgc", "2"}}
+                                                << 660 << 1.0 << int(Segment::DefaultTrack);
+    QTest::newRow("DVD title at half the volume")
+        << disc["dvd"] << DiscOptions{{"pgc", "1"}, {"audio_track", "1"}, {"volume", "1.5"}} << 880 << 0.5
+        << int(Segment::DefaultTrack);
+    QTest::newRow("CD track") << disc["cd"] + "?cdda/Track 02.wav" << DiscOptions{} << 440 << 1.0
+                              << int(Segment::DefaultTrack);
+    QTest::newRow("CUE track") << disc["cue"] + "|1" << DiscOptions{} << 330 << 1.0 << int(Segment::DefaultTrack);
+    const QString playlist = "file://bdfile://" + disc["bluray"] + "/BDMV/PLAYLIST/00000.mpls";
+    QTest::newRow("Blu-ray title") << playlist << DiscOptions{} << 440 << 1.0 << int(Segment::DefaultTrack);
+    // A Blu-ray title's track is the script's own choice, as a file's is.
+    QTest::newRow("Blu-ray title, second track") << playlist << DiscOptions{} << 880 << 1.0 << 2;
+}
+
+// Every location that the engine opens directly plays here too, through the same readers; a DVD's reader options
+// choose its title and sound track and set its volume, the tone telling which track plays.
+void TestFrameServer::discLocationsPlayWhatTheirOptionsChoose()
+{
+    QFETCH(QString, location);
+    QFETCH(DiscOptions, options);
+    QFETCH(int, hz);
+    QFETCH(double, gain);
+    QFETCH(int, track);
+    const auto play = [&](const DiscOptions &chosen) {
+        Timeline timeline;
+        timeline.format = smallFormat();
+        timeline.segments = {segmentOf(location, Segment::Kind::Video, 2.0)};
+        timeline.segments[0].start = 0.5;
+        timeline.segments[0].seek = Segment::Seek::Timestamp;
+        timeline.segments[0].discOptions = chosen;
+        timeline.segments[0].audioTrack = track;
+        ServerError error;
+        const auto server = FrameServer::open(timeline, {}, &error);
+        if (!server)
+            qWarning("%s", qPrintable(error.text()));
+        return server ? playAll(*server) : Played{};
+    };
+    const Played played = play(options);
+    QCOMPARE(played.left.size(), 96000);
+    // Two zero crossings a period.
+    int crossings = 0;
+    for (qsizetype at = 24000 + 1; at < 72000; ++at)
+        crossings += (played.left[at - 1] < 0) != (played.left[at] < 0);
+    QVERIFY2(std::abs(crossings - 2 * hz) <= 4, qPrintable(QString::number(crossings / 2)));
+    if (gain != 1.0) {
+        DiscOptions unchanged = options;
+        unchanged.remove("volume");
+        const double ratio = loudnessAt(played.left, 1.0) / loudnessAt(play(unchanged).left, 1.0);
+        QVERIFY2(std::abs(ratio - gain) < 0.05, qPrintable(QString::number(ratio)));
+    }
+}
+
+void TestFrameServer::anUnreadableDiscFailsWithTheReason_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<DiscOptions>("options");
+    QTest::addColumn<QString>("reason");
+    const QMap<QString, QString> &disc = discs();
+    QTest::newRow("a title the disc lacks") << disc["dvd"] << DiscOptions{{"pgc", "9"}} << "the DVD has no title 9";
+    QTest::newRow("a sound track the title lacks")
+        << disc["dvd"] << DiscOptions{{"pgc", "2"}, {"audio_track", "3"}} << "the title has no sound track 3";
+    QTest::newRow("a missing DVD folder")
+        << m_folder.filePath("nodisc") << DiscOptions{{"pgc", "1"}} << "cannot be found";
+    QTest::newRow("a track after the last") << disc["cd"] + "?cdda/Track 05.wav" << DiscOptions{} << "track 5";
+}
+
+void TestFrameServer::anUnreadableDiscFailsWithTheReason()
+{
+    QFETCH(QString, location);
+    QFETCH(DiscOptions, options);
+    QFETCH(QString, reason);
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf(location, Segment::Kind::Video, 1.0)};
+    timeline.segments[0].discOptions = options;
+    timeline.segments[0].line = 2;
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    if (server) {
+        VideoFrame frame;
+        while (server->readVideo(frame)) {
+        }
+        error = server->error();
+    }
+    QCOMPARE(error.line, 2);
+    QVERIFY2(error.text().contains(reason, Qt::CaseInsensitive), qPrintable(error.text()));
+}
+
+// The first DVD title's subtitles, chosen by its reader options, where and when the disc shows them: the first one's
+// numbered lines at the bottom all along, the third one's line at the top from 0.5 s to 1.5 s only.
+void TestFrameServer::aDvdTitleBurnsTheSubtitleItsOptionsChoose()
+{
+    const auto frameAt = [this](int subtitle, double seconds) {
+        Timeline timeline;
+        timeline.format = smallFormat();
+        std::tie(timeline.format.width, timeline.format.height) = std::pair{360, 288};
+        timeline.segments = {segmentOf(discs()["dvd"])};
+        timeline.segments[0].seek = Segment::Seek::Timestamp;
+        timeline.segments[0].discOptions = {{"pgc", "1"}, {"subtitle", QString::number(subtitle)}};
+        ServerError error;
+        const auto server = FrameServer::open(timeline, {}, &error);
+        VideoFrame frame;
+        if (!server || !server->seek(seconds) || !server->readVideo(frame))
+            qWarning("no picture at %g s: %s", seconds, qPrintable(server ? server->error().text() : error.text()));
+        return frame;
+    };
+    // The pixels of each half that the subtitle changed.
+    const auto changed = [](const VideoFrame &with, const VideoFrame &without) {
+        std::pair<int, int> halves{0, 0};
+        for (int y = 0; y < with.height && y < without.height; ++y) {
+            for (int x = 0; x < with.width; ++x) {
+                const int difference =
+                    std::abs(with.planes[0][y * with.strides[0] + x] - without.planes[0][y * without.strides[0] + x]);
+                (y < with.height / 2 ? halves.first : halves.second) += difference > 60;
+            }
+        }
+        return halves;
+    };
+    const VideoFrame plain = frameAt(-1, 1.0);
+    const VideoFrame bottom = frameAt(0, 1.0);
+    const VideoFrame top = frameAt(2, 1.0);
+    QVERIFY(PageShots::keep(shotOf(bottom), "frameserver-dvd-subtitle-bottom"));
+    QVERIFY(PageShots::keep(shotOf(top), "frameserver-dvd-subtitle-top"));
+    const auto [bottomAbove, bottomBelow] = changed(bottom, plain);
+    QVERIFY2(bottomBelow > 30 && bottomAbove < 5,
+             qPrintable(QStringLiteral("%1 %2").arg(bottomAbove).arg(bottomBelow)));
+    const auto [topAbove, topBelow] = changed(top, plain);
+    QVERIFY2(topAbove > 30 && topBelow < 5, qPrintable(QStringLiteral("%1 %2").arg(topAbove).arg(topBelow)));
+    const auto [laterAbove, laterBelow] = changed(frameAt(2, 2.5), frameAt(-1, 2.5));
+    QCOMPARE(laterAbove + laterBelow, 0);
 }
 
 // A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added

@@ -120,6 +120,28 @@ private slots:
         QCOMPARE(item->audioOutputBitrate(), result);
     }
 
+    // A disc's track states no bit rate: a lossless output is reckoned by its samples, at the profile's rate and
+    // channels, else at the track's.
+    void a_track_without_a_rate_counts_its_samples_data()
+    {
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<int>("result");
+        QTest::newRow("the profile's rate and channels") << QVariantMap{{"ar", 44100}, {"ac", 2}} << 44'100 * 2 * 16;
+        QTest::newRow("the track's, where the profile leaves them open")
+            << QVariantMap{{"ar", ""}, {"ac", ""}} << 48'000 * 6 * 16;
+    }
+
+    void a_track_without_a_rate_counts_its_samples()
+    {
+        QFETCH(QVariantMap, params);
+        QFETCH(int, result);
+        TaskTree tree;
+        OxmTaskItem *title = addTask(tree, "flac", params, Kind::Title);
+        title->itemData()->setStreams({TaskTree::stream("audio", {{"sample_rate", 48000}, {"channels", 6}})});
+        QCOMPARE(title->audioOutputBitrate(), result);
+        QCOMPARE(title->outputSize(8000), qint64(result));
+    }
+
     void parts_stand_for_their_root()
     {
         TaskTree tree;

@@ -37,23 +37,6 @@ void ffmpeg(const QStringList &arguments)
     runTool("ffmpeg", words("-nostdin -hide_banner -loglevel error -y") + arguments);
 }
 
-// An MPEG-2 program stream for a DVD title: a test picture and one tone of each frequency as its audio tracks.
-void makeDvdTitleVideo(const QString &path, int seconds, const QString &aspect, const QList<int> &tones)
-{
-    QStringList arguments{"-f", "lavfi", "-i", QStringLiteral("testsrc=size=720x576:rate=25:duration=%1").arg(seconds)};
-    QStringList maps{"-map", "0:v"};
-    for (qsizetype tone = 0; tone < tones.size(); ++tone) {
-        arguments << "-f"
-                  << "lavfi"
-                  << "-i"
-                  << QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(tones[tone]).arg(seconds);
-        maps << "-map" << QStringLiteral("%1:a").arg(tone + 1);
-    }
-    ffmpeg(arguments << maps << "-target"
-                     << "pal-dvd"
-                     << "-aspect" << aspect << path);
-}
-
 // A sheet's INDEX time: minutes, seconds and frames of 1/75 s.
 QString cueTime(int seconds)
 {
@@ -224,69 +207,145 @@ QString makeSongWithGuessedLength(const QString &path)
     return path;
 }
 
-QString makeDvdFolder(const QString &folder)
-{
-    QDir().mkpath(folder);
-    const QString first = folder + "/.title1.mpg";
-    const QString second = folder + "/.title2.mpg";
-    makeDvdTitleVideo(first, 6, "16:9", {440, 880});
-    makeDvdTitleVideo(second, 3, "4:3", {660});
+namespace {
 
-    // Three subtitle picture tracks for the first title, muxed in one after another by spumux: numbered lines at the
-    // bottom in the first two, a line at the top from 0.5 s to 1.5 s and from 4.5 s to 5.5 s in the third.
-    const QString subtitles = folder + "/.title1-sub.mpg";
-    const QString spuXml = folder + "/.spu.xml";
-    const QString srt = folder + "/.title1.srt";
-    const QString muxed = folder + "/.title1-muxed.mpg";
+// An MPEG-2 program stream for a DVD title: a test picture and one tone of each frequency as its audio tracks.
+void makeDvdTitleVideo(const QString &path, const DvdTitleRecipe &title)
+{
+    QStringList arguments{"-f", "lavfi", "-i",
+                          QStringLiteral("testsrc=size=720x576:rate=25:duration=%1").arg(title.seconds)};
+    QStringList maps{"-map", "0:v"};
+    for (qsizetype track = 0; track < title.audio.size(); ++track) {
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2")
+                         .arg(title.audio[track].toneHz)
+                         .arg(title.seconds);
+        maps << "-map" << QStringLiteral("%1:a").arg(track + 1);
+    }
+    ffmpeg(arguments << maps << "-target"
+                     << "pal-dvd"
+                     << "-aspect" << title.aspect << path);
+}
+
+QString srtTime(double seconds)
+{
+    const qint64 ms = qRound64(seconds * 1000);
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(ms / 3'600'000, 2, 10, QLatin1Char('0'))
+        .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QByteArray subtitleText(const DvdSubtitle &subtitle, int seconds)
+{
+    if (subtitle.cues.isEmpty())
+        return subtitleText(seconds);
+    QByteArray text;
+    for (qsizetype cue = 0; cue < subtitle.cues.size(); ++cue)
+        text += QStringLiteral("%1\n%2 --> %3\n%4\n\n")
+                    .arg(cue + 1)
+                    .arg(srtTime(subtitle.cues[cue].from), srtTime(subtitle.cues[cue].to), subtitle.cues[cue].text)
+                    .toUtf8();
+    return text;
+}
+
+// Muxes the title's subtitle picture tracks into its stream one after another with spumux. Without a font for text
+// subtitles the disc simply has fewer.
+void muxDvdSubtitles(const QString &stream, const DvdTitleRecipe &title, const QString &scratch)
+{
+    const QString spuXml = scratch + ".spu.xml";
+    const QString srt = scratch + ".srt";
+    const QString muxed = scratch + "-muxed.mpg";
     // spumux finds its fonts in ~/.spumux.
     const QString fonts = QDir::home().filePath(".spumux");
     QDir().mkpath(fonts);
     QFile::copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts + "/DejaVuSans.ttf");
-    const QByteArray thirdText =
-        "1\n00:00:00,500 --> 00:00:01,500\nThird\n\n2\n00:00:04,500 --> 00:00:05,500\nThird\n\n";
-    const QList<std::pair<QByteArray, const char *>> tracks = {
-        {subtitleText(6), "bottom"}, {subtitleText(6), "bottom"}, {thirdText, "top"}};
-    QFile::copy(first, subtitles);
-    for (qsizetype track = 0; track < tracks.size(); ++track) {
-        writeFile(srt, tracks[track].first);
+    for (qsizetype track = 0; track < title.subtitles.size(); ++track) {
+        writeFile(srt, subtitleText(title.subtitles[track], title.seconds));
         writeFile(spuXml, QStringLiteral("<subpictures format=\"PAL\"><stream><textsub filename=\"%1\" "
                                          "font=\"DejaVuSans.ttf\" fontsize=\"28\" horizontal-alignment=\"center\" "
                                          "vertical-alignment=\"%2\" movie-width=\"720\" movie-height=\"576\"/>"
                                          "</stream></subpictures>")
-                              .arg(srt, QLatin1String(tracks[track].second))
+                              .arg(srt, title.subtitles[track].top ? "top" : "bottom")
                               .toUtf8());
         QProcess spumux;
-        spumux.setStandardInputFile(subtitles);
+        spumux.setStandardInputFile(stream);
         spumux.setStandardOutputFile(muxed);
         spumux.start("spumux", {"-s", QString::number(track), spuXml});
-        // Without a font for text subtitles the disc simply has fewer.
         if (spumux.waitForFinished(ToolTimeoutMs) && spumux.exitCode() == 0) {
-            QFile::remove(subtitles);
-            QFile::rename(muxed, subtitles);
+            QFile::remove(stream);
+            QFile::rename(muxed, stream);
         }
     }
-    const QString xml = folder + "/.dvd.xml";
-    writeFile(xml, QStringLiteral("<dvdauthor dest=\"%1\"><vmgm/>"
-                                  "<titleset><titles>"
-                                  "<audio lang=\"en\"/><audio lang=\"fr\"/>"
-                                  "<subpicture lang=\"en\"/><subpicture lang=\"de\"/><subpicture lang=\"fr\"/>"
-                                  "<pgc><vob file=\"%2\" chapters=\"0,00:00:02,00:00:04\"/></pgc>"
-                                  "</titles></titleset>"
-                                  "<titleset><titles><audio lang=\"de\"/>"
-                                  "<pgc><vob file=\"%3\"/></pgc></titles></titleset>"
-                                  "</dvdauthor>")
-                       .arg(folder, subtitles, second)
-                       .toUtf8());
+    for (const QString &file : {spuXml, srt, muxed})
+        QFile::remove(file);
+}
+
+QString chapterTime(double seconds)
+{
+    const qint64 ms = qRound64(seconds * 1000);
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(ms / 3'600'000)
+        .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString titleSetXml(const DvdTitleRecipe &title, const QString &stream)
+{
+    QString xml = QStringLiteral("<titleset><titles>");
+    for (const AudioTrack &track : title.audio)
+        xml += track.language.isEmpty() ? QStringLiteral("<audio/>")
+                                        : QStringLiteral("<audio lang=\"%1\"/>").arg(track.language);
+    for (const DvdSubtitle &subtitle : title.subtitles)
+        xml += subtitle.language.isEmpty() ? QStringLiteral("<subpicture/>")
+                                           : QStringLiteral("<subpicture lang=\"%1\"/>").arg(subtitle.language);
+    QStringList chapters;
+    for (double start : title.chapters)
+        chapters << chapterTime(start);
+    return xml + QStringLiteral("<pgc><vob file=\"%1\" chapters=\"%2\"/></pgc></titles></titleset>")
+                     .arg(stream, chapters.join(u','));
+}
+
+} // namespace
+
+QString makeDvd(const QString &folder, const QList<DvdTitleRecipe> &titles)
+{
+    QDir().mkpath(folder);
+    QStringList streams;
+    QString xml = QStringLiteral("<dvdauthor dest=\"%1\"><vmgm/>").arg(folder);
+    for (qsizetype title = 0; title < titles.size(); ++title) {
+        const QString scratch = QStringLiteral("%1/.title%2").arg(folder).arg(title + 1);
+        streams << scratch + ".mpg";
+        makeDvdTitleVideo(streams.last(), titles[title]);
+        muxDvdSubtitles(streams.last(), titles[title], scratch);
+        xml += titleSetXml(titles[title], streams.last());
+    }
+    const QString xmlPath = folder + "/.dvd.xml";
+    writeFile(xmlPath, (xml + "</dvdauthor>").toUtf8());
     QProcess dvdauthor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VIDEO_FORMAT", "PAL");
     dvdauthor.setProcessEnvironment(environment);
-    dvdauthor.start("dvdauthor", {"-x", xml});
+    dvdauthor.start("dvdauthor", {"-x", xmlPath});
     if (!dvdauthor.waitForFinished(ToolTimeoutMs) || dvdauthor.exitCode() != 0)
         qFatal("dvdauthor failed:\n%s", dvdauthor.readAllStandardError().right(4000).constData());
-    for (const QString &scratch : {first, second, subtitles, muxed, spuXml, srt, xml})
+    for (const QString &scratch : streams << xmlPath)
         QFile::remove(scratch);
     return folder;
+}
+
+QString makeDvdFolder(const QString &folder)
+{
+    DvdTitleRecipe first{6, "16:9", {0, 2, 4}, {{440, "en"}, {880, "fr"}}, {}};
+    first.subtitles = {{"en", {}, false},
+                       {"de", {}, false},
+                       {"fr", {{0.5, 1.5, "Third"}, {4.5, 5.5, "Third"}}, true}};
+    const DvdTitleRecipe second{3, "4:3", {0}, {{660, "de"}}, {}};
+    return makeDvd(folder, {first, second});
 }
 
 namespace {
@@ -362,7 +421,7 @@ QByteArray movieObjectFile()
     return file.bytes();
 }
 
-// The stream table of a play item, and of the clip's program: video, then the English AC-3 track.
+// The stream table of a play item, and of the clip's program: video, then the AC-3 tracks.
 DiscTable streamEntry(int pid)
 {
     return DiscTable().u8(1).u16(pid).zeros(6);
@@ -371,9 +430,9 @@ DiscTable videoAttributes()
 {
     return DiscTable().u8(0x02).u8(0x33).u8(0x30).zeros(2);
 }
-DiscTable audioAttributes()
+DiscTable audioAttributes(const AudioTrack &track)
 {
-    return DiscTable().u8(0x81).u8(0x31).text("eng");
+    return DiscTable().u8(0x81).u8(0x31).text(track.language.toLatin1().leftJustified(3, ' ', true));
 }
 
 // One clip of a title: its M2TS data, the times of its play item and its entry points.
@@ -384,15 +443,18 @@ struct BluRayClip
     quint32 outTime = 0;
     quint32 packets = 0;
     QList<PacketFacts> keyFrames;
+    QList<AudioTrack> audio;
 };
 
 QByteArray playlistFile(const QList<BluRayClip> &clips)
 {
     const DiscTable appInfo = DiscTable().u8(0).u8(1).u16(0).zeros(8).u16(0);
+    const QList<AudioTrack> &audio = clips.first().audio;
     DiscTable streams;
-    streams.u16(0).u8(1).u8(1).zeros(6).zeros(4);
+    streams.u16(0).u8(1).u8(quint8(audio.size())).zeros(6).zeros(4);
     streams.block(streamEntry(VideoPid), 1).block(videoAttributes(), 1);
-    streams.block(streamEntry(AudioPid), 1).block(audioAttributes(), 1);
+    for (qsizetype track = 0; track < audio.size(); ++track)
+        streams.block(streamEntry(AudioPid + int(track)), 1).block(audioAttributes(audio[track]), 1);
     DiscTable list;
     list.u16(0).u16(quint16(clips.size())).u16(0);
     DiscTable marks;
@@ -462,8 +524,10 @@ QByteArray clipInfoFile(const BluRayClip &clip)
     const DiscTable sequence =
         DiscTable().u8(0).u8(1).u32(0).u8(1).u8(0).u16(VideoPid).u32(0).u32(clip.inTime).u32(clip.outTime);
     DiscTable program;
-    program.u8(0).u8(1).u32(0).u16(0x1000).u8(2).u8(0);
-    program.u16(VideoPid).block(videoAttributes(), 1).u16(AudioPid).block(audioAttributes(), 1);
+    program.u8(0).u8(1).u32(0).u16(0x1000).u8(quint8(1 + clip.audio.size())).u8(0);
+    program.u16(VideoPid).block(videoAttributes(), 1);
+    for (qsizetype track = 0; track < clip.audio.size(); ++track)
+        program.u16(AudioPid + int(track)).block(audioAttributes(clip.audio[track]), 1);
     constexpr int entryPointMapKind = 1;
     const DiscTable cpi = DiscTable().u16(entryPointMapKind).block(entryPointMap(clip.keyFrames), 0);
 
@@ -478,32 +542,22 @@ QByteArray clipInfoFile(const BluRayClip &clip)
 }
 
 // Encodes one clip of the test picture and tone, whose time stamps start where ffmpeg starts them.
-BluRayClip makeBluRayClip(const QString &bdmv, const QString &id, int seconds)
+BluRayClip makeBluRayClip(const QString &bdmv, const QString &id, int seconds, const QList<AudioTrack> &audio)
 {
     const QString stream = bdmv + "/STREAM/" + id + ".m2ts";
-    ffmpeg({"-f",
-            "lavfi",
-            "-i",
-            QStringLiteral("testsrc=size=320x240:rate=25:duration=%1").arg(seconds),
-            "-f",
-            "lavfi",
-            "-i",
-            QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
-            "-c:v",
-            "mpeg2video",
-            "-g",
-            "12",
-            "-c:a",
-            "ac3",
-            "-metadata:s:a:0",
-            "language=eng",
-            "-f",
-            "mpegts",
-            "-mpegts_m2ts_mode",
-            "1",
-            "-mpegts_start_pid",
-            QString::number(VideoPid),
-            stream});
+    QStringList args{"-f", "lavfi", "-i", QStringLiteral("testsrc=size=320x240:rate=25:duration=%1").arg(seconds)};
+    for (const AudioTrack &track : audio)
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(track.toneHz).arg(seconds);
+    args << "-map"
+         << "0:v";
+    for (qsizetype track = 0; track < audio.size(); ++track)
+        args << "-map" << QStringLiteral("%1:a").arg(track + 1) << QStringLiteral("-metadata:s:a:%1").arg(track)
+             << "language=" + audio[track].language;
+    ffmpeg(args << words("-c:v mpeg2video -g 12 -c:a ac3 -f mpegts -mpegts_m2ts_mode 1 -mpegts_start_pid")
+                << QString::number(VideoPid) << stream);
 
     // A disc is read in units of 32 packets: fill the last one with null packets.
     QByteArray data = readFile(stream);
@@ -515,6 +569,7 @@ BluRayClip makeBluRayClip(const QString &bdmv, const QString &id, int seconds)
 
     BluRayClip clip;
     clip.id = id;
+    clip.audio = audio;
     clip.packets = quint32(data.size() / M2tsPacketSize);
     for (const PacketFacts &packet : packetFacts(stream)) {
         if (packet.key && packet.position >= 0)
@@ -531,14 +586,15 @@ BluRayClip makeBluRayClip(const QString &bdmv, const QString &id, int seconds)
 
 } // namespace
 
-QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds)
+QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds, const QList<AudioTrack> &audio)
 {
     const QString bdmv = folder + "/BDMV";
     for (const char *sub : {"PLAYLIST", "CLIPINF", "STREAM", "BACKUP/PLAYLIST", "BACKUP/CLIPINF"})
         QDir().mkpath(bdmv + u'/' + QLatin1StringView(sub));
     QList<BluRayClip> clips;
     for (qsizetype clip = 0; clip < clipSeconds.size(); ++clip)
-        clips.append(makeBluRayClip(bdmv, QStringLiteral("%1").arg(clip, 5, 10, QLatin1Char('0')), clipSeconds[clip]));
+        clips.append(
+            makeBluRayClip(bdmv, QStringLiteral("%1").arg(clip, 5, 10, QLatin1Char('0')), clipSeconds[clip], audio));
 
     QList<std::pair<QString, QByteArray>> files{
         {"index.bdmv", indexFile()},

@@ -56,6 +56,35 @@ QString makeSongWithCover(const QString &path, QSize coverSize = {64, 64});
 // first frames' bit rate is several times too long.
 QString makeSongWithGuessedLength(const QString &path);
 
+// A subtitle's line on a disc, shown from one time to another, in seconds of its title.
+struct SubtitleCue
+{
+    double from = 0;
+    double to = 1;
+    QString text;
+};
+
+struct DvdSubtitle
+{
+    QString language;        // the disc's two-letter code, none when empty
+    QList<SubtitleCue> cues; // a numbered line each second of the title when empty
+    bool top = false;        // at the top of the picture, else at the bottom
+};
+
+// A DVD title: a PAL test picture, a sine tone of 48 kHz for each sound track, and its chapters. Its tracks'
+// languages are the disc's two-letter codes ("en"). All the titles of one disc are PAL, 720x576 at 25 fps.
+struct DvdTitleRecipe
+{
+    int seconds = 6;
+    QString aspect = "16:9";
+    QList<double> chapters = {0}; // the chapters' start times, the first at 0
+    QList<AudioTrack> audio{{440, "en"}};
+    QList<DvdSubtitle> subtitles;
+};
+
+// A DVD-Video folder (VIDEO_TS) of the titles, each in a title set of its own. Returns the folder.
+QString makeDvd(const QString &folder, const QList<DvdTitleRecipe> &titles);
+
 // A DVD-Video folder (VIDEO_TS) with two titles: the first of three chapters with two audio tracks ("eng", "fre")
 // and three subtitles ("eng" and "ger" with a numbered line each second at the bottom, "fre" with the line "Third"
 // at the top from 0.5 s to 1.5 s and from 4.5 s to 5.5 s), the second of one chapter with one audio track. Returns the
@@ -66,9 +95,11 @@ QString makeDvdImage(const QString &path, const QString &dvdFolder, const QStrin
 
 // A Blu-ray folder of one title, BDMV/PLAYLIST/00000.mpls, that plays a clip (00000, 00001 ...) of each length given
 // in a row, with a chapter every two seconds of each clip. A clip is MPEG-2 video 320x240 at 25 fps with an I-frame
-// every 12 frames and an AC-3 tone ("eng") in an M2TS stream; its information maps each I-frame as an entry point.
-// Every clip's time stamps start anew where ffmpeg starts them. Returns the folder.
-QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds = {4});
+// every 12 frames and an AC-3 tone for each sound track (languages of three letters) in an M2TS stream; its
+// information maps each I-frame as an entry point. Every clip's time stamps start anew where ffmpeg starts them.
+// Returns the folder.
+QString makeBluRayFolder(const QString &folder, const QList<int> &clipSeconds = {4},
+                         const QList<AudioTrack> &audio = {{440, "eng"}});
 
 // An audio CD image: raw CD sound in a BINARY file and its sheet, a tone of its own for each track, of the given
 // lengths in seconds. With CD-Text the disc is "Test Album" by "Test Band" and track N is "Song N". Returns the sheet.

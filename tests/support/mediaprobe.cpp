@@ -94,6 +94,16 @@ QImage frameAt(const QString &path, double seconds)
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
+double meanLuma(const QImage &picture)
+{
+    double sum = 0.0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            sum += qGray(picture.pixel(x, y));
+    }
+    return picture.isNull() ? 0.0 : sum / (double(picture.width()) * picture.height());
+}
+
 double pitchAt(const QString &path, double seconds, int audioStream)
 {
     constexpr int rate = 48000;

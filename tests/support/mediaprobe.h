@@ -39,6 +39,8 @@ QList<PacketFacts> packetFacts(const QString &path, const QString &stream = QStr
 QColor pixelAt(const QString &path, double seconds, QPoint pixel);
 // The frame at the given time, or a null image when none can be read.
 QImage frameAt(const QString &path, double seconds);
+// The mean luma of a picture, 0 to 255; 0 for a null picture.
+double meanLuma(const QImage &picture);
 // The pitch of the sound of one audio stream around the given time, from its zero crossings.
 double pitchAt(const QString &path, double seconds, int audioStream = 0);
 

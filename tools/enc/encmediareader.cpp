@@ -44,22 +44,14 @@ std::optional<SourceFacts> scriptSource(const Input &input, const Job &job, cons
 
 std::optional<SourceFacts> dvdTitle(const Media::Location &location, QString *error)
 {
-    const auto disc = Media::readDvd(location.path, error);
-    if (!disc)
+    const auto record = Media::readDvdTitle(location, error);
+    if (!record)
         return std::nullopt;
-    const int title = std::max(1, location.number);
-    for (const Media::Record &record : disc->titles) {
-        if (record.props.value(Key::TitleNumber).toInt() == title) {
-            SourceFacts facts = sourceFacts(record, true);
-            facts.disc = location;
-            facts.disc->number = title;
-            facts.feedFormat = QStringLiteral("mpeg");
-            return facts;
-        }
-    }
-    if (error)
-        *error = QStringLiteral("the DVD has no title %1").arg(title);
-    return std::nullopt;
+    SourceFacts facts = sourceFacts(*record, true);
+    facts.disc = location;
+    facts.disc->number = std::max(1, location.number);
+    facts.feedFormat = QStringLiteral("mpeg");
+    return facts;
 }
 
 // A Blu-ray title, named by its playlist below the disc's BDMV folder.
@@ -110,7 +102,7 @@ bool readSubtitleArea(const Input &input, SourceFacts &facts, QString *error)
     options.startMs = qint64(input.timing.start.value_or(0.0) * 1000);
     if (input.timing.length && *input.timing.length > 0.0)
         options.lengthMs = qint64(*input.timing.length * 1000);
-    options.angle = std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt());
+    options.angle = Dvd::angle(input.disc);
     QString reason;
     facts.subtitleArea = Media::subtitleArea(*facts.disc, subtitle->id, options, &reason);
     if (!facts.subtitleArea && error)
@@ -118,29 +110,12 @@ bool readSubtitleArea(const Input &input, SourceFacts &facts, QString *error)
     return facts.subtitleArea.has_value();
 }
 
-// Where an input's data lies: its location text, with the title of "-pgc" for a DVD given without one.
-Media::Location sourceLocation(const Input &input)
-{
-    Media::Location location = Media::Location::parse(input.location);
-    const QString title = input.disc.value(QLatin1String(Dvd::Title));
-    const auto dvdRoot = [&location] {
-        return QFileInfo(location.path).isDir() || location.path.endsWith(u".ifo", Qt::CaseInsensitive)
-               || Media::isDvdImage(location.path);
-    };
-    if (location.kind == Media::Location::Kind::File && !title.isEmpty() && dvdRoot()) {
-        location.kind = Media::Location::Kind::DvdTitle;
-        location.image = Media::isDvdImage(location.path);
-    }
-    if (location.kind == Media::Location::Kind::DvdTitle && !title.isEmpty())
-        location.number = title.toInt();
-    return location;
-}
-
 std::optional<SourceFacts> readMedia(const Input &input, const Job &job, const QString &indexFolder, QString *error)
 {
     if (isScript(input))
         return scriptSource(input, job, indexFolder, error);
-    const Media::Location location = sourceLocation(input);
+    const Media::Location location =
+        Media::resolveLocation(input.location, input.disc.value(QLatin1String(Dvd::Title)));
     switch (location.kind) {
     case Media::Location::Kind::File: {
         if (!QFileInfo(location.path).isFile()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/discoptions.h"
+
 #include <QString>
 
 // The engine's options: how many values each takes and what it belongs to.
@@ -88,25 +90,6 @@ inline constexpr char Hook[] = "vhook";
 } // namespace Opt
 
 // The DVD reader options of an input, by name without "-".
-namespace Dvd {
-inline constexpr char Title[] = "pgc";
-inline constexpr char Angle[] = "angle";
-inline constexpr char AudioTrack[] = "audio_track";
-inline constexpr char Subtitle[] = "subtitle";
-inline constexpr char SubtitleTransparency[] = "subTrans";
-inline constexpr char SubtitlePosition[] = "sub_pos";
-inline constexpr char Deinterlace[] = "deinterlace_ifo";
-inline constexpr char Downsampling[] = "downsampling";
-inline constexpr char Volume[] = "volume";
-inline constexpr char SubtitleFontColour[] = "sub_font_color";
-inline constexpr char SubtitleBorderColour[] = "sub_border_color";
-inline constexpr char Detect24Hz[] = "detect_24hz";
-inline constexpr char Force24Hz[] = "force_24hz";
-inline constexpr char AudioVideoSync[] = "av_synch";
-inline constexpr char Dolby[] = "dolby";
-inline constexpr double unchangedVolume = 3.0;
-inline constexpr int discColour = -1;   // a subtitle colour that stays as the disc has it
-inline constexpr int discPosition = -1; // a subtitle that stands where the disc has it
-} // namespace Dvd
+namespace Dvd = Media::DiscOption;
 
 } // namespace Enc

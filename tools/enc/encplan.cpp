@@ -49,18 +49,6 @@ constexpr double megabyte = 1024.0 * 1024.0;
 // The least output length a split part is given, so that what is left of a length never reads as no limit.
 constexpr double minimumLength = 0.001;
 
-// "-deinterlace_ifo": how the interlaced picture of a DVD is made whole, keeping the frame size.
-constexpr const char *deinterlaceFilters[] = {
-    "",                                       // 0: as it is
-    "field=type=top,scale=iw:ih*2",           // 1: the odd field
-    "field=type=bottom,scale=iw:ih*2",        // 2: the even field
-    "yadif=mode=send_frame:deint=interlaced", // 3: interpolate frames marked interlaced
-};
-
-// Film on an NTSC disc: 24 pictures a second spread over 30 by repeated fields. "-force_24hz" takes every title
-// for film and restores its 4 frames of 5; "-detect_24hz" restores them only where fields repeat.
-constexpr const char *forced24HzFilter = "fieldmatch,decimate";
-constexpr const char *detected24HzFilter = "pullup";
 constexpr double ntscFrameRate = 30000.0 / 1001.0;
 constexpr double palFrameRate = 25.0;
 
@@ -69,13 +57,8 @@ constexpr double palFrameRate = 25.0;
 constexpr std::pair<const char *, const char *> targetRates[] = {
     {"pal", "25"}, {"ntsc", "30000/1001"}, {"film", "24000/1001"}};
 
-// "-av_synch": the sound follows the pictures' clock, stretched, squeezed or padded where the disc's stamps jump.
-constexpr const char *audioVideoSyncFilter = "aresample=async=1000";
-// "-dolby": surround sound folded into two channels that a surround decoder can unfold again.
-constexpr const char *dolbyDownmixFilter = "aresample=matrix_encoding=dolby,aformat=channel_layouts=stereo";
-
-// "-downsampling" 0 and 1 convert 48 kHz sound to 44.1 kHz; the other values keep the rate.
-constexpr int downsampledRate = 44100;
+// Subtitle files, whose times count on the source's clock.
+constexpr const char *subtitleSuffixes[] = {"srt", "ass", "ssa", "sub", "idx", "vtt", "smi", "sup"};
 
 // Data that the runner reads and pipes to FFmpeg, which then has no length of its own to cut by.
 bool isFed(const SourceFacts &facts)
@@ -107,6 +90,11 @@ bool isOneOf(const QString &text, const auto &names)
 {
     return std::any_of(std::begin(names), std::end(names),
                        [&](const char *name) { return text == QLatin1String(name); });
+}
+
+bool isSubtitleFile(const QString &path)
+{
+    return isOneOf(suffixOf(path), subtitleSuffixes);
 }
 
 bool isUnmuxable(const QString &path)
@@ -258,8 +246,10 @@ private:
                         std::optional<double> length = std::nullopt);
     QString sourceAudio(const Input &input, const SourceFacts &facts) const;
     const Stream *burntSubtitle() const;
-    bool foldsSurround() const;
-    const char *filmFilter() const;
+    int trackChannels(const Input &input, const SourceFacts &facts) const;
+    bool restoresFilm() const;
+    const Stream *audioStream(const QString &selector) const;
+    void addLanguage(QStringList &args, int output, const QString &selector) const;
     QString outputFrameRate() const;
     int sequencePictures() const;
     QString subtitleInput(QStringList &inputs, const Stream &subtitle);
@@ -282,6 +272,7 @@ private:
     double m_sourceStart = 0.0; // where the step reads the source from, in seconds of the source
     QString m_videoLabel;       // the mapped picture after the filters, empty without filters
     QList<Feed> m_feeds;        // of the step being planned
+    QList<OwnClock> m_ownClocks; // of the step being planned
 };
 
 // The source's "-i": a file by its name, a disc title or track through the feeder's pipe, which the runner starts
@@ -302,7 +293,7 @@ void Planner::addSourceInput(QStringList &args, const Input &input, const Source
         feed.length = length.value_or(0.0);
     } else {
         feed.location = *facts.disc;
-        feed.angle = std::max(1, input.disc.value(QLatin1String(Dvd::Angle), QStringLiteral("1")).toInt());
+        feed.angle = Dvd::angle(input.disc);
     }
     args << QStringLiteral("-f") << facts.feedFormat << QStringLiteral("-i");
     feed.argument = int(args.size());
@@ -322,14 +313,42 @@ QString Planner::sourceAudio(const Input &input, const SourceFacts &facts) const
     return track ? SourceFacts::selector(*track) : QString();
 }
 
-// Whether the output's two channels take the sound of a title's surround track.
-bool Planner::foldsSurround() const
+// The channels of the title's chosen sound track; 0 when unknown.
+int Planner::trackChannels(const Input &input, const SourceFacts &facts) const
 {
-    const QString selector = sourceAudio(m_job.inputs.first(), source());
+    const QString selector = sourceAudio(input, facts);
+    const auto track = std::find_if(facts.streams.cbegin(), facts.streams.cend(), [&](const Stream &stream) {
+        return stream.type == Stream::Type::Audio && SourceFacts::selector(stream) == selector;
+    });
+    return track == facts.streams.cend() ? 0 : track->channels;
+}
+
+// The source's sound stream that a selector of input 0 picks; null for none.
+const Stream *Planner::audioStream(const QString &selector) const
+{
+    if (selector == QLatin1String("0:a:0")) {
+        const int first = source().first(Stream::Type::Audio);
+        return first < 0 ? nullptr : source().stream(first, Stream::Type::Audio);
+    }
     const auto track = std::find_if(source().streams.cbegin(), source().streams.cend(), [&](const Stream &stream) {
         return stream.type == Stream::Type::Audio && SourceFacts::selector(stream) == selector;
     });
-    return track != source().streams.cend() && track->channels > 2 && m_job.option(Opt::Channels) == "2";
+    return track == source().streams.cend() ? nullptr : &*track;
+}
+
+// The output's sound stream number output keeps the language of the track it is made of, so that the tracks of a
+// file can be told apart: a source's track by what was read of it, a further input's by that file's own tag.
+void Planner::addLanguage(QStringList &args, int output, const QString &selector) const
+{
+    const QString stream = QStringLiteral(":s:a:%1").arg(output);
+    // A map that may find no stream cannot name one to take tags from.
+    if (selector.endsWith(u'?'))
+        return;
+    if (!selector.startsWith(QLatin1String("0:"))) {
+        args << QStringLiteral("-map_metadata") + stream << selector.section(u':', 0, 0) + QStringLiteral(":s:a:0");
+    } else if (const Stream *track = joins() ? nullptr : audioStream(selector); track && !track->language.isEmpty()) {
+        args << QStringLiteral("-metadata") + stream << QStringLiteral("language=") + track->language;
+    }
 }
 
 // The subtitle burnt into the picture: on a DVD the one of "-subtitle", counted from 0, on a Blu-ray title the one
@@ -347,18 +366,10 @@ const Stream *Planner::burntSubtitle() const
     return chosenSubtitle(input, source());
 }
 
-// The filter that takes an NTSC title's film frames back to their own rate, when "-force_24hz" or
-// "-detect_24hz" ask for it; null for none.
-const char *Planner::filmFilter() const
+// Whether a film filter takes an NTSC title's film frames back to their own rate.
+bool Planner::restoresFilm() const
 {
-    const Input &input = m_job.inputs.first();
-    if (!source().disc || std::abs(source().frameRate - ntscFrameRate) >= 0.05)
-        return nullptr;
-    if (input.disc.value(QLatin1String(Dvd::Force24Hz)) == QLatin1String("1"))
-        return forced24HzFilter;
-    if (input.disc.value(QLatin1String(Dvd::Detect24Hz)) == QLatin1String("1"))
-        return detected24HzFilter;
-    return nullptr;
+    return source().disc && Dvd::restoresFilm(m_job.inputs.first().disc, source().frameRate);
 }
 
 // The rate of the picture written, in FFmpeg's words, when it is certain before the run: the one "-r" asks for,
@@ -377,7 +388,7 @@ QString Planner::outputFrameRate() const
                                         [&](const auto &pair) { return norm == QLatin1String(pair.first); });
         return found == std::end(targetRates) ? QString() : latin(found->second);
     }
-    if (filmFilter() || source().frameRate <= 0.0)
+    if (restoresFilm() || source().frameRate <= 0.0)
         return {};
     return ntsc ? QStringLiteral("30000/1001") : QString::number(source().frameRate, 'g', 6);
 }
@@ -396,12 +407,7 @@ QString Planner::subtitleInput(QStringList &inputs, const Stream &subtitle)
 QString Planner::dvdPicture(const QString &subtitle) const
 {
     const Input &input = m_job.inputs.first();
-    QStringList filters;
-    if (const char *film = filmFilter())
-        filters << latin(film);
-    const int deinterlace = input.disc.value(QLatin1String(Dvd::Deinterlace)).toInt();
-    if (source().disc && deinterlace > 0 && deinterlace < int(std::size(deinterlaceFilters)))
-        filters << latin(deinterlaceFilters[deinterlace]);
+    const QStringList filters = source().disc ? Dvd::pictureFilters(input.disc, source().frameRate) : QStringList();
     if (subtitle.isEmpty())
         return filters.isEmpty() ? QString() : filters.join(u',') + u',';
     // 0 is opaque, 100 invisible.
@@ -523,25 +529,32 @@ std::optional<Step> Planner::partStep(int index, const QString &output)
 
     QStringList graph;
     QStringList watermarkInputs;
+    // A DVD part's own options act on it as they do on a single title, before its picture options.
+    const bool dvd = facts.disc && facts.disc->kind == Media::Location::Kind::DvdTitle;
     if (video) {
-        QString chain = QStringLiteral("null");
+        QStringList chain;
         if (facts.hasVideo()) {
             const auto picture = pictureGraph(part.picture, facts.width, facts.height, m_error);
             if (!picture)
                 return std::nullopt;
+            if (dvd)
+                chain << Dvd::pictureFilters(part.disc, facts.frameRate);
             if (!picture->filters.isEmpty())
-                chain = wiredWatermarks(*picture, extra, watermarkInputs);
+                chain << wiredWatermarks(*picture, extra, watermarkInputs);
         }
         graph << QStringLiteral("[%1:V:0]%2,scale=%3:%4,setsar=1,fps=%5,format=yuv420p[v]")
                      .arg(videoInput)
-                     .arg(chain)
+                     .arg(chain.isEmpty() ? QStringLiteral("null") : chain.join(u','))
                      .arg(width)
                      .arg(height)
                      .arg(rate);
     }
     if (audio) {
-        QString sound =
-            QStringLiteral("[%1]aresample=48000,aformat=sample_fmts=s16:channel_layouts=stereo").arg(audioInput);
+        QStringList discSound;
+        if (dvd && !partAudio.isEmpty())
+            discSound = Dvd::soundFilters(part.disc, trackChannels(part, facts), 2);
+        discSound << QStringLiteral("aresample=48000,aformat=sample_fmts=s16:channel_layouts=stereo");
+        QString sound = QStringLiteral("[%1]%2").arg(audioInput, discSound.join(u','));
         const double length = part.timing.length.value_or(facts.duration - part.timing.start.value_or(0.0));
         if (part.timing.fadeIn > 0.0)
             sound += QStringLiteral(",afade=t=in:d=%1").arg(part.timing.fadeIn);
@@ -605,11 +618,15 @@ void Planner::addInputs(QStringList &args, double splitStart)
         addSourceInput(args, source, this->source(), start, left);
     }
     m_nextInput = 1;
-    // Subtitle and sound files keep step with the source's start.
+    // A subtitle file keeps step with the source's start, as its times count on the source's clock; a sound file
+    // added to the output plays from its own beginning, and only a split goes on where the part before it ended.
     const double start = joins() ? 0.0 : source.timing.start.value_or(0.0) + splitStart;
     for (const Input &further : m_job.furtherInputs()) {
-        if (start > 0.0)
-            args << QStringLiteral("-ss") << seconds(start);
+        const bool subtitle = isSubtitleFile(further.location);
+        if (const double skipped = subtitle ? start : splitStart; skipped > 0.0)
+            args << QStringLiteral("-ss") << seconds(skipped);
+        // On a disc's own clock a subtitle file's times count on the source's, a sound file's from the task's start.
+        m_ownClocks.append({int(args.size()), subtitle ? 0.0 : start - splitStart});
         args << QStringLiteral("-i") << ffmpegPath(sourcePath(further.location, nullptr));
         ++m_nextInput;
     }
@@ -638,7 +655,10 @@ bool Planner::addVideo(QStringList &args, QStringList &inputs)
             return false;
         const Stream *subtitle = burntSubtitle();
         const QString dvd = dvdPicture(subtitle ? subtitleInput(inputs, *subtitle) : QString());
+        const qsizetype before = inputs.size();
         chain = wiredWatermarks(*picture, m_nextInput, inputs);
+        for (qsizetype at = before; at < inputs.size(); at += 2)
+            m_ownClocks.append({int(at), m_sourceStart});
         if (!dvd.isEmpty())
             chain = dvd + (chain.isEmpty() ? QStringLiteral("null") : chain);
     }
@@ -737,10 +757,15 @@ void Planner::addAudio(QStringList &args)
 {
     if (!audioOut())
         return;
+    const qsizetype firstMap = args.size();
     const bool mapped = addMaps(args, Stream::Type::Audio, QStringLiteral("a"));
     if (!mapped && m_job.accumulated.value(Opt::Map).isEmpty())
         args << QStringLiteral("-map")
              << (joins() ? QStringLiteral("0:a:0?") : sourceAudio(m_job.inputs.first(), source()));
+    QStringList languages;
+    for (qsizetype at = firstMap; at + 1 < args.size(); at += 2)
+        addLanguage(languages, int(at - firstMap) / 2, args.at(at + 1));
+    args << languages;
     if (const QString codec = m_job.option(Opt::AudioCodec); !codec.isEmpty())
         args << QStringLiteral("-c:a:0") << encoderName(codec);
     if (wantsAudioQuality(m_job))
@@ -751,22 +776,25 @@ void Planner::addAudio(QStringList &args)
     const bool dvd = !joins() && this->source().disc && this->source().hasVideo();
     if (const QString rate = m_job.option(Opt::SampleRate); !rate.isEmpty())
         args << QStringLiteral("-ar:a:0") << rate;
-    else if (const QString down = source.disc.value(QLatin1String(Dvd::Downsampling));
-             dvd && (down == "0" || down == "1"))
-        args << QStringLiteral("-ar:a:0") << QString::number(downsampledRate);
+    else if (const auto rate = Dvd::sampleRate(source.disc); dvd && rate)
+        args << QStringLiteral("-ar:a:0") << QString::number(*rate);
     if (const QString channels = m_job.option(Opt::Channels); !channels.isEmpty())
         args << QStringLiteral("-ac:a:0") << channels;
 
     QStringList filters;
-    if (dvd && source.disc.value(QLatin1String(Dvd::AudioVideoSync)) == QLatin1String("1"))
-        filters << latin(audioVideoSyncFilter);
-    if (dvd && source.disc.value(QLatin1String(Dvd::Dolby)) == QLatin1String("1") && foldsSurround())
-        filters << latin(dolbyDownmixFilter);
+    QStringList discSound;
+    if (dvd)
+        discSound =
+            Dvd::soundFilters(source.disc, trackChannels(source, this->source()), m_job.option(Opt::Channels).toInt());
+    // The disc's volume comes after the profile's, as the sync and the fold-down come before it.
+    const qsizetype discVolume =
+        std::find_if(discSound.cbegin(), discSound.cend(),
+                     [](const QString &filter) { return filter.startsWith(QLatin1String("volume=")); })
+        - discSound.cbegin();
+    filters << discSound.mid(0, discVolume);
     if (const QString volume = m_job.option(Opt::Volume); !volume.isEmpty() && volume.toInt() != 256)
         filters << QStringLiteral("volume=%1").arg(volume.toDouble() / 256.0);
-    if (const QString gain = source.disc.value(QLatin1String(Dvd::Volume));
-        dvd && !gain.isEmpty() && gain.toDouble() != Dvd::unchangedVolume)
-        filters << QStringLiteral("volume=%1,alimiter=limit=1:level=false").arg(gain.toDouble() / Dvd::unchangedVolume);
+    filters << discSound.mid(discVolume);
     if (!joins()) {
         const double length = source.timing.length.value_or(this->source().duration - source.timing.start.value_or(0));
         if (source.timing.fadeIn > 0.0)
@@ -802,6 +830,8 @@ void Planner::addExtraAudio(QStringList &args, QStringList &inputs)
         if (!extra.input.isEmpty()) {
             if (extra.length && *extra.length > 0.0)
                 inputs << QStringLiteral("-t") << seconds(*extra.length);
+            // A track of its own file begins with the stretch converted, as its preparation run wrote it.
+            m_ownClocks.append({int(inputs.size()), m_sourceStart});
             inputs << QStringLiteral("-i") << ffmpegPath(sourcePath(extra.input, nullptr));
             map = QStringLiteral("%1:a:0").arg(m_nextInput++);
         }
@@ -810,6 +840,7 @@ void Planner::addExtraAudio(QStringList &args, QStringList &inputs)
         if (map.isEmpty())
             continue;
         args << QStringLiteral("-map") << map;
+        addLanguage(args, stream, map);
         const QString index = QString::number(stream++);
         if (!extra.codec.isEmpty())
             args << QStringLiteral("-c:a:") + index << encoderName(extra.codec);
@@ -912,6 +943,7 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
         args << QStringLiteral("-target") << target;
     QStringList inputs;
     m_feeds.clear();
+    m_ownClocks.clear();
     addInputs(inputs, splitStart);
     if (!addVideo(args, inputs))
         return std::nullopt;
@@ -947,12 +979,14 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
     step.output = firstPass ? QString() : output;
     step.seconds = std::max(0.0, expectedSeconds() - splitStart);
     step.feeds = m_feeds;
+    step.ownClocks = m_ownClocks;
     // Timed by the data's own stamps, FFmpeg's count of the output's time is off, and the frames written tell it.
-    // Every other input, further, watermark or sound, has stamps of its own that count from its own start; and a
-    // muxer of variable rate would write a film's frames at their own pace, so the output is held to the rate.
+    // Every other input, further, watermark or sound, has stamps of its own that count from its own start, and is
+    // moved onto the data's; a muxer of variable rate would write a film's frames at their own pace, so the output
+    // is held to the rate.
     const QString rate = outputFrameRate();
-    if (const double fps = ratioValue(rate); !m_feeds.isEmpty() && !m_feeds.first().script && !joins()
-                                             && m_nextInput == m_feeds.size() && videoOut() && fps > 0.0) {
+    if (const double fps = ratioValue(rate);
+        !m_feeds.isEmpty() && !m_feeds.first().script && !joins() && videoOut() && fps > 0.0) {
         for (Feed &feed : step.feeds)
             feed.timesByStamps = true;
         step.frameRate = fps;

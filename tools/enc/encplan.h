@@ -31,10 +31,17 @@ struct Feed
     int angle = 1;
     int argument = -1; // where the input's "pipe:" name stands in the step's arguments
     // The step may count its time from the time stamps of the data, which then start the output exactly at the
-    // moment asked for: no other input of the step has time stamps of its own.
+    // moment asked for.
     bool timesByStamps = false;
     std::optional<Media::Timeline> script;
     double length = 0.0; // of the script served, in seconds; 0 to its end
+};
+
+// An input of a step with time stamps of its own, which count from its own start.
+struct OwnClock
+{
+    int argument = -1;   // where its "-i" stands in the step's arguments
+    double origin = 0.0; // the second of the source that its time 0 stands for
 };
 
 // One run of FFmpeg.
@@ -47,6 +54,8 @@ struct Step
     double seconds = 0.0;   // the length it is expected to write, 0 when unknown
     double share = 1.0;     // of the whole run's progress
     QList<Feed> feeds;      // the source's first, then a second reading of it for a burnt-in subtitle
+    // The other inputs. Where the step times by the data's stamps, each is moved to the place of its origin on them.
+    QList<OwnClock> ownClocks;
     double frameRate = 0.0; // > 0: the progress counts the pictures written at this rate, not FFmpeg's time
 };
 

@@ -189,9 +189,16 @@ void Runner::seekDiscFeed(QStringList &arguments, qsizetype offset)
     const double lead = std::max(0.0, source.start - m_feeders.front()->startSeconds());
     if (const std::optional<double> stamp = m_feeders.front()->startStamp(); stamp && source.timesByStamps) {
         // FFmpeg counts from the earliest time stamp of any stream, and a disc may store a moment's sound well
-        // after its picture. Kept as they are, the data's time stamps say exactly where that moment is.
+        // after its picture. Kept as they are, the data's time stamps say exactly where that moment is, and every
+        // other input is moved onto them: the source's second t stands at the stamp plus t less the feed's start.
+        const double startAt = *stamp + lead;
+        for (auto clock = m_current.ownClocks.crbegin(); clock != m_current.ownClocks.crend(); ++clock) {
+            const double shift = startAt - source.start + clock->origin;
+            arguments.insert(offset + clock->argument, QString::number(shift, 'f', 4));
+            arguments.insert(offset + clock->argument, QStringLiteral("-itsoffset"));
+        }
         arguments.insert(arguments.size() - 1, QStringLiteral("-ss"));
-        arguments.insert(arguments.size() - 1, QString::number(*stamp + lead, 'f', 4));
+        arguments.insert(arguments.size() - 1, QString::number(startAt, 'f', 4));
         arguments.insert(offset, QStringLiteral("-copyts"));
     } else if (lead > 0.0005) {
         arguments.insert(arguments.size() - 1, QStringLiteral("-ss"));

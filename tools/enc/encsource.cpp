@@ -119,6 +119,7 @@ SourceFacts sourceFacts(const Media::Record &record, bool disc)
             stream.id = entry.value(Key::StreamId, -1).toInt();
         }
         stream.channels = entry.value(Key::Channels).toInt();
+        stream.language = entry.value(Key::Language).toString();
         if (stream.type == Stream::Type::Video && facts.width == 0) {
             facts.width = entry.value(Key::Width).toInt();
             facts.height = entry.value(Key::Height).toInt();

@@ -26,6 +26,7 @@ struct Stream
     QString specifier = {}; // how FFmpeg picks it out of its input, such as "i:0x80"; empty: by the index
     int channels = 0;       // of a sound stream, 0 when unknown
     int id = -1;            // the number a disc's data gives it, such as 0x20; -1 when none
+    QString language = {};  // ISO 639-2, such as "eng"; empty when unknown
     friend bool operator==(const Stream &, const Stream &) = default;
 };
 
