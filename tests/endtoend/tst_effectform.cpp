@@ -49,6 +49,9 @@ using namespace EffectKey;
 
 namespace {
 
+// How a disc's track is cut before its effects are set.
+enum class Cut { None, Merged, Piece };
+
 constexpr int RunTimeoutMs = 180'000;
 constexpr int ImportTimeoutMs = 30'000;
 
@@ -91,6 +94,8 @@ void tickApplyToAll(EffectForm &form)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Cut)
+
 class TestEffectForm : public QObject
 {
     Q_OBJECT
@@ -122,8 +127,8 @@ private:
     // Starts the checked tasks and waits for the session to end.
     void start();
     void convertAll();
-    // Cuts the task into merged pieces through the Clip form; the clip root.
-    OxmTaskItem *mergedClip(OxmTaskItem *task, const QList<ClipPiece> &pieces);
+    // Cuts the task into pieces through the Clip form; the clip root.
+    OxmTaskItem *clipOf(OxmTaskItem *task, const QList<ClipPiece> &pieces, bool merged);
     // Converts the one task alone, every other row unchecked.
     void convertOnly(OxmTaskItem *task);
 
@@ -221,16 +226,16 @@ void TestEffectForm::convertAll()
     }
 }
 
-OxmTaskItem *TestEffectForm::mergedClip(OxmTaskItem *task, const QList<ClipPiece> &pieces)
+OxmTaskItem *TestEffectForm::clipOf(OxmTaskItem *task, const QList<ClipPiece> &pieces, bool merged)
 {
     select({task});
     m_hosted.window->editMenus()->updateStates();
     const int rows = model()->rowCount();
-    QTimer::singleShot(0, this, [&pieces] {
+    QTimer::singleShot(0, this, [&pieces, merged] {
         auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
         QVERIFY(form);
         form->setPieces(pieces);
-        form->setMerged(true);
+        form->setMerged(merged);
         form->accept();
     });
     m_hosted.window->editMenus()->action(EditMenus::Clip)->trigger();
@@ -553,23 +558,24 @@ void TestEffectForm::aPieceOfASoundFileTakesSoundEffects()
 void TestEffectForm::discTracksTakeSoundEffects_data()
 {
     QTest::addColumn<QString>("disc");
-    QTest::addColumn<bool>("merged"); // a merged clip of the track, 2.5 s long, in place of the track
+    QTest::addColumn<Cut>("cut");
     QTest::addColumn<bool>("spedUp"); // twice the speed; otherwise faded in over 2 s
 
     for (const char *disc : {"CUE sheet", "CD"}) {
         const QString name = QLatin1String(disc);
-        QTest::addRow("%s track, faded in", disc) << name << false << false;
-        QTest::addRow("%s track, sped up", disc) << name << false << true;
-        QTest::addRow("merged clip of a %s track, faded in", disc) << name << true << false;
+        QTest::addRow("%s track, faded in", disc) << name << Cut::None << false;
+        QTest::addRow("%s track, sped up", disc) << name << Cut::None << true;
+        QTest::addRow("merged clip of a %s track, faded in", disc) << name << Cut::Merged << false;
+        QTest::addRow("piece of a %s track, sped up", disc) << name << Cut::Piece << true;
     }
 }
 
-// A disc's or a sheet's track of 4 s, and a merged clip cut from one, are offered the sound effects alone; the fade
-// set through the form is heard and the speed measured in the output.
+// A disc's or a sheet's track of 4 s, a merged clip cut from one and a piece cut on its own are offered the sound
+// effects alone; the fade set through the form is heard and the speed measured in the output.
 void TestEffectForm::discTracksTakeSoundEffects()
 {
     QFETCH(QString, disc);
-    QFETCH(bool, merged);
+    QFETCH(Cut, cut);
     QFETCH(bool, spedUp);
 
     if (m_discs.isEmpty()) {
@@ -582,9 +588,13 @@ void TestEffectForm::discTracksTakeSoundEffects()
     QCOMPARE(root->childCount(), 2);
     OxmTaskItem *task = root->child(1);
     QVERIFY(!task->isEditEffectable());
-    if (merged) {
-        task = mergedClip(task, {{0, 1'000, 0}, {2'000, 3'500, 0}});
+    if (cut == Cut::Merged) {
+        task = clipOf(task, {{0, 1'000, 0}, {2'000, 3'500, 0}}, true);
         QVERIFY(task);
+    } else if (cut == Cut::Piece) {
+        OxmTaskItem *pieces = clipOf(task, {{1'000, 3'500, 0}}, false);
+        QVERIFY(pieces && pieces->childCount() == 1);
+        task = pieces->child(0);
     }
     select({task});
     editEffects([spedUp](EffectForm &form) {
@@ -604,7 +614,7 @@ void TestEffectForm::discTracksTakeSoundEffects()
 
     const QString out = task->getFirstOutPutFile();
     const double seconds = Test::mediaFacts(out).seconds;
-    const double full = merged ? 2.5 : 4.0;
+    const double full = cut == Cut::None ? 4.0 : 2.5;
     qInfo("%s: %.2f s, %.1f dB at 0.1 s, %.1f dB at %.1f s", qPrintable(QFileInfo(out).fileName()), seconds,
           loudnessAt(out, 0.1), loudnessAt(out, full - 0.4), full - 0.4);
     if (spedUp) {
