@@ -125,17 +125,21 @@ OxmTaskItem *shownTask(const OxmTaskItemModel &model, const QModelIndex &shownRo
     return model.getItem(proxy ? proxy->mapToSource(shownRow) : shownRow);
 }
 
-// A sound file, a piece cut from one on its own, or sound files joined, take the sound effects, which the library
-// offers only with a picture. A disc's or a sheet's track is left out: its sound is read through its disc or its
-// sheet, which an effect script cannot open.
+// Sound alone takes the sound effects, which the library offers only with a picture: a sound file, a disc's or a
+// sheet's track, sound files joined, a merged clip of sound, or a piece of sound cut on its own.
 bool takesSoundEffects(const OxmTaskItem *task)
 {
+    const bool idleSound = !task->isVideoSource() && task->isConvertable() && !task->hasConvertingItem(true);
     switch (task->itemType()) {
     case ItemDefines::Audio:
+    case ItemDefines::CdTrack:
+    case ItemDefines::CueTrack:
     case ItemDefines::JointAudio:
-        return !task->isVideoSource() && task->isConvertable() && !task->hasConvertingItem(true);
+        return idleSound;
+    case ItemDefines::Clip:
+        return task->typeMark().testFlag(OxmTaskItem::ClipsMerged) && idleSound;
     case ItemDefines::Segment:
-        return !task->typeMark() && !task->isVideoSource() && task->isConvertable() && !task->hasConvertingItem(true);
+        return !task->typeMark() && idleSound;
     default:
         return false;
     }

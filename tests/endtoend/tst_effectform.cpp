@@ -49,6 +49,9 @@ using namespace EffectKey;
 
 namespace {
 
+// How a disc's track is cut before its effects are set.
+enum class Cut { None, Merged, Piece };
+
 constexpr int RunTimeoutMs = 180'000;
 constexpr int ImportTimeoutMs = 30'000;
 
@@ -91,6 +94,8 @@ void tickApplyToAll(EffectForm &form)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Cut)
+
 class TestEffectForm : public QObject
 {
     Q_OBJECT
@@ -106,6 +111,8 @@ private slots:
     void soundEffectsAreHeardInOneTaskAndInAll();
     void eachSoundEffectChangesTheSound();
     void aPieceOfASoundFileTakesSoundEffects();
+    void discTracksTakeSoundEffects_data();
+    void discTracksTakeSoundEffects();
     void aJoinedItemRenamedInItsDialog();
 
 private:
@@ -120,9 +127,14 @@ private:
     // Starts the checked tasks and waits for the session to end.
     void start();
     void convertAll();
+    // Cuts the task into pieces through the Clip form; the clip root.
+    OxmTaskItem *clipOf(OxmTaskItem *task, const QList<ClipPiece> &pieces, bool merged);
+    // Converts the one task alone, every other row unchecked.
+    void convertOnly(OxmTaskItem *task);
 
     WindowSession m_hosted;
     QString m_media;
+    QMap<QString, QString> m_discs;
 };
 
 void TestEffectForm::initTestCase()
@@ -212,6 +224,35 @@ void TestEffectForm::convertAll()
         QVERIFY2(task->status(Oxm::StatusResultRole).toInt() == int(Oxm::Done),
                  qPrintable(task->itemData()->displayName()));
     }
+}
+
+OxmTaskItem *TestEffectForm::clipOf(OxmTaskItem *task, const QList<ClipPiece> &pieces, bool merged)
+{
+    select({task});
+    m_hosted.window->editMenus()->updateStates();
+    const int rows = model()->rowCount();
+    QTimer::singleShot(0, this, [&pieces, merged] {
+        auto *form = qobject_cast<ClipForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        form->setPieces(pieces);
+        form->setMerged(merged);
+        form->accept();
+    });
+    m_hosted.window->editMenus()->action(EditMenus::Clip)->trigger();
+    return model()->rowCount() > rows ? topTask(rows) : nullptr;
+}
+
+void TestEffectForm::convertOnly(OxmTaskItem *task)
+{
+    model()->rootItem()->forEachDescendant([this, task](OxmTaskItem *item) {
+        bool holds = item == task;
+        for (const OxmTaskItem *above = task->parent(); !holds && above; above = above->parent())
+            holds = item == above;
+        model()->setData(item->modelIndex(0), holds ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        return true;
+    });
+    start();
+    QCOMPARE(task->status(Oxm::StatusResultRole).toInt(), int(Oxm::Done));
 }
 
 // Positions reach across the picture they are placed in, a font is a font and a colour a colour, every value has
@@ -512,6 +553,77 @@ void TestEffectForm::aPieceOfASoundFileTakesSoundEffects()
     qInfo("%s lasts %.2f s", qPrintable(out), seconds);
     QVERIFY2(seconds > 0.8 && seconds < 1.3, qPrintable(QString::number(seconds)));
     QVERIFY(loudnessAt(out, 0.5) > -40.0);
+}
+
+void TestEffectForm::discTracksTakeSoundEffects_data()
+{
+    QTest::addColumn<QString>("disc");
+    QTest::addColumn<Cut>("cut");
+    QTest::addColumn<bool>("spedUp"); // twice the speed; otherwise faded in over 2 s
+
+    for (const char *disc : {"CUE sheet", "CD"}) {
+        const QString name = QLatin1String(disc);
+        QTest::addRow("%s track, faded in", disc) << name << Cut::None << false;
+        QTest::addRow("%s track, sped up", disc) << name << Cut::None << true;
+        QTest::addRow("merged clip of a %s track, faded in", disc) << name << Cut::Merged << false;
+        QTest::addRow("piece of a %s track, sped up", disc) << name << Cut::Piece << true;
+    }
+}
+
+// A disc's or a sheet's track of 4 s, a merged clip cut from one and a piece cut on its own are offered the sound
+// effects alone; the fade set through the form is heard and the speed measured in the output.
+void TestEffectForm::discTracksTakeSoundEffects()
+{
+    QFETCH(QString, disc);
+    QFETCH(Cut, cut);
+    QFETCH(bool, spedUp);
+
+    if (m_discs.isEmpty()) {
+        m_discs["CUE sheet"] = Test::makeCueOverFlac(m_media + "/cue/album.cue", {4, 4});
+        m_discs["CD"] = Test::makeAudioCdImage(m_media + "/cd/disc.cue", {4, 4});
+    }
+    add({m_discs[disc]});
+    QCOMPARE(model()->rowCount(), 1);
+    OxmTaskItem *root = topTask(0);
+    QCOMPARE(root->childCount(), 2);
+    OxmTaskItem *task = root->child(1);
+    QVERIFY(!task->isEditEffectable());
+    if (cut == Cut::Merged) {
+        task = clipOf(task, {{0, 1'000, 0}, {2'000, 3'500, 0}}, true);
+        QVERIFY(task);
+    } else if (cut == Cut::Piece) {
+        OxmTaskItem *pieces = clipOf(task, {{1'000, 3'500, 0}}, false);
+        QVERIFY(pieces && pieces->childCount() == 1);
+        task = pieces->child(0);
+    }
+    select({task});
+    editEffects([spedUp](EffectForm &form) {
+        QVERIFY(!form.categories().contains(QString(EffectCategory::Watermark)));
+        if (spedUp) {
+            form.setCategory(QString(EffectCategory::AudioSpeed));
+            form.setValue(AudioSpeedFactor, 200);
+        } else {
+            form.setCategory(QString(EffectCategory::AudioFadeInOut));
+            form.setValue(AudioFadeInEnable, true);
+            form.setValue(AudioFadeIn, 2);
+            form.setValue(AudioFadeOutEnable, false);
+        }
+    });
+    QVERIFY(task->itemData()->effectData() && task->itemData()->effectData()->editByUser());
+    convertOnly(task);
+
+    const QString out = task->getFirstOutPutFile();
+    const double seconds = Test::mediaFacts(out).seconds;
+    const double full = cut == Cut::None ? 4.0 : 2.5;
+    qInfo("%s: %.2f s, %.1f dB at 0.1 s, %.1f dB at %.1f s", qPrintable(QFileInfo(out).fileName()), seconds,
+          loudnessAt(out, 0.1), loudnessAt(out, full - 0.4), full - 0.4);
+    if (spedUp) {
+        QVERIFY2(std::abs(seconds - full / 2) < 0.3, qPrintable(QString::number(seconds)));
+        QVERIFY(loudnessAt(out, 0.5) > -40.0);
+    } else {
+        QVERIFY2(std::abs(seconds - full) < 0.3, qPrintable(QString::number(seconds)));
+        QVERIFY(loudnessAt(out, 0.1) < loudnessAt(out, full - 0.4) - 12.0);
+    }
 }
 
 // The name typed in the dialog is the joined item's in the list, the panel and the output; the last member is
