@@ -3,6 +3,7 @@
 // sound tracks apart, and each output is probed for its length and listened to for the track it plays.
 
 #include "hostsession.h"
+#include "windowsession.h"
 
 #include "controllers/editcontroller.h"
 #include "controllers/editrecords.h"
@@ -108,6 +109,7 @@ void TestDiscEdits::cleanup()
     QTRY_VERIFY_WITH_TIMEOUT(!ConvertController::instance()->hasWorkingItem(), RunTimeoutMs);
     if (model()->rowCount() > 0)
         model()->removeRows(0, model()->rowCount());
+    WindowSession::closeNotices();
 }
 
 QList<OxmTaskItem *> TestDiscEdits::import(const QString &path)

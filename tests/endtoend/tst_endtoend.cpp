@@ -317,7 +317,10 @@ void TestEndToEnd::aPlayerReceivesItsOutputsThroughTheDeviceTool()
     const QString temporary = Test::makeFolder();
     const QByteArray givenTemporary = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary));
-    const Conversion conversion = convert({m_media + "/film.mkv"}, "psp", QString(address).replace("%1", player));
+    const Conversion conversion = [&] {
+        const Test::ChildrenSkipLeakCheck copyToolUnderSanitizers;
+        return convert({m_media + "/film.mkv"}, "psp", QString(address).replace("%1", player));
+    }();
     qputenv("TMPDIR", givenTemporary);
 
     QCOMPARE(conversion.lines.size(), 1);

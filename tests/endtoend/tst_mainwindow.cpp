@@ -470,6 +470,7 @@ void TestMainWindow::aPlayerOfferedBesideBrowseReceivesTheOutput()
     OxmTaskItem *task = topTask(0);
     QCOMPARE(task->targetUrl(), QStringLiteral("psp://1A2B"));
     QSignalSpy transfers(ConvertController::instance(), &ConvertController::transferFinished);
+    const Test::ChildrenSkipLeakCheck copyToolUnderSanitizers;
     QTRY_VERIFY(commandStates().start);
     m_window->action(MainWindow::Start)->trigger();
     QVERIFY(transfers.wait(RunTimeoutMs));
