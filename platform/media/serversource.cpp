@@ -1,10 +1,12 @@
 #include "media/serversource_p.h"
 
 #include "media/discinput.h"
+#include "media/discsubtitles_p.h"
 #include "media/location.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Media {
@@ -13,6 +15,8 @@ namespace {
 // Decoded frames of a stream that the caller is not reading are dropped beyond this many, so that a consumer of one
 // stream alone cannot make the other pile up.
 constexpr size_t MaxWaitingFrames = 64;
+// How far the data is read past a picture for the subtitle pictures that stand over it.
+constexpr double SubtitleLead = 1.0;
 
 double stampSeconds(qint64 stamp, AVRational base)
 {
@@ -58,6 +62,12 @@ std::unique_ptr<ServerSource> ServerSource::open(const Segment &segment, bool vi
                             : source->openFile(location.path, source->m_picture, error);
     if (!opened || !source->chooseStreams(segment, video, audio, error))
         return nullptr;
+    if (location.kind == Location::Kind::DvdTitle && source->m_video.index >= 0) {
+        Location title = location;
+        if (title.number <= 0)
+            title.number = segment.discOptions.value(QStringLiteral("pgc"), QStringLiteral("1")).toInt();
+        source->m_subtitles = chosenDiscSubtitles(title, segment);
+    }
     return source;
 }
 
@@ -162,6 +172,9 @@ double ServerSource::seconds(const AVFrame *frame, Stream which) const
 
 bool ServerSource::seek(double seconds)
 {
+    if (m_subtitles)
+        m_subtitles->reset();
+    m_readSeconds = 0.0;
     for (Decoding *each : {&m_video, &m_audio}) {
         each->ready.clear();
         each->ended = each->index < 0;
@@ -199,6 +212,15 @@ Av::Frame ServerSource::next(Stream which)
         return nullptr;
     Av::Frame frame = std::move(wanted.ready.front());
     wanted.ready.pop_front();
+    if (m_subtitles && which == Stream::Video) {
+        // A title's subtitle pictures lie in its data after the pictures they stand over, up to a second later.
+        const double at = seconds(frame.get(), which);
+        while (m_readSeconds < at + SubtitleLead && !m_video.ended && m_video.ready.size() < MaxWaitingFrames / 2) {
+            if (!readPacket())
+                break;
+        }
+        m_subtitles->draw(frame.get(), at);
+    }
     return frame;
 }
 
@@ -220,6 +242,13 @@ bool ServerSource::readPacket()
     if (code < 0) {
         m_error = Av::errorText(code);
         return false;
+    }
+    if (m_subtitles) {
+        const AVStream *from = context()->streams[packet->stream_index];
+        const double at = stampSeconds(packet->pts, from->time_base) - m_clockStart + m_discStart;
+        if (packet->stream_index == m_video.index && packet->pts != AV_NOPTS_VALUE)
+            m_readSeconds = std::max(m_readSeconds, at);
+        m_subtitles->take(from, packet.get(), at);
     }
     for (Decoding *each : {&m_video, &m_audio}) {
         if (packet->stream_index == each->index && !each->ended) {

@@ -15,6 +15,7 @@ namespace Media {
 namespace Av {
 class DiscInput;
 }
+class DiscSubtitles;
 
 // Counts that the server keeps over all its sources, for the promises of its contract.
 struct ServerCounters
@@ -74,8 +75,10 @@ private:
     Segment m_segment;
     Av::Format m_file;
     std::unique_ptr<Av::DiscInput> m_disc;
-    double m_discStart = 0.0;  // seconds of the title where the disc data begins
-    double m_clockStart = 0.0; // stamp seconds of the source's beginning
+    std::unique_ptr<DiscSubtitles> m_subtitles; // the title's chosen subtitle, drawn into its pictures
+    double m_readSeconds = 0.0;                 // the latest picture time read from the data, for the subtitle
+    double m_discStart = 0.0;                   // seconds of the title where the disc data begins
+    double m_clockStart = 0.0;                  // stamp seconds of the source's beginning
     double m_duration = 0.0;
     bool m_picture = false;
     Decoding m_video;

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -219,6 +220,8 @@ private slots:
     void subtitlesAreBurntIn();
     void lengthsComeFromTheIndexAndTheSpeed();
     void aDvdTitlePlaysAndSeeks();
+    void aDvdSubtitleChosenByTheReaderOptionsIsDrawn_data();
+    void aDvdSubtitleChosenByTheReaderOptionsIsDrawn();
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
@@ -960,6 +963,61 @@ void TestFrameServer::aDvdTitlePlaysAndSeeks()
                 qPrintable(
                     QStringLiteral("%1 s, point %2: %3, not %4").arg(seconds).arg(at).arg(grid[at]).arg(expected[at])));
     }
+}
+
+// The title's subtitles: the first two number each second at the bottom, the third says "Third" at the top from
+// 0.5 s to 1.5 s and from 4.5 s to 5.5 s. The one that the reader options choose stands in the picture at its times.
+void TestFrameServer::aDvdSubtitleChosenByTheReaderOptionsIsDrawn_data()
+{
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("third, while its line stands") << "2" << 1.0 << true << true;
+    QTest::newRow("third, just before its line") << "2" << 0.3 << true << false;
+    QTest::newRow("third, between its lines") << "2" << 3.0 << true << false;
+    QTest::newRow("third, its second line after a seek") << "2" << 5.0 << true << true;
+    QTest::newRow("third, nothing at the bottom") << "2" << 1.0 << false << false;
+    QTest::newRow("first, at the bottom") << "0" << 3.4 << false << true;
+    QTest::newRow("none chosen") << "-1" << 1.0 << true << false;
+}
+
+void TestFrameServer::aDvdSubtitleChosenByTheReaderOptionsIsDrawn()
+{
+    QFETCH(QString, subtitle);
+    QFETCH(double, seconds);
+    QFETCH(bool, top);
+    QFETCH(bool, shown);
+    const QString image = m_folder.filePath("subtitled.iso");
+    if (!QFileInfo::exists(image))
+        Test::makeDvdImage(image, Test::makeDvdFolder(m_folder.filePath("subtitled")));
+    const auto pictureAt = [&](const QMap<QString, QString> &options, VideoFrame &frame) {
+        Timeline timeline;
+        timeline.format = smallFormat();
+        timeline.segments = {segmentOf("DVDISO://" + image)};
+        timeline.segments[0].seek = Segment::Seek::Timestamp;
+        timeline.segments[0].discOptions = options;
+        ServerError error;
+        const auto server = FrameServer::open(timeline, {}, &error);
+        QVERIFY2(server, qPrintable(error.text()));
+        QVERIFY(server->seek(seconds));
+        QVERIFY(server->readVideo(frame));
+    };
+    VideoFrame plain;
+    VideoFrame subtitled;
+    pictureAt({{"pgc", "1"}}, plain);
+    pictureAt({{"pgc", "1"}, {"subtitle", subtitle}}, subtitled);
+    QCOMPARE(subtitled.index, plain.index);
+    // How much the picture changed in its upper or lower third.
+    int changed = 0;
+    const int firstRow = top ? 0 : subtitled.height * 2 / 3;
+    for (int y = firstRow; y < firstRow + subtitled.height / 3; ++y) {
+        for (int x = 0; x < subtitled.width; ++x) {
+            const int at = y * subtitled.strides[0] + x;
+            changed = std::max(changed, std::abs(int(subtitled.planes[0][at]) - int(plain.planes[0][at])));
+        }
+    }
+    QVERIFY2(shown ? changed > 60 : changed < 8, qPrintable(QString::number(changed)));
 }
 
 // A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added

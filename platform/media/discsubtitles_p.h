@@ -1,0 +1,57 @@
+#pragma once
+
+// Inside the frame server only: this header sees FFmpeg's types.
+
+#include "media/avhandles.h"
+#include "media/timeline.h"
+
+#include <QRect>
+
+#include <memory>
+#include <vector>
+
+namespace Media {
+
+struct Location;
+
+// One subtitle picture stream of a DVD title, drawn into the title's decoded pictures as a player shows it. The
+// source hands it every packet it reads and each picture before it leaves; times are seconds on the source's clock.
+class DiscSubtitles
+{
+public:
+    // streamId: the stream's number in the title's data, 0x20 to 0x3f.
+    explicit DiscSubtitles(int streamId) : m_streamId(streamId) {}
+
+    // Decodes the packet when it belongs to the stream; seconds is the packet's time.
+    void take(const AVStream *stream, const AVPacket *packet, double seconds);
+    // Draws the subtitle showing at that time into the frame (planar 4:2:0 pictures; others are left alone).
+    void draw(AVFrame *frame, double seconds) const;
+    // Forgets what was decoded: the data is read again from another place.
+    void reset();
+
+private:
+    // A rectangle of the picture with each pixel's colour already looked up: Y, U, V and opacity (0 to 255).
+    struct Area
+    {
+        QRect rect;
+        std::vector<quint8> y, u, v, alpha;
+    };
+    struct Shown
+    {
+        double start = 0.0;
+        double end = 0.0; // equal to start: until the next one
+        std::vector<Area> areas;
+    };
+
+    const Shown *shownAt(double seconds) const;
+
+    int m_streamId;
+    Av::Codec m_decoder;
+    std::vector<Shown> m_shown; // in the order of their start
+};
+
+// The subtitle that a DVD title's reader options choose ("subtitle": the title's subtitles counted from 0), or null
+// when they choose none or the title has no such subtitle.
+std::unique_ptr<DiscSubtitles> chosenDiscSubtitles(const Location &title, const Segment &segment);
+
+} // namespace Media
