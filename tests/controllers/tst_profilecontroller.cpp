@@ -237,7 +237,14 @@ void TestProfileController::chosenProfileReachesTheRowsThatTakeIt()
         list.sortBy(ColumnKey::Name, Qt::DescendingOrder);
         list.select({idle, working});
         QSignalSpy rowsTold(&list.profiles(), &ProfileController::currentItemChanged);
-        QSignalSpy changed(&list.profiles(), &ProfileController::profileChanged);
+        // What the settings panel is given to show; the profiles sent are valid during the emission only.
+        QList<QStringList> shownUrls;
+        connect(&list.profiles(), &ProfileController::profileChanged, this, [&](const QList<OxmProfileData *> &sent) {
+            QStringList urls;
+            for (const OxmProfileData *profile : sent)
+                urls.append(profile->url());
+            shownUrls.append(urls);
+        });
 
         const QString url = ProfileList::url(chosen.toLatin1().constData());
         list.profiles().setCurrentProfile(url, ProfileList::group(url));
@@ -246,8 +253,8 @@ void TestProfileController::chosenProfileReachesTheRowsThatTakeIt()
         QCOMPARE(ProfileList::profileOf(idle), expected);
         QCOMPARE(ProfileList::profileOf(working), expected);
         QCOMPARE(rowsTold.size(), 2);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().value<QList<OxmProfileData *>>().size(), takes ? 2 : 1);
+        // A refused profile leaves the panel on the rows' own, never on the one they refused.
+        QCOMPARE(shownUrls, (QList<QStringList>{{expected, expected}}));
         // Only an idle row is made ready again; a running one keeps its state and its check box.
         QCOMPARE(idle->checkState(), takes ? int(Qt::Checked) : int(Qt::Unchecked));
         QCOMPARE(ProfileList::result(idle), takes ? int(Oxm::InfoRead) : int(Oxm::Done));
