@@ -7,6 +7,7 @@
 #include "effectform.h"
 #include "hostsession.h"
 #include "jointform.h"
+#include "subtitleform.h"
 
 #include "controllers/editcontroller.h"
 #include "controllers/editrecords.h"
@@ -14,6 +15,9 @@
 #include "controllers/profilecontroller.h"
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
+#include "effects/effectkeys.h"
+#include "effects/oxeffectitemdata.h"
+#include "effects/oxeffectmodel.h"
 #include "framework/oxmessagebox.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "itemdata/oxmtaskitemdata.h"
@@ -22,6 +26,7 @@
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxtaskcolumn.h"
 #include "profiles/oxmprofiledata.h"
+#include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
 #include <QAbstractProxyModel>
@@ -64,6 +69,17 @@ constexpr GestureEntry Gestures[] = {
     {EditMenus::UncheckAll, QT_TRANSLATE_NOOP("EditMenus", "Unchec&k All"), "", false},
     {EditMenus::InvertChecks, QT_TRANSLATE_NOOP("EditMenus", "&Invert Checks"), "", false},
 };
+
+// The position of the category's chosen entry, or -1.
+int chosenEntry(const OxEffectModel &effects, const QString &category)
+{
+    for (int at = 0; at < effects.childCount(category); ++at) {
+        const OxEffectItemData *entry = effects.getDataItem(category, at);
+        if (entry && entry->isChecked())
+            return at;
+    }
+    return -1;
+}
 
 constexpr bool listsEveryGestureInOrder()
 {
@@ -416,18 +432,53 @@ void EditMenus::clip()
     edit.setClip(records, source, clipRoot, result.merge, stop);
 }
 
-void EditMenus::editEffects()
+bool EditMenus::editEffects(const QString &category)
 {
     OxmTaskItem *task = singleSelected();
     if (!task)
-        return;
+        return false;
     EffectForm form(task->itemData()->effectData(), task->isVideoSource(), m_window);
+    if (!category.isEmpty())
+        form.setCategory(category);
     if (form.exec() != QDialog::Accepted)
-        return;
+        return false;
     form.edit().applyTo(*task);
+    showEdited(task);
+    return true;
+}
+
+bool EditMenus::editSound()
+{
+    return editEffects(EffectCategory::AudioFadeInOut);
+}
+
+bool EditMenus::editSubtitleStyle()
+{
+    OxmTaskItem *task = singleSelected();
+    OxEffectModel *effects = task ? task->itemData()->effectData() : nullptr;
+    const int chosen = effects ? chosenEntry(*effects, EffectCategory::Subtitle) : -1;
+    if (chosen < 0) {
+        OxMessageBox::info(tr("Choose a subtitle of this task first."), tr("Subtitle Style"), m_window);
+        return false;
+    }
+    SubtitleForm form(*effects->getDataItem(EffectCategory::Subtitle, chosen), m_window);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    const QMap<QString, QVariant> values = form.values();
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        effects->setData(value.key(), value.value(), EffectCategory::Subtitle, chosen);
+    task->itemData()->setDataDirty(true);
+    showEdited(task);
+    return true;
+}
+
+void EditMenus::showEdited(OxmTaskItem *task)
+{
     const QModelIndex index = edits()->findIndexByItem(task, {});
     m_session.model()->updateColumn(ColumnKey::Effect, index);
     m_session.view()->viewport()->update();
+    if (OxmPlayerMgr *previews = m_session.handler()->playerMgr())
+        previews->slotEffectChanged(task);
 }
 
 void EditMenus::addOutputProfile()
