@@ -3,6 +3,7 @@
 #include "effects/effectdefaults.h"
 #include "effects/effectkeys.h"
 #include "effects/oxeffectitemdata.h"
+#include "effects/oxeffectmodel.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -34,17 +35,23 @@ SubtitleForm::SubtitleForm(const OxEffectItemData &entry, QWidget *parent)
 {
     using namespace EffectKey;
     setWindowTitle(tr("Subtitle Style"));
-    m_font->setCurrentFont(entry.data(SubFontName).value<QFont>());
+    // A subtitle that was never styled shows the defaults of every subtitle.
+    const auto valueOf = [&entry](const QString &key) {
+        const QVariant own = entry.data(key);
+        return own.isValid() ? own : OxEffectModel::defaultValue(key, EffectCategory::Subtitle);
+    };
+    m_font->setCurrentFont(valueOf(SubFontName).value<QFont>());
     m_size->setRange(SmallestSize, LargestSize);
-    m_size->setValue(entry.data(SubFontSize).toInt());
+    m_size->setValue(valueOf(SubFontSize).toInt());
     for (const char *style : EffectOptions::font_style)
         m_style->addItem(tr(style), QString::fromLatin1(style));
-    m_style->setCurrentIndex(qMax(0, m_style->findData(entry.data(SubFontStyle).toString())));
+    m_style->setCurrentIndex(qMax(0, m_style->findData(valueOf(SubFontStyle).toString())));
     m_transparency->setRange(0, 100);
     m_transparency->setSuffix(QStringLiteral(" %"));
-    m_transparency->setValue(entry.data(SubTransparency).toInt());
-    m_fontColour = entry.data(SubFontColor).value<QColor>();
-    m_frameColour = entry.data(SubFrameColor).value<QColor>();
+    m_transparency->setValue(valueOf(SubTransparency).toInt());
+    m_fontColour = valueOf(SubFontColor).value<QColor>();
+    m_frameColour = valueOf(SubFrameColor).value<QColor>();
+    m_first = values(true);
 
     auto *form = new QFormLayout;
     form->addRow(tr("&Font:"), m_font);
@@ -75,19 +82,31 @@ QPushButton *SubtitleForm::colourButton(QColor &colour)
     return button;
 }
 
-QMap<QString, QVariant> SubtitleForm::values() const
+QMap<QString, QVariant> SubtitleForm::values(bool all) const
 {
     using namespace EffectKey;
-    return {
-        {SubFontName, m_font->currentFont()},
-        {SubFontSize, m_size->value()},
-        {SubFontStyle, m_style->currentData()},
-        {SubFontColor, m_fontColour},
-        {SubFrameColor, m_frameColour},
-        {SubTransparency, m_transparency->value()},
-        // The person's own style: the size stays as chosen whatever the picture's height, the colours apply.
-        {SubFontSizeEditedByUser, true},
-        {FontStyleUseDefault, false},
-        {SubUseCustomStyle, 1},
+    const QMap<QString, QVariant> shown{
+        {SubFontName, m_font->currentFont()},   {SubFontSize, m_size->value()},
+        {SubFontStyle, m_style->currentData()}, {SubFontColor, m_fontColour},
+        {SubFrameColor, m_frameColour},         {SubTransparency, m_transparency->value()},
     };
+    if (all)
+        return shown;
+    // Only what the person changed becomes the subtitle's own, marked so that it is not refitted or replaced by the
+    // disc's colours.
+    QMap<QString, QVariant> changed;
+    for (auto value = shown.cbegin(); value != shown.cend(); ++value) {
+        if (value.value() != m_first.value(value.key()))
+            changed.insert(value.key(), value.value());
+    }
+    if (changed.contains(SubFontSize))
+        changed.insert(SubFontSizeEditedByUser, true);
+    if (changed.contains(SubFontColor) || changed.contains(SubFrameColor)) {
+        changed.insert(SubFontColor, m_fontColour);
+        changed.insert(SubFrameColor, m_frameColour);
+        changed.insert(FontStyleUseDefault, false);
+    }
+    if (changed.contains(SubFontName) || changed.contains(SubFontStyle))
+        changed.insert(SubUseCustomStyle, 1);
+    return changed;
 }

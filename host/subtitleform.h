@@ -12,7 +12,7 @@ class QPushButton;
 class QSpinBox;
 
 // The style of a task's chosen subtitle: its font, size, weight, colours and transparency. The values start at the
-// entry's own and come back as the entry's keys, marked as the person's own style.
+// entry's own, or the defaults of every subtitle where it has none.
 class SubtitleForm : public QDialog
 {
     Q_OBJECT
@@ -20,7 +20,8 @@ class SubtitleForm : public QDialog
 public:
     SubtitleForm(const OxEffectItemData &entry, QWidget *parent = nullptr);
 
-    QMap<QString, QVariant> values() const;
+    // The entry's keys of what the person changed, or all the values shown.
+    QMap<QString, QVariant> values(bool all = false) const;
 
     QFontComboBox *fontBox() const { return m_font; }
     QSpinBox *sizeBox() const { return m_size; }
@@ -34,4 +35,5 @@ private:
     QSpinBox *m_transparency;
     QColor m_fontColour;
     QColor m_frameColour;
+    QMap<QString, QVariant> m_first; // as the form opened
 };

@@ -134,6 +134,8 @@ void MainWindow::createPreview()
     m_player = new OxMediaPlayer(m_playerPlace);
     m_player->setObjectName(QStringLiteral("player"));
     m_coverFrame = new OxmCoverFrame(m_playerPlace);
+    // The framework's panels are windows of their own; this one stands inside the window.
+    m_coverFrame->setWindowFlags(Qt::Widget);
     m_coverFrame->setObjectName(QStringLiteral("coverFrame"));
     m_playerPlace->addWidget(m_player);
     m_playerPlace->addWidget(m_coverFrame);

@@ -505,9 +505,11 @@ void TestInputPanel::theRipperCustomizesTheSubtitlesStyle()
     QCoreApplication::processEvents();
 
     QString opened;
+    int sizeShown = 0;
     QTimer::singleShot(0, this, [&] {
         if (auto *form = qobject_cast<SubtitleForm *>(QApplication::activeModalWidget())) {
             opened = QStringLiteral("SubtitleForm");
+            sizeShown = form->sizeBox()->value();
             form->sizeBox()->setValue(40);
             form->accept();
         }
@@ -518,8 +520,12 @@ void TestInputPanel::theRipperCustomizesTheSubtitlesStyle()
     QCOMPARE(subtitle->currentIndex(), chosenRow);
     const OxEffectItemData *chosen = title->itemData()->effectData()->getSelectItem(EffectCategory::Subtitle);
     QVERIFY(chosen);
+    // A subtitle never styled opens at every subtitle's default; only the size changed, so the disc's own colours stay.
+    QCOMPARE(sizeShown, OxEffectModel::defaultValue(EffectKey::SubFontSize, EffectCategory::Subtitle).toInt());
     QCOMPARE(chosen->data(EffectKey::SubFontSize).toInt(), 40);
     QVERIFY(chosen->data(EffectKey::SubFontSizeEditedByUser).toBool());
+    QVERIFY(!chosen->data(EffectKey::FontStyleUseDefault).isValid()
+            || chosen->data(EffectKey::FontStyleUseDefault).toBool());
 }
 
 // A disc's own row shows the disc's panel where the player stands, and its button opens the information window; a
