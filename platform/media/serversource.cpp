@@ -38,6 +38,15 @@ int audioStreamIndex(AVFormatContext *context, int track)
     return -1;
 }
 
+// The title is the location's, or else the reader option's, as the engine's "-pgc" gives it.
+Location discTitleOf(const Segment &segment)
+{
+    Location location = Location::parse(segment.location);
+    if (location.number <= 0)
+        location.number = segment.discOptions.value(QStringLiteral("pgc"), QStringLiteral("1")).toInt();
+    return location;
+}
+
 } // namespace
 
 ServerSource::ServerSource(ServerCounters &counters) : m_counters(counters)
@@ -62,12 +71,8 @@ std::unique_ptr<ServerSource> ServerSource::open(const Segment &segment, bool vi
                             : source->openFile(location.path, source->m_picture, error);
     if (!opened || !source->chooseStreams(segment, video, audio, error))
         return nullptr;
-    if (location.kind == Location::Kind::DvdTitle && source->m_video.index >= 0) {
-        Location title = location;
-        if (title.number <= 0)
-            title.number = segment.discOptions.value(QStringLiteral("pgc"), QStringLiteral("1")).toInt();
-        source->m_subtitles = chosenDiscSubtitles(title, segment);
-    }
+    if (location.kind == Location::Kind::DvdTitle && source->m_video.index >= 0)
+        source->m_subtitles = chosenDiscSubtitles(discTitleOf(segment), segment);
     return source;
 }
 
@@ -105,11 +110,7 @@ bool ServerSource::openDisc(const Segment &segment, double seconds, QString *err
     DiscReader::Options options;
     options.startMs = qint64(std::floor(std::max(0.0, seconds) * 1000.0));
     options.angle = std::max(1, segment.discOptions.value(QStringLiteral("angle"), QStringLiteral("1")).toInt());
-    // The title is the location's, or else the reader option's, as the engine's "-pgc" gives it.
-    Location location = Location::parse(segment.location);
-    if (location.number <= 0)
-        location.number = segment.discOptions.value(QStringLiteral("pgc"), QStringLiteral("1")).toInt();
-    auto reader = DiscReader::open(location, options, error);
+    auto reader = DiscReader::open(discTitleOf(segment), options, error);
     if (!reader)
         return false;
     m_duration = double(reader->durationMs()) / 1000.0;
