@@ -53,15 +53,6 @@ bool singleChoicePopupOpen(const QWidget *bar)
     });
 }
 
-// The key of the row picked in the panel's audio or subtitle combo.
-QString pickedKey(const OxmInputFrame *panel, const QString &name, int row)
-{
-    const QComboBox *combo = !panel                             ? nullptr
-                             : name == InputRow::SubtitleChoice ? panel->subtitleComboBox()
-                                                                : panel->audioComboBox();
-    return combo ? combo->itemData(row, ComboRole::Key).toString() : QString();
-}
-
 QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -209,7 +200,8 @@ void MainWindow::onInputPicked(const QString &name, int row)
     if (!handler)
         return;
     // "Customize..." is the window's own: it opens the editor of the task's sound or of its subtitle's style.
-    if (pickedKey(handler->inputFrame(), name, row) == InputRow::UserDefine) {
+    const OxmInputFrame *panel = handler->inputFrame();
+    if (panel && panel->pickedRowKey(name, row) == InputRow::UserDefine) {
         if (name == InputRow::SubtitleChoice)
             m_editMenus->editSubtitleStyle();
         else
