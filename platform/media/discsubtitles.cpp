@@ -18,10 +18,37 @@ constexpr double LongestOpenEnded = 10.0;
 // Pictures decoded long ago cannot show again before a seek, which forgets them anyway.
 constexpr size_t KeptSubtitles = 16;
 constexpr QLatin1StringView SubtitleOption{"subtitle"};
+constexpr QLatin1StringView TransparencyOption{"subTrans"};
+constexpr QLatin1StringView FontColourOption{"sub_font_color"};
+constexpr QLatin1StringView BorderColourOption{"sub_border_color"};
 
 quint8 clamped(double value)
 {
     return quint8(std::clamp(int(value + 0.5), 0, 255));
+}
+
+// The colour that a style paints a disc colour with, as the engine burns it in: the bright pixels, the letters, take
+// the font colour and the dark ones, their border, the border colour; a side left as on the disc is painted in the
+// pixel's own lightness.
+void restyle(double &red, double &green, double &blue, const DiscSubtitles::Style &style)
+{
+    if (style.fontColour == style.DiscColour && style.borderColour == style.DiscColour)
+        return;
+    const double grey = std::clamp(0.3 * red + 0.59 * green + 0.11 * blue, 0.0, 255.0);
+    const int colour = grey >= 128.0 ? style.fontColour : style.borderColour;
+    const auto channel = [&](int shift) {
+        return colour == style.DiscColour ? grey : double((colour >> shift) & 0xFF);
+    };
+    red = channel(0);
+    green = channel(8);
+    blue = channel(16);
+}
+
+int optionNumber(const Segment &segment, QLatin1StringView key, int fallback)
+{
+    bool given = false;
+    const int number = segment.discOptions.value(key).toInt(&given);
+    return given ? number : fallback;
 }
 
 } // namespace
@@ -59,17 +86,19 @@ void DiscSubtitles::take(const AVStream *stream, const AVPacket *packet, double 
         for (std::vector<quint8> *plane : {&area.y, &area.u, &area.v, &area.alpha})
             plane->resize(pixels);
         const auto *palette = reinterpret_cast<const uint32_t *>(rect.data[1]);
+        const double opacity = (100 - std::clamp(m_style.transparency, 0, 100)) / 100.0;
         for (int row = 0; row < rect.h; ++row) {
             for (int column = 0; column < rect.w; ++column) {
                 const int index = rect.data[0][row * rect.linesize[0] + column];
                 const uint32_t argb = index < rect.nb_colors ? palette[index] : 0;
-                const double red = (argb >> 16) & 0xFF, green = (argb >> 8) & 0xFF, blue = argb & 0xFF;
+                double red = (argb >> 16) & 0xFF, green = (argb >> 8) & 0xFF, blue = argb & 0xFF;
+                restyle(red, green, blue, m_style);
                 const size_t at = size_t(row) * size_t(rect.w) + size_t(column);
                 // The studio range of standard-definition video.
                 area.y[at] = clamped(16.0 + 0.257 * red + 0.504 * green + 0.098 * blue);
                 area.u[at] = clamped(128.0 - 0.148 * red - 0.291 * green + 0.439 * blue);
                 area.v[at] = clamped(128.0 + 0.439 * red - 0.368 * green - 0.071 * blue);
-                area.alpha[at] = quint8(argb >> 24);
+                area.alpha[at] = clamped((argb >> 24) * opacity);
             }
         }
         shown.areas.push_back(std::move(area));
@@ -145,6 +174,10 @@ std::unique_ptr<DiscSubtitles> chosenDiscSubtitles(const Location &title, const 
     const int number = segment.discOptions.value(SubtitleOption).toInt(&given);
     if (!given || number < 0)
         return nullptr;
+    DiscSubtitles::Style style;
+    style.fontColour = optionNumber(segment, FontColourOption, style.DiscColour);
+    style.borderColour = optionNumber(segment, BorderColourOption, style.DiscColour);
+    style.transparency = optionNumber(segment, TransparencyOption, 0);
     // The title's own numbering of its subtitles differs from the streams in its data: the disc's tables map them.
     const std::optional<DvdDisc> disc = readDvd(title.path);
     if (!disc)
@@ -155,7 +188,7 @@ std::unique_ptr<DiscSubtitles> chosenDiscSubtitles(const Location &title, const 
         for (const QVariantMap &stream : record.streams) {
             if (stream.value(Key::Type).toString() == StreamType::Subtitle
                 && stream.value(Key::Index).toInt() == number + 1)
-                return std::make_unique<DiscSubtitles>(stream.value(Key::StreamId).toInt());
+                return std::make_unique<DiscSubtitles>(stream.value(Key::StreamId).toInt(), style);
         }
     }
     return nullptr;

@@ -19,8 +19,18 @@ struct Location;
 class DiscSubtitles
 {
 public:
+    // How the output shows the subtitle, from the title's reader options: its letters' and its border's colours
+    // (0xBBGGRR, or as on the disc) and how far it lets the picture through, in percent.
+    struct Style
+    {
+        static constexpr int DiscColour = -1;
+        int fontColour = DiscColour;
+        int borderColour = DiscColour;
+        int transparency = 0;
+    };
+
     // streamId: the stream's number in the title's data, 0x20 to 0x3f.
-    explicit DiscSubtitles(int streamId) : m_streamId(streamId) {}
+    DiscSubtitles(int streamId, Style style) : m_streamId(streamId), m_style(style) {}
 
     // Decodes the packet when it belongs to the stream; seconds is the packet's time.
     void take(const AVStream *stream, const AVPacket *packet, double seconds);
@@ -46,12 +56,13 @@ private:
     const Shown *shownAt(double seconds) const;
 
     int m_streamId;
+    Style m_style;
     Av::Codec m_decoder;
     std::vector<Shown> m_shown; // in the order of their start
 };
 
-// The subtitle that a DVD title's reader options choose ("subtitle": the title's subtitles counted from 0), or null
-// when they choose none or the title has no such subtitle.
+// The subtitle that a DVD title's reader options choose ("subtitle": the title's subtitles counted from 0), in the
+// style that they give, or null when they choose none or the title has no such subtitle.
 std::unique_ptr<DiscSubtitles> chosenDiscSubtitles(const Location &title, const Segment &segment);
 
 } // namespace Media

@@ -222,6 +222,8 @@ private slots:
     void aDvdTitlePlaysAndSeeks();
     void aDvdSubtitleChosenByTheReaderOptionsIsDrawn_data();
     void aDvdSubtitleChosenByTheReaderOptionsIsDrawn();
+    void aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions_data();
+    void aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions();
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
@@ -1018,6 +1020,77 @@ void TestFrameServer::aDvdSubtitleChosenByTheReaderOptionsIsDrawn()
         }
     }
     QVERIFY2(shown ? changed > 60 : changed < 8, qPrintable(QString::number(changed)));
+}
+
+using Options = QMap<QString, QString>;
+
+// The third subtitle's white letters in their black border at 1 s, as the output draws them with the colours and
+// the transparency that the reader options give: compared with the disc's own colours, the letters' colour samples
+// and the brightness of the letters and their border.
+void TestFrameServer::aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions_data()
+{
+    QTest::addColumn<Options>("style");
+    QTest::addColumn<bool>("recoloured");
+    QTest::addColumn<bool>("invisible");
+    QTest::newRow("disc colours") << Options{{"sub_font_color", "-1"}, {"sub_border_color", "-1"}} << false << false;
+    // 0xBBGGRR
+    QTest::newRow("red letters") << Options{{"sub_font_color", "255"}} << true << false;
+    QTest::newRow("red letters, border as on the disc")
+        << Options{{"sub_font_color", "255"}, {"sub_border_color", "-1"}} << true << false;
+    QTest::newRow("wholly transparent") << Options{{"subTrans", "100"}} << false << true;
+}
+
+void TestFrameServer::aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions()
+{
+    QFETCH(Options, style);
+    QFETCH(bool, recoloured);
+    QFETCH(bool, invisible);
+    const QString image = m_folder.filePath("styled.iso");
+    if (!QFileInfo::exists(image))
+        Test::makeDvdImage(image, Test::makeDvdFolder(m_folder.filePath("styled")));
+    const auto pictureAt = [&](const QMap<QString, QString> &options, VideoFrame &frame) {
+        Timeline timeline;
+        timeline.format = smallFormat();
+        timeline.segments = {segmentOf("DVDISO://" + image)};
+        timeline.segments[0].seek = Segment::Seek::Timestamp;
+        timeline.segments[0].discOptions = options;
+        ServerError error;
+        const auto server = FrameServer::open(timeline, {}, &error);
+        QVERIFY2(server, qPrintable(error.text()));
+        QVERIFY(server->seek(1.0));
+        QVERIFY(server->readVideo(frame));
+    };
+    const QMap<QString, QString> title{{"pgc", "1"}};
+    QMap<QString, QString> chosen = title;
+    chosen.insert("subtitle", "2");
+    QMap<QString, QString> styled = chosen;
+    styled.insert(style);
+    VideoFrame plain;
+    VideoFrame own;
+    VideoFrame shown;
+    pictureAt(title, plain);
+    pictureAt(chosen, own);
+    pictureAt(styled, shown);
+    // The largest change in the top third of a plane from one picture to another.
+    const auto changed = [](const VideoFrame &one, const VideoFrame &other, int plane) {
+        const int scale = plane == 0 ? 1 : 2;
+        int most = 0;
+        for (int y = 0; y < one.height / 3 / scale; ++y) {
+            for (int x = 0; x < one.width / scale; ++x) {
+                const int at = y * one.strides[plane] + x;
+                most = std::max(most, std::abs(int(one.planes[plane][at]) - int(other.planes[plane][at])));
+            }
+        }
+        return most;
+    };
+    QVERIFY2(changed(own, plain, 0) > 60, "the disc's own subtitle stands in the picture");
+    // The letters are thin and their colour samples cover two by two pixels: red moves them less than it could.
+    if (!invisible) {
+        const int reddened = changed(shown, own, 2);
+        QVERIFY2(recoloured ? reddened > 30 : reddened < 8, qPrintable(QString::number(reddened)));
+    }
+    const int left = changed(shown, plain, 0);
+    QVERIFY2(invisible ? left < 8 : left > 40, qPrintable(QString::number(left)));
 }
 
 // A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added
