@@ -237,6 +237,9 @@ private slots:
     void aSpeedOfTheWholeOutputSpeedsEverything();
 
 private:
+    // The picture at that time of the first title of an image of the made DVD, read with the reader options given.
+    void subtitledDvdPictureAt(const QMap<QString, QString> &options, double seconds, VideoFrame &frame);
+
     QTemporaryDir m_folder;
     QMap<QString, QString> m_media;
 };
@@ -967,6 +970,23 @@ void TestFrameServer::aDvdTitlePlaysAndSeeks()
     }
 }
 
+void TestFrameServer::subtitledDvdPictureAt(const QMap<QString, QString> &options, double seconds, VideoFrame &frame)
+{
+    const QString image = m_folder.filePath("subtitled.iso");
+    if (!QFileInfo::exists(image))
+        Test::makeDvdImage(image, Test::makeDvdFolder(m_folder.filePath("subtitled")));
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf("DVDISO://" + image)};
+    timeline.segments[0].seek = Segment::Seek::Timestamp;
+    timeline.segments[0].discOptions = options;
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QVERIFY(server->seek(seconds));
+    QVERIFY(server->readVideo(frame));
+}
+
 // The title's subtitles: the first two number each second at the bottom, the third says "Third" at the top from
 // 0.5 s to 1.5 s and from 4.5 s to 5.5 s. The one that the reader options choose stands in the picture at its times.
 void TestFrameServer::aDvdSubtitleChosenByTheReaderOptionsIsDrawn_data()
@@ -990,20 +1010,8 @@ void TestFrameServer::aDvdSubtitleChosenByTheReaderOptionsIsDrawn()
     QFETCH(double, seconds);
     QFETCH(bool, top);
     QFETCH(bool, shown);
-    const QString image = m_folder.filePath("subtitled.iso");
-    if (!QFileInfo::exists(image))
-        Test::makeDvdImage(image, Test::makeDvdFolder(m_folder.filePath("subtitled")));
     const auto pictureAt = [&](const QMap<QString, QString> &options, VideoFrame &frame) {
-        Timeline timeline;
-        timeline.format = smallFormat();
-        timeline.segments = {segmentOf("DVDISO://" + image)};
-        timeline.segments[0].seek = Segment::Seek::Timestamp;
-        timeline.segments[0].discOptions = options;
-        ServerError error;
-        const auto server = FrameServer::open(timeline, {}, &error);
-        QVERIFY2(server, qPrintable(error.text()));
-        QVERIFY(server->seek(seconds));
-        QVERIFY(server->readVideo(frame));
+        subtitledDvdPictureAt(options, seconds, frame);
     };
     VideoFrame plain;
     VideoFrame subtitled;
@@ -1045,20 +1053,8 @@ void TestFrameServer::aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions()
     QFETCH(Options, style);
     QFETCH(bool, recoloured);
     QFETCH(bool, invisible);
-    const QString image = m_folder.filePath("styled.iso");
-    if (!QFileInfo::exists(image))
-        Test::makeDvdImage(image, Test::makeDvdFolder(m_folder.filePath("styled")));
     const auto pictureAt = [&](const QMap<QString, QString> &options, VideoFrame &frame) {
-        Timeline timeline;
-        timeline.format = smallFormat();
-        timeline.segments = {segmentOf("DVDISO://" + image)};
-        timeline.segments[0].seek = Segment::Seek::Timestamp;
-        timeline.segments[0].discOptions = options;
-        ServerError error;
-        const auto server = FrameServer::open(timeline, {}, &error);
-        QVERIFY2(server, qPrintable(error.text()));
-        QVERIFY(server->seek(1.0));
-        QVERIFY(server->readVideo(frame));
+        subtitledDvdPictureAt(options, 1.0, frame);
     };
     const QMap<QString, QString> title{{"pgc", "1"}};
     QMap<QString, QString> chosen = title;
