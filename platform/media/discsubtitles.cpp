@@ -44,11 +44,16 @@ void restyle(double &red, double &green, double &blue, const DiscSubtitles::Styl
     blue = channel(16);
 }
 
+// Scripts give the reader options' names in lower case.
 int optionNumber(const Segment &segment, QLatin1StringView key, int fallback)
 {
-    bool given = false;
-    const int number = segment.discOptions.value(key).toInt(&given);
-    return given ? number : fallback;
+    for (auto option = segment.discOptions.cbegin(); option != segment.discOptions.cend(); ++option) {
+        bool given = false;
+        const int number = option.value().toInt(&given);
+        if (given && option.key().compare(key, Qt::CaseInsensitive) == 0)
+            return number;
+    }
+    return fallback;
 }
 
 } // namespace

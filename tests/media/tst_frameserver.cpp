@@ -1046,6 +1046,7 @@ void TestFrameServer::aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions_dat
     QTest::newRow("red letters, border as on the disc")
         << Options{{"sub_font_color", "255"}, {"sub_border_color", "-1"}} << true << false;
     QTest::newRow("wholly transparent") << Options{{"subTrans", "100"}} << false << true;
+    QTest::newRow("wholly transparent, named by a script") << Options{{"subtrans", "100"}} << false << true;
 }
 
 void TestFrameServer::aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions()
