@@ -511,6 +511,10 @@ void TestInputPanel::theRipperCustomizesTheSubtitlesStyle()
             opened = QStringLiteral("SubtitleForm");
             sizeShown = form->sizeBox()->value();
             form->sizeBox()->setValue(40);
+            for (QSpinBox *box : form->findChildren<QSpinBox *>()) {
+                if (box->suffix().contains(u'%'))
+                    box->setValue(40);
+            }
             form->accept();
         }
     });
@@ -526,6 +530,12 @@ void TestInputPanel::theRipperCustomizesTheSubtitlesStyle()
     QVERIFY(chosen->data(EffectKey::SubFontSizeEditedByUser).toBool());
     QVERIFY(!chosen->data(EffectKey::FontStyleUseDefault).isValid()
             || chosen->data(EffectKey::FontStyleUseDefault).toBool());
+    // The disc's reader draws the subtitle at the transparency set; its colours stay the disc's.
+    const QStringList options = title->dvdInputParams(true, false, false);
+    const qsizetype transparency = options.indexOf(QStringLiteral("-subTrans"));
+    QVERIFY(transparency >= 0 && transparency + 1 < options.size());
+    QCOMPARE(options.at(transparency + 1), QStringLiteral("40"));
+    QCOMPARE(options.at(options.indexOf(QStringLiteral("-sub_font_color")) + 1), QStringLiteral("-1"));
 }
 
 // A disc's own row shows the disc's panel where the player stands, and its button opens the information window; a
