@@ -2,12 +2,14 @@
 
 #include "media/discinput.h"
 #include "media/discoptions.h"
+#include "media/discsubtitles_p.h"
 #include "media/dvd.h"
 #include "media/location.h"
 #include "media/recordkeys.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Media {
@@ -16,6 +18,8 @@ namespace {
 // Decoded frames of a stream that the caller is not reading are dropped beyond this many, so that a consumer of one
 // stream alone cannot make the other pile up.
 constexpr size_t MaxWaitingFrames = 64;
+// How far the data is read past a picture for the subtitle pictures that stand over it.
+constexpr double SubtitleLead = 1.0;
 
 double stampSeconds(qint64 stamp, AVRational base)
 {
@@ -86,6 +90,9 @@ std::unique_ptr<ServerSource> ServerSource::open(const Segment &segment, bool vi
     }
     if (!opened || !source->chooseStreams(segment, video, audio, error))
         return nullptr;
+    if (source->m_subtitleId != NoStreamId && source->m_video.index >= 0)
+        source->m_subtitles = std::make_unique<DiscSubtitles>(source->m_subtitleId,
+                                                              DiscOption::subtitleStyle(segment.discOptions));
     return source;
 }
 
@@ -218,6 +225,9 @@ double ServerSource::seconds(const AVFrame *frame, Stream which) const
 
 bool ServerSource::seek(double seconds)
 {
+    if (m_subtitles)
+        m_subtitles->reset();
+    m_readSeconds = 0.0;
     for (Decoding *each : {&m_video, &m_audio}) {
         each->ready.clear();
         each->ended = each->index < 0;
@@ -255,6 +265,15 @@ Av::Frame ServerSource::next(Stream which)
         return nullptr;
     Av::Frame frame = std::move(wanted.ready.front());
     wanted.ready.pop_front();
+    if (m_subtitles && which == Stream::Video) {
+        // A title's subtitle pictures lie in its data after the pictures they stand over, up to a second later.
+        const double at = seconds(frame.get(), which);
+        while (m_readSeconds < at + SubtitleLead && !m_video.ended && m_video.ready.size() < MaxWaitingFrames / 2) {
+            if (!readPacket())
+                break;
+        }
+        m_subtitles->draw(frame.get(), at);
+    }
     return frame;
 }
 
@@ -276,6 +295,13 @@ bool ServerSource::readPacket()
     if (code < 0) {
         m_error = Av::errorText(code);
         return false;
+    }
+    if (m_subtitles) {
+        const AVStream *from = context()->streams[packet->stream_index];
+        const double at = stampSeconds(packet->pts, from->time_base) - m_clockStart + m_discStart;
+        if (packet->stream_index == m_video.index && packet->pts != AV_NOPTS_VALUE)
+            m_readSeconds = std::max(m_readSeconds, at);
+        m_subtitles->take(from, packet.get(), at);
     }
     for (Decoding *each : {&m_video, &m_audio}) {
         if (packet->stream_index == each->index && !each->ended) {
