@@ -7,6 +7,7 @@
 #include "effectform.h"
 #include "hostsession.h"
 #include "jointform.h"
+#include "subtitleform.h"
 
 #include "controllers/editcontroller.h"
 #include "controllers/editrecords.h"
@@ -15,6 +16,7 @@
 #include "controllers/viewrows.h"
 #include "conversion/convertcontroller.h"
 #include "effects/effectkeys.h"
+#include "effects/oxeffectitemdata.h"
 #include "effects/oxeffectmodel.h"
 #include "framework/oxmessagebox.h"
 #include "handler/oxmconverttaskhandler.h"
@@ -25,6 +27,7 @@
 #include "items/oxmtaskitemmodel.h"
 #include "items/oxtaskcolumn.h"
 #include "profiles/oxmprofiledata.h"
+#include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
 #include <QAbstractProxyModel>
@@ -67,6 +70,17 @@ constexpr GestureEntry Gestures[] = {
     {EditMenus::UncheckAll, QT_TRANSLATE_NOOP("EditMenus", "Unchec&k All"), "", false},
     {EditMenus::InvertChecks, QT_TRANSLATE_NOOP("EditMenus", "&Invert Checks"), "", false},
 };
+
+// The position of the category's chosen entry, or -1.
+int chosenEntry(const OxEffectModel &effects, const QString &category)
+{
+    for (int at = 0; at < effects.childCount(category); ++at) {
+        const OxEffectItemData *entry = effects.getDataItem(category, at);
+        if (entry && entry->isChecked())
+            return at;
+    }
+    return -1;
+}
 
 constexpr bool listsEveryGestureInOrder()
 {
@@ -464,11 +478,11 @@ void EditMenus::clip()
     edit.setClip(records, source, clipRoot, result.merge, stop);
 }
 
-void EditMenus::editEffects()
+bool EditMenus::editEffects(const QString &category)
 {
     const QList<OxmTaskItem *> tasks = selectedTasks();
     if (!takesEffects(tasks))
-        return;
+        return false;
     const bool allVideo =
         std::all_of(tasks.cbegin(), tasks.cend(), [](const OxmTaskItem *task) { return task->isVideoSource(); });
     const OxmTaskItem &first = *tasks.first();
@@ -479,14 +493,42 @@ void EditMenus::editEffects()
         picture = OxmConvertTaskUtils::videoRealSize(stored.width(), stored.height(), first.videoSourceAspect());
     }
     EffectForm form(current, {allVideo, picture, int(tasks.size())}, m_window);
+    if (!category.isEmpty())
+        form.setCategory(category);
     if (form.exec() != QDialog::Accepted)
-        return;
+        return false;
     const QList<EffectEdit> changes = form.edits();
     if (form.appliesToAll())
         applyEffectsToAll(changes);
     else
         edits()->applyEffectEdits(changes, tasks);
     m_session.view()->viewport()->update();
+    return true;
+}
+
+bool EditMenus::editSound()
+{
+    return editEffects(EffectCategory::AudioFadeInOut);
+}
+
+bool EditMenus::editSubtitleStyle()
+{
+    OxmTaskItem *task = singleSelected();
+    OxEffectModel *effects = task ? task->itemData()->effectData() : nullptr;
+    const int chosen = effects ? chosenEntry(*effects, EffectCategory::Subtitle) : -1;
+    if (chosen < 0) {
+        OxMessageBox::info(tr("Choose a subtitle of this task first."), tr("Subtitle Style"), m_window);
+        return false;
+    }
+    SubtitleForm form(*effects->getDataItem(EffectCategory::Subtitle, chosen), m_window);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    const QMap<QString, QVariant> values = form.values();
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        effects->setData(value.key(), value.value(), EffectCategory::Subtitle, chosen);
+    task->itemData()->setDataDirty(true);
+    edits()->showEffectEdited(task);
+    return true;
 }
 
 // The library spreads an effect over the tasks that take picture effects; sound files take the sound effects

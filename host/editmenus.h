@@ -53,6 +53,10 @@ public:
     EditMenus(HostSession &session, QWidget *window);
 
     QAction *action(Gesture gesture) const { return m_actions[gesture]; }
+    // The editors that the input panel's "Customize..." rows open for the one selected task: the effect form at
+    // its sound, and the style of the chosen subtitle. False when there was nothing to edit or the person cancelled.
+    bool editSound();
+    bool editSubtitleStyle();
     // Fills the window's Edit menu; the context menu holds the same actions.
     void fillMenu(QMenu *menu) const;
     // Looks at the selection now rather than after the pause that coalesces its changes.
@@ -76,7 +80,8 @@ private:
     void join();
     void editJoined();
     void clip();
-    void editEffects();
+    // The effect form at the category given, or at its first one. False when nothing was edited.
+    bool editEffects(const QString &category = {});
     void applyEffectsToAll(const QList<EffectEdit> &changes);
     void addOutputProfile();
     void saveProfile();

@@ -11,6 +11,7 @@
 class EditMenus;
 class HostSession;
 class OxMediaPlayer;
+class OxmCoverFrame;
 class OxmCoverPicker;
 class OxProfileComboBox;
 class OxProfilePropertyPanel;
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
+class QStackedWidget;
 class QToolButton;
 
 // The converter's window: the task list of a session with its profile and output folder, the commands to import and
@@ -126,6 +128,8 @@ private:
     // Puts the player beside the view, has the handler make the preview manager over it, and plays a task on a
     // double click.
     void createPreview();
+    // A disc's row alone shows the disc's panel (its cover, its name and its details) where the player stands.
+    void showPlayerOrCover();
     // A joined or merged task shown from its sources: the manager opened nothing, so the window plays its parts.
     void playHandedOver(const OxmTaskItem *task);
     // Large rows show each task's first picture; while they are on, the window has the pictures that the tasks
@@ -175,7 +179,9 @@ private:
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_progressText = nullptr;
     std::unique_ptr<OxmGettingStartBackGround> m_gettingStarted;
+    QStackedWidget *m_playerPlace = nullptr;
     OxMediaPlayer *m_player = nullptr;
+    OxmCoverFrame *m_coverFrame = nullptr;
     QAction *m_largePictures = nullptr;
     std::unique_ptr<OxmCoverPicker> m_coverPicker;
     // Files that gave no picture: not tried again.

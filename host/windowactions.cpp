@@ -8,12 +8,15 @@
 #include "conversion/convertcontroller.h"
 #include "framework/oxdisc.h"
 #include "framework/oxfiledialog.h"
+#include "framework/oxpref.h"
 #include "framework/oxskin.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -77,11 +80,45 @@ constexpr bool listsEveryCommandInOrder()
 }
 static_assert(listsEveryCommandInOrder());
 
-// Where the file dialogs open: the user's videos, else the home folder.
-QString startFolder()
+// Each Add dialog opens in the folder it last imported from, kept under a key of its own.
+struct ImportFolder
 {
+    MainWindow::Command dialog;
+    QLatin1StringView key;
+};
+
+constexpr ImportFolder ImportFolders[] = {
+    {MainWindow::AddFiles, QLatin1StringView("last_add_files_folder")},
+    {MainWindow::AddFolder, QLatin1StringView("last_add_folder_folder")},
+    {MainWindow::AddDvdFolder, QLatin1StringView("last_add_dvd_folder_folder")},
+    {MainWindow::AddDvdImage, QLatin1StringView("last_add_dvd_image_folder")},
+    {MainWindow::AddAudioCd, QLatin1StringView("last_add_audio_cd_folder")},
+    {MainWindow::AddBluRay, QLatin1StringView("last_add_bluray_folder")},
+};
+
+QLatin1StringView importFolderKey(MainWindow::Command dialog)
+{
+    for (const ImportFolder &entry : ImportFolders) {
+        if (entry.dialog == dialog)
+            return entry.key;
+    }
+    return {};
+}
+
+// Where the dialog opens: its last folder while it still exists, else the user's videos, else the home folder.
+QString startFolder(MainWindow::Command dialog)
+{
+    if (const QString kept = OxPref::value(importFolderKey(dialog)).toString();
+        !kept.isEmpty() && QFileInfo(kept).isDir())
+        return kept;
     const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     return QFileInfo(videos).isDir() ? videos : QDir::homePath();
+}
+
+// The folder that holds what was picked, a file or a folder alike.
+void rememberImportFolder(MainWindow::Command dialog, const QString &picked)
+{
+    OxPref::setValue(importFolderKey(dialog), QFileInfo(picked).absolutePath());
 }
 
 } // namespace
@@ -205,31 +242,39 @@ void MainWindow::runCommand(Command command)
 void MainWindow::addFiles()
 {
     const QStringList files =
-        OxFileDialog::getOpenFileNames(this, tr("Add Files"), startFolder(), HostSession::fileDialogFilter());
-    if (!files.isEmpty())
-        m_session.importPaths(files);
+        OxFileDialog::getOpenFileNames(this, tr("Add Files"), startFolder(AddFiles), HostSession::fileDialogFilter());
+    if (files.isEmpty())
+        return;
+    rememberImportFolder(AddFiles, files.first());
+    m_session.importPaths(files);
 }
 
 void MainWindow::addFolder()
 {
-    const QString folder = OxFileDialog::getExistingDirectory(this, tr("Add Folder"), startFolder());
-    if (!folder.isEmpty())
-        m_session.importPaths({folder});
+    const QString folder = OxFileDialog::getExistingDirectory(this, tr("Add Folder"), startFolder(AddFolder));
+    if (folder.isEmpty())
+        return;
+    rememberImportFolder(AddFolder, folder);
+    m_session.importPaths({folder});
 }
 
 void MainWindow::addDvdFolder()
 {
-    const QString folder = OxFileDialog::getExistingDirectory(this, tr("Add DVD Folder"), startFolder());
-    if (!folder.isEmpty())
-        m_session.loadController()->addDVDFolder(folder);
+    const QString folder = OxFileDialog::getExistingDirectory(this, tr("Add DVD Folder"), startFolder(AddDvdFolder));
+    if (folder.isEmpty())
+        return;
+    rememberImportFolder(AddDvdFolder, folder);
+    m_session.loadController()->addDVDFolder(folder);
 }
 
 void MainWindow::addDvdImage()
 {
-    const QStringList images = OxFileDialog::getOpenFileNames(this, tr("Add DVD Image"), startFolder(),
+    const QStringList images = OxFileDialog::getOpenFileNames(this, tr("Add DVD Image"), startFolder(AddDvdImage),
                                                               tr("DVD images (*.iso);;All files (*)"));
-    if (!images.isEmpty())
-        m_session.loadController()->addDVDISO(images);
+    if (images.isEmpty())
+        return;
+    rememberImportFolder(AddDvdImage, images.first());
+    m_session.loadController()->addDVDISO(images);
 }
 
 // The disc in the drive when there is exactly one; otherwise an image, named by its CUE sheet.
@@ -240,10 +285,12 @@ void MainWindow::addAudioCd()
         m_session.loadController()->addCD(discs.first().device);
         return;
     }
-    const QString sheet = OxFileDialog::getOpenFileName(this, tr("Add Audio CD Image"), startFolder(),
+    const QString sheet = OxFileDialog::getOpenFileName(this, tr("Add Audio CD Image"), startFolder(AddAudioCd),
                                                         tr("Audio CD images (*.cue);;All files (*)"));
-    if (!sheet.isEmpty())
-        m_session.loadController()->addCD(sheet);
+    if (sheet.isEmpty())
+        return;
+    rememberImportFolder(AddAudioCd, sheet);
+    m_session.loadController()->addCD(sheet);
 }
 
 // Asks, then stops every conversion and, for a positive wait, waits that long for the engines; false when the person
@@ -256,7 +303,9 @@ bool MainWindow::stopEveryRun(int waitMs)
 
 void MainWindow::addBluRay()
 {
-    const QString folder = OxFileDialog::getExistingDirectory(this, tr("Add Blu-ray Folder"), startFolder());
-    if (!folder.isEmpty())
-        m_session.loadController()->addBD(folder);
+    const QString folder = OxFileDialog::getExistingDirectory(this, tr("Add Blu-ray Folder"), startFolder(AddBluRay));
+    if (folder.isEmpty())
+        return;
+    rememberImportFolder(AddBluRay, folder);
+    m_session.loadController()->addBD(folder);
 }

@@ -1,6 +1,7 @@
 // The input panel under the list (audio track, subtitle and DVD angle of the selected tasks), the log and
 // information windows, and the commands that add files to the selected tasks or open their DVD settings.
 
+#include "editmenus.h"
 #include "hostsession.h"
 #include "mainwindow.h"
 
@@ -9,6 +10,7 @@
 #include "conversion/convertcontroller.h"
 #include "framework/oxpref.h"
 #include "handler/handlerkeys.h"
+#include "handler/inputrows.h"
 #include "handler/oxmcheckcombobox.h"
 #include "handler/oxmconverttaskhandler.h"
 #include "handler/oxminputframe.h"
@@ -197,6 +199,15 @@ void MainWindow::onInputPicked(const QString &name, int row)
     OxmConvertTaskHandler *handler = m_session.handler();
     if (!handler)
         return;
+    // "Customize..." is the window's own: it opens the editor of the task's sound or of its subtitle's style.
+    const OxmInputFrame *panel = handler->inputFrame();
+    if (panel && panel->pickedRowKey(name, row) == InputRow::UserDefine) {
+        if (name == InputRow::SubtitleChoice)
+            m_editMenus->editSubtitleStyle();
+        else
+            m_editMenus->editSound();
+        return;
+    }
     handler->dvdInputParamChanged(name, row);
     m_profilePanel->putProfileData(handler->dataList());
 }

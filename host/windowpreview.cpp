@@ -6,19 +6,23 @@
 #include "handler/oxmconverttaskhandler.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
+#include "items/converttaskproductinfo.h"
 #include "items/oxmconverttaskutils.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
 #include "player/oxmediaplayer.h"
 #include "view/oxmcoverpicker.h"
+#include "view/oxmdvdcoverframe.h"
 #include "view/oxmplayermgr.h"
 #include "view/oxmtaskitemview.h"
 
 #include <QAction>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStackedWidget>
 
 namespace {
 
@@ -29,6 +33,13 @@ constexpr int PlayerHeight = 280;
 constexpr int PanelHeight = 240;
 // New rows come in bursts: pictures are looked for once the burst has settled for this long.
 constexpr int NewRowsSettleMs = 300;
+
+// A disc as a whole: a DVD or an audio CD, whose row shows the disc's panel in place of the player.
+bool isDiscRow(const OxmTaskItem *item)
+{
+    const int kind = item->itemType();
+    return ItemDefines::isDvdRoot(kind) || kind == ItemDefines::AudioCdRoot;
+}
 
 bool isDvdPart(const OxmTaskItem *item)
 {
@@ -118,10 +129,18 @@ void MainWindow::createPreview()
     auto *side = new QSplitter(Qt::Vertical);
     side->setObjectName(QStringLiteral("playerAndPanel"));
     side->setChildrenCollapsible(false);
-    m_player = new OxMediaPlayer(side);
+    m_playerPlace = new QStackedWidget(side);
+    m_playerPlace->setObjectName(QStringLiteral("playerPlace"));
+    m_player = new OxMediaPlayer(m_playerPlace);
     m_player->setObjectName(QStringLiteral("player"));
+    m_coverFrame = new OxmCoverFrame(m_playerPlace);
+    // The framework's panels are windows of their own; this one stands inside the window.
+    m_coverFrame->setWindowFlags(Qt::Widget);
+    m_coverFrame->setObjectName(QStringLiteral("coverFrame"));
+    m_playerPlace->addWidget(m_player);
+    m_playerPlace->addWidget(m_coverFrame);
     QWidget *panel = listAndPanel->replaceWidget(1, side);
-    side->addWidget(m_player);
+    side->addWidget(m_playerPlace);
     side->addWidget(panel);
     side->setSizes({PlayerHeight, PanelHeight});
 
@@ -131,6 +150,20 @@ void MainWindow::createPreview()
         connect(m_session.view(), &OxmTaskItemView::doubleClicked, previews, &OxmPlayerMgr::slotViewDoubleClicked);
         connect(previews, &OxmPlayerMgr::handover, this, &MainWindow::playHandedOver);
     }
+
+    connect(m_session.view(), &OxmTaskItemView::selectionItemChanged, this, &MainWindow::showPlayerOrCover);
+    // Disc information that arrives later brings the disc's name and cover.
+    connect(m_session.model(), &QAbstractItemModel::dataChanged, this, [this] {
+        if (m_playerPlace->currentWidget() == m_coverFrame)
+            showPlayerOrCover();
+    });
+    connect(m_coverFrame, &OxmCoverFrame::showDetailes, this, [this] {
+        m_session.handler()->popTaskInfoWindow(this, true, ConvertTaskProductInfo::instance()->isDVDRipper());
+        if (m_infoWindowAction) {
+            const QSignalBlocker quiet(m_infoWindowAction);
+            m_infoWindowAction->setChecked(true);
+        }
+    });
 
     m_largePictures = new QAction(tr("&Large Pictures"), this);
     m_largePictures->setCheckable(true);
@@ -145,6 +178,18 @@ void MainWindow::createPreview()
         if (m_largePictures->isChecked())
             m_newRowsTimer.start();
     });
+}
+
+void MainWindow::showPlayerOrCover()
+{
+    const QModelIndexList rows = m_session.view()->selectionModel()->selectedRows();
+    OxmTaskItem *task = rows.size() == 1 ? m_session.model()->getItem(rows.first()) : nullptr;
+    if (task && isDiscRow(task)) {
+        m_coverFrame->setTaskItem(task);
+        m_playerPlace->setCurrentWidget(m_coverFrame);
+    } else {
+        m_playerPlace->setCurrentWidget(m_player);
+    }
 }
 
 void MainWindow::playHandedOver(const OxmTaskItem *task)

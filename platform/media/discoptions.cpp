@@ -26,15 +26,25 @@ constexpr const char *audioVideoSyncFilter = "aresample=async=1000";
 // "dolby": surround sound folded into two channels that a surround decoder can unfold again.
 constexpr const char *dolbyDownmixFilter = "aresample=matrix_encoding=dolby,aformat=channel_layouts=stereo";
 
+QString valueOf(const Options &options, const char *key)
+{
+    const QLatin1StringView name(key);
+    for (auto option = options.cbegin(); option != options.cend(); ++option) {
+        if (option.key().compare(name, Qt::CaseInsensitive) == 0)
+            return option.value();
+    }
+    return {};
+}
+
 bool isOn(const Options &options, const char *key)
 {
-    return options.value(QLatin1String(key)) == QLatin1String("1");
+    return valueOf(options, key) == QLatin1String("1");
 }
 
 std::optional<int> number(const Options &options, const char *key)
 {
     bool ok = false;
-    const int value = options.value(QLatin1String(key)).toInt(&ok);
+    const int value = valueOf(options, key).toInt(&ok);
     return ok ? std::optional(value) : std::nullopt;
 }
 
@@ -54,8 +64,9 @@ const char *filmFilter(const Options &options, double frameRate)
 // as the disc has them.
 QString subtitleColours(const Options &options)
 {
-    const int font = number(options, SubtitleFontColour).value_or(discColour);
-    const int border = number(options, SubtitleBorderColour).value_or(discColour);
+    const SubtitleStyle style = subtitleStyle(options);
+    const int font = style.fontColour;
+    const int border = style.borderColour;
     if (font == discColour && border == discColour)
         return {};
     const auto component = [](int colour, int shift) {
@@ -90,6 +101,15 @@ std::optional<int> subtitle(const Options &options)
     return number(options, Subtitle);
 }
 
+SubtitleStyle subtitleStyle(const Options &options)
+{
+    SubtitleStyle style;
+    style.fontColour = number(options, SubtitleFontColour).value_or(discColour);
+    style.borderColour = number(options, SubtitleBorderColour).value_or(discColour);
+    style.transparency = number(options, SubtitleTransparency).value_or(0);
+    return style;
+}
+
 QStringList pictureFilters(const Options &options, double frameRate)
 {
     QStringList filters;
@@ -113,7 +133,7 @@ QStringList soundFilters(const Options &options, int sourceChannels, int outputC
         filters << QString::fromLatin1(audioVideoSyncFilter);
     if (isOn(options, Dolby) && sourceChannels > 2 && outputChannels == 2)
         filters << QString::fromLatin1(dolbyDownmixFilter);
-    const QString gain = options.value(QLatin1String(Volume));
+    const QString gain = valueOf(options, Volume);
     if (!gain.isEmpty() && gain.toDouble() != unchangedVolume)
         filters << QStringLiteral("volume=%1,alimiter=limit=1:level=false").arg(gain.toDouble() / unchangedVolume);
     return filters;
@@ -121,7 +141,7 @@ QStringList soundFilters(const Options &options, int sourceChannels, int outputC
 
 std::optional<int> sampleRate(const Options &options)
 {
-    const QString down = options.value(QLatin1String(Downsampling));
+    const QString down = valueOf(options, Downsampling);
     if (down == QLatin1String("0") || down == QLatin1String("1"))
         return downsampledRate;
     return std::nullopt;
@@ -144,7 +164,7 @@ std::optional<int> subtitleShift(const Options &options, const std::optional<QRe
 QString subtitleOverlay(const Options &options, const QString &subtitleInput, std::optional<int> shift)
 {
     // 0 is opaque, 100 invisible.
-    const int transparency = std::clamp(number(options, SubtitleTransparency).value_or(0), 0, 100);
+    const int transparency = std::clamp(subtitleStyle(options).transparency, 0, 100);
     return QStringLiteral("[base];[%1]format=rgba%2,colorchannelmixer=aa=%3[subtitle];"
                           "[base][subtitle]overlay=eof_action=pass:format=auto%4")
         .arg(subtitleInput, subtitleColours(options))

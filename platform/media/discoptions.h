@@ -46,10 +46,22 @@ using Options = QMap<QString, QString>;
 // The title and angle that the options choose, from 1.
 int title(const Options &options);
 int angle(const Options &options);
+// Names compare without regard to case: a script gives them in lower case.
+
 // The track or subtitle chosen, counted from 0; nullopt when the options leave the choice to the disc's default,
 // -1 (or below) for none.
 std::optional<int> audioTrack(const Options &options);
 std::optional<int> subtitle(const Options &options);
+
+// How the chosen subtitle is drawn: its letters' and its border's colours (0xBBGGRR, or discColour) and how far it
+// lets the picture through, in percent.
+struct SubtitleStyle
+{
+    int fontColour = discColour;
+    int borderColour = discColour;
+    int transparency = 0;
+};
+SubtitleStyle subtitleStyle(const Options &options);
 
 // FFmpeg filters, in their order, that the options put before any edit of the title's picture: the film filter of
 // an NTSC title (which changes its rate), then deinterlacing, which keeps the frame size. Empty for none.

@@ -1,167 +1,156 @@
 #include "media/discsubtitles_p.h"
 
-#include "media/discinput.h"
-#include "media/discreader.h"
-
 extern "C" {
-#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace Media {
 namespace {
 
-// A subtitle is read this far ahead of the picture it may go on.
-constexpr double ReadAheadSeconds = 1.0;
-// A subtitle without an end of its own shows this long at most.
-constexpr double LongestShownSeconds = 10.0;
+// A subtitle whose decoder gives no end shows until the next, but not for ever.
+constexpr double LongestOpenEnded = 10.0;
+// Pictures decoded long ago cannot show again before a seek, which forgets them anyway.
+constexpr size_t KeptSubtitles = 16;
 
-struct SubtitleFreer
+quint8 clamped(double value)
 {
-    void operator()(AVSubtitle *subtitle) const
-    {
-        avsubtitle_free(subtitle);
-        delete subtitle;
-    }
-};
+    return quint8(std::clamp(int(value + 0.5), 0, 255));
+}
 
-// The bitmap rectangles of a decoded subtitle drawn on a transparent picture of the title's size; empty when the
-// subtitle draws nothing.
-std::vector<uint32_t> drawn(const AVSubtitle &subtitle, int width, int height)
+// The colour that a style paints a disc colour with, as the engine burns it in: the bright pixels, the letters, take
+// the font colour and the dark ones, their border, the border colour; a side left as on the disc is painted in the
+// pixel's own lightness.
+void restyle(double &red, double &green, double &blue, const DiscSubtitles::Style &style)
 {
-    std::vector<uint32_t> picture(size_t(width) * size_t(height), 0);
-    bool any = false;
-    for (unsigned at = 0; at < subtitle.num_rects; ++at) {
-        const AVSubtitleRect &rect = *subtitle.rects[at];
-        if (rect.type != SUBTITLE_BITMAP || !rect.data[0] || !rect.data[1])
-            continue;
-        const auto *palette = reinterpret_cast<const uint32_t *>(rect.data[1]);
-        for (int y = 0; y < rect.h; ++y) {
-            const int row = rect.y + y;
-            for (int x = 0; row >= 0 && row < height && x < rect.w; ++x) {
-                const int column = rect.x + x;
-                if (column >= 0 && column < width)
-                    picture[size_t(row) * width + column] = palette[rect.data[0][y * rect.linesize[0] + x]];
-            }
-        }
-        any = true;
-    }
-    return any ? picture : std::vector<uint32_t>();
+    if (style.fontColour == DiscOption::discColour && style.borderColour == DiscOption::discColour)
+        return;
+    const double grey = std::clamp(0.3 * red + 0.59 * green + 0.11 * blue, 0.0, 255.0);
+    const int colour = grey >= 128.0 ? style.fontColour : style.borderColour;
+    const auto channel = [&](int shift) {
+        return colour == DiscOption::discColour ? grey : double((colour >> shift) & 0xFF);
+    };
+    red = channel(0);
+    green = channel(8);
+    blue = channel(16);
 }
 
 } // namespace
 
-std::unique_ptr<DiscSubtitles> DiscSubtitles::open(const Location &title, int angle, int streamId, double fromSeconds,
-                                                   QString *error)
+void DiscSubtitles::take(const AVStream *stream, const AVPacket *packet, double seconds)
 {
-    DiscReader::Options options;
-    options.startMs = qint64(std::floor(std::max(0.0, fromSeconds) * 1000.0));
-    options.angle = angle;
-    auto reader = DiscReader::open(title, options, error);
-    if (!reader)
-        return nullptr;
-    std::unique_ptr<DiscSubtitles> subtitles(new DiscSubtitles);
-    subtitles->m_streamId = streamId;
-    subtitles->m_discStart = double(reader->startMs()) / 1000.0;
-    const std::optional<qint64> ticks = reader->startTicks();
-    subtitles->m_input = Av::DiscInput::open(std::move(reader), error);
-    if (!subtitles->m_input)
-        return nullptr;
-    const qint64 start = subtitles->m_input->context()->start_time;
-    subtitles->m_clockStart = ticks                     ? double(*ticks) / 90000.0
-                              : start == AV_NOPTS_VALUE ? 0.0
-                                                        : double(start) / AV_TIME_BASE;
-    return subtitles;
-}
-
-DiscSubtitles::~DiscSubtitles() = default;
-
-void DiscSubtitles::decode(const AVPacket &packet, const AVStream &stream)
-{
-    if (!m_decoder)
-        m_decoder = Av::openDecoder(&stream);
-    if (!m_decoder || packet.pts == AV_NOPTS_VALUE)
+    if (stream->id != m_streamId || stream->codecpar->codec_id != AV_CODEC_ID_DVD_SUBTITLE)
         return;
-    std::unique_ptr<AVSubtitle, SubtitleFreer> subtitle(new AVSubtitle{});
+    // The program stream names its streams as it meets them: the decoder opens with the first packet.
+    if (!m_decoder) {
+        m_decoder = Av::openDecoder(stream);
+        if (!m_decoder) {
+            m_streamId = -1; // nothing to show; the stream is ignored from now on
+            return;
+        }
+    }
+    Av::DecodedSubtitle decoded;
     int got = 0;
-    if (avcodec_decode_subtitle2(m_decoder.get(), subtitle.get(), &got, const_cast<AVPacket *>(&packet)) < 0 || !got)
+    auto *writable = const_cast<AVPacket *>(packet);
+    if (avcodec_decode_subtitle2(m_decoder.get(), decoded.get(), &got, writable) < 0 || !got)
         return;
-    const double stamp = double(packet.pts) * av_q2d(stream.time_base) - m_clockStart + m_discStart;
+    const AVSubtitle &subtitle = *decoded.get();
     Shown shown;
-    shown.start = stamp + subtitle->start_display_time / 1000.0;
-    shown.end = subtitle->end_display_time > subtitle->start_display_time ? stamp + subtitle->end_display_time / 1000.0
-                                                                          : shown.start + LongestShownSeconds;
-    shown.width = m_decoder->width > 0 ? m_decoder->width : 720;
-    shown.height = m_decoder->height > 0 ? m_decoder->height : 576;
-    shown.pixels = drawn(*subtitle, shown.width, shown.height);
-    if (!m_shown.empty() && m_shown.back().end > shown.start)
-        m_shown.back().end = shown.start; // a later subtitle takes the place of the one before
+    shown.start = seconds + subtitle.start_display_time / 1000.0;
+    shown.end = subtitle.end_display_time > subtitle.start_display_time && subtitle.end_display_time != UINT32_MAX
+                    ? seconds + subtitle.end_display_time / 1000.0
+                    : shown.start;
+    for (unsigned at = 0; at < subtitle.num_rects; ++at) {
+        const AVSubtitleRect &rect = *subtitle.rects[at];
+        if (rect.type != SUBTITLE_BITMAP || rect.w <= 0 || rect.h <= 0 || !rect.data[0] || !rect.data[1])
+            continue;
+        Area area;
+        area.rect = QRect(rect.x, rect.y + m_shift, rect.w, rect.h);
+        const size_t pixels = size_t(rect.w) * size_t(rect.h);
+        for (std::vector<quint8> *plane : {&area.y, &area.u, &area.v, &area.alpha})
+            plane->resize(pixels);
+        const auto *palette = reinterpret_cast<const uint32_t *>(rect.data[1]);
+        const double opacity = (100 - std::clamp(m_style.transparency, 0, 100)) / 100.0;
+        for (int row = 0; row < rect.h; ++row) {
+            for (int column = 0; column < rect.w; ++column) {
+                const int index = rect.data[0][row * rect.linesize[0] + column];
+                const uint32_t argb = index < rect.nb_colors ? palette[index] : 0;
+                double red = (argb >> 16) & 0xFF, green = (argb >> 8) & 0xFF, blue = argb & 0xFF;
+                restyle(red, green, blue, m_style);
+                const size_t at = size_t(row) * size_t(rect.w) + size_t(column);
+                // The studio range of standard-definition video.
+                area.y[at] = clamped(16.0 + 0.257 * red + 0.504 * green + 0.098 * blue);
+                area.u[at] = clamped(128.0 - 0.148 * red - 0.291 * green + 0.439 * blue);
+                area.v[at] = clamped(128.0 + 0.439 * red - 0.368 * green - 0.071 * blue);
+                area.alpha[at] = clamped((argb >> 24) * opacity);
+            }
+        }
+        shown.areas.push_back(std::move(area));
+    }
+    // A picture without areas clears the one before it.
+    if (!m_shown.empty() && m_shown.back().end == m_shown.back().start && shown.start > m_shown.back().start)
+        m_shown.back().end = std::min(shown.start, m_shown.back().start + LongestOpenEnded);
+    if (shown.areas.empty())
+        return;
     m_shown.push_back(std::move(shown));
+    std::stable_sort(m_shown.begin(), m_shown.end(),
+                     [](const Shown &one, const Shown &other) { return one.start < other.start; });
+    if (m_shown.size() > KeptSubtitles)
+        m_shown.erase(m_shown.begin());
 }
 
-bool DiscSubtitles::readPast(double seconds)
+const DiscSubtitles::Shown *DiscSubtitles::shownAt(double seconds) const
 {
-    while (!m_ended && (m_shown.empty() || m_shown.back().start <= seconds + ReadAheadSeconds)) {
-        const Av::Packet packet(av_packet_alloc());
-        const int code = av_read_frame(m_input->context(), packet.get());
-        if (code == AVERROR_EOF) {
-            m_ended = true;
-            break;
-        }
-        if (code < 0) {
-            m_error = Av::errorText(code);
-            return false;
-        }
-        const AVStream &stream = *m_input->context()->streams[packet->stream_index];
-        if (stream.id == m_streamId && stream.codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
-            decode(*packet, stream);
+    for (auto shown = m_shown.crbegin(); shown != m_shown.crend(); ++shown) {
+        const double end = shown->end > shown->start ? shown->end : shown->start + LongestOpenEnded;
+        if (shown->start <= seconds && seconds < end)
+            return &*shown;
     }
-    return true;
+    return nullptr;
 }
 
-Av::Frame DiscSubtitles::frameOf(const Shown *shown, int width, int height)
+void DiscSubtitles::draw(AVFrame *frame, double seconds) const
 {
-    Av::Frame frame(av_frame_alloc());
-    frame->format = AV_PIX_FMT_RGB32; // ARGB in native order
-    frame->width = width;
-    frame->height = height;
-    if (av_frame_get_buffer(frame.get(), 0) < 0)
-        return nullptr;
-    for (int y = 0; y < height; ++y) {
-        uint8_t *line = frame->data[0] + y * frame->linesize[0];
-        std::fill(line, line + size_t(width) * 4, uint8_t(0));
-        if (shown && y < shown->height)
-            std::memcpy(line, shown->pixels.data() + size_t(y) * shown->width,
-                        size_t(std::min(width, shown->width)) * 4);
-    }
-    return frame;
-}
-
-Av::Frame DiscSubtitles::canvasAt(double seconds, int width, int height, qint64 pts)
-{
-    if (!readPast(seconds))
-        return nullptr;
-    while (!m_shown.empty() && m_shown.front().end <= seconds)
-        m_shown.pop_front();
-    const Shown *showing = !m_shown.empty() && m_shown.front().start <= seconds && !m_shown.front().pixels.empty()
-                               ? &m_shown.front()
-                               : nullptr;
-    const std::optional<double> wanted = showing ? std::optional(showing->start) : std::nullopt;
-    if (!m_canvas || m_drawn != wanted || m_canvas->width != width || m_canvas->height != height) {
-        m_canvas = frameOf(showing, width, height);
-        m_drawn = wanted;
-        if (!m_canvas) {
-            m_error = QStringLiteral("the subtitle cannot be drawn");
-            return nullptr;
+    const Shown *shown = shownAt(seconds);
+    if (!shown)
+        return;
+    const AVPixFmtDescriptor *format = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+    if (!format || format->nb_components < 3 || !(format->flags & AV_PIX_FMT_FLAG_PLANAR)
+        || (format->flags & AV_PIX_FMT_FLAG_RGB) || format->comp[0].depth != 8 || format->log2_chroma_w != 1
+        || format->log2_chroma_h != 1)
+        return;
+    if (av_frame_make_writable(frame) < 0)
+        return;
+    const QRect picture(0, 0, frame->width, frame->height);
+    const auto blend = [](quint8 &pixel, quint8 colour, int alpha) {
+        pixel = quint8((pixel * (255 - alpha) + colour * alpha + 127) / 255);
+    };
+    for (const Area &area : shown->areas) {
+        const QRect drawn = area.rect & picture;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            for (int x = drawn.left(); x <= drawn.right(); ++x) {
+                const size_t at =
+                    size_t(y - area.rect.top()) * size_t(area.rect.width()) + size_t(x - area.rect.left());
+                const int alpha = area.alpha[at];
+                if (alpha == 0)
+                    continue;
+                blend(frame->data[0][y * frame->linesize[0] + x], area.y[at], alpha);
+                // Each colour sample covers two by two pixels: its top left one speaks for it.
+                if ((x & 1) == 0 && (y & 1) == 0) {
+                    blend(frame->data[1][(y / 2) * frame->linesize[1] + x / 2], area.u[at], alpha);
+                    blend(frame->data[2][(y / 2) * frame->linesize[2] + x / 2], area.v[at], alpha);
+                }
+            }
         }
     }
-    Av::Frame frame(av_frame_clone(m_canvas.get()));
-    if (frame)
-        frame->pts = pts;
-    return frame;
+}
+
+void DiscSubtitles::reset()
+{
+    m_shown.clear();
+    if (m_decoder)
+        avcodec_flush_buffers(m_decoder.get());
 }
 
 } // namespace Media

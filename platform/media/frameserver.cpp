@@ -481,8 +481,8 @@ SharedFrame ServerEngine::wholeOutput(const SharedFrame &shown, QString *error)
     if (m_timeline.picture.isEmpty())
         return shown;
     if (!m_outputPicture) {
-        m_outputPicture = pictureGraph(*shown, shown->sample_aspect_ratio, {}, {}, m_timeline.picture, Zoom::Letterbox,
-                                       {}, m_chainFormat, error);
+        m_outputPicture = pictureGraph(*shown, shown->sample_aspect_ratio, {}, m_timeline.picture, Zoom::Letterbox, {},
+                                       m_chainFormat, error);
         if (!m_outputPicture)
             return nullptr;
     }

@@ -259,9 +259,8 @@ QString stepText(const PictureStep &step, PictureShape &shape, const QString &so
 } // namespace
 
 std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
-                                          const QStringList &sourceFilters, const QString &discSubtitle,
-                                          const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
-                                          const ChainFormat &format, QString *error)
+                                          const QStringList &sourceFilters, const QList<PictureStep> &steps, Zoom zoom,
+                                          const QString &sourcePath, const ChainFormat &format, QString *error)
 {
     if (sampleAspect.num <= 0 || sampleAspect.den <= 0)
         sampleAspect = {1, 1};
@@ -269,11 +268,6 @@ std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampl
     QList<QByteArray> inputs{FilterGraph::pictureInput(first.width, first.height, first.format, sampleAspect)};
     std::vector<Av::Frame> overlays;
     QStringList filters = sourceFilters;
-    if (!discSubtitle.isEmpty()) {
-        inputs << FilterGraph::pictureInput(first.width, first.height, AV_PIX_FMT_RGB32, sampleAspect);
-        filters << QStringLiteral("null") + discSubtitle;
-    }
-    const int firstOverlay = int(inputs.size());
     for (const PictureStep &step : steps) {
         const QString label = QStringLiteral("in%1").arg(inputs.size());
         if (const auto *mark = std::get_if<Watermark>(&step)) {
@@ -293,7 +287,7 @@ std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampl
     // Each laid-over picture is one frame, which the graph repeats to the end.
     for (size_t at = 0; graph && at < overlays.size(); ++at) {
         overlays[at]->pts = 0;
-        if (!graph->push(firstOverlay + int(at), overlays[at].get()) || !graph->push(firstOverlay + int(at), nullptr)) {
+        if (!graph->push(int(at) + 1, overlays[at].get()) || !graph->push(int(at) + 1, nullptr)) {
             if (error)
                 *error = QStringLiteral("the picture laid over the frame cannot be filtered");
             return nullptr;
@@ -306,40 +300,16 @@ PictureChain::PictureChain(ServerSource &source, const Segment &segment, const C
     : m_source(source), m_segment(segment), m_format(format), m_pictures(format.frameRate)
 {}
 
-bool PictureChain::makeGraph(const AVFrame &first, double sourceSeconds, QString *error)
+bool PictureChain::makeGraph(const AVFrame &first, QString *error)
 {
-    QString subtitleOverlay;
-    if (const std::optional<int> subtitle = m_source.discSubtitle()) {
-        const int angle = DiscOption::angle(m_segment.discOptions);
-        // A subtitle that began a little before the first picture still shows on it.
-        constexpr double EarlierSeconds = 5.0;
-        m_subtitles = DiscSubtitles::open(m_source.location(), angle, *subtitle, sourceSeconds - EarlierSeconds, error);
-        if (!m_subtitles)
-            return false;
-        std::optional<QRect> area;
-        if (DiscOption::movesSubtitle(m_segment.discOptions)) {
-            // Moved as a whole, the subtitle keeps the place of its lines within the stretch that is played.
-            SubtitleAreaOptions options;
-            options.startMs = qint64(m_segment.start * 1000.0);
-            if (m_segment.length > 0.0)
-                options.lengthMs = qint64(m_segment.length * 1000.0);
-            options.angle = angle;
-            area = subtitleArea(m_source.location(), *subtitle, options, error);
-            if (!area)
-                return false;
-        }
-        subtitleOverlay =
-            DiscOption::subtitleOverlay(m_segment.discOptions, QStringLiteral("in1"),
-                                        DiscOption::subtitleShift(m_segment.discOptions, area, first.height));
-    }
     AVRational sampleAspect = first.sample_aspect_ratio;
     if (m_segment.displayRatio > 0.0)
         sampleAspect = av_d2q(m_segment.displayRatio * first.height / first.width, 10000);
     const AVStream *stream = m_source.stream(ServerSource::Stream::Video);
     const double rate = stream && stream->avg_frame_rate.num > 0 ? av_q2d(stream->avg_frame_rate) : 0.0;
     m_graph =
-        pictureGraph(first, sampleAspect, DiscOption::pictureFilters(m_segment.discOptions, rate), subtitleOverlay,
-                     m_segment.picture, m_segment.zoom, Location::parse(m_segment.location).path, m_format, error);
+        pictureGraph(first, sampleAspect, DiscOption::pictureFilters(m_segment.discOptions, rate), m_segment.picture,
+                     m_segment.zoom, Location::parse(m_segment.location).path, m_format, error);
     return m_graph != nullptr;
 }
 
@@ -355,7 +325,7 @@ bool PictureChain::pullOne(QString *error)
         const double sourceSeconds = m_source.seconds(decoded.get(), ServerSource::Stream::Video);
         seconds = (sourceSeconds - m_segment.start) / speedOf(m_segment);
         decoded->pts = std::llround(sourceSeconds * Microseconds.den);
-        if (!m_graph && !makeGraph(*decoded, sourceSeconds, error))
+        if (!m_graph && !makeGraph(*decoded, error))
             return false;
     }
     if (!m_graph) {
@@ -365,20 +335,7 @@ bool PictureChain::pullOne(QString *error)
     if (!m_inputDone) {
         const bool last =
             !decoded || (m_segment.kind != Segment::Kind::Picture && seconds >= timelineLength(m_segment));
-        if (decoded && m_subtitles) {
-            Av::Frame canvas = m_subtitles->canvasAt(m_source.seconds(decoded.get(), ServerSource::Stream::Video),
-                                                     decoded->width, decoded->height, decoded->pts);
-            if (!canvas) {
-                *error = m_subtitles->error();
-                return false;
-            }
-            if (!m_graph->push(1, canvas.get())) {
-                *error = QStringLiteral("the subtitle cannot be laid over the picture");
-                return false;
-            }
-        }
-        if ((decoded && !m_graph->push(0, decoded.get())) || (last && !m_graph->push(0, nullptr))
-            || (last && m_subtitles && !m_graph->push(1, nullptr))) {
+        if ((decoded && !m_graph->push(0, decoded.get())) || (last && !m_graph->push(0, nullptr))) {
             *error = QStringLiteral("the picture cannot be filtered");
             return false;
         }

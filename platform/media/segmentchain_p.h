@@ -2,7 +2,6 @@
 
 // Inside the frame server only: this header sees FFmpeg's types.
 
-#include "media/discsubtitles_p.h"
 #include "media/serversource_p.h"
 
 extern "C" {
@@ -97,16 +96,13 @@ double speedOf(const Segment &segment);
 // Seconds that the segment lasts on the timeline: its length in the source, changed by its speed.
 double timelineLength(const Segment &segment);
 
-// A picture graph that applies the source's own filters (a DVD title's deinterlacing) and, unless discSubtitle is
-// empty, the filters it holds, which lay the title's subtitle from the label "in1" over the result: a picture of the
-// frame's size that input 1 is given before each frame. Then it applies the steps, in their order, to pictures like
-// the first one, and fits the result into the output frame by the zoom. Pictures that the steps lay over the frame
-// enter as inputs after the first and are given to the graph here. Null, with the reason, when the steps do not make a
-// graph.
+// A picture graph that applies the source's own filters (a DVD title's deinterlacing), then the steps, in their
+// order, to pictures like the first one, then fits the result into the output frame by the zoom. Pictures that the
+// steps lay over the frame enter as inputs after the first and are given to the graph here. Null, with the reason,
+// when the steps do not make a graph.
 std::unique_ptr<FilterGraph> pictureGraph(const AVFrame &first, AVRational sampleAspect,
-                                          const QStringList &sourceFilters, const QString &discSubtitle,
-                                          const QList<PictureStep> &steps, Zoom zoom, const QString &sourcePath,
-                                          const ChainFormat &format, QString *error);
+                                          const QStringList &sourceFilters, const QList<PictureStep> &steps, Zoom zoom,
+                                          const QString &sourcePath, const ChainFormat &format, QString *error);
 
 // Turns one decoded picture stream into output pictures through a graph that the picture steps and the fit to the
 // frame make. Stamps are seconds of the segment on the timeline, from its start.
@@ -119,10 +115,9 @@ public:
 
 private:
     bool pullOne(QString *error);
-    bool makeGraph(const AVFrame &first, double sourceSeconds, QString *error);
+    bool makeGraph(const AVFrame &first, QString *error);
 
     ServerSource &m_source;
-    std::unique_ptr<DiscSubtitles> m_subtitles; // of a DVD title whose subtitle is burnt in
     const Segment &m_segment;
     ChainFormat m_format;
     std::unique_ptr<FilterGraph> m_graph;

@@ -2,12 +2,15 @@
 
 #include "media/discinput.h"
 #include "media/discoptions.h"
+#include "media/discsubtitles_p.h"
 #include "media/dvd.h"
 #include "media/location.h"
 #include "media/recordkeys.h"
+#include "media/subtitlearea.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Media {
@@ -16,6 +19,8 @@ namespace {
 // Decoded frames of a stream that the caller is not reading are dropped beyond this many, so that a consumer of one
 // stream alone cannot make the other pile up.
 constexpr size_t MaxWaitingFrames = 64;
+// How far the data is read past a picture for the subtitle pictures that stand over it.
+constexpr double SubtitleLead = 1.0;
 
 double stampSeconds(qint64 stamp, AVRational base)
 {
@@ -86,7 +91,33 @@ std::unique_ptr<ServerSource> ServerSource::open(const Segment &segment, bool vi
     }
     if (!opened || !source->chooseStreams(segment, video, audio, error))
         return nullptr;
+    if (source->m_subtitleId != NoStreamId && source->m_video.index >= 0) {
+        const std::optional<int> shift = source->subtitleShift(error);
+        if (!shift)
+            return nullptr;
+        source->m_subtitles = std::make_unique<DiscSubtitles>(source->m_subtitleId,
+                                                              DiscOption::subtitleStyle(segment.discOptions), *shift);
+    }
     return source;
+}
+
+// The lines that "sub_pos" moves the chosen subtitle by. Moved as a whole, the subtitle keeps the place of its lines
+// within the stretch that is played, as the direct way moves it. Null, with the reason, when the title's data cannot
+// be read.
+std::optional<int> ServerSource::subtitleShift(QString *error) const
+{
+    if (!DiscOption::movesSubtitle(m_segment.discOptions))
+        return 0;
+    SubtitleAreaOptions options;
+    options.startMs = qint64(m_segment.start * 1000.0);
+    if (m_segment.length > 0.0)
+        options.lengthMs = qint64(m_segment.length * 1000.0);
+    options.angle = DiscOption::angle(m_segment.discOptions);
+    const std::optional<QRect> area = subtitleArea(m_location, m_subtitleId, options, error);
+    if (!area)
+        return std::nullopt;
+    const AVStream *video = stream(Stream::Video);
+    return DiscOption::subtitleShift(m_segment.discOptions, area, video ? video->codecpar->height : 0).value_or(0);
 }
 
 AVFormatContext *ServerSource::context() const
@@ -218,6 +249,9 @@ double ServerSource::seconds(const AVFrame *frame, Stream which) const
 
 bool ServerSource::seek(double seconds)
 {
+    if (m_subtitles)
+        m_subtitles->reset();
+    m_readSeconds = 0.0;
     for (Decoding *each : {&m_video, &m_audio}) {
         each->ready.clear();
         each->ended = each->index < 0;
@@ -255,6 +289,15 @@ Av::Frame ServerSource::next(Stream which)
         return nullptr;
     Av::Frame frame = std::move(wanted.ready.front());
     wanted.ready.pop_front();
+    if (m_subtitles && which == Stream::Video) {
+        // A title's subtitle pictures lie in its data after the pictures they stand over, up to a second later.
+        const double at = seconds(frame.get(), which);
+        while (m_readSeconds < at + SubtitleLead && !m_video.ended && m_video.ready.size() < MaxWaitingFrames / 2) {
+            if (!readPacket())
+                break;
+        }
+        m_subtitles->draw(frame.get(), at);
+    }
     return frame;
 }
 
@@ -276,6 +319,13 @@ bool ServerSource::readPacket()
     if (code < 0) {
         m_error = Av::errorText(code);
         return false;
+    }
+    if (m_subtitles) {
+        const AVStream *from = context()->streams[packet->stream_index];
+        const double at = stampSeconds(packet->pts, from->time_base) - m_clockStart + m_discStart;
+        if (packet->stream_index == m_video.index && packet->pts != AV_NOPTS_VALUE)
+            m_readSeconds = std::max(m_readSeconds, at);
+        m_subtitles->take(from, packet.get(), at);
     }
     for (Decoding *each : {&m_video, &m_audio}) {
         if (packet->stream_index == each->index && !each->ended) {

@@ -17,6 +17,7 @@ namespace Media {
 namespace Av {
 class DiscInput;
 }
+class DiscSubtitles;
 
 // Counts that the server keeps over all its sources, for the promises of its contract.
 struct ServerCounters
@@ -52,12 +53,6 @@ public:
     // The frame's time on the source's clock.
     double seconds(const AVFrame *frame, Stream which) const;
     const QString &error() const { return m_error; }
-    const Location &location() const { return m_location; }
-    // The number that a DVD title gives the subtitle its reader options burn in; none for no subtitle.
-    std::optional<int> discSubtitle() const
-    {
-        return m_subtitleId == NoStreamId ? std::nullopt : std::optional(m_subtitleId);
-    }
 
 private:
     struct Decoding
@@ -71,6 +66,7 @@ private:
     explicit ServerSource(ServerCounters &counters);
     bool openFile(const QString &path, bool picture, QString *error);
     bool readDvdStreams(QString *error);
+    std::optional<int> subtitleShift(QString *error) const;
     bool openDisc(double seconds, QString *error);
     bool chooseStreams(const Segment &segment, bool video, bool audio, QString *error);
     bool readPacket();
@@ -89,8 +85,10 @@ private:
     int m_subtitleId = NoStreamId;
     Av::Format m_file;
     std::unique_ptr<Av::DiscInput> m_disc;
-    double m_discStart = 0.0;  // seconds of the title where the disc data begins
-    double m_clockStart = 0.0; // stamp seconds of the source's beginning
+    std::unique_ptr<DiscSubtitles> m_subtitles; // the title's chosen subtitle, drawn into its pictures
+    double m_readSeconds = 0.0;                 // the latest picture time read from the data, for the subtitle
+    double m_discStart = 0.0;                   // seconds of the title where the disc data begins
+    double m_clockStart = 0.0;                  // stamp seconds of the source's beginning
     double m_duration = 0.0;
     bool m_picture = false;
     Decoding m_video;

@@ -169,8 +169,16 @@ void ProfileController::applyChosenProfile(const QString &url, const QString &gr
 
     if (!commonUrl.isEmpty())
         m_model->setCurrentProfile(commonUrl, commonGroup);
-    if (changed.isEmpty())
+    // Rows that all refused the profile keep their own, which the panel goes on showing; without rows the profile is
+    // the one new tasks will get.
+    if (changed.isEmpty() && rows.isEmpty())
         changed.append(&chosen);
+    if (changed.isEmpty()) {
+        for (const QModelIndex &row : rows) {
+            if (OxmTaskItemData *data = m_model->getItem(row)->itemData())
+                changed.append(&data->profile());
+        }
+    }
     emit profileChanged(changed, 1);
     announceCurrentProfile(commonUrl, commonGroup);
 }

@@ -170,6 +170,8 @@ public:
     bool hasEffects(const QList<OxmTaskItem *> &items) const;
     // The effect editor's edits written into each task, whose "effect" cell and preview then follow.
     void applyEffectEdits(const QList<EffectEdit> &edits, const QList<OxmTaskItem *> &tasks);
+    // The task's "effect" cell and its preview follow an effect already written into it.
+    void showEffectEdited(OxmTaskItem *task);
     bool selectedItemsCanAddEffects(const QList<OxmTaskItem *> &items) const;
     bool selectedItemsCan3D(const QList<OxmTaskItem *> &items) const;
 

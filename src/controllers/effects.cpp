@@ -93,9 +93,14 @@ void EditController::applyEffectEdits(const QList<EffectEdit> &edits, const QLis
     for (OxmTaskItem *task : tasks) {
         for (const EffectEdit &edit : edits)
             edit.applyTo(*task);
-        m_model->updateColumn(ColumnKey::Effect, findIndexByItem(task, QModelIndex()));
-        emit effectChanged(task);
+        showEffectEdited(task);
     }
+}
+
+void EditController::showEffectEdited(OxmTaskItem *task)
+{
+    m_model->updateColumn(ColumnKey::Effect, findIndexByItem(task, QModelIndex()));
+    emit effectChanged(task);
 }
 
 bool EditController::hasEffects(const QList<OxmTaskItem *> &items) const

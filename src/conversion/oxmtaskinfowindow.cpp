@@ -17,7 +17,10 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTextFrame>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 // The variant goes to the pages unchanged, so both name the same layouts.
 static_assert(int(OxmTaskInfoWindow::OwnOutput) == int(InfoPageKind::OwnOutput)
@@ -37,6 +40,17 @@ int pictureTop(const QFont &font)
     constexpr int HeadingLines = 2;
     constexpr int HeadingMargins = 38;
     return font.pixelSize() == -1 ? UnsizedFontTop : HeadingLines * font.pixelSize() + HeadingMargins;
+}
+
+// A cover stands beside the values, never over them: it is shown at most a third of the page wide, and the page's
+// lines keep clear of it.
+constexpr int PictureShareOfPage = 3;
+constexpr int PictureGap = 8;
+
+QPixmap fittedPicture(const QPixmap &picture, int pageWidth)
+{
+    const int widest = std::max(1, pageWidth / PictureShareOfPage);
+    return picture.width() > widest ? picture.scaledToWidth(widest, Qt::SmoothTransformation) : picture;
 }
 
 int verticalScrollBarWidth(const QWidget *view)
@@ -148,6 +162,19 @@ void OxmTaskInfoWindow::showInfo(bool active)
 {
     m_textView->setHtml(QStringLiteral("<html><head>") + (active ? m_activedCss : m_deactivedCss)
                         + QStringLiteral("</head><body>") + m_infoText + QStringLiteral("</body></html>"));
+    keepLinesClearOfPicture();
+}
+
+void OxmTaskInfoWindow::keepLinesClearOfPicture()
+{
+    const bool shown = !m_pictureView->pixmap().isNull() && !m_pictureView->isHidden();
+    const int room = shown ? m_pictureView->width() + PictureGap : 0;
+    QTextFrame *page = m_textView->document()->rootFrame();
+    QTextFrameFormat format = page->frameFormat();
+    if (format.rightMargin() == room)
+        return;
+    format.setRightMargin(room);
+    page->setFrameFormat(format);
 }
 
 void OxmTaskInfoWindow::showImage(const QString &path)
@@ -167,14 +194,22 @@ void OxmTaskInfoWindow::placePicture()
 {
     const int width = m_textView->width();
     const int height = m_textView->height();
-    const QSize picture = m_picture.size();
-    if (width <= picture.width() && height <= picture.height()) {
+    if (width <= m_picture.width() && height <= m_picture.height()) {
         m_pictureView->hide();
+        keepLinesClearOfPicture();
         return;
+    }
+    // An emptied view stays empty; the picture it held is kept for the next one shown.
+    QSize picture = m_picture.size();
+    if (!m_pictureView->pixmap().isNull()) {
+        const QPixmap fitted = fittedPicture(m_picture, width);
+        m_pictureView->setPixmap(fitted);
+        picture = fitted.size();
     }
     const int left = width - verticalScrollBarWidth(m_textView) - picture.width();
     m_pictureView->setGeometry(left, pictureTop(font()), picture.width() + 1, picture.height() + 1);
     m_pictureView->show();
+    keepLinesClearOfPicture();
 }
 
 void OxmTaskInfoWindow::onSkinChanged(OxSkin *)

@@ -71,6 +71,8 @@ private:
     QString pictureOf(OxmTaskItem *item, QString picture) const;
     void clearPage();
     void placePicture();
+    // The page's lines end left of the picture while it is shown.
+    void keepLinesClearOfPicture();
 
     TYPE m_type;
     QPointer<QAbstractItemModel> m_model;

@@ -23,18 +23,6 @@
 
 namespace {
 
-// The key of the picked row of the combo that reports under the name; an empty key for a row the combo lacks.
-// Nothing without a panel or without that combo.
-std::optional<QString> pickedRowKey(const OxmInputFrame *panel, const QString &name, int row)
-{
-    if (!panel)
-        return std::nullopt;
-    const QComboBox *combo = name == InputRow::SubtitleChoice ? panel->subtitleComboBox() : panel->audioComboBox();
-    if (!combo)
-        return std::nullopt;
-    return combo->itemData(row, ComboRole::Key).toString();
-}
-
 // A joined video or a clip of a video source plays its parts' own sound unless its joined-audio mark is cleared.
 bool joinsVideoParts(const OxmTaskItem &task)
 {
@@ -96,7 +84,7 @@ void OxmConvertTaskHandler::dvdInputParamChanged(const QString &name, int row)
     const QList<OxmTaskItem *> tasks = selectedTasks();
     const bool subtitle = name == InputRow::SubtitleChoice;
     if (subtitle || name == InputRow::AudioTrackChoice) {
-        const std::optional<QString> rowKey = pickedRowKey(m_inputFrame, name, row);
+        const std::optional<QString> rowKey = m_inputFrame ? m_inputFrame->pickedRowKey(name, row) : std::nullopt;
         if (!rowKey) {
             OXM_LOG_POINT();
             return;

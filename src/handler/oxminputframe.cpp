@@ -104,6 +104,14 @@ QComboBox *OxmInputFrame::audioComboBox() const
     return combo;
 }
 
+std::optional<QString> OxmInputFrame::pickedRowKey(const QString &name, int row) const
+{
+    const QComboBox *combo = name == InputRow::SubtitleChoice ? subtitleComboBox() : audioComboBox();
+    if (!combo)
+        return std::nullopt;
+    return rowKey(combo, row);
+}
+
 void OxmInputFrame::refreshAudioComboboxForMkv()
 {
     if (m_audioComboBoxType != PlainAudio && m_audioComboBoxType != CheckedAudio) {

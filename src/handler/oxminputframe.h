@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <optional>
+
 class OxmCheckComboBox;
 
 // The input panel: the combos in which the user picks, for the selected tasks, the audio track (one, or several in
@@ -43,6 +45,9 @@ public:
     QComboBox *audioComboBox() const;
     QComboBox *subtitleComboBox() const { return m_subtitleComboBox; }
     QComboBox *angleComboBox() const { return m_angleComboBox; }
+    // The key of a row of the combo that reports under the name, the subtitle's or the audio's of the current type;
+    // empty for a row the combo lacks, nothing without that combo.
+    std::optional<QString> pickedRowKey(const QString &name, int row) const;
 
     // Empties the four combos with their signals blocked; remembered rows and the type stay.
     void clear();

@@ -1,10 +1,14 @@
-// The information page of a joined pictures item. It has no single source, so every source value is "-"; the
-// output values come from the item's profile and from its computed length, size and picture size.
+// The information page of a joined pictures item. Its source is the pictures as one slide show: its name and
+// length, the pictures' formats, their files' size and their common picture size. The output values come from the
+// item's profile and from its computed length, size and picture size.
 
 #include "itemdata/infopage.h"
 #include "itemdata/itemjointimages.h"
 #include "itemdata/oxmtaskitemdata.h"
+#include "itemdata/propkeys.h"
 #include "profiles/profilekeys.h"
+
+#include <QSet>
 
 namespace {
 
@@ -80,7 +84,62 @@ private:
     const OxmProfileData &m_profile;
 };
 
+// The source values of the page: the pictures taken together as the slide show that the item plays.
+class SourceValues
+{
+public:
+    explicit SourceValues(ItemJointImages &item) : m_item(item) {}
+
+    QString fileName() const { return m_item.name(); }
+    QString length() const
+    {
+        const qint64 ms = m_item.duration();
+        return ms == 0 ? QString() : InfoFormat::duration(ms);
+    }
+    QString formats() const
+    {
+        QStringList formats;
+        forEachPicture([&formats](const OxmTaskItemData &picture) {
+            const QString format = picture.propValue(Prop::Format).toString().toUpper();
+            if (!format.isEmpty() && !formats.contains(format))
+                formats.append(format);
+        });
+        return formats.join(QStringLiteral(", "));
+    }
+    QString fileSize() const
+    {
+        qint64 bytes = 0;
+        forEachPicture(
+            [&bytes](const OxmTaskItemData &picture) { bytes += picture.propValue(Prop::FileSize).toLongLong(); });
+        return bytes == 0 ? QString() : OxmTaskItemData::dataSizeString(bytes, QStringLiteral("B"), 1);
+    }
+    // One size when every picture has it; pictures of several sizes have none in common.
+    QString pictureSize() const
+    {
+        QSet<QString> sizes;
+        forEachPicture([&sizes](const OxmTaskItemData &picture) {
+            const int width = picture.propValue(Prop::Width).toInt();
+            const int height = picture.propValue(Prop::Height).toInt();
+            sizes.insert(width > 0 && height > 0 ? QStringLiteral("%1x%2").arg(width).arg(height) : QString());
+        });
+        return sizes.size() == 1 ? *sizes.cbegin() : QString();
+    }
+
+private:
+    template <typename Visit>
+    void forEachPicture(Visit visit) const
+    {
+        for (int row = 0; row < m_item.childCount(); ++row) {
+            if (const OxmTaskItemData *data = m_item.child(row)->itemData())
+                visit(*data);
+        }
+    }
+
+    ItemJointImages &m_item;
+};
+
 using OutputValue = QString (OutputValues::*)() const;
+using SourceValue = QString (SourceValues::*)() const;
 
 // The file page's rows up to the audio section, each with its output value; the subtitle rows do not apply to
 // pictures, and breaks and headings have no value.
@@ -103,6 +162,18 @@ constexpr OutputValue outputOfRow[ShownRowCount] = {
     &OutputValues::audioBitRate,
     &OutputValues::channels,
     &OutputValues::sampleRate,
+};
+constexpr SourceValue sourceOfRow[ShownRowCount] = {
+    &SourceValues::fileName,
+    &SourceValues::formats,
+    &SourceValues::length,
+    nullptr,
+    &SourceValues::fileSize,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    &SourceValues::pictureSize,
 };
 static_assert(ShownRowCount <= FilePageRowCount);
 
@@ -127,6 +198,7 @@ QString ItemJointImages::jointImageInfo(int pageKind, const QString &outputHeadi
     }
     page.add(INFO_TABLE_BEGIN);
     const OutputValues outputs(*this);
+    const SourceValues sources(*this);
     for (int row = 0; row < ShownRowCount; ++row) {
         const InfoLabel &label = arrProptyFILE[row];
         switch (label.kind) {
@@ -137,8 +209,8 @@ QString ItemJointImages::jointImageInfo(int pageKind, const QString &outputHeadi
             page.add(SectionRow, {InfoPage::label(label), QString()});
             break;
         default: {
-            // A joined item has no single source.
-            const QString source = InfoPage::Missing;
+            const SourceValue sourceValue = sourceOfRow[row];
+            const QString source = InfoPage::orMissing(sourceValue ? (sources.*sourceValue)() : QString());
             if (twoColumns) {
                 page.add(INFO_ROW_TWO_WIDE, {InfoPage::label(label), source});
             } else {

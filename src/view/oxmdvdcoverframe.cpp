@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +29,36 @@ bool showsDefaultDvdInfo(const OxmTaskItem *item)
     const auto *root = qobject_cast<const ItemDVDRoot *>(item);
     return root && root->isShowDefaultInfo();
 }
+
+// The cover, drawn whole within whatever room the panel has: a large picture neither stretches the panel nor the
+// window that holds it, and a small one is not blown up.
+class CoverPictureLabel : public QLabel
+{
+public:
+    explicit CoverPictureLabel(QWidget *parent) : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    }
+
+    QSize minimumSizeHint() const override { return {}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QPixmap picture = pixmap();
+        if (picture.isNull()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const QRect room = contentsRect();
+        QSize shown = picture.size();
+        if (shown.width() > room.width() || shown.height() > room.height())
+            shown.scale(room.size(), Qt::KeepAspectRatio);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QStyle::alignedRect(layoutDirection(), alignment(), shown, room), picture);
+    }
+};
 
 } // namespace
 
@@ -73,7 +104,7 @@ void OxmCoverFrame::createUi()
 {
     m_infoLabel = new QLabel(this);
     m_infoLabel->setObjectName(QStringLiteral("dvd_info_Label"));
-    m_picLabel = new QLabel(this);
+    m_picLabel = new CoverPictureLabel(this);
     m_picLabel->setObjectName(QStringLiteral("dvd_pic_Label"));
     m_picLabel->setAlignment(Qt::AlignHCenter);
     m_titleLabel = new OxElidLabel;
@@ -89,7 +120,7 @@ void OxmCoverFrame::createUi()
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_infoLabel);
-    layout->addWidget(m_picLabel);
+    layout->addWidget(m_picLabel, 1);
     layout->addWidget(m_titleLabel);
     layout->addLayout(buttonRow);
     setFrameShape(QFrame::NoFrame);

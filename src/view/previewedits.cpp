@@ -38,6 +38,14 @@ bool isThreeD(const OxmTaskItem *item)
     return item->itemData()->propValue(Prop::Effect3DFlag).toBool();
 }
 
+// A DVD title's reader draws the subtitle in the output's colours and transparency only in output preview: where
+// the title's subtitle has a style of its own, the switch reads the title again.
+bool readsDiscAnewOnSwitch(const OxmTaskItem &p)
+{
+    ItemDefines::ITEM_TYPE kind = ItemDefines::UnknownFile;
+    return p.isDVDSource(kind) && p.dvdInputParams(true, false, false) != p.dvdInputParams(false, false, false);
+}
+
 } // namespace
 
 OxmTaskItem *OxmPlayerMgr::previewableSelection() const
@@ -94,6 +102,8 @@ void OxmPlayerMgr::applyPreviewTypeToSingle(int type, const OxmTaskItem *p, bool
         if (outPreviewNeedAVSSript(p)) {
             if (mayReload)
                 reloadPlayer({.playing = true});
+        } else if (mayReload && readsDiscAnewOnSwitch(*p)) {
+            reloadPlayer({.playing = true, .position = true});
         } else if (type == OxMediaPreviewWidget::SourcePreview) {
             showSourceSettings(p);
         } else if (type == OxMediaPreviewWidget::OutputPreview) {

@@ -106,6 +106,8 @@ void OxmPlayerMgr::addSingleTask(const TaskPreview &preview)
             const QVariant orientation(PreviewRules::exifOrientation(data->imageOrientation()));
             preview.w->openSource(OxmConvertTaskUtils::decodeUrl(item->url()), QStringLiteral("picture"), 0, -1,
                                   data->duration(), !preview.modeOff, orientation, -1, -1, -1, 0, 0, 0);
+            // A sound shown before leaves its note up, which would stand in front of the photo.
+            preview.w->slotShowAudioLogo(false);
         }
         return;
     }
@@ -249,6 +251,8 @@ void OxmPlayerMgr::addJoinedTask(const TaskPreview &preview)
         }
         openPreviewScript(w, PreviewRules::scriptCell(path, root->duration(), !preview.modeOff), previewParts(root),
                           preview.forEditor ? OxmASFfmSIndex::High : OxmASFfmSIndex::Low);
+        // The note of a sound shown before must not stand in front of a slide show's pictures.
+        w->slotShowAudioLogo(kind == JointAudio || root->sourceIsAudio());
         return;
     }
     if (kind == Clip || kind == JointAudio) {

@@ -14,6 +14,24 @@
 #include <QAbstractItemView>
 #include <QSignalSpy>
 
+// The profiles that the settings panel is sent to show, by location: the profiles are valid during the emission only.
+struct ShownProfiles
+{
+    explicit ShownProfiles(ProfileController &profiles)
+    {
+        QObject::connect(&profiles, &ProfileController::profileChanged, &context,
+                         [this](const QList<OxmProfileData *> &sent) {
+                             QStringList shown;
+                             for (const OxmProfileData *profile : sent)
+                                 shown.append(profile->url());
+                             urls.append(shown);
+                         });
+    }
+
+    QObject context;
+    QList<QStringList> urls;
+};
+
 // A task list with its profile controller, which knows the process's profiles.
 struct ProfileList : EditList
 {
@@ -237,7 +255,7 @@ void TestProfileController::chosenProfileReachesTheRowsThatTakeIt()
         list.sortBy(ColumnKey::Name, Qt::DescendingOrder);
         list.select({idle, working});
         QSignalSpy rowsTold(&list.profiles(), &ProfileController::currentItemChanged);
-        QSignalSpy changed(&list.profiles(), &ProfileController::profileChanged);
+        const ShownProfiles panel(list.profiles());
 
         const QString url = ProfileList::url(chosen.toLatin1().constData());
         list.profiles().setCurrentProfile(url, ProfileList::group(url));
@@ -246,12 +264,10 @@ void TestProfileController::chosenProfileReachesTheRowsThatTakeIt()
         // A running row goes on with the profile it was started with, and shows that one.
         QCOMPARE(ProfileList::profileOf(working), ProfileList::url(own));
         QCOMPARE(rowsTold.size(), 2);
-        QCOMPARE(changed.size(), 1);
-        // The panel hears the settings each row converts with: the idle row's new ones, the running row's own.
-        const auto told = changed.first().first().value<QList<OxmProfileData *>>();
-        QCOMPARE(told.size(), takes ? 2 : 1);
-        if (takes)
-            QCOMPARE(told.last(), &working->itemData()->profile());
+        // The panel hears the settings each row converts with: the idle row's, the running row's own, never a
+        // profile that a row refused.
+        const QString idleUrl = takes ? url : ProfileList::url(own);
+        QCOMPARE(panel.urls, (QList<QStringList>{{idleUrl, ProfileList::url(own)}}));
         // Only an idle row is made ready again; a running one keeps its state and its check box.
         QCOMPARE(idle->checkState(), takes ? int(Qt::Checked) : int(Qt::Unchecked));
         QCOMPARE(ProfileList::result(idle), takes ? int(Oxm::InfoRead) : int(Oxm::Done));
@@ -271,14 +287,7 @@ void TestProfileController::commonProfileAndEmptySelection()
     OxmTaskItem *c = list.task(QStringLiteral("c"), "mp4");
     const QString before = ProfileList::url("mp4");
     QSignalSpy shown(&list.profiles(), &ProfileController::currentProfileChanged);
-    // The profiles sent are valid during the emission only.
-    QList<QStringList> sentUrls;
-    connect(&list.profiles(), &ProfileController::profileChanged, this, [&](const QList<OxmProfileData *> &sent) {
-        QStringList urls;
-        for (const OxmProfileData *profile : sent)
-            urls.append(profile->url());
-        sentUrls.append(urls);
-    });
+    const ShownProfiles sent(list.profiles());
 
     // The sound task keeps mp3, so the three rows share no profile.
     list.select({a, b, c});
@@ -297,7 +306,7 @@ void TestProfileController::commonProfileAndEmptySelection()
     list.tree.model.getCurrentProfile(url, group);
     QCOMPARE(url, webm);
     QCOMPARE(shown.takeFirst().first().toString(), webm);
-    QCOMPARE(sentUrls.last(), QStringList{webm});
+    QCOMPARE(sent.urls.last(), QStringList{webm});
 }
 
 void TestProfileController::ignoredCancelledOrWithoutManager()

@@ -13,10 +13,13 @@
 #include "support/pageshots.h"
 #include "support/sandbox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 namespace {
 
@@ -230,6 +233,46 @@ private slots:
         window.showImage(
             Test::makePicture(m_folder + "/large.png", page + QSize(extraWidth, extraHeight), Qt::darkGreen));
         QCOMPARE(pictureView(window)->isVisible(), visible);
+    }
+
+    // A disc's cover the size of the default one, in the window at its first size: every line of the page, the
+    // disc's values among them, ends left of the cover.
+    void aCoverLeavesTheValuesReadable()
+    {
+        ItemDVDRoot *disc =
+            addDisc(ItemDefines::DvdDisc, Test::makePicture(m_folder + "/big.png", {270, 380}, Qt::red));
+        QMap<QString, QVariant> database{{"title", "A Long Title Of The Disc"},
+                                         {"artist", "Some Artist"},
+                                         {"studio", "Test Studio"},
+                                         {"genre", "Drama"},
+                                         {"director", "A. Director"}};
+        disc->setDVDDB(database, {});
+        OxmTaskInfoWindow window;
+        bind(window);
+        window.show();
+        window.setCurrentItem(m_tree.model.indexOf(disc));
+        QVERIFY(pictureView(window)->isVisible());
+        const QRect cover = pictureView(window)->geometry();
+        QVERIFY2(cover.width() <= window.width() / 2, qPrintable(QString::number(cover.width())));
+
+        auto *text = window.findChild<QTextEdit *>();
+        const QPoint viewport = text->viewport()->pos();
+        int lines = 0;
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+            const QPointF origin = text->document()->documentLayout()->blockBoundingRect(block).topLeft();
+            const QTextLayout *layout = block.layout();
+            for (int at = 0; at < layout->lineCount(); ++at) {
+                const QRectF line = layout->lineAt(at).naturalTextRect().translated(origin + viewport);
+                if (line.width() <= 0)
+                    continue;
+                ++lines;
+                QVERIFY2(!line.toRect().intersects(cover),
+                         qPrintable(block.text() + QStringLiteral(" at %1,%2").arg(line.left()).arg(line.right())));
+            }
+        }
+        QVERIFY(lines > 5);
+        QVERIFY(page(window).contains("Test Studio"));
+        QVERIFY(PageShots::keep(&window, "info_window_big_cover"));
     }
 
     void activationRedrawsWithItsStyle()

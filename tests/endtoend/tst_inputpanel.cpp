@@ -13,6 +13,9 @@
 #include "conversion/oxmtaskinfowindow.h"
 #include "conversion/oxmtasklogwindow.h"
 #include "conversion/tasklogger.h"
+#include "effects/effectkeys.h"
+#include "effects/oxeffectitemdata.h"
+#include "effects/oxeffectmodel.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxmessagebox.h"
 #include "framework/oxpref.h"
@@ -20,7 +23,9 @@
 #include "handler/inputrows.h"
 #include "handler/oxmcheckcombobox.h"
 #include "handler/oxmconverttaskhandler.h"
+#include "handler/oxminputframe.h"
 #include "itemdata/oxmtaskitemdata.h"
+#include "items/converttaskproductinfo.h"
 #include "items/oxmglobal.h"
 #include "items/oxmtaskitem.h"
 #include "items/oxmtaskitemmodel.h"
@@ -32,7 +37,11 @@
 #include "support/mediaprobe.h"
 #include "support/pageshots.h"
 #include "support/sandbox.h"
+#include "view/oxmdvdcoverframe.h"
 #include "view/oxmtaskitemview.h"
+
+#include "effectform.h"
+#include "subtitleform.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -40,7 +49,10 @@
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -83,6 +95,10 @@ private slots:
     void bothAudioFormsAreShown();
     void anAddedSubtitleFileIsOfferedAtOnce();
     void theDvdSettingsFollowTheCurrentTitle();
+    void customizeOpensTheEffectFormAtTheSound();
+    void aDiscsRowShowsItsPanelInPlaceOfThePlayer();
+    void eachAddDialogOpensWhereItLastImportedFrom();
+    void theRipperCustomizesTheSubtitlesStyle();
     // Last: it closes the window.
     void closingStoresWhichWindowsWereOpen();
 
@@ -415,6 +431,145 @@ void TestInputPanel::theDvdSettingsFollowTheCurrentTitle()
 
     model()->removeRows(0, model()->rowCount());
     QVERIFY(!settings->isEnabled());
+}
+
+// "Customize..." among the sound tracks opens the task's sound in the effect form; the combo stays on the task's own
+// track.
+void TestInputPanel::customizeOpensTheEffectFormAtTheSound()
+{
+    import({makeTwoTrackClip(QStringLiteral("customized.mkv"), 1.0)});
+    OxmTaskItem *task = topTask(0);
+    selectTasks({task});
+    QComboBox *audio = m_session->handler()->inputFrame()->audioComboBox();
+    QVERIFY(audio);
+    QString opened;
+    QString category;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *form = qobject_cast<EffectForm *>(QApplication::activeModalWidget())) {
+            opened = QStringLiteral("EffectForm");
+            category = form->findChild<QComboBox *>()->currentData().toString();
+            form->reject();
+        }
+    });
+    const int audioBefore = audio->currentIndex();
+    audio->setCurrentIndex(audio->findData(QString(InputRow::UserDefine), Qt::UserRole));
+    QCOMPARE(opened, QStringLiteral("EffectForm"));
+    QCOMPARE(category, QString(EffectCategory::AudioFadeInOut));
+    QCOMPARE(audio->currentIndex(), audioBefore);
+}
+
+// The ripper offers "Customize..." among the subtitles of a disc's title: it opens the chosen subtitle's style, and
+// what the person sets there is the subtitle's own. The product stays a ripper for the rest of this test run.
+void TestInputPanel::theRipperCustomizesTheSubtitlesStyle()
+{
+    ConvertTaskProductInfo::instance()->setDVDRipper();
+    const QString dvd = Test::makeDvdFolder(m_mediaFolder + QStringLiteral("/STYLED"));
+    QSignalSpy imports(m_session->loadController(), &LoadController::loadingFinished);
+    m_session->loadController()->addDVDFolder(dvd);
+    QVERIFY(imports.wait(ImportTimeoutMs));
+    OxmTaskItem *title = topTask(0)->child(0);
+    QVERIFY(title);
+    selectTasks({title});
+    QComboBox *subtitle = subtitleCombo();
+    const QList<int> subtitles = WindowSession::trackRows(subtitle);
+    QVERIFY(subtitles.size() >= 2);
+    subtitle->setCurrentIndex(subtitles.at(1));
+    QCoreApplication::processEvents();
+
+    QString opened;
+    int sizeShown = 0;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *form = qobject_cast<SubtitleForm *>(QApplication::activeModalWidget())) {
+            opened = QStringLiteral("SubtitleForm");
+            sizeShown = form->sizeBox()->value();
+            form->sizeBox()->setValue(40);
+            for (QSpinBox *box : form->findChildren<QSpinBox *>()) {
+                if (box->suffix().contains(u'%'))
+                    box->setValue(40);
+            }
+            form->accept();
+        }
+    });
+    const int chosenRow = subtitle->currentIndex();
+    subtitle->setCurrentIndex(subtitle->findData(QString(InputRow::UserDefine), Qt::UserRole));
+    QCOMPARE(opened, QStringLiteral("SubtitleForm"));
+    QCOMPARE(subtitle->currentIndex(), chosenRow);
+    const OxEffectItemData *chosen = title->itemData()->effectData()->getSelectItem(EffectCategory::Subtitle);
+    QVERIFY(chosen);
+    // A subtitle never styled opens at every subtitle's default; only the size changed, so the disc's own colours stay.
+    QCOMPARE(sizeShown, OxEffectModel::defaultValue(EffectKey::SubFontSize, EffectCategory::Subtitle).toInt());
+    QCOMPARE(chosen->data(EffectKey::SubFontSize).toInt(), 40);
+    QVERIFY(chosen->data(EffectKey::SubFontSizeEditedByUser).toBool());
+    QVERIFY(!chosen->data(EffectKey::FontStyleUseDefault).isValid()
+            || chosen->data(EffectKey::FontStyleUseDefault).toBool());
+    // The disc's reader draws the subtitle at the transparency set; its colours stay the disc's.
+    const QStringList options = title->dvdInputParams(true, false, false);
+    const qsizetype transparency = options.indexOf(QStringLiteral("-subTrans"));
+    QVERIFY(transparency >= 0 && transparency + 1 < options.size());
+    QCOMPARE(options.at(transparency + 1), QStringLiteral("40"));
+    QCOMPARE(options.at(options.indexOf(QStringLiteral("-sub_font_color")) + 1), QStringLiteral("-1"));
+}
+
+// A disc's own row shows the disc's panel where the player stands, and its button opens the information window; a
+// title of the disc brings the player back.
+void TestInputPanel::aDiscsRowShowsItsPanelInPlaceOfThePlayer()
+{
+    const QString dvd = Test::makeDvdFolder(m_mediaFolder + QStringLiteral("/PANEL"));
+    QSignalSpy imports(m_session->loadController(), &LoadController::loadingFinished);
+    m_session->loadController()->addDVDFolder(dvd);
+    QVERIFY(imports.wait(ImportTimeoutMs));
+    OxmTaskItem *disc = topTask(0);
+    QVERIFY(disc && ItemDefines::isDvdRoot(disc->itemType()));
+    auto *place = m_window->findChild<QStackedWidget *>(QStringLiteral("playerPlace"));
+    QVERIFY(place);
+
+    selectTasks({disc});
+    auto *panel = qobject_cast<OxmCoverFrame *>(place->currentWidget());
+    QVERIFY(panel);
+    QVERIFY(panel->isVisible());
+    OxmConvertTaskHandler *handler = m_session->handler();
+    handler->popTaskInfoWindow(m_window.get(), false, false);
+    panel->findChild<QToolButton *>(QStringLiteral("clip_showdetail_Button"))->click();
+    QVERIFY(handler->isInfoWindowVisible());
+    QVERIFY(actionNamed(m_window.get(), QStringLiteral("Task &Information"))->isChecked());
+    QVERIFY(PageShots::keep(m_window.get(), QStringLiteral("window-disc-panel")));
+
+    selectTasks({disc->child(0)});
+    QCOMPARE(place->currentWidget()->objectName(), QStringLiteral("player"));
+}
+
+// Each Add dialog keeps its own folder: where the files it last imported lie, and the folder that holds the last
+// folder it imported.
+void TestInputPanel::eachAddDialogOpensWhereItLastImportedFrom()
+{
+    const QString clips = Test::makeFolder();
+    const QString clip = Test::makeClip(clips + QStringLiteral("/kept.mp4"));
+    QStringList asked;
+    QStringList answer;
+    OxFileDialog::setAnswerHook([&](const OxFileDialog::Request &request) {
+        asked.append(request.folder);
+        return answer;
+    });
+    const auto run = [&](MainWindow::Command dialog, const QStringList &picked) {
+        answer = picked;
+        QSignalSpy imports(m_session->loadController(), &LoadController::loadingFinished);
+        m_window->action(dialog)->trigger();
+        if (!picked.isEmpty())
+            QVERIFY(imports.wait(ImportTimeoutMs));
+    };
+    run(MainWindow::AddFiles, {clip});
+    run(MainWindow::AddFiles, {});
+    run(MainWindow::AddDvdImage, {});
+    const QString dvd = Test::makeDvdFolder(m_mediaFolder + QStringLiteral("/discs/FOLDER"));
+    run(MainWindow::AddDvdFolder, {dvd});
+    run(MainWindow::AddDvdFolder, {});
+    run(MainWindow::AddFiles, {});
+    OxFileDialog::setAnswerHook({});
+    QCOMPARE(asked.size(), 6);
+    QCOMPARE(asked.at(1), QFileInfo(clips).absoluteFilePath());
+    QVERIFY(asked.at(2) != asked.at(1));
+    QCOMPARE(asked.at(4), QFileInfo(m_mediaFolder + QStringLiteral("/discs")).absoluteFilePath());
+    QCOMPARE(asked.at(5), asked.at(1));
 }
 
 void TestInputPanel::theWindowsActionsFollowTheirClosing()

@@ -1,3 +1,4 @@
+#include "itemdata/itemimage.h"
 #include "itemdata/itemjointimages.h"
 #include "itemdata/oxmtaskitemdata.h"
 #include "itemdata/propkeys.h"
@@ -32,6 +33,9 @@ public:
 
 const QString ThreeColumnRow = "<tr><td width=40%>%1</td><td width=30% style=word-break:break-all>-</td>"
                                "<td width=30% style=word-break:break-all>%2</td></tr>";
+const QString SourceAndOutputRow = "<tr><td width=40%>%1</td><td width=30% style=word-break:break-all>%2</td>"
+                                   "<td width=30% style=word-break:break-all>%3</td></tr>";
+const QString TwoColumnRow = "<tr><td width=40%>%1</td><td width=60% style=word-break:break-all>%2</td></tr>";
 
 } // namespace
 
@@ -49,6 +53,7 @@ private slots:
 
     void pageHasThreeTablesUnderHeadings();
     void pageOfTwoColumnsShowsNoOutput();
+    void theSourceIsThePicturesAsOneShow();
     void pageShowsTheProfilesValues_data();
     void pageShowsTheProfilesValues();
     void pageRendersOutsideTextAsText();
@@ -137,7 +142,7 @@ void TestJointImages::pageHasThreeTablesUnderHeadings()
     QVERIFY(page.contains("<tr><td width=500px><b>Video Stream#1</b></td><td width=300px><b></b></td></tr>"));
     QVERIFY(page.contains("<b>Audio Stream#1</b>"));
     QVERIFY(!page.contains("Subtitle"));
-    QVERIFY(page.contains(ThreeColumnRow.arg("File Name:", "Verbundene Bilder_1")));
+    QVERIFY(page.contains(SourceAndOutputRow.arg("File Name:", "Verbundene Bilder_1", "Verbundene Bilder_1")));
     // Without a length the duration is missing.
     QVERIFY(page.contains(ThreeColumnRow.arg("Duration:", "-")));
     QVERIFY(page.endsWith("</table>"));
@@ -153,12 +158,39 @@ void TestJointImages::pageOfTwoColumnsShowsNoOutput()
     QString cover;
     const QString page = item->infoEx(cover, 2);
     QVERIFY(page.startsWith("<table border=0 cellspacing=10 width=100%><tr><td width=40%>File Name:</td>"
-                            "<td width=60% style=word-break:break-all>-</td></tr>"));
+                            "<td width=60% style=word-break:break-all>Verbundene Bilder_1</td></tr>"));
     QCOMPARE(page.count("<table "), 2);
     QVERIFY(page.contains("</table><br/><hr><table border=0 cellspacing=10 width=100%>"));
     QVERIFY(page.contains("<b>Video Stream#1</b>"));
     QVERIFY(!page.contains("mpeg4"));
     QVERIFY(!page.contains("Source Properties"));
+}
+
+// The pictures are the source: the show's name and length, their formats, their files' size and the size they share.
+void TestJointImages::theSourceIsThePicturesAsOneShow()
+{
+    ItemJointImages *item = appendItem("Holiday");
+    const auto addPicture = [this](const QString &name, const QString &format, QSize size) {
+        auto *picture = qobject_cast<ItemImage *>(m_model->appendItem(ItemDefines::Picture, m_model->index(0, 0)));
+        QVERIFY(picture);
+        picture->setUrl("/pictures/" + name);
+        picture->setPicture(format, 1536, size, 1);
+    };
+    addPicture("one.jpg", "jpeg", {64, 48});
+    addPicture("two.png", "png", {64, 48});
+    addPicture("three.jpg", "jpeg", {64, 48});
+    QVERIFY(item->duration() > 0);
+    QString cover;
+    const QString page = item->infoEx(cover, 2);
+    QVERIFY2(page.contains(TwoColumnRow.arg("File Name:", "Holiday")), qPrintable(page));
+    QVERIFY(page.contains(TwoColumnRow.arg("File Format:", "JPEG, PNG")));
+    QVERIFY(!page.contains(TwoColumnRow.arg("Duration:", "-")));
+    QVERIFY(!page.contains(TwoColumnRow.arg("File Size:", "-")));
+    QVERIFY(page.contains(TwoColumnRow.arg("Video Size:", "64x48")));
+    QVERIFY(page.contains(TwoColumnRow.arg("Video Codec:", "-")));
+
+    addPicture("wide.jpg", "jpeg", {96, 48});
+    QVERIFY(item->infoEx(cover, 2).contains(TwoColumnRow.arg("Video Size:", "-")));
 }
 
 void TestJointImages::pageShowsTheProfilesValues_data()

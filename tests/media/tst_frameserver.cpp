@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -246,6 +247,10 @@ private slots:
     void aDvdTitleBurnsTheSubtitleItsOptionsChoose();
     void aDvdSubtitleIsDrawnAsItsOptionsAsk_data();
     void aDvdSubtitleIsDrawnAsItsOptionsAsk();
+    void aDvdSubtitleChosenByTheReaderOptionsIsDrawn_data();
+    void aDvdSubtitleChosenByTheReaderOptionsIsDrawn();
+    void aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions_data();
+    void aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions();
     void addedSoundPlaysInPlaceOfTheParts();
     void soundOnlyJoinsFadeOneAfterTheOther();
     void aStereoscopicGraphGivesOneFrameOfBothViews();
@@ -263,6 +268,8 @@ private:
     const QMap<QString, QString> &discs();
     // The first DVD title's picture at that time, played with those reader options beside its first title's.
     VideoFrame dvdFrameAt(const QMap<QString, QString> &options, double seconds);
+    // The picture at that time of the first title of an image of the made DVD, read with the reader options given.
+    void subtitledDvdPictureAt(const QMap<QString, QString> &options, double seconds, VideoFrame &frame);
 
     QTemporaryDir m_folder;
     QMap<QString, QString> m_media;
@@ -1193,6 +1200,124 @@ void TestFrameServer::aDvdSubtitleIsDrawnAsItsOptionsAsk()
         tinted += upperTint + lowerTint;
     }
     QCOMPARE(tinted > 10, coloured);
+}
+
+void TestFrameServer::subtitledDvdPictureAt(const QMap<QString, QString> &options, double seconds, VideoFrame &frame)
+{
+    const QString image = m_folder.filePath("subtitled.iso");
+    if (!QFileInfo::exists(image))
+        Test::makeDvdImage(image, Test::makeDvdFolder(m_folder.filePath("subtitled")));
+    Timeline timeline;
+    timeline.format = smallFormat();
+    timeline.segments = {segmentOf("DVDISO://" + image)};
+    timeline.segments[0].seek = Segment::Seek::Timestamp;
+    timeline.segments[0].discOptions = options;
+    ServerError error;
+    const auto server = FrameServer::open(timeline, {}, &error);
+    QVERIFY2(server, qPrintable(error.text()));
+    QVERIFY(server->seek(seconds));
+    QVERIFY(server->readVideo(frame));
+}
+
+// The title's subtitles: the first two number each second at the bottom, the third says "Third" at the top from
+// 0.5 s to 1.5 s and from 4.5 s to 5.5 s. The one that the reader options choose stands in the picture at its times.
+void TestFrameServer::aDvdSubtitleChosenByTheReaderOptionsIsDrawn_data()
+{
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("third, while its line stands") << "2" << 1.0 << true << true;
+    QTest::newRow("third, just before its line") << "2" << 0.3 << true << false;
+    QTest::newRow("third, between its lines") << "2" << 3.0 << true << false;
+    QTest::newRow("third, its second line after a seek") << "2" << 5.0 << true << true;
+    QTest::newRow("third, nothing at the bottom") << "2" << 1.0 << false << false;
+    QTest::newRow("first, at the bottom") << "0" << 3.4 << false << true;
+    QTest::newRow("none chosen") << "-1" << 1.0 << true << false;
+}
+
+void TestFrameServer::aDvdSubtitleChosenByTheReaderOptionsIsDrawn()
+{
+    QFETCH(QString, subtitle);
+    QFETCH(double, seconds);
+    QFETCH(bool, top);
+    QFETCH(bool, shown);
+    const auto pictureAt = [&](const QMap<QString, QString> &options, VideoFrame &frame) {
+        subtitledDvdPictureAt(options, seconds, frame);
+    };
+    VideoFrame plain;
+    VideoFrame subtitled;
+    pictureAt({{"pgc", "1"}}, plain);
+    pictureAt({{"pgc", "1"}, {"subtitle", subtitle}}, subtitled);
+    QCOMPARE(subtitled.index, plain.index);
+    // How much the picture changed in its upper or lower third.
+    int changed = 0;
+    const int firstRow = top ? 0 : subtitled.height * 2 / 3;
+    for (int y = firstRow; y < firstRow + subtitled.height / 3; ++y) {
+        for (int x = 0; x < subtitled.width; ++x) {
+            const int at = y * subtitled.strides[0] + x;
+            changed = std::max(changed, std::abs(int(subtitled.planes[0][at]) - int(plain.planes[0][at])));
+        }
+    }
+    QVERIFY2(shown ? changed > 60 : changed < 8, qPrintable(QString::number(changed)));
+}
+
+// The third subtitle's white letters in their black border at 1 s, as the output draws them with the colours and
+// the transparency that the reader options give: compared with the disc's own colours, the letters' colour samples
+// and the brightness of the letters and their border.
+void TestFrameServer::aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions_data()
+{
+    QTest::addColumn<Options>("style");
+    QTest::addColumn<bool>("recoloured");
+    QTest::addColumn<bool>("invisible");
+    QTest::newRow("disc colours") << Options{{"sub_font_color", "-1"}, {"sub_border_color", "-1"}} << false << false;
+    // 0xBBGGRR
+    QTest::newRow("red letters") << Options{{"sub_font_color", "255"}} << true << false;
+    QTest::newRow("red letters, border as on the disc")
+        << Options{{"sub_font_color", "255"}, {"sub_border_color", "-1"}} << true << false;
+    QTest::newRow("wholly transparent") << Options{{"subTrans", "100"}} << false << true;
+    QTest::newRow("wholly transparent, named by a script") << Options{{"subtrans", "100"}} << false << true;
+}
+
+void TestFrameServer::aDvdSubtitleTakesTheColoursAndTransparencyOfItsOptions()
+{
+    QFETCH(Options, style);
+    QFETCH(bool, recoloured);
+    QFETCH(bool, invisible);
+    const auto pictureAt = [&](const QMap<QString, QString> &options, VideoFrame &frame) {
+        subtitledDvdPictureAt(options, 1.0, frame);
+    };
+    const QMap<QString, QString> title{{"pgc", "1"}};
+    QMap<QString, QString> chosen = title;
+    chosen.insert("subtitle", "2");
+    QMap<QString, QString> styled = chosen;
+    styled.insert(style);
+    VideoFrame plain;
+    VideoFrame own;
+    VideoFrame shown;
+    pictureAt(title, plain);
+    pictureAt(chosen, own);
+    pictureAt(styled, shown);
+    // The largest change in the top third of a plane from one picture to another.
+    const auto changed = [](const VideoFrame &one, const VideoFrame &other, int plane) {
+        const int scale = plane == 0 ? 1 : 2;
+        int most = 0;
+        for (int y = 0; y < one.height / 3 / scale; ++y) {
+            for (int x = 0; x < one.width / scale; ++x) {
+                const int at = y * one.strides[plane] + x;
+                most = std::max(most, std::abs(int(one.planes[plane][at]) - int(other.planes[plane][at])));
+            }
+        }
+        return most;
+    };
+    QVERIFY2(changed(own, plain, 0) > 60, "the disc's own subtitle stands in the picture");
+    // The letters are thin and their colour samples cover two by two pixels: red moves them less than it could.
+    if (!invisible) {
+        const int reddened = changed(shown, own, 2);
+        QVERIFY2(recoloured ? reddened > 30 : reddened < 8, qPrintable(QString::number(reddened)));
+    }
+    const int left = changed(shown, plain, 0);
+    QVERIFY2(invisible ? left < 8 : left > 40, qPrintable(QString::number(left)));
 }
 
 // A picture of 2 s under a tone of 1.5 s: the tone stops, or starts again when it loops; the whole output's added

@@ -107,6 +107,7 @@ private slots:
     void eachKindShowsItsPictureAtTheStartAndAfterASeek_data();
     void eachKindShowsItsPictureAtTheStartAndAfterASeek();
     void aPictureStandsUprightByItsOrientation();
+    void aDvdSubtitleChosenByItsOptionsShowsInBothPreviews();
     void aSequencePlaysItsPartsCutToCut();
     void theOutputPreviewAppliesTheModelTheSizeAndTheZoom();
     void theSwitchOpensAPlainClipAgainWithOrWithoutItsProcessing();
@@ -230,6 +231,47 @@ void TestPreviewPlayer::eachKindShowsItsPictureAtTheStartAndAfterASeek()
     seekAndWait(player, 0);
     const double back = Test::pictureDifference(shotOf(player), expectedAt(sourceStart));
     QVERIFY2(back < 12, qPrintable(QString::number(back)));
+}
+
+// The disc's third subtitle says "Third" at the top of the picture from 0.5 s to 1.5 s: the reader options that
+// choose it bring it into the source and into the output preview, which the same title without them lacks.
+void TestPreviewPlayer::aDvdSubtitleChosenByItsOptionsShowsInBothPreviews()
+{
+    const QString plain = QStringLiteral("dvd info,enable,1,,pgc,1,subtitle,-1");
+    const QString chosen = QStringLiteral("dvd info,enable,1,,pgc,1,subtitle,2");
+    for (const bool output : {false, true}) {
+        const auto pictureAt = [&](const QString &params) {
+            OxEffectModel model;
+            OxMediaPreviewWidget player;
+            player.switchPreviewType(output);
+            player.setDVDParams(params);
+            openAndWait(player, cellOf("DVDISO://" + m_dvd, "dvdiso"), {320, 180});
+            if (output) {
+                QSignalSpy opened(&player, &OxMediaPreviewWidget::opened);
+                player.setModel(&model);
+                player.setDestSize({320, 180});
+                if (opened.isEmpty())
+                    opened.wait(OpenTimeoutMs);
+            }
+            seekAndWait(player, 1000);
+            return shotOf(player);
+        };
+        const QImage without = pictureAt(plain);
+        const QImage with = pictureAt(chosen);
+        Test::keepPreviewShot(with, output ? QStringLiteral("DVD subtitle in the output preview")
+                                           : QStringLiteral("DVD subtitle in the source preview"));
+        // The top third changes where the line stands; the bottom third does not.
+        const auto changedIn = [&](int firstRow, int lastRow) {
+            int changed = 0;
+            for (int y = firstRow; y < lastRow; ++y) {
+                for (int x = 0; x < with.width(); ++x)
+                    changed = std::max(changed, std::abs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))));
+            }
+            return changed;
+        };
+        QVERIFY2(changedIn(0, with.height() / 3) > 60, qPrintable(QString::number(output)));
+        QVERIFY2(changedIn(with.height() * 2 / 3, with.height()) < 16, qPrintable(QString::number(output)));
+    }
 }
 
 void TestPreviewPlayer::aPictureStandsUprightByItsOrientation()

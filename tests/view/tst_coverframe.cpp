@@ -60,6 +60,7 @@ private slots:
     void longNameIsElidedAlikeInPartialAndWholeRepaints();
     void nameThatLooksLikeMarkupIsShownLiterally();
     void taskDeletedWhileShownCountsAsNone();
+    void largeCoverFitsThePanel();
 
 private:
     ItemCDRoot *cdWithDatabaseInfo(const QString &album, const QString &cover = {});
@@ -251,6 +252,32 @@ void TestCoverFrame::taskDeletedWhileShownCountsAsNone()
     frame.setTaskItem(nullptr);
     QCOMPARE(nameLabel(frame)->toolTip(), "Partitas");
     QVERIFY(!frame.getCover(nullptr));
+}
+
+// A cover larger than the panel neither widens nor heightens it: the whole picture is drawn within it, corners
+// included, with the panel's background beside it.
+void TestCoverFrame::largeCoverFitsThePanel()
+{
+    const QString large = Test::makePicture(Test::makeFolder() + "/large.png", {400, 600}, Qt::darkCyan);
+    OxmCoverFrame frame(nullptr);
+    frame.setWindowFlags(Qt::Widget);
+    frame.setTaskItem(cdWithDatabaseInfo("Suites", large));
+    QVERIFY(frame.minimumSizeHint().width() < 400 && frame.minimumSizeHint().height() < 600);
+    frame.resize(300, 240);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(frame.size(), QSize(300, 240));
+
+    QLabel *label = picture(frame);
+    const QImage shot = label->grab().toImage();
+    const QColor cover(Qt::darkCyan);
+    const auto isCover = [&](int x, int y) { return shot.pixelColor(x, y) == cover; };
+    // Fitted by height and centred: the picture's top and bottom rows are in, its sides are not at the edges.
+    const int middle = shot.width() / 2;
+    QVERIFY(isCover(middle, 1));
+    QVERIFY(isCover(middle, shot.height() - 2));
+    QVERIFY(!isCover(1, shot.height() / 2));
+    QVERIFY(!isCover(shot.width() - 2, shot.height() / 2));
 }
 
 OXM_TEST_MAIN(TestCoverFrame)

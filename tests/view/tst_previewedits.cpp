@@ -312,6 +312,31 @@ private slots:
         QVERIFY2(list.player.posPoint() < 1'000, qPrintable(QString::number(list.player.posPoint())));
     }
 
+    // Only the output draws a DVD subtitle in a style of its own: the switch reads such a title again where it was.
+    void switchReadsADvdTitleAgainOnlyForASubtitleOfItsOwnStyle()
+    {
+        PreviewList list;
+        QVERIFY(list.import([&](LoadController &c) { c.addDVDFolder(Test::makeDvdFolder(m_folder + "/styled")); }));
+        OxmTaskItem *title = list.top(0)->child(0);
+        QVERIFY(title && title->itemType() == ItemDefines::Title);
+        OxEffectModel *effects = title->itemData()->effectData();
+        QVERIFY(effects && effects->childCount(EffectCategory::Subtitle) > 1);
+        effects->getDataItem(EffectCategory::Subtitle, 1)->setCheckState(Qt::Checked);
+        QVERIFY(list.show(title));
+        list.switchTo(OxMediaPreviewWidget::OutputPreview);
+        list.switchTo(OxMediaPreviewWidget::SourcePreview);
+        QCOMPARE(list.count("openCell"), 0);
+
+        effects->setData(EffectKey::SubTransparency, 40, EffectCategory::Subtitle, 1);
+        QVERIFY(list.playTo(1'000));
+        list.player.pause();
+        const int position = list.player.posPoint();
+        list.switchTo(OxMediaPreviewWidget::OutputPreview);
+        QCOMPARE(list.count("openCell"), 1);
+        QVERIFY(list.waitOpened());
+        QVERIFY(QTest::qWaitFor([&] { return std::abs(list.player.posPoint() - position) <= 40; }, 5'000));
+    }
+
     void threeDSwitchShowsTheOutputOrTheSource_data()
     {
         QTest::addColumn<int>("displaySwitch");

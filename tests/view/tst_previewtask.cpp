@@ -104,6 +104,33 @@ private slots:
                 || !task->itemData()->effectData()->data(EffectKey::AvsInfo, EffectCategory::Effect).isValid());
     }
 
+    // The note stands for a sound only: a photo shown after a sound shows itself.
+    void aPhotoAfterASoundShowsThePhoto()
+    {
+        PreviewList list;
+        Test::ClipRecipe tone;
+        tone.seconds = 1.0;
+        tone.size = {};
+        const QString song = Test::makeClip(m_folder + QStringLiteral("/before.wav"), tone);
+        OxmTaskItem *sound = list.importOne([&](LoadController &c) { c.addFiles({song}); });
+        QVERIFY(sound && sound->sourceIsAudio());
+        list.manager.addUrl(&list.player, sound, true, false);
+        QVERIFY(list.player.showsAudioLogo());
+        const QString photo = Test::makePhoto(m_folder + QStringLiteral("/after.jpg"));
+        QVERIFY(list.import([&](LoadController &c) { c.addFiles({photo}); }) && list.rows() == 2);
+        OxmTaskItem *joined = list.top(1);
+        QVERIFY(joined && joined->childCount() == 1);
+        list.manager.addUrl(&list.player, joined->child(0), true, false);
+        QCOMPARE(list.player.currentCell().scheme, QStringLiteral("picture"));
+        QVERIFY(!list.player.showsAudioLogo());
+        // The row a person selects is the slide show of the one photo, played through its script.
+        list.manager.addUrl(&list.player, sound, true, false);
+        QVERIFY(list.player.showsAudioLogo());
+        list.manager.addUrl(&list.player, joined, true, false);
+        QVERIFY(list.player.currentCell().fileName.endsWith(QStringLiteral(".avs")));
+        QVERIFY(!list.player.showsAudioLogo());
+    }
+
     void aFileWithoutModelGetsOne()
     {
         PreviewList list;
