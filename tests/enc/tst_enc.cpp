@@ -71,6 +71,8 @@ private slots:
     void clearsRotationAfterTurn();
     void joinsUnlikeParts();
     void encodesTwoPasses();
+    void twoPassesSeeTheSameFrames_data();
+    void twoPassesSeeTheSameFrames();
     void addsAudioAndSubtitle();
     void playsAnAddedSoundFromItsBeginning();
     void splitsBySize();
@@ -278,6 +280,36 @@ void TestEnc::encodesTwoPasses()
     QCOMPARE(Test::mediaFacts(out).streams, (QStringList{"video", "audio"}));
     QVERIFY(!QFile::exists(log + "-0.log"));
     QVERIFY(!QFile::exists(log + "-0.log.mbtree"));
+}
+
+// A noisy Matroska source at an NTSC rate with AAC sound: its millisecond stamps are timed otherwise by a real muxer
+// than by FFmpeg's null output, so a first pass that skips the container counts other frames than the second meets.
+void TestEnc::twoPassesSeeTheSameFrames_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("MP4") << "mp4";
+    QTest::newRow("Matroska") << "mkv";
+}
+
+void TestEnc::twoPassesSeeTheSameFrames()
+{
+    QFETCH(QString, suffix);
+    Test::ClipRecipe noisy;
+    noisy.seconds = 4;
+    noisy.graph = QStringLiteral("testsrc=size=640x360:rate=30000/1001,noise=alls=40:allf=t");
+    noisy.audioCodec = QStringLiteral("aac");
+    const QString source = Test::makeClip(path("noisy.mkv"), noisy);
+    const QString out = path("passes." + suffix);
+    const QString log = path("noisy stats");
+    for (const char *pass : {"1", "2"}) {
+        const Run run =
+            enc({"-i", source, "-vcodec", "h264", "-b", "300k", "-pass", pass, "-passlogfile", log, "-y", out});
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        QVERIFY2(!run.errors.contains("more frames") && !run.errors.contains("Incomplete"), run.errors.constData());
+    }
+    QCOMPARE(Test::mediaFacts(out).streams, (QStringList{"video", "audio"}));
+    const QStringList leftovers = QDir(m_folder).entryList({"noisy stats*"});
+    QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(u' ')));
 }
 
 void TestEnc::addsAudioAndSubtitle()

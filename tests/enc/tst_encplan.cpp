@@ -209,10 +209,10 @@ void TestEncPlan::arguments_data()
     QTest::newRow("a sound without muxer is kept as FLAC in Matroska")
         << QStringList{"-repeat", "2", "-ifo", in, "-acodec", "copy", QDir::home().filePath("o/r.ape")}
         << QList<QStringList>{{"-c:a", "flac"}, {"-f", "matroska"}} << QList<QStringList>{};
-    QTest::newRow("a first pass writes only statistics")
+    QTest::newRow("a first pass writes statistics through the output's own muxer")
         << head + QStringList{"-vcodec", "h264", "-pass", "1", "-passlogfile", "/tmp/log", "-y", out}
-        << QList<QStringList>{{"-pass", "1", "-passlogfile", "/tmp/log", "-an", "-f", "null", "-"}}
-        << QList<QStringList>{{"file:" + out}};
+        << QList<QStringList>{{"-pass", "1", "-passlogfile", "/tmp/log", "-an"}, {"file:/tmp/log-0.pass.mp4"}}
+        << QList<QStringList>{{"file:" + out}, {"-f", "null"}};
     QTest::newRow("a target is a preset the other options override")
         << head + QStringList{"-b", "1000k", "-target", "pal-dvd", "-y", out}
         << QList<QStringList>{{"-target", "pal-dvd"}} << QList<QStringList>{};

@@ -207,6 +207,8 @@ private:
     std::optional<Step> partStep(int index, const QString &output);
     QString partListFile() const { return m_facts.temporaryFolder + QStringLiteral("/parts.txt"); }
     QString partFile(int index) const;
+    // Where a first pass writes its throwaway output: beside its statistics, with the output's own suffix.
+    QString firstPassFile(const QString &output) const;
 
     void addInputs(QStringList &args, double splitStart);
     void addSourceInput(QStringList &args, const Input &input, const SourceFacts &facts, double start,
@@ -445,6 +447,14 @@ bool Planner::check()
                         .arg(*parts.first().timing.start)
                         .arg(source().duration));
     return true;
+}
+
+QString Planner::firstPassFile(const QString &output) const
+{
+    const QString passLog = m_job.option(Opt::PassLogFile);
+    const QString base = (passLog.isEmpty() ? QStringLiteral("ffmpeg2pass") : passLog) + QStringLiteral("-0.pass");
+    const QString suffix = QFileInfo(output).suffix();
+    return suffix.isEmpty() ? base : base + u'.' + suffix;
 }
 
 QString Planner::partFile(int index) const
@@ -940,8 +950,10 @@ std::optional<Step> Planner::mainStep(const QString &output, double splitStart, 
             args << QStringLiteral("-passlogfile") << passLog;
     }
     if (firstPass) {
-        // The first pass only gathers statistics; the second writes the output.
-        args << QStringLiteral("-an") << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
+        // The first pass only gathers statistics, but through the output's own muxer, cut and rate: FFmpeg's null
+        // output times frames otherwise, and the second pass would meet frames the statistics do not have.
+        args << QStringLiteral("-an");
+        addOutputFile(args, firstPassFile(output), splitStart, 0, 0.0);
     } else {
         addOutputFile(args, output, splitStart, splitBytes, partLength);
     }
@@ -1005,6 +1017,8 @@ std::optional<Plan> Planner::run()
     main->share = joins() ? 0.7 : 1.0;
     plan.steps.append(*main);
     const QString passLog = m_job.option(Opt::PassLogFile);
+    if (m_job.option(Opt::Pass) == QLatin1String("1"))
+        plan.removeAfterSuccess << firstPassFile(output);
     if (m_job.option(Opt::Pass) == QLatin1String("2")) {
         const QString base = passLog.isEmpty() ? QStringLiteral("ffmpeg2pass") : passLog;
         plan.removeAfterSuccess << base + QStringLiteral("-0.log") << base + QStringLiteral("-0.log.mbtree")
