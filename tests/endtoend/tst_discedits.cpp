@@ -106,9 +106,7 @@ void TestDiscEdits::cleanupTestCase()
 
 void TestDiscEdits::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!ConvertController::instance()->hasWorkingItem(), RunTimeoutMs);
-    if (model()->rowCount() > 0)
-        model()->removeRows(0, model()->rowCount());
+    QVERIFY(WindowSession::emptyList(model(), RunTimeoutMs));
     WindowSession::closeNotices();
 }
 

@@ -129,9 +129,7 @@ void TestDiscTracks::cleanupTestCase()
 
 void TestDiscTracks::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!ConvertController::instance()->hasWorkingItem(), RunTimeoutMs);
-    if (model()->rowCount() > 0)
-        model()->removeRows(0, model()->rowCount());
+    QVERIFY(WindowSession::emptyList(model(), RunTimeoutMs));
     WindowSession::closeNotices();
 }
 

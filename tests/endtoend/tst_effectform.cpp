@@ -151,9 +151,7 @@ void TestEffectForm::cleanupTestCase()
 
 void TestEffectForm::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!ConvertController::instance()->hasWorkingItem(), RunTimeoutMs);
-    if (model()->rowCount() > 0)
-        model()->removeRows(0, model()->rowCount());
+    QVERIFY(WindowSession::emptyList(model(), RunTimeoutMs));
     OxFileDialog::setAnswerHook({});
 }
 

@@ -137,9 +137,7 @@ void TestInputPanel::cleanupTestCase()
 
 void TestInputPanel::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!ConvertController::instance()->hasWorkingItem(), RunTimeoutMs);
-    if (model()->rowCount() > 0)
-        model()->removeRows(0, model()->rowCount());
+    QVERIFY(WindowSession::emptyList(model(), RunTimeoutMs));
     OxMessageBox::setAnswerHook({});
     // A notice of a finished run takes the focus when it slides in, which would close a popup.
     WindowSession::closeNotices();

@@ -208,9 +208,7 @@ void TestMainWindow::cleanupTestCase()
 // Each test starts from an empty list.
 void TestMainWindow::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!ConvertController::instance()->hasWorkingItem(), RunTimeoutMs);
-    if (model()->rowCount() > 0)
-        model()->removeRows(0, model()->rowCount());
+    QVERIFY(WindowSession::emptyList(model(), RunTimeoutMs));
     OxFileDialog::setAnswerHook({});
     OxMessageBox::setAnswerHook({});
     m_questions.clear();

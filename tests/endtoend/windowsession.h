@@ -3,6 +3,7 @@
 #include "hostsession.h"
 #include "mainwindow.h"
 
+#include "conversion/convertcontroller.h"
 #include "framework/oxfiledialog.h"
 #include "framework/oxmessagebox.h"
 #include "framework/oxpopwidget.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -81,6 +83,16 @@ struct WindowSession
                 rows.append(row);
         }
         return rows;
+    }
+
+    // Between tests: the runs have ended and the list is empty. False when a run outlasts the time given.
+    static bool emptyList(OxmTaskItemModel *model, int runTimeoutMs)
+    {
+        if (!QTest::qWaitFor([] { return !ConvertController::instance()->hasWorkingItem(); }, runTimeoutMs))
+            return false;
+        if (model->rowCount() > 0)
+            model->removeRows(0, model->rowCount());
+        return true;
     }
 
     // The notices of finished conversions close themselves a few seconds later; one that slides in takes the focus.
