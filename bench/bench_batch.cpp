@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int LongRounds = 3;
+constexpr int LongRounds = 5;
 constexpr int LongSeconds = 180;
 constexpr int ShortRounds = 3;
 constexpr int ShortFiles = 200;
@@ -203,10 +203,12 @@ int processors()
 
 void longConversion(BatchBench &bench)
 {
-    // Long and large enough for 20 s of the engine's work even on many cores; made quickly.
+    // Long and large enough for 20 s of the engine's work even on many cores; made quickly. Stereo sound, as a film
+    // has: the profile's two channels would otherwise make the engine encode twice the sound the plain command does.
     Test::ClipRecipe recipe = Bench::longClipRecipe();
     recipe.seconds = LongSeconds;
     recipe.size = {1920, 1080};
+    recipe.channels = 2;
     recipe.extraArgs = {"-preset", "ultrafast"};
     const QString source = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), recipe);
     const QString output = Test::makeFolder();
@@ -230,12 +232,14 @@ void longConversion(BatchBench &bench)
                   QStringLiteral("ratio <= 1.05, >= 20 s of work"), ratio <= GoalLong && direct.wallMs >= 20'000);
 }
 
-// The short sources: one clip, linked under as many names.
+// The short sources: one clip, linked under as many names. Its picture is 4:2:0, as a camera's or a phone's: from the
+// test pattern's RGB the encoder would choose 4:4:4, which the plain command keeps and the profile converts.
 QStringList makeShortFiles()
 {
     Test::ClipRecipe recipe;
     recipe.seconds = 2;
     recipe.size = {320, 240};
+    recipe.pixelFormat = "yuv420p";
     const QString folder = Test::makeFolder();
     const QString first = Test::makeClip(folder + QStringLiteral("/short 000.mp4"), recipe);
     QStringList sources{first};
