@@ -1,8 +1,8 @@
 // The whole program at work, as a user meets it: oxmconvert --run on one long conversion with its default options, and
 // on 200 short files with its defaults and with --jobs 8, against the plain ffmpeg command a user would type for the
 // same work, leaving the thread counts to FFmpeg: alone for the long one, and under xargs for the short ones, as many
-// at once as the machine has processors or as --jobs says. The two take turns, and each figure comes with the processor
-// time spent, which tells our own cost apart from the machine's load.
+// at once as the machine has processors or as --jobs says. The two take turns; a row gives the round of the median
+// ratio, with the processor time spent, which tells our own cost apart from the machine's load.
 
 #include "benchreport.h"
 
@@ -23,13 +23,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <limits>
 
 namespace {
 
-constexpr int LongRounds = 5;
+constexpr int LongRounds = 7;
 constexpr int LongSeconds = 180;
-constexpr int ShortRounds = 3;
+constexpr int ShortRounds = 5;
 constexpr int ShortFiles = 200;
 constexpr int ShortJobs = 8;
 // Leaves out --jobs: the host chooses.
@@ -68,13 +67,16 @@ QList<QStringList> recordedCalls(const QString &calls, const QString &outputFold
 // load, the second hardly.
 struct Cost
 {
-    qint64 wallMs = std::numeric_limits<qint64>::max();
-    qint64 cpuMs = std::numeric_limits<qint64>::max();
-    void keepBest(const Cost &other)
-    {
-        wallMs = std::min(wallMs, other.wallMs);
-        cpuMs = std::min(cpuMs, other.cpuMs);
-    }
+    qint64 wallMs = 0;
+    qint64 cpuMs = 0;
+};
+
+// One round: our run and the direct one, back to back, so that both meet the same state of the machine.
+struct Round
+{
+    Cost ours;
+    Cost direct;
+    double ratio() const { return double(ours.wallMs) / double(direct.wallMs); }
 };
 
 qint64 childrenCpuMs()
@@ -101,16 +103,31 @@ Cost run(const QString &program, const QStringList &arguments, const QProcessEnv
     return {clock.elapsed(), childrenCpuMs() - cpuBefore};
 }
 
-// The figure of a row of the summary: both wall times, their ratio and both processor times.
-QString comparedFigure(const Cost &ours, const Cost &direct, const QString &directName)
+// The round of the median ratio: on a shared machine single runs of either side stray by a tenth, and the best of
+// each side can come from different moments; the median of the paired ratios strays least.
+Round medianRound(QList<Round> rounds)
+{
+    std::sort(rounds.begin(), rounds.end(), [](const Round &a, const Round &b) { return a.ratio() < b.ratio(); });
+    return rounds.at(rounds.size() / 2);
+}
+
+void printRounds(const QList<Round> &rounds)
+{
+    for (const Round &round : rounds)
+        std::printf("  round: ours %lld ms (processor %lld ms), direct %lld ms (processor %lld ms), ratio %.3f\n",
+                    round.ours.wallMs, round.ours.cpuMs, round.direct.wallMs, round.direct.cpuMs, round.ratio());
+}
+
+// The figure of a row of the summary: both wall times of the median round, their ratio and both processor times.
+QString comparedFigure(const Round &round, const QString &directName)
 {
     return QStringLiteral("%1 ms, %2 %3 ms, ratio %4 (processor %5 ms against %6 ms)")
-        .arg(ours.wallMs)
+        .arg(round.ours.wallMs)
         .arg(directName)
-        .arg(direct.wallMs)
-        .arg(double(ours.wallMs) / double(direct.wallMs), 0, 'f', 3)
-        .arg(ours.cpuMs)
-        .arg(direct.cpuMs);
+        .arg(round.direct.wallMs)
+        .arg(round.ratio(), 0, 'f', 3)
+        .arg(round.ours.cpuMs)
+        .arg(round.direct.cpuMs);
 }
 
 void emptyFolder(const QString &folder)
@@ -146,19 +163,32 @@ public:
         return calls;
     }
 
-    // Our run and the direct one take turns, so that both meet the same changes in the machine's load.
-    std::pair<Cost, Cost> compare(const QStringList &sources, int jobs, int rounds, const QString &output,
-                                  const std::function<Cost()> &direct)
+    // Our run and the direct one take turns, each going first in every other round, so that neither always meets
+    // the other's output still being written back.
+    QList<Round> compare(const QStringList &sources, int jobs, int rounds, const QString &output,
+                         const std::function<Cost()> &direct)
     {
-        Cost ours;
-        Cost theirs;
-        for (int round = 0; round < rounds; ++round) {
-            emptyFolder(output);
-            ours.keepBest(run(m_oxmconvert, arguments(sources, jobs, output)));
-            emptyFolder(output);
-            theirs.keepBest(direct());
+        QList<Round> done;
+        for (int at = 0; at < rounds; ++at) {
+            Round round;
+            const auto runOurs = [&] {
+                emptyFolder(output);
+                round.ours = run(m_oxmconvert, arguments(sources, jobs, output));
+            };
+            const auto runDirect = [&] {
+                emptyFolder(output);
+                round.direct = direct();
+            };
+            if (at % 2 == 0) {
+                runOurs();
+                runDirect();
+            } else {
+                runDirect();
+                runOurs();
+            }
+            done.append(round);
         }
-        return {ours, theirs};
+        return done;
     }
 
     const QString &ffmpeg() const { return m_ffmpeg; }
@@ -218,18 +248,19 @@ void longConversion(BatchBench &bench)
     const QString sample = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), recipe);
     const QStringList call = bench.record({sample}, DefaultJobs, Test::makeFolder()).first();
     const QStringList plain = plainCall(source, output, videoRate(call));
-    const auto [ours, direct] =
+    const QList<Round> rounds =
         bench.compare({source}, DefaultJobs, LongRounds, output, [&] { return run(bench.ffmpeg(), plain); });
-    const double ratio = double(ours.wallMs) / double(direct.wallMs);
-    std::printf("one conversion, %d s of 1920x1080, default options, best of %d: oxmconvert --run %lld ms, ffmpeg "
-                "%lld ms, ratio %.3f; processor time %lld ms against %lld ms; load %s\n",
-                LongSeconds, LongRounds, ours.wallMs, direct.wallMs, ratio, ours.cpuMs, direct.cpuMs,
-                qPrintable(Bench::loadAverage()));
+    const Round median = medianRound(rounds);
+    std::printf("one conversion, %d s of 1920x1080, default options, median of %d rounds: oxmconvert --run %lld ms, "
+                "ffmpeg %lld ms, ratio %.3f; processor time %lld ms against %lld ms; load %s\n",
+                LongSeconds, LongRounds, median.ours.wallMs, median.direct.wallMs, median.ratio(), median.ours.cpuMs,
+                median.direct.cpuMs, qPrintable(Bench::loadAverage()));
+    printRounds(rounds);
     std::printf("  the engine ran: ffmpeg %s\n  the user's:     ffmpeg %s\n", qPrintable(call.join(u' ')),
                 qPrintable(plain.join(u' ')));
     Bench::report(QStringLiteral("one conversion through oxmconvert --run, default options"),
-                  comparedFigure(ours, direct, QStringLiteral("ffmpeg")),
-                  QStringLiteral("ratio <= 1.05, >= 20 s of work"), ratio <= GoalLong && direct.wallMs >= 20'000);
+                  comparedFigure(median, QStringLiteral("ffmpeg")), QStringLiteral("ratio <= 1.05, >= 20 s of work"),
+                  median.ratio() <= GoalLong && median.direct.wallMs >= 20'000);
 }
 
 // The short sources: one clip, linked under as many names. Its picture is 4:2:0, as a camera's or a phone's: from the
@@ -271,19 +302,21 @@ void shortFiles(BatchBench &bench, const QStringList &sources, int jobs)
     const QString listFile = Test::writeFile(Test::makeFolder() + QStringLiteral("/calls"), list);
     const QStringList xargs{"-c", QStringLiteral("xargs -0 -P%1 -n%2 \"$0\" < \"$1\"").arg(parallel).arg(perCall),
                             bench.ffmpeg(), listFile};
-    const auto [ours, direct] =
+    const QList<Round> rounds =
         bench.compare(sources, jobs, ShortRounds, output, [&] { return run(QStringLiteral("/bin/sh"), xargs); });
-    const double ratio = double(ours.wallMs) / double(direct.wallMs);
+    const Round median = medianRound(rounds);
     const QString options = jobs > 0 ? QStringLiteral("--jobs %1").arg(jobs) : QStringLiteral("default options");
-    std::printf("%lld files of 2 s at 320x240, %s, best of %d: oxmconvert --run %lld ms, xargs -P%d ffmpeg %lld ms, "
-                "ratio %.3f; processor time %lld ms against %lld ms; load %s\n",
-                qlonglong(sources.size()), qPrintable(options), ShortRounds, ours.wallMs, parallel, direct.wallMs,
-                ratio, ours.cpuMs, direct.cpuMs, qPrintable(Bench::loadAverage()));
+    std::printf("%lld files of 2 s at 320x240, %s, median of %d rounds: oxmconvert --run %lld ms, xargs -P%d ffmpeg "
+                "%lld ms, ratio %.3f; processor time %lld ms against %lld ms; load %s\n",
+                qlonglong(sources.size()), qPrintable(options), ShortRounds, median.ours.wallMs, parallel,
+                median.direct.wallMs, median.ratio(), median.ours.cpuMs, median.direct.cpuMs,
+                qPrintable(Bench::loadAverage()));
+    printRounds(rounds);
     std::printf("  the engine ran: ffmpeg %s\n", qPrintable(call.join(u' ')));
     const QString xargsName =
         QStringLiteral("xargs -P%1 ffmpeg").arg(jobs > 0 ? QString::number(jobs) : QStringLiteral("$(nproc)"));
     Bench::report(QStringLiteral("%1 short files, %2").arg(sources.size()).arg(options),
-                  comparedFigure(ours, direct, xargsName), QStringLiteral("ratio <= 1.25"), ratio <= GoalShort);
+                  comparedFigure(median, xargsName), QStringLiteral("ratio <= 1.25"), median.ratio() <= GoalShort);
 }
 
 } // namespace
