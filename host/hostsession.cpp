@@ -280,7 +280,11 @@ void HostSession::fitRunsToPictures()
     m_model->rootItem()->forEachDescendant([&](const OxmTaskItem *task) {
         if (const OxmTaskItemData *data = task->itemData()) {
             const QSize picture = data->videoSize();
-            largest = std::max(largest, qint64(picture.width()) * picture.height());
+            // A picture of unknown size is taken for the size the memory was measured on.
+            const qint64 pixels = picture.isEmpty() && task->isVideoSource()
+                                      ? RunBudget::MeasuredPicturePixels
+                                      : qint64(picture.width()) * picture.height();
+            largest = std::max(largest, pixels);
         }
         return true;
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // How many conversions the host runs at once, and the thread counts it gives their engines. A conversion alone should
@@ -19,8 +20,8 @@ inline constexpr qint64 HostReserveBytes = 512LL << 20;
 inline constexpr qint64 MeasuredPicturePixels = 1920LL * 1080;
 
 // The peak memory of one H.264 conversion whose encoder chose its own threads on a machine of that many cores (the
-// encoder keeps frames per thread, and takes more threads on more cores), for pictures of 1080p or of that many pixels
-// when they are larger.
+// encoder keeps frames per thread, and takes more threads on more cores), for pictures of that many pixels, or of
+// 1080p when the size is unknown (0).
 qint64 runMemoryBytes(int cores, qint64 picturePixels = 0);
 
 // The default number of conversions at once: one per core, as many runs of the largest picture in the list as the
@@ -31,7 +32,13 @@ int defaultJobs(int cores, qint64 availableBytes, qint64 largestPicturePixels = 
 // most that FFmpeg would choose itself.
 int decodeBudget(int cores);
 
-// The memory that new processes can take without swapping, from the kernel's estimate; -1 when it cannot be read.
+// The memory that new processes can take without swapping: the kernel's estimate, within what the control groups of
+// this process leave under their limits (a container's or a session's, which the estimate does not see); -1 when
+// none of these can be read.
 qint64 availableMemoryBytes();
+
+// What a control group's folder leaves to its processes under its memory limit, in either version's file names,
+// counting the file pages it caches and could drop as free; -1 when it sets no limit or cannot be read.
+qint64 groupAvailableBytes(const QString &folder);
 
 } // namespace RunBudget

@@ -105,6 +105,12 @@ private slots:
     void defaultJobsFollowCoresAndMemory();
     void defaultJobsFollowTheLargestPicture_data();
     void defaultJobsFollowTheLargestPicture();
+    void runMemoryCoversMeasuredPeaks_data();
+    void runMemoryCoversMeasuredPeaks();
+    void aBigMachineRunsSmallPicturesOnEveryCore_data();
+    void aBigMachineRunsSmallPicturesOnEveryCore();
+    void controlGroupsBoundTheMemory_data();
+    void controlGroupsBoundTheMemory();
     void decodeBudgetGivesAThreadPerCore_data();
     void decodeBudgetGivesAThreadPerCore();
     void everyEngineLeavesItsThreadsToTheEncoder_data();
@@ -158,6 +164,76 @@ void TestRunBudget::defaultJobsFollowTheLargestPicture()
     // Room for twenty runs of 1080p on fifteen cores.
     const qint64 available = RunBudget::HostReserveBytes + 20 * RunBudget::runMemoryBytes(15);
     QCOMPARE(RunBudget::defaultJobs(15, available, pixels), jobs);
+}
+
+// Peaks of ffmpeg's libx264 at "veryfast" with its own threads on 15 cores, 2 s of 4:2:0 video and stereo sound.
+void TestRunBudget::runMemoryCoversMeasuredPeaks_data()
+{
+    QTest::addColumn<qint64>("pixels");
+    QTest::addColumn<qint64>("peakKilobytes");
+    QTest::newRow("320x240") << 320LL * 240 << 101'548LL;
+    QTest::newRow("640x480") << 640LL * 480 << 169'828LL;
+    QTest::newRow("1280x720") << 1280LL * 720 << 418'528LL;
+    QTest::newRow("1920x1080") << 1920LL * 1080 << 802'792LL;
+}
+
+void TestRunBudget::runMemoryCoversMeasuredPeaks()
+{
+    QFETCH(qint64, pixels);
+    QFETCH(qint64, peakKilobytes);
+    QCOMPARE_GE(RunBudget::runMemoryBytes(15, pixels), peakKilobytes * 1024);
+}
+
+// 64 cores and 15 GiB free: a run of 1080p on so many cores takes enough to bound the runs, one of small pictures not.
+void TestRunBudget::aBigMachineRunsSmallPicturesOnEveryCore_data()
+{
+    QTest::addColumn<qint64>("pixels");
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("320x240") << 320LL * 240 << 64;
+    QTest::newRow("1080p") << 1920LL * 1080 << 6;
+}
+
+void TestRunBudget::aBigMachineRunsSmallPicturesOnEveryCore()
+{
+    QFETCH(qint64, pixels);
+    QFETCH(int, jobs);
+    QCOMPARE(RunBudget::defaultJobs(64, 15 * 1024 * MiB, pixels), jobs);
+}
+
+// A container or a session limited to less than the machine has: its group's files, in either version's names.
+void TestRunBudget::controlGroupsBoundTheMemory_data()
+{
+    QTest::addColumn<QStringList>("files"); // name, content, name, content...
+    QTest::addColumn<qint64>("available");
+    const QString stat2 = QStringLiteral("anon 1\ninactive_file 536870912\nactive_file 9\n");
+    QTest::newRow("limit less usage, dropping the inactive cache")
+        << QStringList{"memory.max", "4294967296\n", "memory.current", "1610612736\n", "memory.stat", stat2}
+        << 3LL * 1024 * MiB;
+    QTest::newRow("no cache to drop") << QStringList{"memory.max", "4294967296", "memory.current", "1073741824"}
+                                      << 3LL * 1024 * MiB;
+    QTest::newRow("no limit") << QStringList{"memory.max", "max\n", "memory.current", "1073741824"} << -1LL;
+    QTest::newRow("version 1") << QStringList{"memory.limit_in_bytes",
+                                              "2147483648\n",
+                                              "memory.usage_in_bytes",
+                                              "1073741824\n",
+                                              "memory.stat",
+                                              "cache 2\ninactive_file 1\ntotal_inactive_file 268435456\n"}
+                               << 1280LL * MiB;
+    QTest::newRow("version 1 without a limit")
+        << QStringList{"memory.limit_in_bytes", "9223372036854771712\n", "memory.usage_in_bytes", "1073741824\n"}
+        << -1LL;
+    QTest::newRow("over the limit") << QStringList{"memory.max", "1073741824", "memory.current", "1073745920"} << 0LL;
+    QTest::newRow("no memory controller") << QStringList{"cgroup.procs", "1\n"} << -1LL;
+}
+
+void TestRunBudget::controlGroupsBoundTheMemory()
+{
+    QFETCH(QStringList, files);
+    QFETCH(qint64, available);
+    const QString folder = Test::makeFolder();
+    for (qsizetype at = 0; at + 1 < files.size(); at += 2)
+        Test::writeFile(folder + u'/' + files.at(at), files.at(at + 1).toUtf8());
+    QCOMPARE(RunBudget::groupAvailableBytes(folder), available);
 }
 
 void TestRunBudget::defaultJobsFollowCoresAndMemory()
