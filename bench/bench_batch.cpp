@@ -118,16 +118,22 @@ void printRounds(const QList<Round> &rounds)
                     round.ours.wallMs, round.ours.cpuMs, round.direct.wallMs, round.direct.cpuMs, round.ratio());
 }
 
-// The figure of a row of the summary: both wall times of the median round, their ratio and both processor times.
-QString comparedFigure(const Round &round, const QString &directName)
+// The figure of a row of the summary: both wall times of the median round, their ratio and both processor times, and
+// the spread of the ratios over all rounds.
+QString comparedFigure(const QList<Round> &rounds, const QString &directName)
 {
-    return QStringLiteral("%1 ms, %2 %3 ms, ratio %4 (processor %5 ms against %6 ms)")
-        .arg(round.ours.wallMs)
+    const Round median = medianRound(rounds);
+    const auto [lowest, highest] = std::minmax_element(
+        rounds.cbegin(), rounds.cend(), [](const Round &a, const Round &b) { return a.ratio() < b.ratio(); });
+    return QStringLiteral("%1 ms, %2 %3 ms, ratio %4 (processor %5 ms against %6 ms; rounds %7 to %8)")
+        .arg(median.ours.wallMs)
         .arg(directName)
-        .arg(round.direct.wallMs)
-        .arg(round.ratio(), 0, 'f', 3)
-        .arg(round.ours.cpuMs)
-        .arg(round.direct.cpuMs);
+        .arg(median.direct.wallMs)
+        .arg(median.ratio(), 0, 'f', 3)
+        .arg(median.ours.cpuMs)
+        .arg(median.direct.cpuMs)
+        .arg(lowest->ratio(), 0, 'f', 3)
+        .arg(highest->ratio(), 0, 'f', 3);
 }
 
 void emptyFolder(const QString &folder)
@@ -259,7 +265,7 @@ void longConversion(BatchBench &bench)
     std::printf("  the engine ran: ffmpeg %s\n  the user's:     ffmpeg %s\n", qPrintable(call.join(u' ')),
                 qPrintable(plain.join(u' ')));
     Bench::report(QStringLiteral("one conversion through oxmconvert --run, default options"),
-                  comparedFigure(median, QStringLiteral("ffmpeg")), QStringLiteral("ratio <= 1.05, >= 20 s of work"),
+                  comparedFigure(rounds, QStringLiteral("ffmpeg")), QStringLiteral("ratio <= 1.05, >= 20 s of work"),
                   median.ratio() <= GoalLong && median.direct.wallMs >= 20'000);
 }
 
@@ -316,7 +322,7 @@ void shortFiles(BatchBench &bench, const QStringList &sources, int jobs)
     const QString xargsName =
         QStringLiteral("xargs -P%1 ffmpeg").arg(jobs > 0 ? QString::number(jobs) : QStringLiteral("$(nproc)"));
     Bench::report(QStringLiteral("%1 short files, %2").arg(sources.size()).arg(options),
-                  comparedFigure(median, xargsName), QStringLiteral("ratio <= 1.25"), median.ratio() <= GoalShort);
+                  comparedFigure(rounds, xargsName), QStringLiteral("ratio <= 1.25"), median.ratio() <= GoalShort);
 }
 
 } // namespace
