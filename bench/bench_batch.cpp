@@ -38,13 +38,13 @@ constexpr double GoalShort = 1.25;
 constexpr int TimeoutMs = 900'000;
 
 // A stand-in for ffmpeg, first on the search path, that writes its arguments (each ended by a NUL) to a file of its
-// own and hands over to the real program.
-QString writeRecorder(const QString &folder, const QString &ffmpeg, const QString &calls)
+// own and fails: the run it serves only tells what the engine is told for each source, and ends at once.
+QString writeRecorder(const QString &folder, const QString &calls)
 {
     const QString script = QStringLiteral("#!/bin/sh\n"
                                           "printf '%s\\0' \"$@\" > \"%1/call.$(date +%s%N).$$\"\n"
-                                          "exec \"%2\" \"$@\"\n")
-                               .arg(calls, ffmpeg);
+                                          "exit 1\n")
+                               .arg(calls);
     const QString path = Test::writeFile(folder + QStringLiteral("/ffmpeg"), script.toUtf8());
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
     return path;
@@ -87,18 +87,26 @@ qint64 childrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-Cost run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = {})
+enum class Outcome { MustSucceed, MayFail };
+
+Cost run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = {},
+         Outcome outcome = Outcome::MustSucceed)
 {
     QProcess process;
     if (!environment.isEmpty())
         process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+    // A run that may fail is told to: its complaints are expected.
+    if (outcome == Outcome::MayFail)
+        process.setStandardErrorFile(QProcess::nullDevice());
+    else
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qint64 cpuBefore = childrenCpuMs();
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(TimeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(TimeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || (outcome == Outcome::MustSucceed && process.exitCode() != 0))
         qFatal("%s %s failed", qPrintable(program), qPrintable(arguments.join(u' ')));
     return {clock.elapsed(), childrenCpuMs() - cpuBefore};
 }
@@ -153,17 +161,17 @@ public:
             qFatal("ffmpeg is not installed");
         m_calls = Test::makeFolder();
         const QString recorderFolder = Test::makeFolder();
-        writeRecorder(recorderFolder, m_ffmpeg, m_calls);
+        writeRecorder(recorderFolder, m_calls);
         m_recording = QProcessEnvironment::systemEnvironment();
         m_recording.insert(QStringLiteral("PATH"), recorderFolder + u':' + m_recording.value(QStringLiteral("PATH")));
     }
 
-    // oxmconvert --run over the sources, recorded through the stand-in; answers FFmpeg's calls.
+    // What oxmconvert --run tells FFmpeg for the sources, through the stand-in: the first call for each.
     QList<QStringList> record(const QStringList &sources, int jobs, const QString &output)
     {
-        run(m_oxmconvert, arguments(sources, jobs, output), m_recording);
+        run(m_oxmconvert, arguments(sources, jobs, output), m_recording, Outcome::MayFail);
         const QList<QStringList> calls = recordedCalls(m_calls, output);
-        if (calls.size() != sources.size())
+        if (calls.size() < sources.size())
             qFatal("The engine ran ffmpeg %lld times for %lld sources", qlonglong(calls.size()),
                    qlonglong(sources.size()));
         return calls;
@@ -249,10 +257,9 @@ void longConversion(BatchBench &bench)
     const QString source = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), recipe);
     const QString output = Test::makeFolder();
 
-    // What the engine is told, from a short piece of the same picture.
-    recipe.seconds = 1;
-    const QString sample = Test::makeClip(Test::makeFolder() + QStringLiteral("/long.mkv"), recipe);
-    const QStringList call = bench.record({sample}, DefaultJobs, Test::makeFolder()).first();
+    // What the engine is told for this very film: the rate it chooses follows the source, and the plain command
+    // takes the same.
+    const QStringList call = bench.record({source}, DefaultJobs, Test::makeFolder()).first();
     const QStringList plain = plainCall(source, output, videoRate(call));
     const QList<Round> rounds =
         bench.compare({source}, DefaultJobs, LongRounds, output, [&] { return run(bench.ffmpeg(), plain); });
