@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int LongRounds = 7;
-constexpr int LongSeconds = 180;
+constexpr int LongSeconds = 240;
 constexpr int ShortRounds = 5;
 constexpr int ShortFiles = 200;
 constexpr int ShortJobs = 8;
