@@ -36,6 +36,9 @@ constexpr int DefaultJobs = 0;
 constexpr double GoalLong = 1.05;
 constexpr double GoalShort = 1.25;
 constexpr int TimeoutMs = 900'000;
+static_assert(LongRounds % 2 == 1 && ShortRounds % 2 == 1, "a median round needs an odd count of rounds");
+// What the stand-in below exits with, which the engine's report of the failure names.
+constexpr int RecorderExitCode = 97;
 
 // A stand-in for ffmpeg, first on the search path, that writes its arguments (each ended by a NUL) to a file of its
 // own and fails: the run it serves only tells what the engine is told for each source, and ends at once.
@@ -43,8 +46,9 @@ QString writeRecorder(const QString &folder, const QString &calls)
 {
     const QString script = QStringLiteral("#!/bin/sh\n"
                                           "printf '%s\\0' \"$@\" > \"%1/call.$(date +%s%N).$$\"\n"
-                                          "exit 1\n")
-                               .arg(calls);
+                                          "exit %2\n")
+                               .arg(calls)
+                               .arg(RecorderExitCode);
     const QString path = Test::writeFile(folder + QStringLiteral("/ffmpeg"), script.toUtf8());
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
     return path;
@@ -87,26 +91,16 @@ qint64 childrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-enum class Outcome { MustSucceed, MayFail };
-
-Cost run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = {},
-         Outcome outcome = Outcome::MustSucceed)
+Cost run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    // A run that may fail is told to: its complaints are expected.
-    if (outcome == Outcome::MayFail)
-        process.setStandardErrorFile(QProcess::nullDevice());
-    else
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qint64 cpuBefore = childrenCpuMs();
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(TimeoutMs) || process.exitStatus() != QProcess::NormalExit
-        || (outcome == Outcome::MustSucceed && process.exitCode() != 0))
+    if (!process.waitForFinished(TimeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         qFatal("%s %s failed", qPrintable(program), qPrintable(arguments.join(u' ')));
     return {clock.elapsed(), childrenCpuMs() - cpuBefore};
 }
@@ -128,9 +122,8 @@ void printRounds(const QList<Round> &rounds)
 
 // The figure of a row of the summary: both wall times of the median round, their ratio and both processor times, and
 // the spread of the ratios over all rounds.
-QString comparedFigure(const QList<Round> &rounds, const QString &directName)
+QString comparedFigure(const Round &median, const QList<Round> &rounds, const QString &directName)
 {
-    const Round median = medianRound(rounds);
     const auto [lowest, highest] = std::minmax_element(
         rounds.cbegin(), rounds.cend(), [](const Round &a, const Round &b) { return a.ratio() < b.ratio(); });
     return QStringLiteral("%1 ms, %2 %3 ms, ratio %4 (processor %5 ms against %6 ms; rounds %7 to %8)")
@@ -166,12 +159,22 @@ public:
         m_recording.insert(QStringLiteral("PATH"), recorderFolder + u':' + m_recording.value(QStringLiteral("PATH")));
     }
 
-    // What oxmconvert --run tells FFmpeg for the sources, through the stand-in: the first call for each.
+    // What oxmconvert --run tells FFmpeg for the sources, through the stand-in: one call for each, as the first
+    // stage's failure ends its task. The run leaves the sources' indexes behind, which every round then finds.
     QList<QStringList> record(const QStringList &sources, int jobs, const QString &output)
     {
-        run(m_oxmconvert, arguments(sources, jobs, output), m_recording, Outcome::MayFail);
+        QProcess process;
+        process.setProcessEnvironment(m_recording);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(m_oxmconvert, arguments(sources, jobs, output));
+        const bool ended = process.waitForFinished(TimeoutMs) && process.exitStatus() == QProcess::NormalExit;
+        const QString report = QString::fromUtf8(process.readAllStandardError());
+        // Only the stand-in's failure tells the engine's call; any other ends the bench with its reason.
+        const QString standIn = QStringLiteral("exit code %1").arg(RecorderExitCode);
+        if (!ended || process.exitCode() == 0 || report.count(standIn) != sources.size())
+            qFatal("The recording run did not end at the stand-in:\n%s", qPrintable(report));
         const QList<QStringList> calls = recordedCalls(m_calls, output);
-        if (calls.size() < sources.size())
+        if (calls.size() != sources.size())
             qFatal("The engine ran ffmpeg %lld times for %lld sources", qlonglong(calls.size()),
                    qlonglong(sources.size()));
         return calls;
@@ -272,7 +275,8 @@ void longConversion(BatchBench &bench)
     std::printf("  the engine ran: ffmpeg %s\n  the user's:     ffmpeg %s\n", qPrintable(call.join(u' ')),
                 qPrintable(plain.join(u' ')));
     Bench::report(QStringLiteral("one conversion through oxmconvert --run, default options"),
-                  comparedFigure(rounds, QStringLiteral("ffmpeg")), QStringLiteral("ratio <= 1.05, >= 20 s of work"),
+                  comparedFigure(median, rounds, QStringLiteral("ffmpeg")),
+                  QStringLiteral("ratio <= 1.05, >= 20 s of work"),
                   median.ratio() <= GoalLong && median.direct.wallMs >= 20'000);
 }
 
@@ -329,7 +333,8 @@ void shortFiles(BatchBench &bench, const QStringList &sources, int jobs)
     const QString xargsName =
         QStringLiteral("xargs -P%1 ffmpeg").arg(jobs > 0 ? QString::number(jobs) : QStringLiteral("$(nproc)"));
     Bench::report(QStringLiteral("%1 short files, %2").arg(sources.size()).arg(options),
-                  comparedFigure(rounds, xargsName), QStringLiteral("ratio <= 1.25"), median.ratio() <= GoalShort);
+                  comparedFigure(median, rounds, xargsName), QStringLiteral("ratio <= 1.25"),
+                  median.ratio() <= GoalShort);
 }
 
 } // namespace
